@@ -1,0 +1,49 @@
+#pragma once
+#include <QSize>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// The device the program runs on: screen density, orientation, language, system and screen size.
+// On the desktop these come from command-line options, so that any phone profile can be tried.
+class Device
+{
+public:
+    int dpi = 160;
+    QString orientation = QStringLiteral("default"); // "default", "rotatedLeft", "rotatedRight", "upsideDown"
+    QString language;                                 // two-letter code, e.g. "fr"
+    QString os = QStringLiteral("Linux");
+    QSize screenSize{480, 854};                       // upright size in pixels
+
+    // The layout is designed for this density; scaleFactor() divides the density class by it.
+    static constexpr int designDensity = 160;
+
+    // Android-style density class of the screen (120, 160, 240, 320, 480 or 640).
+    int densityClass() const;
+    double scaleFactor() const { return double(densityClass()) / designDensity; }
+    bool isSideways() const;
+    // The window size for the current orientation: held sideways, width and height swap.
+    QSize windowSize() const;
+    bool isFrench() const { return language == QLatin1String("fr"); }
+    bool isIPhone() const { return os.startsWith(QLatin1String("iPhone")); }
+    void rotate();
+
+    // The device of this run; tests replace it.
+    static Device &current();
+    static void setCurrent(const Device &device);
+
+    static bool isValidOrientation(const QString &name);
+    static std::optional<QSize> parseSize(const QString &text);
+};
+
+// Command-line options of the program: the device profile and the documents to open.
+struct CommandLine
+{
+    Device device;
+    QStringList files;
+    QString error;   // set when the options are wrong: the usage message to print
+    bool help = false;
+
+    static CommandLine parse(const QStringList &arguments, const Device &defaults);
+    static QString usage();
+};
