@@ -1,0 +1,142 @@
+#include "TabHost.h"
+
+#include "platform/Metrics.h"
+
+#include <QEvent>
+#include <QScroller>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+TabHost::TabHost(QWidget *parent)
+    : QWidget(parent), m_tabBar(new QWidget(this)), m_scroller(new QScrollArea(m_tabBar)), m_row(new QWidget),
+      m_rowLayout(new QHBoxLayout(m_row)), m_pages(new QStackedWidget(this))
+{
+    m_tabBar->setObjectName("tabBar");
+    m_tabBar->setAutoFillBackground(true);
+    auto *barLayout = new QHBoxLayout(m_tabBar);
+    barLayout->setContentsMargins(0, 0, 0, 0);
+    barLayout->addWidget(m_scroller);
+    m_scroller->setWidget(m_row);
+    m_scroller->setWidgetResizable(false);
+    m_scroller->setFrameShape(QFrame::NoFrame);
+    m_scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroller->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroller->setFixedHeight(dp(44));
+    QScroller::grabGesture(m_scroller->viewport(), QScroller::LeftMouseButtonGesture);
+    m_rowLayout->setContentsMargins(0, 0, 0, 0);
+    m_rowLayout->setSpacing(0);
+    m_rowLayout->setSizeConstraint(QLayout::SetFixedSize);
+    m_row->installEventFilter(this);
+    m_buttons.setExclusive(true);
+    connect(&m_buttons, &QButtonGroup::idClicked, this, [this](int) {
+        setSelectedIndex(m_buttons.buttons().indexOf(m_buttons.checkedButton()));
+    });
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_tabBar);
+    layout->addWidget(m_pages, 1);
+}
+
+ViewNavigator *TabHost::navigator(int index) const
+{
+    return index >= 0 && index < count() ? m_navigators[size_t(index)] : nullptr;
+}
+
+int TabHost::indexOf(const ViewNavigator *navigator) const
+{
+    const auto found = std::find(m_navigators.begin(), m_navigators.end(), navigator);
+    return found == m_navigators.end() ? -1 : int(found - m_navigators.begin());
+}
+
+QAbstractButton *TabHost::tabButton(int index) const { return m_buttons.buttons().value(index); }
+
+void TabHost::addTab(ViewNavigator *navigator)
+{
+    m_navigators.push_back(navigator);
+    m_pages->addWidget(navigator);
+    auto *button = new QToolButton(m_row);
+    button->setCheckable(true);
+    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    button->setMinimumHeight(dp(44));
+    button->setObjectName("tabButton");
+    m_buttons.addButton(button);
+    m_rowLayout->addWidget(button);
+    connect(navigator, &ViewNavigator::labelChanged, this, [this, navigator] { refreshButton(indexOf(navigator)); });
+    refreshButton(count() - 1);
+    if (m_selected < 0) setSelectedIndex(0);
+}
+
+void TabHost::removeTab(int index)
+{
+    ViewNavigator *removed = navigator(index);
+    if (!removed) return;
+    const bool wasSelected = index == m_selected;
+    if (wasSelected) removed->setActive(false);
+    QAbstractButton *button = tabButton(index);
+    m_buttons.removeButton(button);
+    button->deleteLater();
+    m_pages->removeWidget(removed);
+    m_navigators.erase(m_navigators.begin() + index);
+    removed->deleteLater();
+    if (count() == 0) {
+        m_selected = -1;
+        return;
+    }
+    if (index < m_selected || (wasSelected && m_selected >= count())) --m_selected;
+    if (wasSelected) {
+        const int next = m_selected;
+        m_selected = -1;
+        setSelectedIndex(next);
+    }
+}
+
+void TabHost::setSelectedIndex(int index)
+{
+    if (index < 0 || index >= count()) return;
+    if (index == m_selected) {
+        tabButton(index)->setChecked(true);
+        return;
+    }
+    if (ViewNavigator *old = navigator(m_selected)) old->setActive(false);
+    m_selected = index;
+    tabButton(index)->setChecked(true);
+    m_pages->setCurrentIndex(index);
+    navigator(index)->setActive(m_active);
+    emit selectedIndexChanged(index);
+}
+
+void TabHost::setTabBarVisible(bool visible)
+{
+    m_tabBarVisible = visible;
+    m_tabBar->setVisible(visible);
+}
+
+void TabHost::setActive(bool active)
+{
+    m_active = active;
+    if (ViewNavigator *selected = selectedNavigator()) selected->setActive(active);
+}
+
+QVariantMap TabHost::exportState() const
+{
+    QVariantList tabs;
+    for (const ViewNavigator *navigator : m_navigators) tabs << navigator->exportState();
+    return {{"tabs", tabs}};
+}
+
+void TabHost::refreshButton(int index)
+{
+    if (QAbstractButton *button = tabButton(index)) {
+        button->setText(navigator(index)->label());
+        button->setAccessibleName(navigator(index)->label());
+    }
+}
+
+bool TabHost::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_row && (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Resize))
+        emit tabBarLayoutDone();
+    return QWidget::eventFilter(watched, event);
+}
