@@ -21,7 +21,7 @@ PopUp::PopUp(QWidget *host, const QString &name)
     shadow->setOffset(0, dp(4));
     shadow->setColor(QColor(0, 0, 0, 140));
     setGraphicsEffect(shadow);
-    m_shade->setObjectName("popUpShade");
+    m_shade->setObjectName(name + "Shade");
     m_shade->setAttribute(Qt::WA_StyledBackground);
     m_shade->setStyleSheet("background: rgba(0, 0, 0, 90);");
     m_shade->hide();

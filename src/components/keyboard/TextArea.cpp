@@ -1,0 +1,50 @@
+#include "TextArea.h"
+
+#include <QTextBlock>
+
+TextArea::TextArea(QWidget *parent) : QPlainTextEdit(parent)
+{
+    setUndoRedoEnabled(false); // the editor keeps its own history of whole texts
+    setAccessibleName(QStringLiteral("Text"));
+    connect(document(), &QTextDocument::contentsChange, this, [this](int, int removed, int added) {
+        if (!m_settingText && (removed || added)) emit userChanged();
+    });
+}
+
+QString TextArea::text() const
+{
+    // Raw text keeps non-breaking spaces, which toPlainText() would turn into plain ones.
+    QString text = document()->toRawText();
+    text.replace(QChar::ParagraphSeparator, QLatin1Char('\r'));
+    return text;
+}
+
+void TextArea::setText(const QString &text)
+{
+    QString plain = text;
+    plain.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    m_settingText = true;
+    setPlainText(plain);
+    m_settingText = false;
+}
+
+void TextArea::selectRange(int anchor, int active)
+{
+    const int length = document()->characterCount() - 1;
+    QTextCursor cursor(document());
+    cursor.setPosition(std::clamp(anchor, 0, length));
+    cursor.setPosition(std::clamp(active, 0, length), QTextCursor::KeepAnchor);
+    setTextCursor(cursor);
+}
+
+void TextArea::mouseReleaseEvent(QMouseEvent *event)
+{
+    QPlainTextEdit::mouseReleaseEvent(event);
+    emit pressEnded();
+}
+
+void TextArea::focusOutEvent(QFocusEvent *event)
+{
+    QPlainTextEdit::focusOutEvent(event);
+    emit focusLost();
+}

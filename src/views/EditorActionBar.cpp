@@ -1,0 +1,71 @@
+#include "EditorActionBar.h"
+
+#include "platform/IconFont.h"
+#include "platform/Metrics.h"
+
+namespace {
+QToolButton *iconButton(IconFont::Glyph glyph, const QString &name, QWidget *owner)
+{
+    auto *button = new QToolButton(owner);
+    button->setIcon(IconFont::icon(glyph, Qt::white, dp(24)));
+    button->setIconSize(QSize(dp(24), dp(24)));
+    button->setFixedSize(dp(44), dp(44));
+    button->setAutoRaise(true);
+    button->setAccessibleName(name);
+    button->setToolTip(name);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->hide();
+    return button;
+}
+}
+
+EditorActionBar::EditorActionBar(QWidget *owner, const EditorStrings &strings)
+    : QObject(owner), icon(new QLabel(owner)), title(new QLabel(owner)),
+      searchToggle(iconButton(IconFont::Search, strings.accSearch, owner)),
+      btPrev(iconButton(IconFont::Undo, strings.accUndo, owner)),
+      btNext(iconButton(IconFont::Redo, strings.accRedo, owner)), txtRech(new QLineEdit(owner)),
+      btRech(iconButton(IconFont::Search, strings.accSearchField, owner)),
+      btRepl(iconButton(IconFont::FindReplace, strings.accReplaceField, owner)),
+      btReplNext(iconButton(IconFont::SkipNext, strings.accReplaceNext, owner)),
+      btReplAll(iconButton(IconFont::DoneAll, strings.accReplaceAll, owner)),
+      menuButton(iconButton(IconFont::Menu, strings.accMenu, owner))
+{
+    icon->setPixmap(IconFont::icon(IconFont::Code, QColor(0xFFA400), dp(30)).pixmap(dp(30), dp(30)));
+    icon->setAccessibleName(strings.langTitre);
+    icon->hide();
+    title->setObjectName("title");
+    title->setAccessibleName(strings.langTitre);
+    title->hide();
+    txtRech->setObjectName("txtRech");
+    txtRech->setAccessibleName(strings.accSearch);
+    txtRech->setFixedHeight(dp(36));
+    txtRech->hide();
+    btPrev->setEnabled(false);
+    btNext->setEnabled(false);
+}
+
+QList<QWidget *> EditorActionBar::titleContent(const QString &state) const
+{
+    if (state == QLatin1String("replState")) return {icon};
+    return {icon, title};
+}
+
+QList<QWidget *> EditorActionBar::actionContent(const QString &state) const
+{
+    if (state == QLatin1String("explorState")) return {txtRech, searchToggle, menuButton};
+    if (state == QLatin1String("replState")) return {btRech, btRepl, btReplNext, btReplAll, menuButton};
+    return {searchToggle, btPrev, btNext, menuButton};
+}
+
+void EditorActionBar::setTitleLines(bool oneLine, const QString &name)
+{
+    // On two lines the name breaks in the middle, as a narrow bar has room for half a word.
+    const int middle = int(name.size()) / 2;
+    title->setText(oneLine ? name : name.left(middle) + "\n" + name.mid(middle));
+    QFont font = title->font();
+    font.setPixelSize(oneLine ? dp(20) : dp(15));
+    font.setBold(true);
+    title->setFont(font);
+}
+
+void EditorActionBar::setSearchFieldWidth(int width) { txtRech->setFixedWidth(dp(width)); }

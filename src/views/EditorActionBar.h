@@ -1,0 +1,34 @@
+#pragma once
+#include "views/EditorStrings.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QList>
+#include <QToolButton>
+
+// The controls of an editor view's action bar, and which of them each view state shows.
+// The menu button is always the last control of the action area.
+class EditorActionBar : public QObject
+{
+    Q_OBJECT
+public:
+    EditorActionBar(QWidget *owner, const EditorStrings &strings);
+
+    QLabel *icon;
+    QLabel *title;
+    QToolButton *searchToggle;
+    QToolButton *btPrev;
+    QToolButton *btNext;
+    QLineEdit *txtRech;
+    QToolButton *btRech;     // shows or hides the search field dialog
+    QToolButton *btRepl;     // shows or hides the replacement field dialog
+    QToolButton *btReplNext;
+    QToolButton *btReplAll;
+    QToolButton *menuButton;
+
+    QList<QWidget *> titleContent(const QString &state) const;
+    QList<QWidget *> actionContent(const QString &state) const;
+
+    void setTitleLines(bool oneLine, const QString &name);
+    void setSearchFieldWidth(int width);
+};

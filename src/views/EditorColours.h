@@ -1,0 +1,34 @@
+#pragma once
+#include <QString>
+#include <array>
+
+class SettingsStore;
+
+// The stored colours of the editor: six category colours and the background scheme.
+namespace EditorColours {
+
+struct Default
+{
+    const char *key;
+    quint32 colour;
+};
+inline constexpr std::array<Default, 6> categoryDefaults{{{"colo1", 0x5C77C8}, {"colo2", 0x45A173},
+                                                          {"colo3", 0xA82929}, {"colo4", 0x0E9E0F},
+                                                          {"colo5", 0x5D7DFC}, {"colo6", 0xFFA400}}};
+
+struct Scheme
+{
+    quint32 background;
+    quint32 text;
+};
+// "coloBGC" 0 is the dark scheme, anything else the light one.
+inline Scheme scheme(quint32 coloBGC)
+{
+    return coloBGC == 0 ? Scheme{0x414141, 0xFFFFFF} : Scheme{0xFFFFFF, 0x000000};
+}
+
+// Writes the defaults of the colour, background and completion keys that the store lacks: the
+// six colours flushed once together, the two others each by itself.
+void writeMissingDefaults(SettingsStore &store);
+
+}

@@ -1,0 +1,135 @@
+#include "EditorDialogs.h"
+
+#include "platform/Metrics.h"
+
+#include <QHBoxLayout>
+#include <QScroller>
+#include <QVBoxLayout>
+
+const std::vector<EditorDialogs::Spec> &EditorDialogs::specs()
+{
+    static const std::vector<Spec> table{
+        {"myAlert", true, false},      {"alertRech", true, true},    {"myAlertFerm", true, true},
+        {"myAlertReopen", true, true}, {"myAlertColo", true, true},  {"myAlertBGC", true, true},
+        {"myAlertACP", true, true},    {"myAlertPerf", true, true},  {"myAlertKB", true, true},
+        {"myAlertLign", false, true},  {"myAlertAC", false, false},  {"myAlertRech", false, false},
+        {"myAlertRepl", false, false},
+    };
+    return table;
+}
+
+namespace {
+QLabel *wrappedLabel(const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setWordWrap(true);
+    label->setObjectName("dialogText");
+    return label;
+}
+
+QPushButton *button(const QString &text, QWidget *parent)
+{
+    auto *result = new QPushButton(text, parent);
+    result->setAccessibleName(text);
+    result->setMinimumHeight(dp(40));
+    return result;
+}
+
+QHBoxLayout *buttonRow(const QList<QPushButton *> &buttons)
+{
+    auto *row = new QHBoxLayout;
+    row->addStretch(1);
+    for (QPushButton *b : buttons) row->addWidget(b);
+    return row;
+}
+}
+
+EditorDialogs::EditorDialogs(QWidget *host, const EditorStrings &strings) : QObject(host)
+{
+    for (const Spec &spec : specs()) add(host, spec);
+
+    list = new QListWidget(myAlert());
+    list->setObjectName("list");
+    list->setAccessibleName("Menu");
+    list->setFrameShape(QFrame::NoFrame);
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    QScroller::grabGesture(list->viewport(), QScroller::LeftMouseButtonGesture);
+    myAlert()->contentLayout()->setContentsMargins(0, dp(8), 0, dp(8));
+    myAlert()->contentLayout()->addWidget(list);
+    connect(myAlert(), &PopUp::closed, list, [this] { list->clearSelection(); });
+
+    PopUp *box = dialog("alertRech");
+    alertRechText = wrappedLabel(strings.langNoResult, box);
+    alertRechButton = button(strings.langOk, box);
+    box->contentLayout()->addWidget(alertRechText);
+    box->contentLayout()->addLayout(buttonRow({alertRechButton}));
+    connect(alertRechButton, &QPushButton::clicked, box, &PopUp::close);
+
+    PopUp *ferm = dialog("myAlertFerm");
+    fermText = wrappedLabel(strings.langApp, ferm);
+    fermYes = button(strings.langOui, ferm);
+    fermNo = button(strings.langNon, ferm);
+    fermCancel = button(strings.langCancel, ferm);
+    ferm->contentLayout()->addWidget(fermText);
+    ferm->contentLayout()->addLayout(buttonRow({fermYes, fermNo, fermCancel}));
+
+    PopUp *reopen = dialog("myAlertReopen");
+    reopenYes = button(strings.langOui, reopen);
+    reopenNo = button(strings.langNon, reopen);
+    reopen->contentLayout()->addWidget(wrappedLabel(strings.langReopen, reopen));
+    reopen->contentLayout()->addLayout(buttonRow({reopenYes, reopenNo}));
+    connect(reopenNo, &QPushButton::clicked, reopen, &PopUp::close);
+}
+
+PopUp *EditorDialogs::add(QWidget *host, const Spec &spec)
+{
+    auto *popUp = new PopUp(host, spec.name);
+    m_dialogs[spec.name] = popUp;
+    return popUp;
+}
+
+PopUp *EditorDialogs::dialog(const QString &name) const
+{
+    const auto found = m_dialogs.find(name);
+    return found == m_dialogs.end() ? nullptr : found->second;
+}
+
+bool EditorDialogs::isModal(const QString &name) const
+{
+    for (const Spec &spec : specs())
+        if (name == spec.name) return spec.modal;
+    return false;
+}
+
+bool EditorDialogs::isRecentred(const QString &name) const
+{
+    for (const Spec &spec : specs())
+        if (name == spec.name) return spec.recentred;
+    return false;
+}
+
+QList<PopUp *> EditorDialogs::all() const
+{
+    QList<PopUp *> result;
+    for (const Spec &spec : specs()) result << dialog(spec.name);
+    return result;
+}
+
+QList<PopUp *> EditorDialogs::openRecentred() const
+{
+    QList<PopUp *> result;
+    for (const Spec &spec : specs())
+        if (spec.recentred && dialog(spec.name)->isOpen()) result << dialog(spec.name);
+    return result;
+}
+
+void EditorDialogs::closeAll()
+{
+    for (PopUp *popUp : all()) popUp->close();
+}
+
+void EditorDialogs::open(const QString &name)
+{
+    if (PopUp *popUp = dialog(name)) popUp->open(isModal(name));
+}

@@ -1,0 +1,51 @@
+#pragma once
+#include "platform/PopUp.h"
+#include "views/EditorStrings.h"
+
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <map>
+
+// The dialogs of an editor view, by name, with the frame each of them has: modality, whether it is
+// kept centred, and its fixed controls. What the settings and search dialogs hold comes with their
+// features.
+class EditorDialogs : public QObject
+{
+    Q_OBJECT
+public:
+    struct Spec
+    {
+        const char *name;
+        bool modal;
+        bool recentred;
+    };
+    static const std::vector<Spec> &specs();
+
+    EditorDialogs(QWidget *host, const EditorStrings &strings);
+
+    PopUp *dialog(const QString &name) const;
+    bool isModal(const QString &name) const;
+    bool isRecentred(const QString &name) const;
+    QList<PopUp *> all() const;
+    QList<PopUp *> openRecentred() const;
+    void closeAll();
+
+    // Opens a dialog with its own modality.
+    void open(const QString &name);
+
+    // The menu and its list.
+    PopUp *myAlert() const { return dialog("myAlert"); }
+    QListWidget *list;
+    // The message box: its text is the view's langNoResult.
+    QLabel *alertRechText;
+    QPushButton *alertRechButton;
+    // The close prompt and the reopen prompt.
+    QLabel *fermText;
+    QPushButton *fermYes, *fermNo, *fermCancel;
+    QPushButton *reopenYes, *reopenNo;
+
+private:
+    PopUp *add(QWidget *host, const Spec &spec);
+    std::map<QString, PopUp *> m_dialogs;
+};

@@ -1,0 +1,45 @@
+#pragma once
+#include <QString>
+#include <QUrl>
+
+class SettingsStore;
+class TabHost;
+class UserMessagingPlatform;
+
+// What an editor view needs of the application object: the hand-over fields through which views
+// pass values to each other, the settings store, the tab host and a few services.
+class EditorHost
+{
+public:
+    virtual ~EditorHost() = default;
+
+    QString txt;                 // the text a new editor view starts with
+    bool hasEventKeyDown = false;
+    bool hasSoSave = false;
+    bool hasExit = false;
+    bool hasAlert = false;
+    bool initial = false;
+    quint32 numFich = 1;
+    QString nomSauve;
+    static constexpr quint32 loopMaxDef = 100;
+    static constexpr bool loopMaxBoolDef = false;
+    quint32 loopMax = loopMaxDef;
+    bool loopMaxBool = loopMaxBoolDef;
+    quint32 adWidth = 320;
+    quint32 adHeight = 50;
+    bool showTB = false;
+    int scrollVal = 0;
+    int tabBarHeight = 0;
+    int selInd = 0;
+    bool selFermMulti = false;
+
+    virtual SettingsStore &so() = 0;
+    virtual TabHost &tabHost() = 0;
+    virtual UserMessagingPlatform &consent() = 0;
+    virtual void bannerShow(bool nonPersonalized = false) = 0;
+    virtual void resizeHandler() = 0;
+    virtual void onDeactiv() = 0;
+    virtual void openAddress(const QUrl &address) = 0;
+    // Routes every key press of the screen to the active view's downHandler.
+    virtual void registerKeyListener() = 0;
+};

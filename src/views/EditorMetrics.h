@@ -1,0 +1,19 @@
+#pragma once
+#include "platform/Device.h"
+
+// The density- and orientation-dependent sizes of an editor view's layout and dialogs.
+struct EditorMetrics
+{
+    quint32 adWidth = 320;
+    quint32 adHeight = 50;
+    quint32 gap = 12;
+    quint32 coulSize = 160;
+    quint32 rechH = 150;
+    quint32 vpopLab = 480;
+    quint32 langSearchSize = 160;
+    bool titleOnOneLine = false;
+
+    static EditorMetrics forDevice(const Device &device);
+    // What changes when the device turns: dialog text width, title lines and search field width.
+    void applyOrientation(const Device &device);
+};

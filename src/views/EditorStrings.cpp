@@ -1,0 +1,70 @@
+#include "EditorStrings.h"
+
+#include <QCoreApplication>
+#include <QTranslator>
+
+namespace {
+QString tr(const char *text) { return QCoreApplication::translate("Main_mobile", text); }
+}
+
+EditorStrings EditorStrings::load()
+{
+    EditorStrings s;
+    s.langTitre = QStringLiteral("Kordane");
+    s.langPrivacy = tr("Privacy Policy");
+    s.langTFerm = tr("All close");
+    s.langTab = tr("Before close this tab, do you want to save the file ?");
+    s.langApp = tr("Before close the application, do you want to save the file ?");
+    s.langReopen = tr("Do you want to reopen the file ?");
+    s.langOui = tr("Yes");
+    s.langNon = tr("No");
+    s.langOn = tr("On");
+    s.langOff = tr("Off");
+    s.langCancel = tr("Cancel");
+    s.langVal = tr("Apply");
+    s.langDef = tr("Default");
+    s.langColo = tr("Color");
+    s.langNouvDef = tr("Background Color");
+    s.langBlac = tr("Black");
+    s.langWhit = tr("White");
+    s.langPerf = tr("Syntax coloring performance :");
+    s.langKBC = tr("Custom keyboard");
+    s.langKBN = tr("Native keyboard");
+    s.langNoResult = tr("No result");
+    s.langNoRech = tr("Field \"search\" empty");
+    s.langNoReplTou = tr("Replace end");
+    s.langRepl = tr("Replace");
+    s.langReplEx = tr("Exit replace");
+    s.langLigne = tr("Line");
+    s.langOuiLign = tr("Go to");
+    s.langInpVid = tr("Field empty");
+    s.langErrSyntax = tr("Syntax Error");
+    s.langOk = tr("OK");
+    s.accMenu = tr("Menu");
+    s.accSearch = tr("Search");
+    s.accUndo = tr("Undo");
+    s.accRedo = tr("Redo");
+    s.accSearchField = tr("Search field");
+    s.accReplaceField = tr("Replacement field");
+    s.accReplaceNext = tr("Replace next");
+    s.accReplaceAll = tr("Replace all");
+    s.menuLabels = {tr("New"), tr("Open"), tr("Save"), tr("Save as..."), s.langRepl, tr("Get lines"),
+                    tr("Text color"), s.langNouvDef, tr("Autocompletion"), tr("Performance"), tr("Keyboard"),
+                    tr("Close")};
+    return s;
+}
+
+void installTranslator(const QString &language)
+{
+    static QTranslator *installed = nullptr;
+    if (installed) {
+        QCoreApplication::removeTranslator(installed);
+        delete installed;
+        installed = nullptr;
+    }
+    auto translator = std::make_unique<QTranslator>();
+    if (translator->load(QStringLiteral(":/i18n/kordane_%1.qm").arg(language))) {
+        installed = translator.release();
+        QCoreApplication::installTranslator(installed);
+    }
+}

@@ -1,0 +1,24 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+// Every text of the editor view, chosen once when the view initialises. The English texts are
+// the sources; the translator installed for the device language supplies the others.
+struct EditorStrings
+{
+    QString langTitre;
+    QString langPrivacy, langTFerm, langTab, langApp, langReopen;
+    QString langOui, langNon, langOn, langOff, langCancel, langVal, langDef;
+    QString langColo, langNouvDef, langBlac, langWhit, langPerf, langKBC, langKBN;
+    QString langNoResult, langNoRech, langNoReplTou, langRepl, langReplEx;
+    QString langLigne, langOuiLign, langInpVid, langErrSyntax;
+    QString langOk;
+    // Accessible names of the icon-only controls.
+    QString accMenu, accSearch, accUndo, accRedo, accSearchField, accReplaceField, accReplaceNext, accReplaceAll;
+    QStringList menuLabels; // rows New .. Close
+
+    static EditorStrings load();
+};
+
+// Installs the translator of the device language (none for English, the source language).
+void installTranslator(const QString &language);

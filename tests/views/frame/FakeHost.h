@@ -1,0 +1,61 @@
+#pragma once
+#include "ScriptedHalf.h"
+#include "components/MyViewNavigator.h"
+#include "extensions/ump/UserMessagingPlatform.h"
+#include "platform/SettingsStore.h"
+#include "platform/TabHost.h"
+#include "views/EditorHost.h"
+#include "views/Main_mobile.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+#include <memory>
+
+// An application object for editor view tests: a real tab host and store, a scripted consent
+// service, and records of what the view asked of the application.
+class FakeHost : public EditorHost
+{
+public:
+    QTemporaryDir dir;
+    SettingsStore store{dir.filePath("memoPositions.ini")};
+    TabHost tabs;
+    ScriptedHalf **umpHalf = ScriptedHalf::install("com.ump");
+    std::unique_ptr<UserMessagingPlatform> ump;
+    int bannerShows = 0;
+    int resizes = 0;
+    int saves = 0;
+    QList<QUrl> openedAddresses;
+
+    FakeHost()
+    {
+        ViewNavigator::registerViewKind(Main_mobile::viewKind, [this] { return new Main_mobile(*this); });
+        tabs.resize(480, 854);
+    }
+
+    SettingsStore &so() override { return store; }
+    TabHost &tabHost() override { return tabs; }
+    UserMessagingPlatform &consent() override
+    {
+        if (!ump) ump = std::make_unique<UserMessagingPlatform>();
+        return *ump;
+    }
+    void bannerShow(bool) override { ++bannerShows; }
+    void resizeHandler() override { ++resizes; }
+    void onDeactiv() override { ++saves; }
+    void openAddress(const QUrl &address) override { openedAddresses << address; }
+    void registerKeyListener() override {}
+
+    // Adds a tab with an editor view, selects it and lets its creation complete.
+    Main_mobile *addEditorTab(const QString &label = {})
+    {
+        auto *navigator = new MyViewNavigator;
+        navigator->setFileEnr(label);
+        navigator->pushView(Main_mobile::viewKind);
+        tabs.addTab(navigator);
+        tabs.setActive(true);
+        tabs.setSelectedIndex(tabs.count() - 1);
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        return qobject_cast<Main_mobile *>(navigator->activeView());
+    }
+};

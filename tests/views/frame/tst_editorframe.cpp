@@ -1,0 +1,260 @@
+#include "FakeHost.h"
+#include "views/DialogPlacement.h"
+
+#include <QApplication>
+#include <QSignalSpy>
+#include <QTest>
+
+class TestEditorFrame : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<FakeHost> host;
+
+private slots:
+    void init()
+    {
+        Device::setCurrent(Device{});
+        installTranslator("en");
+        host = std::make_unique<FakeHost>();
+        host->tabs.show();
+    }
+    void cleanup() { host.reset(); }
+
+    void firstStartWritesDefaults()
+    {
+        QVERIFY(!host->store.contains("colo1"));
+        Main_mobile *view = host->addEditorTab();
+        QVERIFY(view && view->isCreationComplete());
+        SettingsStore reread(host->dir.filePath("memoPositions.ini"));
+        const QList<QPair<QString, quint32>> colours{{"colo1", 0x5C77C8}, {"colo2", 0x45A173}, {"colo3", 0xA82929},
+                                                     {"colo4", 0x0E9E0F}, {"colo5", 0x5D7DFC}, {"colo6", 0xFFA400},
+                                                     {"coloBGC", 0}};
+        for (const auto &[key, colour] : colours) QCOMPARE(reread.colour(key), colour);
+        QCOMPARE(reread.boolean("coloACP"), true);
+        QCOMPARE(view->are->palette().color(QPalette::Base), QColor(0x414141));
+        QCOMPARE(view->are->palette().color(QPalette::Text), QColor(Qt::white));
+    }
+
+    void storedColoursAreKeptAndLightSchemeApplied()
+    {
+        host->store.setValue("colo3", 0x123456u);
+        host->store.setValue("coloBGC", 0xFFFFFFu);
+        host->store.setValue("coloACP", false);
+        Main_mobile *view = host->addEditorTab();
+        QCOMPARE(host->store.colour("colo3"), 0x123456u);
+        QCOMPARE(host->store.boolean("coloACP"), false);
+        QCOMPARE(view->are->palette().color(QPalette::Base), QColor(Qt::white));
+        QCOMPARE(view->are->palette().color(QPalette::Text), QColor(Qt::black));
+    }
+
+    void startTextComesFromHandOverOrSnapshot()
+    {
+        host->txt = "let a = 1;\rlet b = 2;";
+        Main_mobile *view = host->addEditorTab();
+        QCOMPARE(view->are->text(), host->txt);
+        QCOMPARE(view->are->document()->blockCount(), 2);
+
+        auto *navigator = new MyViewNavigator;
+        navigator->pushView(Main_mobile::viewKind, QVariantMap{{"are", "restored"}, {"btPrev", true}});
+        host->tabs.addTab(navigator);
+        host->tabs.setSelectedIndex(1);
+        QCoreApplication::processEvents();
+        auto *restored = qobject_cast<Main_mobile *>(navigator->activeView());
+        QCOMPARE(restored->are->text(), QString("restored"));
+        QVERIFY(restored->bar->btPrev->isEnabled());
+        QVERIFY(!restored->bar->btNext->isEnabled());
+    }
+
+    void menuRowsFollowTheTabBar()
+    {
+        Main_mobile *view = host->addEditorTab();
+        QCOMPARE(view->dialogs->list->count(), 13);
+        QCOMPARE(view->dialogs->list->item(12)->text(), QString("Privacy Policy"));
+        QCOMPARE(view->langFerm, view->strings.langApp);
+        host->showTB = true;
+        host->tabBarHeight = 44;
+        view->ucAc();
+        QCOMPARE(view->dialogs->list->count(), 14);
+        QCOMPARE(view->dialogs->list->item(12)->text(), QString("All close"));
+        QCOMPARE(view->dialogs->list->item(13)->text(), QString("Privacy Policy"));
+        QCOMPARE(view->langFerm, view->strings.langTab);
+        QCOMPARE(view->tabBarHeight, 44);
+        QVERIFY(host->tabs.isTabBarVisible());
+        host->showTB = false;
+        view->ucAc();
+        QCOMPARE(view->dialogs->list->count(), 13);
+        QCOMPARE(view->tabBarHeight, 0);
+        QVERIFY(!host->tabs.isTabBarVisible());
+    }
+
+    void statesChooseTheActionBar_data()
+    {
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<QStringList>("actions");
+        QTest::addColumn<bool>("titleShown");
+        QTest::newRow("initial") << "initialState" << QStringList{"Search", "Undo", "Redo", "Menu"} << true;
+        QTest::newRow("search") << "explorState" << QStringList{"Search", "Search", "Menu"} << true;
+        QTest::newRow("replace") << "replState"
+                                 << QStringList{"Search field", "Replacement field", "Replace next", "Replace all", "Menu"}
+                                 << false;
+    }
+    void statesChooseTheActionBar()
+    {
+        QFETCH(QString, state);
+        Main_mobile *view = host->addEditorTab();
+        view->setCurrentState(state);
+        QStringList names;
+        for (QWidget *widget : view->navigator()->actionBar()->actionContent()) names << widget->accessibleName();
+        QTEST(names, "actions");
+        QTEST(view->navigator()->actionBar()->titleContent().contains(view->bar->title), "titleShown");
+    }
+
+    void replaceRowEntersAndLeavesReplaceState()
+    {
+        Main_mobile *view = host->addEditorTab();
+        view->listChange(MenuRows::Replace);
+        QCOMPARE(view->currentState(), QString("replState"));
+        QCOMPARE(view->dialogs->list->item(4)->text(), QString("Exit replace"));
+        view->listChange(MenuRows::Replace);
+        QCOMPARE(view->currentState(), QString("initialState"));
+        QCOMPARE(view->dialogs->list->item(4)->text(), QString("Replace"));
+    }
+
+    void titleLinesFollowDensityAndOrientation_data()
+    {
+        QTest::addColumn<int>("dpi");
+        QTest::addColumn<QString>("orientation");
+        QTest::addColumn<int>("lines");
+        QTest::newRow("160 upright") << 160 << "default" << 2;
+        QTest::newRow("160 sideways") << 160 << "rotatedLeft" << 1;
+        QTest::newRow("320 upright") << 320 << "default" << 1;
+    }
+    void titleLinesFollowDensityAndOrientation()
+    {
+        Device device;
+        QFETCH(int, dpi);
+        QFETCH(QString, orientation);
+        device.dpi = dpi;
+        device.orientation = orientation;
+        Device::setCurrent(device);
+        Main_mobile *view = host->addEditorTab();
+        QTEST(int(view->bar->title->text().count('\n')) + 1, "lines");
+    }
+
+    void consentIsRequestedOncePerRun()
+    {
+        Main_mobile *first = host->addEditorTab();
+        QVERIFY(host->hasAlert);
+        QVERIFY(!first->dialogs->myAlert()->isOpen()); // the hidden menu was closed by the request
+        host->addEditorTab();
+        QCOMPARE((*host->umpHalf)->functions(), QStringList{"userMessagingPlatform"});
+        (*host->umpHalf)->send("SUCCESS", "");
+        QCoreApplication::processEvents();
+        QCOMPARE(host->bannerShows, 1);
+    }
+
+    void privacyRowOpensThePageWhenTheFormIsNotRequired_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("opened");
+        const QString notRequired = R"({"message":"Privacy options form is not required. No form."})";
+        QTest::newRow("english") << "en" << notRequired << "https://kordane.app/privacy_policy/Kordane/";
+        QTest::newRow("french") << "fr" << notRequired << "https://kordane.app/privacy_policy/Kordane/fr/";
+        QTest::newRow("other error") << "en" << R"({"message":"Network unreachable"})" << "";
+    }
+    void privacyRowOpensThePageWhenTheFormIsNotRequired()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, message);
+        Device device;
+        device.language = language;
+        Device::setCurrent(device);
+        Main_mobile *first = host->addEditorTab();
+        Main_mobile *second = host->addEditorTab();
+        second->listChange(second->dpcol.count() - 1);
+        QVERIFY((*host->umpHalf)->functions().contains("umpShowPrivacyOptionsForm"));
+        (*host->umpHalf)->send("ERROR", message);
+        QCoreApplication::processEvents();
+        QFETCH(QString, opened);
+        QCOMPARE(host->openedAddresses.value(0).toString(), opened);
+        Q_UNUSED(first);
+    }
+
+    void dialogsOpenCentredAndStayCentred()
+    {
+        Main_mobile *view = host->addEditorTab();
+        view->showMessage("Syntax Error");
+        PopUp *box = view->dialogs->dialog("alertRech");
+        QVERIFY(box->isOpen() && box->isVisible());
+        const int actionBar = view->navigator()->actionBar()->height();
+        const QPoint expected = centeredDialogPosition(view->navigator()->size(), actionBar, 50, 0, box->size());
+        QCOMPARE(box->pos(), expected);
+        box->move(0, 0); // a move of a kept-centred dialog puts it back
+        QCOMPARE(box->pos(), expected);
+        host->tabs.resize(854, 480);
+        QCoreApplication::processEvents();
+        QCOMPARE(box->pos(), centeredDialogPosition(view->navigator()->size(), actionBar, 50, 0, box->size()));
+        QTest::mouseClick(view->dialogs->alertRechButton, Qt::LeftButton);
+        QVERIFY(!box->isOpen());
+    }
+
+    void everyDialogExistsWithItsModality()
+    {
+        Main_mobile *view = host->addEditorTab();
+        QCOMPARE(view->dialogs->all().size(), 13);
+        for (const auto &spec : EditorDialogs::specs()) {
+            PopUp *popUp = view->dialogs->dialog(spec.name);
+            QVERIFY2(popUp, spec.name);
+            view->dialogs->open(spec.name);
+            QVERIFY(popUp->isOpen());
+            QCOMPARE(popUp->isModal(), spec.modal);
+            popUp->close();
+        }
+    }
+
+    void outsidePressClosesTheMenu()
+    {
+        Main_mobile *view = host->addEditorTab();
+        QTest::mouseClick(view->bar->menuButton, Qt::LeftButton);
+        PopUp *menu = view->dialogs->myAlert();
+        QVERIFY(menu->isOpen() && menu->isVisible());
+        QWidget *shade = host->tabs.findChild<QWidget *>("myAlertShade");
+        QVERIFY(shade);
+        QTest::mouseClick(shade, Qt::LeftButton, {}, QPoint(2, shade->height() - 2));
+        QVERIFY(!menu->isOpen());
+    }
+
+    void deactivationSnapshotsAndPairsTheSave()
+    {
+        Main_mobile *view = host->addEditorTab("a.js");
+        view->are->setText("typed");
+        host->hasSoSave = false;
+        host->tabs.setActive(false);
+        const QVariantMap snapshot = view->data().toMap();
+        QCOMPARE(snapshot.value("are").toString(), QString("typed"));
+        QCOMPARE(snapshot.value("fileEnr").toString(), QString("a.js"));
+        QCOMPARE(snapshot.value("save").toBool(), true);
+        QVERIFY(!snapshot.contains("dir"));
+        QCOMPARE(host->saves, 0);
+        QVERIFY(host->hasSoSave);
+    }
+
+    void frenchTexts()
+    {
+        installTranslator("fr");
+        Main_mobile *view = host->addEditorTab();
+        QCOMPARE(view->dialogs->list->item(0)->text(), QString("Nouveau Fichier"));
+        QCOMPARE(view->dialogs->list->item(3)->text(), QString("Enregistrer sous..."));
+        QCOMPARE(view->dialogs->list->item(8)->text(), QString::fromUtf8("Auto-complétion"));
+        QCOMPARE(view->dialogs->list->item(12)->text(), QString::fromUtf8("Politique de confidentialité"));
+        QCOMPARE(view->strings.langOui, view->strings.langOn);
+        QCOMPARE(view->strings.langNoRech, QString("Champ \"rechercher\" vide"));
+        QCOMPARE(view->strings.langApp,
+                 QString("Vous allez fermer l'application, voulez-vous enregistrer le fichier ?"));
+        installTranslator("en");
+    }
+};
+
+QTEST_MAIN(TestEditorFrame)
+#include "tst_editorframe.moc"
