@@ -1,0 +1,113 @@
+#include "app/Main.h"
+#include "components/keyboard/Input.h"
+#include "ScriptedHalf.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestMain : public QObject
+{
+    Q_OBJECT
+    QTemporaryDir dir;
+
+    Main::Paths paths() const { return {dir.filePath("memoPositions.ini"), dir.filePath("viewState")}; }
+    void writeSettings(const QByteArray &content)
+    {
+        QFile file(paths().settings);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("[General]\n" + content);
+    }
+    std::unique_ptr<Main> started()
+    {
+        auto main = std::make_unique<Main>(paths());
+        main->resize(480, 854);
+        main->show();
+        main->start();
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        return main;
+    }
+
+private slots:
+    void init()
+    {
+        QFile::remove(paths().settings);
+        QFile::remove(paths().viewState);
+        Input::isNative = false;
+        Device::setCurrent(Device{});
+        ScriptedHalf::install("com.ump");
+    }
+
+    void settingsAtStart_data()
+    {
+        QTest::addColumn<QByteArray>("settings");
+        QTest::addColumn<bool>("isNative");
+        QTest::addColumn<quint32>("loopMax");
+        QTest::addColumn<bool>("loopMaxBool");
+        QTest::newRow("first start") << QByteArray() << false << 100u << false;
+        QTest::newRow("stored") << QByteArray("KB=true\nloopMax=250\nloopMaxBool=true\n") << true << 250u << true;
+        QTest::newRow("custom keyboard kept") << QByteArray("KB=false\n") << false << 100u << false;
+        QTest::newRow("wrong types") << QByteArray("KB=maybe\nloopMax=abc\nloopMaxBool=7\ncolo1=red\n") << false << 100u
+                                     << false;
+        QTest::newRow("zero ranges per frame") << QByteArray("loopMax=0\n") << false << 100u << false;
+        QTest::newRow("negative") << QByteArray("loopMax=-3\n") << false << 100u << false;
+    }
+    void settingsAtStart()
+    {
+        QFETCH(QByteArray, settings);
+        writeSettings(settings);
+        auto main = started();
+        QTEST(Input::isNative, "isNative");
+        QTEST(main->loopMax, "loopMax");
+        QTEST(main->loopMaxBool, "loopMaxBool");
+        // A wrong stored colour counts as absent: the default replaces it.
+        QCOMPARE(main->so().colour("colo1"), 0x5C77C8u);
+    }
+
+    void firstViewIsAnEditorWithTheBannerBand()
+    {
+        Device device;
+        device.dpi = 150;
+        Device::setCurrent(device);
+        auto main = started();
+        QCOMPARE(main->adWidth, 240u);
+        QCOMPARE(main->adHeight, 37u);
+        QCOMPARE(main->tabHost().count(), 1);
+        QVERIFY(main->tabHost().selectedNavigator()->activeView());
+        QVERIFY(!main->tabHost().isTabBarVisible());
+        QVERIFY(main->hasAlert);
+    }
+
+    void rootDir_data()
+    {
+        QTest::addColumn<QByteArray>("settings");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("absent") << QByteArray() << QDir::homePath();
+        QTest::newRow("vanished folder") << QByteArray("dir=/no/such/folder\n") << "/no/such/folder";
+        QTest::newRow("relative") << QByteArray("dir=projects\n") << "/projects";
+    }
+    void rootDir()
+    {
+        QFETCH(QByteArray, settings);
+        writeSettings(settings);
+        Main main(paths());
+        QTEST(main.getRootDir().absolutePath(), "expected");
+        QCOMPARE(main.initialDir, QString("/"));
+    }
+
+    void scaleFactorIsCached()
+    {
+        Device device;
+        device.dpi = 320;
+        Device::setCurrent(device);
+        Main main(paths());
+        QCOMPARE(main.scaleFactor(), 2.0);
+        device.dpi = 160;
+        Device::setCurrent(device);
+        QCOMPARE(main.scaleFactor(), 2.0);
+    }
+};
+
+QTEST_MAIN(TestMain)
+#include "tst_main.moc"
