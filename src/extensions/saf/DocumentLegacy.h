@@ -1,0 +1,48 @@
+#pragma once
+#include "extensions/saf/DocumentEvent.h"
+#include "extensions/saf/DocumentResult.h"
+
+#include <QObject>
+#include <QString>
+
+// Where the document storage extension's answers arrive; the application listens here.
+class DocumentEventSource : public QObject
+{
+    Q_OBJECT
+signals:
+    void documentEvent(const DocumentEvent &event);
+    void ioError(const QString &message);
+};
+
+// The program's door to the document storage extension: one static operation per extension
+// call. The extension is opened by the first operation; its answers come later on extension().
+class DocumentLegacy
+{
+public:
+    static constexpr const char *extensionId = "com.nativeExtensions.saf";
+    static constexpr const char *refusedOnIOS = "Not supported on iOS";
+
+    static DocumentEventSource *extension();
+
+    // Lets the user choose a document; answers later with a READ event, or CANCEL.
+    static DocumentResult<> read(const QString &mimeType = QStringLiteral("text/*"), bool persist = false,
+                                 const QString &uri = {});
+    // The whole text of the document at uri; failed when the extension gave no text.
+    static DocumentResult<QString> readFromUri(const QString &uri);
+    // Lets the user create a document named after title; answers later with an EDIT event.
+    static DocumentResult<> create(const QString &title = QStringLiteral("file.txt"), const QString &content = {},
+                                   const QString &mimeType = QStringLiteral("text/plain"), bool persist = false,
+                                   const QString &uri = {});
+    // Writes content to the document at uri (or one the user chooses); answers later with EDIT.
+    static DocumentResult<> edit(const QString &content = {}, const QString &mimeType = QStringLiteral("text/plain"),
+                                 bool persist = false, const QString &uri = {});
+    // Writes content at uri before returning; failed when nothing was written.
+    static DocumentResult<QString> editFromUri(const QString &uri, const QString &content = {});
+    static DocumentResult<bool> exists(const QString &uri);
+    static DocumentResult<bool> isPersistableUri(const QString &uri);
+    static DocumentResult<QString> getMimeTypeFromUri(const QString &uri);
+    static DocumentResult<QString> name(const QString &uri);
+
+    // Closes the extension and forgets the event source; for tests and the end of the run.
+    static void dispose();
+};

@@ -1,0 +1,169 @@
+#include "native/saf/DocumentFiles.h"
+
+#include "platform/Device.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QMimeDatabase>
+#include <QSaveFile>
+#include <QStringDecoder>
+#include <QUrl>
+
+namespace {
+
+QString localised(const char *english, const char *french)
+{
+    return QString::fromUtf8(Device::current().isFrench() ? french : english);
+}
+
+QString nameOf(const QString &path)
+{
+    return QFileInfo(path).fileName();
+}
+
+QString notTextMessage(const QString &path)
+{
+    return localised("\u201c%1\u201d is not a UTF-8 text document, so it was not opened.",
+                     "\u00ab\u00a0%1\u00a0\u00bb n'est pas un document texte UTF-8 : il n'a pas \u00e9t\u00e9 ouvert.")
+        .arg(nameOf(path));
+}
+
+QString vanishedMessage(const QString &path)
+{
+    return localised("\u201c%1\u201d no longer exists.", "\u00ab\u00a0%1\u00a0\u00bb n'existe plus.").arg(nameOf(path));
+}
+
+QString unreadableMessage(const QString &path, const QString &reason)
+{
+    return localised("\u201c%1\u201d could not be read (%2).", "\u00ab\u00a0%1\u00a0\u00bb n'a pas pu \u00eatre lu (%2).")
+        .arg(nameOf(path), reason);
+}
+
+QString folderGoneMessage(const QString &path)
+{
+    return localised("The folder of \u201c%1\u201d no longer exists, so nothing was saved.",
+                     "Le dossier de \u00ab\u00a0%1\u00a0\u00bb n'existe plus : rien n'a \u00e9t\u00e9 enregistr\u00e9.")
+        .arg(nameOf(path));
+}
+
+QString readOnlyMessage(const QString &path)
+{
+    return localised("\u201c%1\u201d is read-only, so nothing was saved.",
+                     "\u00ab\u00a0%1\u00a0\u00bb est en lecture seule : rien n'a \u00e9t\u00e9 enregistr\u00e9.")
+        .arg(nameOf(path));
+}
+
+QString folderReadOnlyMessage(const QString &path)
+{
+    return localised("The folder of \u201c%1\u201d is read-only, so nothing was saved.",
+                     "Le dossier de \u00ab\u00a0%1\u00a0\u00bb est en lecture seule : rien n'a \u00e9t\u00e9 enregistr\u00e9.")
+        .arg(nameOf(path));
+}
+
+QString unwrittenMessage(const QString &path, const QString &reason)
+{
+    return localised("\u201c%1\u201d could not be saved (%2). The file on disk was left as it was.",
+                     "\u00ab\u00a0%1\u00a0\u00bb n'a pas pu \u00eatre enregistr\u00e9 (%2). "
+                     "Le fichier sur le disque est rest\u00e9 tel quel.")
+        .arg(nameOf(path), reason);
+}
+
+// The mode is honoured even for a user whom the system would let write anyway.
+bool grantsWriting(const QFileInfo &info)
+{
+    constexpr auto anyoneWrites = QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
+    return info.isWritable() && (info.permissions() & anyoneWrites);
+}
+
+QFileInfo folderOf(const QString &path)
+{
+    return QFileInfo(QFileInfo(path).absolutePath());
+}
+
+} // namespace
+
+namespace DocumentFiles {
+
+QString addressOf(const QString &path)
+{
+    return QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded);
+}
+
+std::optional<QString> pathOf(const QString &address)
+{
+    const QUrl url(address, QUrl::StrictMode);
+    if (!url.isValid() || !url.isLocalFile()) return std::nullopt;
+    const QString path = url.toLocalFile();
+    if (path.isEmpty()) return std::nullopt;
+    return path;
+}
+
+QString foreignAddressMessage(const QString &address)
+{
+    return localised("\u201c%1\u201d is not the address of a local file.",
+                     "\u00ab\u00a0%1\u00a0\u00bb n'est pas l'adresse d'un fichier local.")
+        .arg(address);
+}
+
+bool isDocument(const QString &path)
+{
+    return QFileInfo(path).isFile();
+}
+
+bool isWritableDocument(const QString &path)
+{
+    const QFileInfo info(path);
+    // The folder must take the temporary file that replaces the document in one step.
+    return info.isFile() && grantsWriting(info) && grantsWriting(folderOf(path));
+}
+
+QString mimeTypeOf(const QString &path)
+{
+    if (!QFileInfo::exists(path)) return {};
+    return QMimeDatabase().mimeTypeForFile(path).name();
+}
+
+Text readText(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (!file.exists()) return {{}, vanishedMessage(path)};
+        return {{}, unreadableMessage(path, file.errorString())};
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) return {{}, unreadableMessage(path, file.errorString())};
+    // NUL is valid UTF-8 but no text editor's business: such a file is binary.
+    if (bytes.contains('\0')) return {{}, notTextMessage(path)};
+    // Stateless, so that a sequence cut off at the end of the file counts as an error too.
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = decoder(bytes);
+    if (decoder.hasError()) return {{}, notTextMessage(path)};
+    return {text, {}};
+}
+
+std::optional<QString> writeText(const QString &path, const QString &text)
+{
+    const QFileInfo folder = folderOf(path);
+    if (!folder.isDir()) return folderGoneMessage(path);
+    if (!grantsWriting(folder)) return folderReadOnlyMessage(path);
+    if (QFileInfo::exists(path) && !isWritableDocument(path)) return readOnlyMessage(path);
+
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return unwrittenMessage(path, file.errorString());
+    // A full disk first shows as a short write, which the file does not count as an error;
+    // writing the rest again brings out the system's reason.
+    const QByteArray bytes = text.toUtf8();
+    qint64 written = 0;
+    while (written < bytes.size()) {
+        const qint64 step = file.write(bytes.constData() + written, bytes.size() - written);
+        if (step <= 0) {
+            file.cancelWriting();
+            return unwrittenMessage(path, file.errorString());
+        }
+        written += step;
+    }
+    if (!file.commit()) return unwrittenMessage(path, file.errorString());
+    return std::nullopt;
+}
+
+} // namespace DocumentFiles

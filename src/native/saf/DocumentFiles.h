@@ -1,0 +1,37 @@
+#pragma once
+#include <QString>
+#include <optional>
+
+// Documents on the local disk, designated by file:// addresses. Text is UTF-8 both ways and
+// travels unchanged (no line-break conversion); every write replaces the file atomically.
+// Failures come back as messages a person can act on, in the device's language.
+namespace DocumentFiles {
+
+// The address of a local file: a fully encoded file:// URL, so that spaces, "%", "#" and "?"
+// in names survive the trip.
+QString addressOf(const QString &path);
+// The local path an address designates; nothing for anything but a file:// URL.
+std::optional<QString> pathOf(const QString &address);
+// The message for an address that designates no local file.
+QString foreignAddressMessage(const QString &address);
+
+bool isDocument(const QString &path);
+// A file that exists and may be written. A file whose mode grants writing to nobody counts as
+// read-only even for a user (root) who could force it.
+bool isWritableDocument(const QString &path);
+// The file's MIME type, or "" when there is no such file.
+QString mimeTypeOf(const QString &path);
+
+struct Text
+{
+    QString text;
+    QString error; // set when the file was not read
+};
+// The whole file as text; refused, not mangled, when it is not UTF-8 text (a later save of a
+// mangled text would destroy the original bytes).
+Text readText(const QString &path);
+// Writes text as the file's whole content; the message when it failed, and then the file on
+// disk is as it was.
+std::optional<QString> writeText(const QString &path, const QString &text);
+
+} // namespace DocumentFiles

@@ -1,0 +1,171 @@
+#include "native/saf/SafHalf.h"
+
+#include "extensions/saf/DocumentLegacy.h"
+#include "native/saf/DocumentFiles.h"
+#include "native/saf/FileDialogPicker.h"
+#include "platform/EventServices.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QStandardPaths>
+#include <QUrl>
+
+namespace {
+
+QString json(const QJsonObject &object)
+{
+    return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
+}
+
+const QString cancelled = QStringLiteral("false"); // a cancelled pick, never an import
+
+} // namespace
+
+SafHalf::SafHalf(std::shared_ptr<DocumentPicker> picker) : m_picker(std::move(picker)) {}
+
+QVariant SafHalf::call(const QString &function, const QVariantList &args)
+{
+    const auto text = [&args](int i) { return args.value(i).toString(); };
+
+    // mimeType, bytes, content, persist, uri, asynchronous, displayGallery, directory, multiple
+    if (function == QLatin1String("readDocument")) {
+        callLater(this, [this, mimeType = text(0), uri = text(4)] { pickAndRead(mimeType, uri); });
+        return {};
+    }
+    // title, content, bytes, mimeType, directory, persist, uri, asynchronous
+    if (function == QLatin1String("createDocument")) {
+        callLater(this, [this, title = text(0), content = text(1), mimeType = text(3), uri = text(6)] {
+            createDocument(title, content, mimeType, uri);
+        });
+        return {};
+    }
+    // content, bytes, mimeType, persist, uri, asynchronous
+    if (function == QLatin1String("editDocument")) {
+        callLater(this, [this, content = text(0), mimeType = text(2), uri = text(4)] {
+            editDocument(content, mimeType, uri);
+        });
+        return {};
+    }
+    // uri, bytes, asynchronous
+    if (function == QLatin1String("readDocumentFromUri")) return readNow(text(0));
+    // uri, content, bytes, asynchronous
+    if (function == QLatin1String("editDocumentFromUri")) return writeNow(text(0), text(1));
+
+    const auto path = DocumentFiles::pathOf(text(0));
+    if (function == QLatin1String("documentExist")) return path && DocumentFiles::isDocument(*path);
+    if (function == QLatin1String("isPersistableUri")) return path && DocumentFiles::isWritableDocument(*path);
+    if (function == QLatin1String("getMimeTypeFromUri")) return path ? DocumentFiles::mimeTypeOf(*path) : QString();
+    if (function == QLatin1String("documentGetName")) return path ? QFileInfo(*path).fileName() : QString();
+
+    qCDebug(lcExtensions) << "document storage has no call" << function;
+    return {};
+}
+
+void SafHalf::pickAndRead(const QString &mimeType, const QString &nearAddress)
+{
+    const auto path = m_picker->openFile(folderNear(nearAddress), mimeType);
+    if (!path) return answerLater(QStringLiteral("CANCEL"), cancelled);
+    remember(*path);
+    // The file may have gone between the pick and the read: readText says so.
+    const auto read = DocumentFiles::readText(*path);
+    if (!read.error.isEmpty()) return answerError(read.error);
+    answerLater(QStringLiteral("readDocument"), json({{"uri", DocumentFiles::addressOf(*path)},
+                                                     {"content", read.text},
+                                                     {"isBase64", false},
+                                                     {"index", 0},
+                                                     {"length", 1}}));
+}
+
+void SafHalf::createDocument(const QString &title, const QString &content, const QString &mimeType,
+                             const QString &nearAddress)
+{
+    // Only a name is proposed; where it goes is the person's choice.
+    const QString name = QFileInfo(title).fileName();
+    saveThroughPicker(name.isEmpty() ? QStringLiteral("file.txt") : name, content, mimeType, nearAddress);
+}
+
+void SafHalf::editDocument(const QString &content, const QString &mimeType, const QString &address)
+{
+    const auto path = DocumentFiles::pathOf(address);
+    if (!path || !DocumentFiles::isWritableDocument(*path)) {
+        // Read-only, gone, or not a local file: ask where to put the text instead.
+        const QString name = path ? QFileInfo(*path).fileName() : QUrl(address).fileName();
+        return saveThroughPicker(name.isEmpty() ? QStringLiteral("file.txt") : name, content, mimeType, address);
+    }
+    if (const auto failure = DocumentFiles::writeText(*path, content)) return answerError(*failure);
+    answerLater(QStringLiteral("editDocument"), DocumentFiles::addressOf(*path));
+}
+
+void SafHalf::saveThroughPicker(const QString &proposedName, const QString &content, const QString &mimeType,
+                                const QString &nearAddress)
+{
+    const auto path = m_picker->saveFile(QDir(folderNear(nearAddress)).filePath(proposedName), mimeType);
+    if (!path) return answerLater(QStringLiteral("CANCEL"), cancelled);
+    remember(*path);
+    if (const auto failure = DocumentFiles::writeText(*path, content)) return answerError(*failure);
+    answerLater(QStringLiteral("editDocument"), DocumentFiles::addressOf(*path));
+}
+
+QVariant SafHalf::readNow(const QString &address)
+{
+    const auto path = DocumentFiles::pathOf(address);
+    if (!path) {
+        answerError(DocumentFiles::foreignAddressMessage(address));
+        return {};
+    }
+    const auto read = DocumentFiles::readText(*path);
+    if (!read.error.isEmpty()) {
+        answerError(read.error);
+        return {};
+    }
+    return read.text;
+}
+
+QVariant SafHalf::writeNow(const QString &address, const QString &content)
+{
+    const auto path = DocumentFiles::pathOf(address);
+    if (!path) {
+        answerError(DocumentFiles::foreignAddressMessage(address));
+        return {};
+    }
+    if (const auto failure = DocumentFiles::writeText(*path, content)) {
+        answerError(*failure);
+        return {};
+    }
+    return DocumentFiles::addressOf(*path);
+}
+
+QString SafHalf::folderNear(const QString &address) const
+{
+    if (const auto path = DocumentFiles::pathOf(address)) {
+        const QString folder = QFileInfo(*path).absolutePath();
+        if (QFileInfo(folder).isDir()) return folder;
+    }
+    if (!m_lastFolder.isEmpty() && QFileInfo(m_lastFolder).isDir()) return m_lastFolder;
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QFileInfo(documents).isDir() ? documents : QDir::homePath();
+}
+
+void SafHalf::remember(const QString &chosenPath)
+{
+    m_lastFolder = QFileInfo(chosenPath).absolutePath();
+}
+
+void SafHalf::answerLater(const QString &code, const QString &text)
+{
+    callLater(this, [this, code, text] { emit status(code, text); });
+}
+
+void SafHalf::answerError(const QString &message)
+{
+    answerLater(QStringLiteral("ERROR"), json({{"message", message}}));
+}
+
+void registerSafHalf()
+{
+    ExtensionRegistry::instance().add(QString::fromLatin1(DocumentLegacy::extensionId), [] {
+        return std::make_unique<SafHalf>(std::make_shared<FileDialogPicker>());
+    });
+}
