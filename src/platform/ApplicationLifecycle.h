@@ -25,6 +25,8 @@ public:
     // as an invoke request.
     void openAddress(const QUrl &address);
     void exit();
+    // SIGTERM, SIGINT and SIGHUP close the window as a user would, so the state is saved first.
+    void closeWindowOnTerminationSignals();
 
 signals:
     void activated();

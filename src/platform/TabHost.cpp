@@ -1,11 +1,13 @@
 #include "TabHost.h"
 
+#include "platform/EventServices.h"
 #include "platform/Metrics.h"
+#include "platform/TabHostLayout.h"
 
 #include <QEvent>
+#include <QScrollBar>
 #include <QScroller>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 TabHost::TabHost(QWidget *parent)
     : QWidget(parent), m_tabBar(new QWidget(this)), m_scroller(new QScrollArea(m_tabBar)), m_row(new QWidget),
@@ -27,16 +29,41 @@ TabHost::TabHost(QWidget *parent)
     m_rowLayout->setSpacing(0);
     m_rowLayout->setSizeConstraint(QLayout::SetFixedSize);
     m_row->installEventFilter(this);
+    m_scroller->installEventFilter(this);
     m_buttons.setExclusive(true);
     connect(&m_buttons, &QButtonGroup::idClicked, this, [this](int) {
         setSelectedIndex(m_buttons.buttons().indexOf(m_buttons.checkedButton()));
     });
+}
 
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(m_tabBar);
-    layout->addWidget(m_pages, 1);
+void TabHost::arrange()
+{
+    const int before = m_measuredBarHeight;
+    const TabHostGeometry geometry =
+        layoutTabHost(size(), m_tabBar->sizeHint().height(), m_tabBarVisible, m_overlay, m_measuredBarHeight);
+    m_tabBar->setGeometry(geometry.bar);
+    m_tabBar->setVisible(geometry.bar.height() > 0);
+    m_pages->setGeometry(geometry.content);
+    if (m_overlay) m_tabBar->raise();
+    if (before == 0 && m_measuredBarHeight > 0) emit tabBarHeightMeasured(m_measuredBarHeight);
+}
+
+void TabHost::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    arrange();
+}
+
+void TabHost::setOverlay(bool overlay)
+{
+    m_overlay = overlay;
+    // The bar lets the content show through in the overlay states.
+    QPalette palette = m_tabBar->palette();
+    QColor background = palette.color(QPalette::Window);
+    background.setAlphaF(overlay ? 0.75 : 1.0);
+    palette.setColor(QPalette::Window, background);
+    m_tabBar->setPalette(palette);
+    arrange();
 }
 
 ViewNavigator *TabHost::navigator(int index) const
@@ -51,6 +78,11 @@ int TabHost::indexOf(const ViewNavigator *navigator) const
 }
 
 QAbstractButton *TabHost::tabButton(int index) const { return m_buttons.buttons().value(index); }
+
+int TabHost::tabRowWidth() const { return m_row->sizeHint().width(); }
+int TabHost::tabBarVisibleWidth() const { return m_scroller->viewport()->width(); }
+int TabHost::tabBarScroll() const { return m_scroller->horizontalScrollBar()->value(); }
+void TabHost::scrollTabBarTo(int x) { m_scroller->horizontalScrollBar()->setValue(x); }
 
 void TabHost::addTab(ViewNavigator *navigator)
 {
@@ -109,8 +141,9 @@ void TabHost::setSelectedIndex(int index)
 
 void TabHost::setTabBarVisible(bool visible)
 {
+    if (m_tabBarVisible == visible) return;
     m_tabBarVisible = visible;
-    m_tabBar->setVisible(visible);
+    arrange();
 }
 
 void TabHost::setActive(bool active)
@@ -136,7 +169,14 @@ void TabHost::refreshButton(int index)
 
 bool TabHost::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_row && (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Resize))
-        emit tabBarLayoutDone();
+    // Reported once the row has been laid out: after the events that lay it out have been handled.
+    const bool layoutEvent = event->type() == QEvent::LayoutRequest || event->type() == QEvent::Resize;
+    if ((watched == m_row || watched == m_scroller) && layoutEvent && !m_layoutReportPending) {
+        m_layoutReportPending = true;
+        callLater(this, [this] {
+            m_layoutReportPending = false;
+            emit tabBarLayoutDone();
+        });
+    }
     return QWidget::eventFilter(watched, event);
 }

@@ -24,11 +24,20 @@ public:
     void setSelectedIndex(int index);
     ViewNavigator *selectedNavigator() const { return navigator(m_selected); }
 
+    // Shows or hides the tab bar at once, without animation.
     void setTabBarVisible(bool visible);
     bool isTabBarVisible() const { return m_tabBarVisible; }
+    // The bar's height, measured the first time it is laid out (0 before).
+    int measuredTabBarHeight() const { return m_measuredBarHeight; }
+    void setOverlay(bool overlay);
     QWidget *tabBar() const { return m_tabBar; }
     QScrollArea *tabScroller() const { return m_scroller; }
     QAbstractButton *tabButton(int index) const;
+    // Horizontal scrolling of the row of tab buttons.
+    int tabRowWidth() const;
+    int tabBarVisibleWidth() const;
+    int tabBarScroll() const;
+    void scrollTabBarTo(int x);
 
     // The application is in the foreground: the selected navigator's view is active.
     void setActive(bool active);
@@ -39,13 +48,17 @@ public:
 
 signals:
     void selectedIndexChanged(int index);
+    void tabBarHeightMeasured(int height);
+    // After every layout pass of the tab bar's row.
     void tabBarLayoutDone();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void refreshButton(int index);
+    void arrange();
 
     QWidget *m_tabBar;
     QScrollArea *m_scroller;
@@ -56,5 +69,8 @@ private:
     std::vector<ViewNavigator *> m_navigators;
     int m_selected = -1;
     bool m_tabBarVisible = true;
+    bool m_overlay = false;
+    int m_measuredBarHeight = 0;
+    bool m_layoutReportPending = false;
     bool m_active = false;
 };

@@ -132,12 +132,3 @@ void ViewNavigator::rebuild(const QVariantMap &state)
     }
     if (m_active) showTop();
 }
-
-QVariantMap ViewNavigator::topEntry(const QVariantMap &state)
-{
-    const QVariantList source = state.value("source").toList();
-    bool ok = false;
-    const int length = state.value("length").toInt(&ok);
-    if (!ok || length < 1 || length > source.size()) return {};
-    return source.at(length - 1).toMap();
-}

@@ -35,8 +35,6 @@ public:
     // The saved stack: {"source": [{"kind", "data"}...], "length": n}.
     QVariantMap exportState() const;
     void rebuild(const QVariantMap &state);
-    // The top entry of a saved stack (an invalid map for an empty or malformed one).
-    static QVariantMap topEntry(const QVariantMap &state);
 
     // Told by the tab host when the navigator becomes, or stops being, the visible one.
     void setActive(bool active);
