@@ -1,0 +1,682 @@
+// Regular expression or division?
+//
+// A '/' that does not start a comment opens a regular expression literal or is a division, and
+// only the grammar can tell which. Rather than parse, the lexer remembers what came before:
+// - after a value (a name, number, string, template, regex, ']', '++', '--', a ')' ending a call
+//   or a group, a '}' ending an object literal) it divides: `a / b / c`, `f(x)/ 2`;
+// - where an expression may begin (start of text, any operator, '(', ',', ';', and words such as
+//   return, typeof, in, case, new) it opens a regex: `x = /re/g`, `return /re/`.
+// Two closing brackets need memory, kept on a stack of open brackets:
+// - the ')' that ends the head of if, while, for or with is followed by a statement, so a regex
+//   may come next: `if (x) /re/.test(y)`; each '(' records whether such a word opened it;
+// - a '}' ends a block (a statement follows) or an object literal (a value); each '{' records
+//   which, judged from the token before it. The same stack holds '${' so that '}' resumes the
+//   template.
+// A name after '.' or '?.' is a property even when it spells a keyword: `a.return / 2`.
+// A would-be regex that finds no closing '/' on its line is taken back as a division, and no
+// other regex is tried before that line ends, which keeps every input linear.
+
+#include "native/tokenizer/JsLexer.h"
+
+#include "native/tokenizer/JsWords.h"
+
+#include <QChar>
+#include <array>
+
+namespace {
+
+enum CharFlag : quint8 {
+    IdStart = 1 << 0,
+    IdPart = 1 << 1,
+    Digit = 1 << 2,
+    HexDigit = 1 << 3,
+    StringStop = 1 << 4,   // ends the plain run of a quoted string
+    RegexStop = 1 << 5,    // ends the plain run of a regex body
+    TemplateStop = 1 << 6, // ends the plain run of a template
+    Blank = 1 << 7,
+};
+
+constexpr std::array<quint8, 128> makeCharFlags()
+{
+    std::array<quint8, 128> flags{};
+    for (int c = 'a'; c <= 'z'; ++c) flags[c] |= IdStart | IdPart;
+    for (int c = 'A'; c <= 'Z'; ++c) flags[c] |= IdStart | IdPart;
+    flags['$'] |= IdStart | IdPart;
+    flags['_'] |= IdStart | IdPart;
+    for (int c = '0'; c <= '9'; ++c) flags[c] |= IdPart | Digit | HexDigit;
+    for (int c = 'a'; c <= 'f'; ++c) flags[c] |= HexDigit;
+    for (int c = 'A'; c <= 'F'; ++c) flags[c] |= HexDigit;
+    for (char c : {'\'', '"', '\\', '\n', '\r', '\0'}) flags[size_t(c)] |= StringStop;
+    for (char c : {'/', '[', ']', '\\', '\n', '\r', '\0'}) flags[size_t(c)] |= RegexStop;
+    for (char c : {'`', '$', '\\', '\0'}) flags[size_t(c)] |= TemplateStop;
+    for (char c : {' ', '\t', '\v', '\f'}) flags[size_t(c)] |= Blank;
+    return flags;
+}
+constexpr std::array<quint8, 128> charFlags = makeCharFlags();
+
+constexpr bool has(char16_t c, quint8 flag) { return c < 128 && (charFlags[c] & flag); }
+
+inline bool isLineTerminator(char16_t c) { return c == '\n' || c == '\r' || (c & 0xFFFE) == 0x2028; }
+
+// The space separators of Unicode and the byte-order mark.
+inline bool isUnicodeBlank(char16_t c)
+{
+    return c == 0xA0 || c == 0xFEFF || c == 0x1680 || (c >= 0x2000 && c <= 0x200A) || c == 0x202F
+           || c == 0x205F || c == 0x3000;
+}
+
+inline bool isBlank(char16_t c) { return has(c, Blank) || (c >= 128 && isUnicodeBlank(c)); }
+
+bool isIdStartCodePoint(char32_t cp)
+{
+    if (cp < 128) return charFlags[cp] & IdStart;
+    switch (QChar::category(cp)) {
+    case QChar::Letter_Uppercase:
+    case QChar::Letter_Lowercase:
+    case QChar::Letter_Titlecase:
+    case QChar::Letter_Modifier:
+    case QChar::Letter_Other:
+    case QChar::Number_Letter:
+        return true;
+    default: // the few letters Unicode lists apart as Other_ID_Start
+        return cp == 0x2118 || cp == 0x212E || cp == 0x309B || cp == 0x309C || cp == 0x1885 || cp == 0x1886;
+    }
+}
+
+bool isIdPartCodePoint(char32_t cp)
+{
+    if (cp < 128) return charFlags[cp] & IdPart;
+    if (isIdStartCodePoint(cp)) return true;
+    switch (QChar::category(cp)) {
+    case QChar::Mark_NonSpacing:
+    case QChar::Mark_SpacingCombining:
+    case QChar::Number_DecimalDigit:
+    case QChar::Punctuation_Connector:
+        return true;
+    default: // joiners and Other_ID_Continue
+        return cp == 0x200C || cp == 0x200D || cp == 0xB7 || cp == 0x387 || (cp >= 0x1369 && cp <= 0x1371)
+               || cp == 0x19DA;
+    }
+}
+
+// The code point at p and its length in code units; an unpaired surrogate stands for itself.
+inline char32_t codePointAt(const char16_t *p, int &units)
+{
+    if (QChar::isHighSurrogate(p[0]) && QChar::isLowSurrogate(p[1])) {
+        units = 2;
+        return QChar::surrogateToUcs4(p[0], p[1]);
+    }
+    units = 1;
+    return p[0];
+}
+
+inline int hexValue(char16_t c) { return c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10; }
+
+// The length of the escape \uXXXX or \u{X…} at p (p[0] is '\\') and its code point; 0 if none.
+int identifierEscape(const char16_t *p, char32_t &cp)
+{
+    if (p[1] != 'u') return 0;
+    cp = 0;
+    if (p[2] == '{') {
+        const char16_t *q = p + 3;
+        for (; has(*q, HexDigit); ++q) {
+            cp = cp * 16 + hexValue(*q);
+            if (cp > 0x10FFFF) return 0;
+        }
+        return (*q == '}' && q > p + 3) ? int(q + 1 - p) : 0;
+    }
+    for (int i = 2; i < 6; ++i) {
+        if (!has(p[i], HexDigit)) return 0;
+        cp = cp * 16 + hexValue(p[i]);
+    }
+    return 6;
+}
+
+constexpr const char16_t *skipDigits(const char16_t *q, quint8 flag = Digit)
+{
+    while (has(*q, flag) || *q == '_') ++q;
+    return q;
+}
+
+// The built-in named by an identifier spelled with escapes (`\u0061lert`). Keywords spelled so
+// are plain names in JavaScript, so only built-ins count.
+const JsWords::Word *escapedBuiltIn(const char16_t *from, const char16_t *to)
+{
+    char16_t spelled[JsWords::longestWord];
+    std::size_t length = 0;
+    for (const char16_t *q = from; q < to; ++length) {
+        if (length == JsWords::longestWord) return nullptr;
+        char32_t cp = *q;
+        q += *q == '\\' ? identifierEscape(q, cp) : 1;
+        if (cp >= 128) return nullptr;
+        spelled[length] = char16_t(cp);
+    }
+    const JsWords::Word *word = JsWords::find(spelled, length);
+    return word && (word->flags & JsWords::Coloured) && word->category == TokenCategory::BuiltIn ? word : nullptr;
+}
+
+constexpr std::ptrdiff_t cancelCheckInterval = 1 << 16;
+
+} // namespace
+
+bool JsLexer::tokenize(const QString &text, TokenRanges &out, const std::atomic<bool> *cancel)
+{
+    // utf16() guarantees the terminating 0 that the scanning loops use as a sentinel.
+    const auto *begin = reinterpret_cast<const char16_t *>(text.utf16());
+    return JsLexer(begin, begin + text.size(), out, cancel).run();
+}
+
+JsLexer::JsLexer(const char16_t *begin, const char16_t *end, TokenRanges &out, const std::atomic<bool> *cancel)
+    : m_begin(begin), m_end(end), m_p(begin), m_lastTokenEnd(begin), m_regexFailEnd(begin), m_out(out),
+      m_cancel(cancel)
+{
+}
+
+bool JsLexer::run()
+{
+    if (m_p[0] == '#' && m_p[1] == '!') lineComment(m_p + 2);
+    const char16_t *nextCancelCheck = m_p;
+    for (;;) {
+        if (m_p >= nextCancelCheck) {
+            if (m_cancel && m_cancel->load(std::memory_order_relaxed)) return false;
+            nextCancelCheck = m_p + cancelCheckInterval;
+        }
+        const char16_t c = *m_p;
+        if (has(c, IdStart)) {
+            word();
+            m_lastTokenEnd = m_p;
+            continue;
+        }
+        switch (c) {
+        case 0:
+            if (m_p >= m_end) return true;
+            ++m_p;
+            continue;
+        case ' ': case '\t': case '\v': case '\f': case '\n': case '\r':
+            ++m_p;
+            continue;
+        case '0': case '1': case '2': case '3': case '4': case '5': case '6': case '7': case '8': case '9':
+            number();
+            break;
+        case '"': case '\'':
+            stringLiteral();
+            break;
+        case '`':
+            templateChunk(m_p, m_p + 1);
+            break;
+        case '/':
+            if (m_p[1] == '/') {
+                lineComment(m_p + 2);
+                continue;
+            }
+            if (m_p[1] == '*') {
+                blockComment();
+                continue;
+            }
+            if (exprAllowed() && regex()) break;
+            ++m_p;
+            m_prev = Prev::Operator;
+            break;
+        case '.':
+            if (has(m_p[1], Digit)) {
+                number();
+            } else if (m_p[1] == '.' && m_p[2] == '.') {
+                m_p += 3;
+                m_prev = Prev::Operator;
+            } else {
+                ++m_p;
+                m_prev = Prev::Dot;
+            }
+            break;
+        case '?':
+            if (m_p[1] == '.' && !has(m_p[2], Digit)) {
+                m_p += 2;
+                m_prev = Prev::Dot;
+            } else {
+                ++m_p;
+                m_prev = Prev::Operator;
+            }
+            break;
+        case '(':
+            push(m_prev == Prev::ControlWord ? Open::HeadParen : Open::Paren);
+            ++m_p;
+            m_prev = Prev::Operator;
+            break;
+        case ')':
+            closeParen();
+            break;
+        case '[':
+            push(Open::Bracket);
+            ++m_p;
+            m_prev = Prev::Operator;
+            break;
+        case ']':
+            closeBracket();
+            break;
+        case '{':
+            openBrace();
+            break;
+        case '}':
+            closeBrace();
+            break;
+        case ';':
+            ++m_p;
+            m_prev = Prev::Semicolon;
+            break;
+        case ':':
+            ++m_p;
+            m_prev = Prev::Colon;
+            break;
+        case '=':
+            if (m_p[1] == '>') {
+                m_p += 2;
+                m_prev = Prev::Arrow;
+            } else {
+                ++m_p;
+                m_prev = Prev::Operator;
+            }
+            break;
+        case '+': case '-':
+            if (m_p[1] != c) {
+                ++m_p;
+                m_prev = Prev::Operator;
+            } else if (c == '-' && m_p[2] == '>' && atLineStart()) {
+                lineComment(m_p + 3); // --> at the start of a line, as browsers read scripts
+                continue;
+            } else {
+                m_p += 2;
+                m_prev = Prev::Value;
+            }
+            break;
+        case '<':
+            if (m_p[1] == '!' && m_p[2] == '-' && m_p[3] == '-') {
+                lineComment(m_p + 4); // <!-- as browsers read scripts
+                continue;
+            }
+            ++m_p;
+            m_prev = Prev::Operator;
+            break;
+        case '>': case '!': case '&': case '|': case '^': case '%': case '*': case '~': case '@': case ',':
+            ++m_p;
+            m_prev = Prev::Operator;
+            break;
+        case '#': { // a private name, #field
+            bool plain = true;
+            if (!isIdentifierStartAt(m_p + 1)) {
+                ++m_p;
+                continue;
+            }
+            m_p = identifierEnd(m_p + 1, plain);
+            m_prev = Prev::Value;
+            break;
+        }
+        default:
+            if (isIdentifierStartAt(m_p)) {
+                word();
+                break;
+            }
+            if (c >= 128 && !isLineTerminator(c) && !isUnicodeBlank(c)) {
+                int units = 1;
+                codePointAt(m_p, units);
+                m_p += units; // a character JavaScript has no use for: skipped
+            } else {
+                ++m_p;
+            }
+            continue;
+        }
+        m_lastTokenEnd = m_p;
+    }
+}
+
+bool JsLexer::exprAllowed() const
+{
+    return m_prev != Prev::Value && m_prev != Prev::CloseParen && m_prev != Prev::Dot;
+}
+
+bool JsLexer::atLineStart() const { return m_prev == Prev::Start || lineBreakBetween(m_lastTokenEnd, m_p); }
+
+bool JsLexer::lineBreakBetween(const char16_t *from, const char16_t *to) const
+{
+    for (const char16_t *q = from; q < to; ++q)
+        if (isLineTerminator(*q)) return true;
+    return false;
+}
+
+void JsLexer::add(TokenCategory category, const char16_t *from, const char16_t *to)
+{
+    if (to > from) m_out.add(category, quint32(from - m_begin), quint32(to - m_begin));
+}
+
+bool JsLexer::isIdentifierStartAt(const char16_t *at) const
+{
+    char32_t cp = *at;
+    if (cp == '\\') {
+        if (!identifierEscape(at, cp)) return false;
+    } else if (cp >= 128) {
+        int units = 1;
+        cp = codePointAt(at, units);
+    }
+    return isIdStartCodePoint(cp);
+}
+
+const char16_t *JsLexer::identifierEnd(const char16_t *from, bool &plain) const
+{
+    const char16_t *q = from;
+    for (;;) {
+        while (has(*q, IdPart)) ++q;
+        const char16_t c = *q;
+        if (c == '\\') {
+            char32_t cp = 0;
+            const int units = identifierEscape(q, cp);
+            if (!units || !isIdPartCodePoint(cp)) return q;
+            plain = false;
+            q += units;
+        } else if (c >= 128) {
+            int units = 1;
+            if (!isIdPartCodePoint(codePointAt(q, units))) return q;
+            plain = false;
+            q += units;
+        } else {
+            return q;
+        }
+    }
+}
+
+// Where the multi-word entry whose first word ends at from ends, or nullptr: each further word
+// must follow blanks (not line breaks) and stand whole.
+const char16_t *JsLexer::phraseEnd(const char16_t *from, std::initializer_list<std::u16string_view> words) const
+{
+    const char16_t *q = from;
+    for (const auto word : words) {
+        if (!isBlank(*q)) return nullptr;
+        while (isBlank(*q)) ++q;
+        for (const char16_t letter : word) { // the sentinel differs from every letter
+            if (*q != letter) return nullptr;
+            ++q;
+        }
+        int units = 1;
+        if (*q == '\\' || isIdPartCodePoint(codePointAt(q, units))) return nullptr;
+    }
+    return q;
+}
+
+void JsLexer::word()
+{
+    const char16_t *start = m_p;
+    bool plain = true;
+    m_p = identifierEnd(start, plain);
+    const JsWords::Word *found = plain ? JsWords::find(start, std::size_t(m_p - start)) : escapedBuiltIn(start, m_p);
+    if (!found || !plain || m_prev == Prev::Dot) { // a name, perhaps a property
+        if (found && (found->flags & JsWords::Coloured) && found->category == TokenCategory::BuiltIn)
+            add(TokenCategory::BuiltIn, start, m_p);
+        m_prev = Prev::Value;
+        return;
+    }
+    const quint8 flags = found->flags;
+    TokenCategory category = found->category;
+    bool coloured = flags & JsWords::Coloured;
+    if (flags & JsWords::PhraseHead) {
+        const char16_t *end = nullptr;
+        if (found->text == u"default") {
+            end = phraseEnd(m_p, {u"xml", u"namespace"});
+            if (end) category = TokenCategory::Namespace;
+        } else if (found->text == u"use") {
+            end = phraseEnd(m_p, {u"namespace"});
+            category = TokenCategory::Namespace;
+            coloured = end != nullptr;
+        } else {
+            end = phraseEnd(m_p, {u"each"});
+        }
+        if (end) m_p = end;
+    }
+    if (coloured) add(category, start, m_p);
+
+    if (flags & JsWords::Contextual)
+        m_prev = exprAllowed() ? Prev::Value : Prev::Operator; // `of` follows a binding, else it is a name
+    else if (flags & JsWords::ControlHead)
+        m_prev = Prev::ControlWord;
+    else if (flags & JsWords::BeforeBlock)
+        m_prev = Prev::BlockWord;
+    else if (flags & JsWords::ReturnLike)
+        m_prev = Prev::ReturnWord;
+    else if (flags & JsWords::StartsExpression)
+        m_prev = (m_prev == Prev::ControlWord && found->text == u"await") ? Prev::ControlWord : Prev::Operator;
+    else
+        m_prev = Prev::Value;
+}
+
+void JsLexer::number()
+{
+    const char16_t *q = m_p;
+    const char16_t second = char16_t(q[1] | 0x20);
+    if (q[0] == '0' && (second == 'x' || second == 'o' || second == 'b')) {
+        q += 2;
+        if (second == 'x') {
+            q = skipDigits(q, HexDigit);
+        } else {
+            const char16_t last = second == 'o' ? '7' : '1';
+            while ((*q >= '0' && *q <= last) || *q == '_') ++q;
+        }
+        if (*q == 'n') ++q;
+    } else {
+        bool legacyOctal = q[0] == '0' && has(q[1], Digit);
+        if (legacyOctal) {
+            for (++q; has(*q, Digit) || *q == '_'; ++q)
+                if (*q >= '8') legacyOctal = false; // 089 is decimal
+        } else {
+            q = skipDigits(q);
+        }
+        if (*q == 'n' && !legacyOctal) {
+            ++q;
+        } else if (!legacyOctal) {
+            if (*q == '.') q = skipDigits(q + 1);
+            if ((*q | 0x20) == 'e') {
+                const char16_t *exponent = q + 1;
+                if (*exponent == '+' || *exponent == '-') ++exponent;
+                if (has(*exponent, Digit)) q = skipDigits(exponent);
+            }
+        }
+    }
+    add(TokenCategory::Number, m_p, q);
+    m_p = q;
+    m_prev = Prev::Value;
+}
+
+void JsLexer::stringLiteral()
+{
+    const char16_t quote = *m_p;
+    const char16_t *q = m_p + 1;
+    for (;;) {
+        while (!has(*q, StringStop)) ++q;
+        const char16_t c = *q;
+        if (c == quote) {
+            ++q;
+            break;
+        }
+        if (c == '\\') {
+            if (q[1] == '\r' && q[2] == '\n') q += 3; // a line continuation
+            else if (q + 1 < m_end) q += 2;
+            else ++q;
+            continue;
+        }
+        if (c == '\n' || c == '\r' || q >= m_end) break; // unterminated: it ends with its line
+        ++q; // the other quote, or a NUL inside the text
+    }
+    add(TokenCategory::String, m_p, q);
+    m_p = q;
+    m_prev = Prev::Value;
+}
+
+// A literal part of a template, from just after '`' or '}' to the closing '`' or a '${'. The
+// coloured span runs from rangeStart, which includes the opening '`'.
+void JsLexer::templateChunk(const char16_t *rangeStart, const char16_t *from)
+{
+    const char16_t *q = from;
+    for (;;) {
+        while (!has(*q, TemplateStop)) ++q;
+        const char16_t c = *q;
+        if (c == '`') {
+            ++q;
+            break;
+        }
+        if (c == '\\') {
+            q += q + 1 < m_end ? 2 : 1;
+            continue;
+        }
+        if (c == '$') {
+            if (q[1] != '{') {
+                ++q;
+                continue;
+            }
+            add(TokenCategory::String, rangeStart, q);
+            push(Open::Substitution);
+            m_p = q + 2;
+            m_prev = Prev::Operator;
+            return;
+        }
+        if (q >= m_end) break; // unterminated: it runs to the end
+        ++q;
+    }
+    add(TokenCategory::String, rangeStart, q);
+    m_p = q;
+    m_prev = Prev::Value;
+}
+
+bool JsLexer::regex()
+{
+    if (m_p < m_regexFailEnd) return false;
+    const char16_t *q = m_p + 1;
+    bool inClass = false;
+    for (;;) {
+        const char16_t c = *q;
+        if (c < 128 ? !(charFlags[c] & RegexStop) : (c & 0xFFFE) != 0x2028) {
+            ++q;
+            continue;
+        }
+        if (c == '\\') {
+            if (isLineTerminator(q[1]) || q + 1 >= m_end) {
+                m_regexFailEnd = q + 1;
+                return false;
+            }
+            q += 2;
+        } else if (c == '/') {
+            if (!inClass) break;
+            ++q;
+        } else if (c == '[' || c == ']') {
+            inClass = c == '[';
+            ++q;
+        } else if (c == 0 && q < m_end) {
+            ++q;
+        } else {
+            m_regexFailEnd = q;
+            return false;
+        }
+    }
+    ++q;
+    while (has(*q, IdPart)) ++q; // flags
+    add(TokenCategory::String, m_p, q);
+    m_p = q;
+    m_prev = Prev::Value;
+    return true;
+}
+
+void JsLexer::lineComment(const char16_t *from)
+{
+    const char16_t *q = from;
+    for (;; ++q) {
+        const char16_t c = *q;
+        if (c > '\r') {
+            if ((c & 0xFFFE) == 0x2028) break;
+        } else if (c == '\n' || c == '\r' || q >= m_end) {
+            break;
+        }
+    }
+    add(TokenCategory::Comment, m_p, q);
+    m_p = q;
+}
+
+void JsLexer::blockComment()
+{
+    const char16_t *q = m_p + 2;
+    for (;; ++q) {
+        if (*q == '*' && q[1] == '/') {
+            q += 2;
+            break;
+        }
+        if (q >= m_end) break; // unterminated: it runs to the end
+    }
+    add(TokenCategory::Comment, m_p, q);
+    m_p = q;
+}
+
+void JsLexer::push(Open open)
+{
+    m_stack.push_back(open);
+    if (open == Open::Block || open == Open::Object || open == Open::Substitution) ++m_braces;
+}
+
+void JsLexer::pop()
+{
+    const Open open = m_stack.back();
+    m_stack.pop_back();
+    if (open == Open::Block || open == Open::Object || open == Open::Substitution) --m_braces;
+}
+
+void JsLexer::openBrace()
+{
+    bool block = false;
+    switch (m_prev) {
+    case Prev::Start: case Prev::Semicolon: case Prev::CloseBlock: case Prev::CloseParen: case Prev::CloseHead:
+    case Prev::Arrow: case Prev::BlockWord: case Prev::Value:
+        block = true;
+        break;
+    case Prev::OpenBrace: case Prev::Colon: // nested in a block (a label, a case) or in an object
+        block = m_stack.empty() || m_stack.back() == Open::Block;
+        break;
+    case Prev::ReturnWord: // return {…} gives an object; a line break ends the return
+        block = lineBreakBetween(m_lastTokenEnd, m_p);
+        break;
+    default:
+        break;
+    }
+    push(block ? Open::Block : Open::Object);
+    ++m_p;
+    m_prev = Prev::OpenBrace;
+}
+
+void JsLexer::closeBrace()
+{
+    // '}' is the strong closer: brackets left open inside the braces it closes are dropped with
+    // them, so that half-typed code does not shift the stack for the rest of the text.
+    Open closed = Open::Block;
+    if (m_braces > 0) {
+        while (m_stack.back() == Open::Paren || m_stack.back() == Open::HeadParen || m_stack.back() == Open::Bracket)
+            pop();
+        closed = m_stack.back();
+        pop();
+    }
+    if (closed == Open::Substitution) {
+        templateChunk(m_p + 1, m_p + 1);
+        return;
+    }
+    ++m_p;
+    m_prev = closed == Open::Object ? Prev::Value : Prev::CloseBlock;
+}
+
+void JsLexer::closeParen()
+{
+    bool head = false;
+    if (!m_stack.empty() && (m_stack.back() == Open::Paren || m_stack.back() == Open::HeadParen)) {
+        head = m_stack.back() == Open::HeadParen;
+        pop();
+    }
+    ++m_p;
+    m_prev = head ? Prev::CloseHead : Prev::CloseParen;
+}
+
+void JsLexer::closeBracket()
+{
+    if (!m_stack.empty() && m_stack.back() == Open::Bracket) pop();
+    ++m_p;
+    m_prev = Prev::Value;
+}

@@ -1,0 +1,74 @@
+#pragma once
+#include "native/tokenizer/TokenRanges.h"
+
+#include <QString>
+#include <atomic>
+#include <vector>
+
+// A hand-written JavaScript lexer that reports the spans to colour: vocabulary words, numbers,
+// strings (with regular expressions and the literal parts of templates) and comments. It never
+// fails: any text, well-formed or not, gives spans inside the text, in linear time and memory.
+class JsLexer
+{
+public:
+    // Colours the whole text into out. Returns false, out left partial, when cancel was raised
+    // before the end (it is polled every few thousand characters).
+    static bool tokenize(const QString &text, TokenRanges &out, const std::atomic<bool> *cancel = nullptr);
+
+private:
+    // What the last significant token was: enough to tell a regex from a division and a block
+    // from an object literal.
+    enum class Prev : quint8 {
+        Start,
+        Value,       // a name, literal, ']', '}' of an object, '++', '--'
+        Operator,    // any operator, '(', '[', ',', and words after which an expression starts
+        Semicolon,
+        Colon,
+        OpenBrace,
+        CloseBlock,  // '}' of a block
+        CloseParen,  // ')' of a call or a group
+        CloseHead,   // ')' of if, while, for or with
+        Arrow,
+        Dot,         // '.' or '?.': a property name follows
+        ControlWord, // if, while, for, with
+        BlockWord,   // else, do, try, finally
+        ReturnWord,
+    };
+    enum class Open : quint8 { Paren, HeadParen, Bracket, Block, Object, Substitution };
+
+    JsLexer(const char16_t *begin, const char16_t *end, TokenRanges &out, const std::atomic<bool> *cancel);
+    bool run();
+
+    void word();
+    void number();
+    void stringLiteral();
+    void templateChunk(const char16_t *rangeStart, const char16_t *from);
+    bool regex();
+    void lineComment(const char16_t *from);
+    void blockComment();
+    void openBrace();
+    void closeBrace();
+    void closeParen();
+    void closeBracket();
+    void push(Open open);
+    void pop();
+
+    bool exprAllowed() const;
+    bool atLineStart() const;
+    bool lineBreakBetween(const char16_t *from, const char16_t *to) const;
+    const char16_t *identifierEnd(const char16_t *from, bool &plain) const;
+    const char16_t *phraseEnd(const char16_t *from, std::initializer_list<std::u16string_view> words) const;
+    bool isIdentifierStartAt(const char16_t *at) const;
+    void add(TokenCategory category, const char16_t *from, const char16_t *to);
+
+    const char16_t *const m_begin;
+    const char16_t *const m_end; // *m_end is a 0 sentinel
+    const char16_t *m_p;
+    const char16_t *m_lastTokenEnd;
+    const char16_t *m_regexFailEnd; // no regex may start before it (its line has no closing '/')
+    Prev m_prev = Prev::Start;
+    std::vector<Open> m_stack;
+    std::size_t m_braces = 0; // Block, Object and Substitution entries on m_stack
+    TokenRanges &m_out;
+    const std::atomic<bool> *m_cancel;
+};

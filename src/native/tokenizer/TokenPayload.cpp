@@ -1,0 +1,93 @@
+#include "native/tokenizer/TokenPayload.h"
+
+#include "native/tokenizer/JsLexer.h"
+
+#include <bit>
+
+namespace {
+
+constexpr quint32 powersOfTen[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000};
+
+int decimalDigits(quint32 value)
+{
+    // log10 from the bit width (1233 / 4096 ≈ log10 2), corrected by one comparison.
+    const quint32 v = value | 1; // same digits, and a bit width of at least 1
+    const int guess = (int(std::bit_width(v)) * 1233) >> 12;
+    return guess - (v < powersOfTen[guess]) + 1;
+}
+
+constexpr char digitPairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                              "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                              "8081828384858687888990919293949596979899";
+
+char16_t *writeNumber(char16_t *out, quint32 value)
+{
+    char16_t *const end = out + decimalDigits(value);
+    char16_t *p = end;
+    while (value >= 100) {
+        const unsigned pair = (value % 100) * 2;
+        value /= 100;
+        *--p = char16_t(digitPairs[pair + 1]);
+        *--p = char16_t(digitPairs[pair]);
+    }
+    if (value >= 10) {
+        *--p = char16_t(digitPairs[value * 2 + 1]);
+        *--p = char16_t(digitPairs[value * 2]);
+    } else {
+        *--p = char16_t('0' + value);
+    }
+    return end;
+}
+
+char16_t *writeLatin1(char16_t *out, const char *text)
+{
+    while (*text) *out++ = char16_t(*text++);
+    return out;
+}
+
+qsizetype payloadLength(quint32 num, const TokenRanges &ranges)
+{
+    qsizetype length = 4 + decimalDigits(num) + 6 + 2 + qsizetype(tokenCategoryCount) * 3 - 1;
+    for (const auto &category : ranges.byCategory) {
+        if (category.empty()) continue;
+        length += qsizetype(category.size()) * 4 - 1;
+        for (const TokenRange &range : category) length += decimalDigits(range.begin) + decimalDigits(range.end);
+    }
+    return length;
+}
+
+} // namespace
+
+QString encodeTokenPayload(quint32 num, const TokenRanges &ranges)
+{
+    QString payload(payloadLength(num, ranges), Qt::Uninitialized);
+    char16_t *out = reinterpret_cast<char16_t *>(payload.data());
+    out = writeLatin1(out, "num=");
+    out = writeNumber(out, num);
+    out = writeLatin1(out, "&json=[");
+    for (std::size_t c = 0; c < tokenCategoryCount; ++c) {
+        if (c > 0) *out++ = u',';
+        *out++ = u'[';
+        bool first = true;
+        for (const TokenRange &range : ranges.byCategory[c]) {
+            if (!first) *out++ = u',';
+            first = false;
+            *out++ = u'[';
+            out = writeNumber(out, range.begin);
+            *out++ = u',';
+            out = writeNumber(out, range.end);
+            *out++ = u']';
+        }
+        *out++ = u']';
+    }
+    *out++ = u']';
+    Q_ASSERT(out == reinterpret_cast<char16_t *>(payload.data()) + payload.size());
+    return payload;
+}
+
+std::optional<QString> tokenizeToPayload(const QString &text, quint32 num, const std::atomic<bool> *cancel)
+{
+    TokenRanges ranges;
+    if (!JsLexer::tokenize(text, ranges, cancel)) return std::nullopt;
+    return encodeTokenPayload(num, ranges);
+}

@@ -1,0 +1,97 @@
+// kordane-tokenize FILE…: prints for each file the payload the tokenizer half would answer.
+
+#include "native/tokenizer/TokenPayload.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QStringDecoder>
+#include <QTextStream>
+
+namespace {
+
+struct Source
+{
+    QString text;
+    qint64 utf8Bytes = 0;
+};
+
+// The file's text, or a message saying why there is none.
+std::optional<Source> readSource(const QString &path, QString &error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        error = QStringLiteral("%1: %2").arg(path, file.errorString());
+        return std::nullopt;
+    }
+    const QByteArray bytes = file.readAll();
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    Source source{decoder.decode(bytes), bytes.size()};
+    if (decoder.hasError()) {
+        error = QStringLiteral("%1: not UTF-8 text").arg(path);
+        return std::nullopt;
+    }
+    return source;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("kordane-tokenize"));
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "Prints, one line per file, the answer the tokenizer extension gives for the file's text\n"
+        "(with num 0): num=0&json=[…14 lists of [begin,end]…].\n"
+        "Files are read as UTF-8; offsets count UTF-16 code units of the text exactly as read.\n"
+        "The editor sends its text with every \"\\r\\n\" turned into \"\\n\" and every line break\n"
+        "held as \"\\r\", so offsets differ from the editor's in files with \"\\r\\n\" line ends."));
+    parser.addHelpOption();
+    const QCommandLineOption stats(QStringLiteral("stats"),
+                                   QStringLiteral("Also print on standard error the throughput of text to payload, "
+                                                  "in MB of UTF-8 source per second."));
+    parser.addOption(stats);
+    parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("JavaScript files to tokenize."),
+                                 QStringLiteral("FILE…"));
+    parser.process(app);
+    const QStringList paths = parser.positionalArguments();
+    if (paths.isEmpty()) parser.showHelp(1);
+
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    int failures = 0;
+    qint64 totalBytes = 0;
+    qint64 totalNanoseconds = 0;
+    for (const QString &path : paths) {
+        QString error;
+        const std::optional<Source> source = readSource(path, error);
+        if (!source) {
+            err << error << Qt::endl;
+            ++failures;
+            continue;
+        }
+        QElapsedTimer timer;
+        timer.start();
+        const QString payload = *tokenizeToPayload(source->text, 0);
+        const qint64 nanoseconds = timer.nsecsElapsed();
+        out << payload << Qt::endl;
+        if (parser.isSet(stats)) {
+            totalBytes += source->utf8Bytes;
+            totalNanoseconds += nanoseconds;
+            err << QStringLiteral("%1: %2 MB in %3 ms, %4 MB/s")
+                       .arg(path)
+                       .arg(source->utf8Bytes / 1e6, 0, 'f', 2)
+                       .arg(nanoseconds / 1e6, 0, 'f', 2)
+                       .arg(source->utf8Bytes * 1e3 / qMax<qint64>(nanoseconds, 1), 0, 'f', 1)
+                << Qt::endl;
+        }
+    }
+    if (parser.isSet(stats) && paths.size() > 1)
+        err << QStringLiteral("total: %1 MB, %2 MB/s")
+                   .arg(totalBytes / 1e6, 0, 'f', 2)
+                   .arg(totalBytes * 1e3 / qMax<qint64>(totalNanoseconds, 1), 0, 'f', 1)
+            << Qt::endl;
+    return failures == 0 ? 0 : 1;
+}
