@@ -91,7 +91,8 @@ QString addressOf(const QString &path)
 
 std::optional<QString> pathOf(const QString &address)
 {
-    const QUrl url(address, QUrl::StrictMode);
+    // Tolerant, so that a hand-written or pretty-printed address with raw spaces works too.
+    const QUrl url(address);
     if (!url.isValid() || !url.isLocalFile()) return std::nullopt;
     const QString path = url.toLocalFile();
     if (path.isEmpty()) return std::nullopt;

@@ -205,6 +205,8 @@ private slots:
         const QVariant again = call("readDocumentFromUri", {uri, false, false});
         QCOMPARE(again.typeId(), QMetaType::QString);
         QCOMPARE(again.toString(), text);
+        const QString pretty = QUrl::fromLocalFile(path).toString(); // raw spaces and accents
+        QCOMPARE(call("readDocumentFromUri", {pretty, false, false}).toString(), text);
         QCOMPARE(call("documentGetName", {uri, "name"}).toString(), name);
         QVERIFY(call("documentExist", {uri}).toBool());
 
