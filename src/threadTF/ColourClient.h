@@ -1,0 +1,19 @@
+#pragma once
+#include <QString>
+#include <QtGlobal>
+
+// What the tokenizer bridge and the colouring engine need from the editor view that asks for
+// colouring. A client that goes away (its tab closed) stops being the bridge's answer target,
+// so a late answer never reaches a dead view.
+class ColourClient
+{
+public:
+    virtual ~ColourClient();
+
+    // Receives the payload of a tokenizer answer.
+    virtual void extNativText(const QString &payload) = 0;
+    // Sequence number of the client's latest colouring request.
+    virtual quint32 num() const = 0;
+    // Called when a painting has been completed.
+    virtual void enterHandlerRet() = 0;
+};

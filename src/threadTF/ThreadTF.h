@@ -1,0 +1,39 @@
+#pragma once
+#include "threadTF/ColourClient.h"
+#include "threadTF/ContentType.h"
+
+#include <QString>
+#include <memory>
+#include <optional>
+
+class ExtensionContext;
+
+// Bridge to the tokenizer extension. One instance for the whole run, reached through open();
+// it sends each colouring request on, and hands every "CHANGE" answer to the client that asked
+// last (there is one answer target for all views: the sequence number sorts out the rest).
+class ThreadTF
+{
+public:
+    static ThreadTF *open();
+
+    // Only open() may build the bridge; anyone else gets std::logic_error
+    // "Error! Class can't be instantiated".
+    ThreadTF();
+    ~ThreadTF();
+    ThreadTF(const ThreadTF &) = delete;
+    ThreadTF &operator=(const ThreadTF &) = delete;
+
+    // Makes clip the answer target and sends text with its sequence number to the tokenizer.
+    // The call returns at once; the answer comes later as a status message.
+    std::optional<ContentType> url(const QString &text, ColourClient *clip, quint32 num);
+
+private:
+    friend class ColourClient;
+    static void forget(ColourClient *client);
+    void onStatus(const QString &code, const QString &text);
+
+    static bool s_permit;
+    static std::unique_ptr<ThreadTF> _instance;
+    std::unique_ptr<ExtensionContext> extContext;
+    ColourClient *_clip = nullptr;
+};
