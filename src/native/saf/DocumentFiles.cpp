@@ -158,8 +158,9 @@ std::optional<QString> writeText(const QString &path, const QString &text)
     while (written < bytes.size()) {
         const qint64 step = file.write(bytes.constData() + written, bytes.size() - written);
         if (step <= 0) {
+            const QString reason = file.errorString(); // before cancelling overwrites it
             file.cancelWriting();
-            return unwrittenMessage(path, file.errorString());
+            return unwrittenMessage(path, reason);
         }
         written += step;
     }

@@ -436,7 +436,8 @@ private slots:
                                                          << "\u201ca.js\u201d is read-only, so nothing was saved.";
             QTest::addRow("read-only folder, %s", how) << "read-only folder" << how
                                                        << "The folder of \u201ca.js\u201d is read-only, so nothing was saved.";
-            QTest::addRow("full disk, %s", how) << "full disk" << how << "\u201ca.js\u201d could not be saved (";
+            QTest::addRow("full disk, %s", how) << "full disk" << how
+                                                << "\u201ca.js\u201d could not be saved (";
             QTest::addRow("vanished folder, %s", how)
                 << "vanished folder" << how << "The folder of \u201ca.js\u201d no longer exists, so nothing was saved.";
         }
@@ -470,6 +471,8 @@ private slots:
         QVERIFY(answer);
         QCOMPARE(answer->code, QString("ERROR"));
         QVERIFY2(answer->message().startsWith(message), qPrintable(answer->message()));
+        // The reason is the system's (e.g. "File too large"), not the aborted write's own.
+        QVERIFY2(!answer->message().contains("canceled"), qPrintable(answer->message()));
         if (cause == "vanished folder") {
             QVERIFY(!QFileInfo::exists(folder)); // nothing was made in its place
         } else {
