@@ -1,0 +1,199 @@
+#include "SingleInstance.h"
+
+#include "platform/instance/InstanceRequest.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QLockFile>
+#include <QLoggingCategory>
+#include <QStandardPaths>
+#include <QTimer>
+
+#include <memory>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+Q_LOGGING_CATEGORY(instanceLog, "kordane.instance")
+
+void drop(QLocalSocket *socket)
+{
+    socket->abort();
+    socket->deleteLater();
+}
+
+// What one incoming connection has sent so far.
+struct Incoming
+{
+    QByteArray received;
+    bool answered = false;
+};
+
+} // namespace
+
+SingleInstance::SingleInstance(const QString &socketPath, QObject *parent)
+    : QObject(parent), m_socketPath(socketPath)
+{
+}
+
+QString SingleInstance::defaultSocketPath()
+{
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (folder.isEmpty()) folder = QDir::tempPath();
+    return folder + QStringLiteral("/kordane-%1").arg(::getuid());
+}
+
+SingleInstance::Outcome SingleInstance::start(const QStringList &commandLineFiles)
+{
+    // Resolved here, against this process's folder: the running instance's may differ.
+    const QStringList addresses = InstanceRequest::addressesOf(commandLineFiles, QDir::currentPath());
+
+    // One starting process at a time decides between handing over and listening, so none removes
+    // the socket of another that has just begun to listen.
+    QLockFile decision(m_socketPath + QStringLiteral(".lock"));
+    if (!decision.tryLock(3 * m_peerTimeout)) {
+        if (decision.error() == QLockFile::LockFailedError) {
+            m_error = QStringLiteral("another start of the program holds %1").arg(decision.fileName());
+            return Outcome::NoAnswer;
+        }
+        m_error = QStringLiteral("cannot create %1").arg(decision.fileName());
+        return Outcome::CannotListen;
+    }
+
+    QLocalSocket socket;
+    socket.connectToServer(m_socketPath);
+    if (socket.waitForConnected(m_peerTimeout)) return handOver(socket, addresses);
+    const auto error = socket.error();
+    if (error != QLocalSocket::ServerNotFoundError && error != QLocalSocket::ConnectionRefusedError) {
+        m_error = QStringLiteral("cannot reach the running instance at %1: %2").arg(m_socketPath, socket.errorString());
+        return Outcome::NoAnswer;
+    }
+    // Nobody listens: a socket file still there was left by an instance that died.
+    QLocalServer::removeServer(m_socketPath);
+    return listen() ? Outcome::Listening : Outcome::CannotListen;
+}
+
+SingleInstance::Outcome SingleInstance::handOver(QLocalSocket &socket, const QStringList &addresses)
+{
+    // Our file names go only to a process of our own user, and only its answer may end this one.
+    if (!peerRunsAs(socket.socketDescriptor(), ::getuid())) {
+        m_error = QStringLiteral("%1 is served by another user").arg(m_socketPath);
+        return Outcome::NoAnswer;
+    }
+    const QByteArray message = InstanceRequest::encode(addresses);
+    if (message.isEmpty()) {
+        m_error = QStringLiteral("too many documents to hand to the running instance");
+        return Outcome::NoAnswer;
+    }
+    const QDeadlineTimer deadline(m_peerTimeout);
+    auto remaining = [&deadline] { return int(deadline.remainingTime()); };
+    socket.write(message);
+    while (socket.bytesToWrite() > 0 && socket.waitForBytesWritten(remaining())) {}
+
+    const QByteArray expected = InstanceRequest::acknowledgement();
+    QByteArray reply;
+    while (reply.size() < expected.size()) {
+        if (socket.bytesAvailable() == 0 && !socket.waitForReadyRead(remaining())) break;
+        reply += socket.read(expected.size() - reply.size());
+    }
+    if (reply != expected) {
+        m_error = QStringLiteral("the running instance did not take the request");
+        return Outcome::NoAnswer;
+    }
+    return Outcome::HandedOver;
+}
+
+bool SingleInstance::listen()
+{
+    m_server = new QLocalServer(this);
+    m_server->setSocketOptions(QLocalServer::UserAccessOption);
+    if (!m_server->listen(m_socketPath)) {
+        m_error = QStringLiteral("cannot listen on %1: %2").arg(m_socketPath, m_server->errorString());
+        delete std::exchange(m_server, nullptr);
+        return false;
+    }
+    return true;
+}
+
+void SingleInstance::acceptRequests()
+{
+    if (!m_server) return;
+    connect(m_server, &QLocalServer::newConnection, this, &SingleInstance::acceptPendingConnections,
+            Qt::UniqueConnection);
+    acceptPendingConnections();
+}
+
+void SingleInstance::acceptPendingConnections()
+{
+    while (QLocalSocket *socket = m_server->nextPendingConnection()) {
+        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        // A peer that gave up while the connection waited in the queue.
+        if (socket->state() != QLocalSocket::ConnectedState) {
+            socket->deleteLater();
+            continue;
+        }
+        // The socket's permissions already keep others out; this holds even if the file's do not.
+        if (!peerRunsAs(socket->socketDescriptor(), ::getuid())) {
+            qCWarning(instanceLog) << "refused a connection from another user";
+            drop(socket);
+            continue;
+        }
+        serve(socket);
+    }
+}
+
+void SingleInstance::serve(QLocalSocket *socket)
+{
+    socket->setReadBufferSize(InstanceRequest::maxMessageSize);
+    // A peer gets one deadline for everything, so that a slow trickle cannot hold it open either.
+    auto *deadline = new QTimer(socket);
+    deadline->setSingleShot(true);
+    connect(deadline, &QTimer::timeout, socket, [socket] { drop(socket); });
+    deadline->start(m_peerTimeout);
+
+    auto incoming = std::make_shared<Incoming>();
+    connect(socket, &QLocalSocket::readyRead, this, [this, socket, incoming] {
+        if (incoming->answered) return;
+        incoming->received += socket->read(InstanceRequest::maxMessageSize + 1 - incoming->received.size());
+        const InstanceRequest::Decoded message = InstanceRequest::decode(incoming->received);
+        switch (message.status) {
+        case InstanceRequest::Decoded::Status::Incomplete:
+            return;
+        case InstanceRequest::Decoded::Status::Malformed:
+            qCDebug(instanceLog) << "dropped a malformed request";
+            drop(socket);
+            return;
+        case InstanceRequest::Decoded::Status::Complete:
+            incoming->answered = true;
+            socket->write(InstanceRequest::acknowledgement());
+            // Sent now rather than by the event loop: the receivers may keep it busy, or end it.
+            socket->flush();
+            socket->disconnectFromServer();
+            // Signals last, once the answer is out.
+            emit raiseRequested();
+            if (!message.addresses.isEmpty()) emit requestReceived(message.addresses);
+            return;
+        }
+    });
+}
+
+bool SingleInstance::peerRunsAs(qintptr socketDescriptor, uid_t uid)
+{
+    if (socketDescriptor < 0) return false;
+#if defined(Q_OS_LINUX)
+    struct ucred credentials = {};
+    socklen_t size = sizeof credentials;
+    if (::getsockopt(int(socketDescriptor), SOL_SOCKET, SO_PEERCRED, &credentials, &size) != 0
+        || size != sizeof credentials)
+        return false;
+    return credentials.uid == uid;
+#else
+    uid_t peerUid = 0;
+    gid_t peerGid = 0;
+    if (::getpeereid(int(socketDescriptor), &peerUid, &peerGid) != 0) return false;
+    return peerUid == uid;
+#endif
+}
