@@ -1,0 +1,88 @@
+#pragma once
+#include "text/code/AnswerDecoder.h"
+#include "text/code/ColourField.h"
+#include "text/code/KeywordVocabulary.h"
+#include "text/code/PaintPlan.h"
+
+#include <QObject>
+#include <QTextCharFormat>
+#include <array>
+#include <functional>
+#include <vector>
+
+class ColourClient;
+
+// The colouring engine of one editor view: fifteen colour formats (the default text colour and
+// one per token category), the keyword vocabulary, and the painter of tokenizer answers. An
+// answer is painted in units, loopMax of them per display frame: unit 1 sets the whole text to
+// the default colour, then each range gets the format of its category.
+class XMLCodeHinting : public KeywordVocabulary
+{
+public:
+    enum Slot {
+        Default, Acc, Class, Flow, Error, Pack, Var, Return, Nam, Lit, Prim, Funct, Num, Str, Comm, SlotCount
+    };
+    // The slot that paints each token category.
+    static constexpr std::array<Slot, PaintPlan::categoryCount> vectorFormat{
+        Acc, Class, Flow, Error, Pack, Var, Return, Nam, Lit, Prim, Funct, Num, Str, Comm};
+
+    // budget is asked at each accepted answer; without one the defaults apply.
+    explicit XMLCodeHinting(std::function<PaintBudget()> budget = {});
+    ~XMLCodeHinting();
+    XMLCodeHinting(const XMLCodeHinting &) = delete;
+    XMLCodeHinting &operator=(const XMLCodeHinting &) = delete;
+
+    const QTextCharFormat &format(Slot slot) const { return m_formats[slot]; }
+    void setFormat(Slot slot, const QTextCharFormat &format) { m_formats[slot] = format; }
+    // Changes only the colour of the slot's format.
+    void setFormat(Slot slot, const QColor &colour) { m_formats[slot].setForeground(colour); }
+
+#define KORDANE_COLOUR_SLOT(name, Name, slot)                                   \
+    const QTextCharFormat &name() const { return format(slot); }               \
+    void set##Name(const QTextCharFormat &format) { setFormat(slot, format); } \
+    void set##Name(const QColor &colour) { setFormat(slot, colour); }
+    KORDANE_COLOUR_SLOT(defaultFormat, DefaultFormat, Default)
+    KORDANE_COLOUR_SLOT(accFormat, AccFormat, Acc)
+    KORDANE_COLOUR_SLOT(classFormat, ClassFormat, Class)
+    KORDANE_COLOUR_SLOT(flowFormat, FlowFormat, Flow)
+    KORDANE_COLOUR_SLOT(errorFormat, ErrorFormat, Error)
+    KORDANE_COLOUR_SLOT(packFormat, PackFormat, Pack)
+    KORDANE_COLOUR_SLOT(varFormat, VarFormat, Var)
+    KORDANE_COLOUR_SLOT(returnFormat, ReturnFormat, Return)
+    KORDANE_COLOUR_SLOT(namFormat, NamFormat, Nam)
+    KORDANE_COLOUR_SLOT(litFormat, LitFormat, Lit)
+    KORDANE_COLOUR_SLOT(primFormat, PrimFormat, Prim)
+    KORDANE_COLOUR_SLOT(functFormat, FunctFormat, Funct)
+    KORDANE_COLOUR_SLOT(numFormat, NumFormat, Num)
+    KORDANE_COLOUR_SLOT(strFormat, StrFormat, Str)
+    KORDANE_COLOUR_SLOT(commFormat, CommFormat, Comm)
+#undef KORDANE_COLOUR_SLOT
+
+    // Paints a tokenizer answer into txt. The first call binds the field and the view for the
+    // engine's life. An answer whose num is not clip's latest, or that is malformed, is dropped
+    // and a painting under way goes on. A painting that fits in one slice is done before this
+    // returns; a longer one goes on one slice per frame, and an answer accepted meanwhile takes
+    // over from its unit 1 at the next frame. clip's enterHandlerRet runs when a painting is
+    // completed, never for one that was taken over.
+    void colorize(ColourField *txt, const QString &payload, ColourClient *clip);
+
+    bool isPainting() const { return bool(m_frames); }
+
+private:
+    bool accept(const QString &payload);
+    void paintSlice();
+    void onFrame();
+    void stopFrames();
+
+    std::function<PaintBudget()> m_budget;
+    std::array<QTextCharFormat, SlotCount> m_formats;
+    ColourClient *_clip = nullptr;
+    ColourField *_txt = nullptr;
+    AnswerDecoder m_decoder;
+    ColourMatch match;
+    ColourMatch m_incoming; // decoded here first, so that a malformed answer leaves match alone
+    PaintPlan m_plan;
+    std::vector<ColourField::Run> m_runs; // the current slice, reused
+    QObject m_frameContext;
+    QMetaObject::Connection m_frames;
+};

@@ -1,0 +1,244 @@
+#include "ColourFixtures.h"
+#include "platform/FrameTicker.h"
+#include "text/code/XMLCodeHinting.h"
+
+#include <QApplication>
+#include <QTest>
+
+using Units = QList<int>;
+
+class TestXMLCodeHinting : public QObject
+{
+    Q_OBJECT
+    PaintBudget m_budget;
+    std::unique_ptr<XMLCodeHinting> m_engine;
+    RecordingField m_field;
+    Client m_client;
+
+    void colorize(const QString &payload) { m_engine->colorize(&m_field, payload, &m_client); }
+    int frame()
+    {
+        FrameTicker::instance().advance();
+        return m_field.unitsSinceLastLook();
+    }
+
+private slots:
+    void initTestCase() { FrameTicker::instance().setDriven(true); }
+    void init()
+    {
+        m_budget = {};
+        m_engine = std::make_unique<XMLCodeHinting>([this] { return m_budget; });
+        m_field = RecordingField();
+        m_client = Client();
+    }
+
+    void paintsLoopMaxUnitsPerFrame_data()
+    {
+        QTest::addColumn<int>("rangeCount");
+        QTest::addColumn<quint32>("loopMax");
+        QTest::addColumn<bool>("loopMaxBool");
+        QTest::addColumn<Units>("frames"); // units painted by the answer itself, then per frame
+
+        QTest::newRow("one unit") << 0 << 100u << false << Units{1};
+        QTest::newRow("200 units") << 199 << 100u << false << Units{100, 100};
+        QTest::newRow("201 units") << 200 << 100u << false << Units{100, 100, 1};
+        QTest::newRow("loopMax 1") << 3 << 1u << false << Units{1, 1, 1, 1};
+        QTest::newRow("loopMax 0 counts as 1") << 2 << 0u << false << Units{1, 1, 1};
+        QTest::newRow("all at once") << 5000 << 100u << true << Units{5001};
+    }
+    void paintsLoopMaxUnitsPerFrame()
+    {
+        QFETCH(int, rangeCount);
+        QFETCH(quint32, loopMax);
+        QFETCH(bool, loopMaxBool);
+        QFETCH(Units, frames);
+        m_budget = {loopMax, loopMaxBool};
+
+        colorize(answer(1, {{12, ranges(rangeCount)}}));
+        Units painted{m_field.unitsSinceLastLook()};
+        while (m_engine->isPainting()) painted << frame();
+        QCOMPARE(painted, frames);
+        QCOMPARE(m_field.wholeText.size(), std::size_t(1));
+        QVERIFY(!FrameTicker::instance().hasListeners());
+    }
+
+    void completesOnlyAtTheLastSlice()
+    {
+        m_budget.loopMax = 10;
+        colorize(answer(1, {{0, ranges(25)}})); // 26 units: 10, 10, 6
+        QCOMPARE(m_client.completed, 0);
+        frame();
+        QCOMPARE(m_client.completed, 0);
+        frame();
+        QCOMPARE(m_client.completed, 1);
+        QVERIFY(!m_engine->isPainting());
+        frame();
+        QCOMPARE(m_client.completed, 1);
+    }
+
+    void emptyAnswerPaintsTheDefaultColourAndCompletesAtOnce()
+    {
+        m_engine->setDefaultFormat(QColor(Qt::black));
+        colorize(answer(1));
+        QCOMPARE(m_field.wholeText, std::vector<QColor>{QColor(Qt::black)});
+        QVERIFY(m_field.applied.empty());
+        QCOMPARE(m_client.completed, 1);
+        QVERIFY(!m_engine->isPainting());
+    }
+
+    void staleAnswersAreDropped()
+    {
+        m_budget.loopMax = 10;
+        m_client.latest = 5;
+        colorize(answer(4, {{0, ranges(5)}}));
+        QCOMPARE(m_field.unitsSinceLastLook(), 0);
+        QCOMPARE(m_client.completed, 0);
+
+        colorize(answer(5, {{0, ranges(25)}}));
+        QCOMPARE(m_field.unitsSinceLastLook(), 10);
+        colorize(answer(6)); // from a request this view never made: also dropped
+        QCOMPARE(m_field.unitsSinceLastLook(), 0);
+        QCOMPARE(frame(), 10);
+        QCOMPARE(m_field.applied.back().begin, 18); // the painting went on where it was
+        QCOMPARE(frame(), 6);
+        QCOMPARE(m_client.completed, 1);
+    }
+
+    void aNewAnswerTakesOverAtTheNextFrame()
+    {
+        m_budget.loopMax = 10;
+        colorize(answer(1, {{0, ranges(25)}}));
+        frame();
+        m_client.latest = 2;
+        colorize(answer(2, {{13, ranges(14, 1000)}})); // 15 units: 10, 5
+        QCOMPARE(m_field.unitsSinceLastLook(), 0); // nothing painted at once
+        QCOMPARE(frame(), 10);
+        QCOMPARE(m_field.wholeText.size(), std::size_t(2)); // its unit 1 covers the old colours
+        QCOMPARE(m_field.applied.back().begin, 1008);
+        QCOMPARE(m_client.completed, 0); // the interrupted painting never completes
+        QCOMPARE(frame(), 5);
+        QCOMPARE(m_client.completed, 1);
+        QVERIFY(!m_engine->isPainting());
+    }
+
+    void theBudgetIsReadAtEachAnswer()
+    {
+        m_budget.loopMax = 10;
+        colorize(answer(1, {{0, ranges(25)}}));
+        QCOMPARE(m_field.unitsSinceLastLook(), 10);
+        m_budget.loopMax = 3; // a running painting keeps its slices
+        QCOMPARE(frame(), 10);
+        m_client.latest = 2;
+        colorize(answer(2, {{0, ranges(25)}}));
+        QCOMPARE(frame(), 3);
+    }
+
+    void malformedAnswersAreDroppedAndThePaintingGoesOn_data()
+    {
+        QTest::addColumn<QString>("payload");
+        QTest::newRow("no json") << "num=2";
+        QTest::newRow("no num") << "json=[]";
+        QTest::newRow("not JSON") << "num=2&json=[[[0,1]";
+        QTest::newRow("too few lists") << "num=2&json=[[],[],[]]";
+        QTest::newRow("not a pair") << answer(2, {{3, {{0, 1}}}}).replace("[0,1]", "[0,1,2]");
+        QTest::newRow("begin after end") << answer(2, {{3, {{5, 1}}}});
+        QTest::newRow("negative") << answer(2, {{3, {{-1, 1}}}});
+        QTest::newRow("not text") << QString("\x01\x02&&==");
+    }
+    void malformedAnswersAreDroppedAndThePaintingGoesOn()
+    {
+        QFETCH(QString, payload);
+        m_budget.loopMax = 10;
+        colorize(answer(1, {{0, ranges(15)}})); // 16 units: 10, 6
+        m_client.latest = 2;
+        m_field.unitsSinceLastLook();
+        colorize(payload);
+        QCOMPARE(m_field.unitsSinceLastLook(), 0);
+        QCOMPARE(frame(), 6);
+        QCOMPARE(m_field.applied.back().begin, 14);
+        QCOMPARE(m_client.completed, 1);
+    }
+
+    void eachCategoryGetsItsSlot()
+    {
+        std::map<int, std::vector<ColourRange>> one;
+        for (int k = 0; k < 14; ++k) one[k] = {{k * 10, k * 10 + 5}};
+        colorize(answer(1, one));
+        const std::vector<QRgb> colours{0x5C77C8, 0x45A173, 0x5C77C8, 0x5C77C8, 0x5C77C8, 0x5D7DFC, 0x5C77C8,
+                                        0x5C77C8, 0x5C77C8, 0x5C77C8, 0x5C77C8, 0xFFA400, 0xA82929, 0x0E9E0F};
+        QCOMPARE(m_field.applied.size(), std::size_t(14));
+        for (int k = 0; k < 14; ++k) {
+            QCOMPARE(m_field.applied[k].begin, k * 10);
+            QCOMPARE(m_field.applied[k].end, k * 10 + 5);
+            QCOMPARE(m_field.applied[k].format.foreground().color(), QColor(colours[k]));
+        }
+        QCOMPARE(m_field.wholeText, std::vector<QColor>{QColor(0xFFFFFF)});
+    }
+
+    void aSlotTakesAWholeFormatOrAColour()
+    {
+        QTextCharFormat bold;
+        bold.setFontWeight(QFont::Bold);
+        bold.setForeground(QColor(0x123456));
+        m_engine->setStrFormat(bold);
+        QCOMPARE(m_engine->strFormat(), bold);
+        colorize(answer(1, {{12, {{0, 4}}}}));
+        QCOMPARE(m_field.applied.back().format, bold);
+
+        m_engine->setStrFormat(QColor(0xABCDEF));
+        QCOMPARE(m_engine->strFormat().fontWeight(), int(QFont::Bold));
+        QCOMPARE(m_engine->strFormat().foreground().color(), QColor(0xABCDEF));
+        colorize(answer(1, {{12, {{0, 4}}}}));
+        QCOMPARE(m_field.applied.back().format, m_engine->strFormat());
+        QCOMPARE(m_engine->commFormat().foreground().color(), QColor(0x0E9E0F)); // the others stay
+    }
+
+    void aSlotChangedDuringAPaintingPaintsTheNextSlices()
+    {
+        m_budget.loopMax = 5;
+        colorize(answer(1, {{5, ranges(8)}}));
+        m_engine->setVarFormat(QColor(0x010203));
+        frame();
+        QCOMPARE(m_field.applied.front().format.foreground().color(), QColor(0x5D7DFC));
+        QCOMPARE(m_field.applied.back().format.foreground().color(), QColor(0x010203));
+    }
+
+    void anEngineGoneStopsListening()
+    {
+        m_budget.loopMax = 1;
+        colorize(answer(1, {{0, ranges(5)}}));
+        QVERIFY(FrameTicker::instance().hasListeners());
+        m_engine.reset();
+        QVERIFY(!FrameTicker::instance().hasListeners());
+        FrameTicker::instance().advance();
+        QCOMPARE(m_field.unitsSinceLastLook(), 1);
+    }
+
+    void theVocabularyHoldsEveryEntryAsWritten()
+    {
+        const QList<QStringList> lists{
+            XMLCodeHinting::accessModifiers, XMLCodeHinting::classMethodVariableModifiers,
+            XMLCodeHinting::flowControl, XMLCodeHinting::errorHandling, XMLCodeHinting::packageControl,
+            XMLCodeHinting::variableKeywords, XMLCodeHinting::returnTypeKeyword, XMLCodeHinting::namespaces,
+            XMLCodeHinting::literals, XMLCodeHinting::primitives, XMLCodeHinting::php};
+        QList<int> sizes;
+        int total = 0;
+        for (const QStringList &list : lists) {
+            sizes << int(list.size());
+            total += int(list.size());
+        }
+        QCOMPARE(sizes, (QList<int>{4, 13, 16, 4, 2, 3, 1, 3, 3, 5, 144}));
+        QCOMPARE(total, 198);
+        QCOMPARE(XMLCodeHinting::flowControl[7], QString("for\\seach"));
+        QCOMPARE(XMLCodeHinting::flowControl[7].size(), 9);
+        QCOMPARE(XMLCodeHinting::namespaces.first(), QString("default xml namespace"));
+        QCOMPARE(XMLCodeHinting::php.first(), QString("getDate"));
+        QCOMPARE(XMLCodeHinting::php.last(), QString("compile"));
+        for (const char *twice : {"toSource", "toString", "concat", "name"})
+            QCOMPARE(XMLCodeHinting::php.count(twice), 2);
+        QCOMPARE(QSet<QString>(XMLCodeHinting::php.begin(), XMLCodeHinting::php.end()).size(), 140);
+    }
+};
+
+QTEST_MAIN(TestXMLCodeHinting)
+#include "tst_xmlcodehinting.moc"
