@@ -1,0 +1,482 @@
+#include "StateCodec.h"
+
+#include <QtEndian>
+#include <bit>
+#include <climits>
+#include <cstring>
+#include <atomic>
+#include <memory>
+#include <thread>
+#include <vector>
+#include <zstd.h>
+
+namespace StateCodec {
+namespace {
+
+constexpr char magic[8] = {'K', 'D', 'N', 'S', 'T', 'A', 'T', 'E'};
+constexpr qsizetype headerSize = sizeof magic + sizeof(quint32) + sizeof(quint64);
+constexpr int compressionLevel = 3;
+constexpr int windowLog = 24; // 16 MB: what a reader needs at most, beside the payload
+// Texts from this length on are written as differences from the previous one.
+constexpr qsizetype longText = 128;
+// Bounds no real state comes near; a damaged or forged file cannot make us allocate more.
+constexpr quint64 maxPayload = quint64(1) << 31;
+constexpr qint64 maxDecodedUnits = qint64(1) << 31;
+constexpr int maxDepth = 64;
+
+enum Tag : quint8 { Null, False, True, Int, UInt, LongLong, ULongLong, Double, Text, TextDelta, List, Map };
+
+constexpr qsizetype compareBlock = 1024; // memcmp is much faster than a loop over code units
+
+qsizetype commonPrefix(const QChar *a, const QChar *b, qsizetype length)
+{
+    qsizetype n = 0;
+    while (n + compareBlock <= length && std::memcmp(a + n, b + n, compareBlock * sizeof(QChar)) == 0)
+        n += compareBlock;
+    while (n < length && a[n] == b[n]) ++n;
+    return n;
+}
+
+// aEnd and bEnd point just past the two texts.
+qsizetype commonSuffix(const QChar *aEnd, const QChar *bEnd, qsizetype length)
+{
+    qsizetype n = 0;
+    while (n + compareBlock <= length
+           && std::memcmp(aEnd - n - compareBlock, bEnd - n - compareBlock, compareBlock * sizeof(QChar)) == 0)
+        n += compareBlock;
+    while (n < length && aEnd[-n - 1] == bEnd[-n - 1]) ++n;
+    return n;
+}
+
+quint64 zigzag(qint64 value) { return (quint64(value) << 1) ^ quint64(value >> 63); }
+qint64 unzigzag(quint64 value) { return qint64(value >> 1) ^ -qint64(value & 1); }
+
+class Writer
+{
+public:
+    QByteArray out;
+    bool tooDeep = false;
+
+    void value(const QVariant &value, int depth)
+    {
+        switch (value.typeId()) {
+        case QMetaType::UnknownType:
+        case QMetaType::Nullptr: byte(Null); break;
+        case QMetaType::Bool: byte(value.toBool() ? True : False); break;
+        case QMetaType::Int: byte(Int); varint(zigzag(value.toInt())); break;
+        case QMetaType::UInt: byte(UInt); varint(value.toUInt()); break;
+        case QMetaType::LongLong: byte(LongLong); varint(zigzag(value.toLongLong())); break;
+        case QMetaType::ULongLong: byte(ULongLong); varint(value.toULongLong()); break;
+        case QMetaType::Float:
+        case QMetaType::Double: byte(Double); fixed64(std::bit_cast<quint64>(value.toDouble())); break;
+        case QMetaType::QString: text(value.toString()); break;
+        case QMetaType::QVariantList:
+        case QMetaType::QStringList: list(value.toList(), depth); break;
+        case QMetaType::QVariantMap:
+        case QMetaType::QVariantHash: map(value.toMap(), depth); break;
+        default:
+            // Anything else that has a text form (an address, a date) is kept as that text.
+            if (value.canConvert<QString>())
+                text(value.toString());
+            else
+                byte(Null);
+        }
+    }
+
+private:
+    QString m_previousLong;
+
+    void byte(quint8 b) { out.append(char(b)); }
+
+    void varint(quint64 v)
+    {
+        while (v >= 0x80) {
+            byte(quint8(v) | 0x80);
+            v >>= 7;
+        }
+        byte(quint8(v));
+    }
+
+    void fixed64(quint64 v)
+    {
+        char bytes[8];
+        qToLittleEndian(v, bytes);
+        out.append(bytes, sizeof bytes);
+    }
+
+    void units(QStringView text)
+    {
+        varint(quint64(text.size()));
+        const qsizetype at = out.size();
+        out.resize(at + text.size() * qsizetype(sizeof(char16_t)));
+        qToLittleEndian<quint16>(text.utf16(), text.size(), out.data() + at);
+    }
+
+    void text(const QString &text)
+    {
+        if (text.size() >= longText) {
+            const QString previous = std::exchange(m_previousLong, text);
+            if (!previous.isEmpty()) {
+                const qsizetype shorter = qMin(text.size(), previous.size());
+                const qsizetype prefix = text.constData() == previous.constData()
+                                             ? shorter
+                                             : commonPrefix(text.constData(), previous.constData(), shorter);
+                const qsizetype suffix = commonSuffix(text.constData() + text.size(),
+                                                      previous.constData() + previous.size(), shorter - prefix);
+                if (prefix + suffix >= longText) {
+                    byte(TextDelta);
+                    varint(quint64(prefix));
+                    varint(quint64(suffix));
+                    units(QStringView(text).sliced(prefix, text.size() - prefix - suffix));
+                    return;
+                }
+            }
+        }
+        byte(Text);
+        units(text);
+    }
+
+    bool enter(int depth)
+    {
+        if (depth < maxDepth) return true;
+        tooDeep = true;
+        byte(Null);
+        return false;
+    }
+
+    void list(const QVariantList &items, int depth)
+    {
+        if (!enter(depth)) return;
+        byte(List);
+        varint(quint64(items.size()));
+        for (const QVariant &item : items) value(item, depth + 1);
+    }
+
+    void map(const QVariantMap &members, int depth)
+    {
+        if (!enter(depth)) return;
+        byte(Map);
+        varint(quint64(members.size()));
+        for (auto it = members.cbegin(); it != members.cend(); ++it) {
+            units(it.key());
+            value(it.value(), depth + 1);
+        }
+    }
+};
+
+// Writing hundreds of megabytes of fresh memory is bounded by page faults, which scale with
+// threads; once the pages are touched, copying runs at memory speed.
+void touchPages(const QList<QString> &texts)
+{
+    constexpr qsizetype page = 4096 / sizeof(QChar);
+    qsizetype total = 0;
+    for (const QString &text : texts) total += text.size();
+    const int threads = int(qMin(8u, std::thread::hardware_concurrency()));
+    if (total < (qsizetype(32) << 20) || threads < 2) return;
+    std::atomic<qsizetype> next = 0;
+    const auto touch = [&] {
+        for (qsizetype i; (i = next++) < texts.size();) {
+            auto *units = const_cast<QChar *>(texts.at(i).constData());
+            for (qsizetype at = 0; at < texts.at(i).size(); at += page) units[at] = QChar();
+        }
+    };
+    std::vector<std::jthread> workers;
+    for (int i = 1; i < threads; ++i) workers.emplace_back(touch);
+    touch();
+}
+
+// Reads what Writer wrote. Every count is checked against the bytes that are left before
+// anything is allocated for it. Texts that differences may refer to are allocated while the
+// tree is read and filled afterwards, all at once.
+class Reader
+{
+public:
+    explicit Reader(const QByteArray &payload)
+        : m_at(reinterpret_cast<const uchar *>(payload.constData())), m_end(m_at + payload.size())
+    {
+    }
+
+    bool atEnd() const { return m_at == m_end; }
+
+    bool value(QVariant &out, int depth)
+    {
+        quint8 tag = 0;
+        quint64 v = 0;
+        if (!byte(tag)) return false;
+        switch (tag) {
+        case Null: out = QVariant(); return true;
+        case False: out = false; return true;
+        case True: out = true; return true;
+        case Int: {
+            if (!varint(v)) return false;
+            const qint64 number = unzigzag(v);
+            if (number < INT_MIN || number > INT_MAX) return false;
+            out = int(number);
+            return true;
+        }
+        case UInt:
+            if (!varint(v) || v > UINT_MAX) return false;
+            out = uint(v);
+            return true;
+        case LongLong:
+            if (!varint(v)) return false;
+            out = qlonglong(unzigzag(v));
+            return true;
+        case ULongLong:
+            if (!varint(v)) return false;
+            out = qulonglong(v);
+            return true;
+        case Double:
+            if (m_end - m_at < 8) return false;
+            out = std::bit_cast<double>(qFromLittleEndian<quint64>(m_at));
+            m_at += 8;
+            return true;
+        case Text:
+        case TextDelta: {
+            QString text;
+            if (!(tag == Text ? plainText(text) : textDelta(text))) return false;
+            if (text.size() >= longText) m_previousLong = text;
+            out = text;
+            return true;
+        }
+        case List: return depth < maxDepth && list(out, depth);
+        case Map: return depth < maxDepth && map(out, depth);
+        default: return false;
+        }
+    }
+
+    // Gives the texts read so far their content.
+    void fillTexts()
+    {
+        touchPages(m_targets);
+        for (qsizetype i = 0; i < m_fills.size(); ++i) {
+            const Fill &fill = m_fills.at(i);
+            auto *to = const_cast<QChar *>(m_targets.at(i).constData());
+            const QChar *base = fill.base.constData();
+            std::memcpy(to, base, fill.prefix * sizeof(QChar));
+            qFromLittleEndian<quint16>(fill.units, fill.unitCount, to + fill.prefix);
+            std::memcpy(to + fill.prefix + fill.unitCount, base + (fill.base.size() - fill.suffix),
+                        fill.suffix * sizeof(QChar));
+        }
+    }
+
+private:
+    // A text's content: its prefix and suffix taken from base, its units from the payload between.
+    struct Fill
+    {
+        QString base;
+        qsizetype prefix = 0;
+        qsizetype suffix = 0;
+        const uchar *units = nullptr;
+        qsizetype unitCount = 0;
+    };
+
+    const uchar *m_at;
+    const uchar *m_end;
+    QString m_previousLong;
+    qint64 m_unitsLeft = maxDecodedUnits;
+    QList<QString> m_targets; // each kept alive until it is filled
+    QList<Fill> m_fills;
+
+    bool byte(quint8 &b)
+    {
+        if (m_at == m_end) return false;
+        b = *m_at++;
+        return true;
+    }
+
+    bool varint(quint64 &v)
+    {
+        v = 0;
+        for (int shift = 0; shift < 64; shift += 7) {
+            quint8 b = 0;
+            if (!byte(b)) return false;
+            if (shift == 63 && b > 1) return false;
+            v |= quint64(b & 0x7F) << shift;
+            if (!(b & 0x80)) return true;
+        }
+        return false;
+    }
+
+    // A count of items that take at least bytesEach bytes each in what is left.
+    bool count(qsizetype &n, qsizetype bytesEach)
+    {
+        quint64 v = 0;
+        if (!varint(v) || v > quint64(m_end - m_at) / quint64(bytesEach)) return false;
+        n = qsizetype(v);
+        return true;
+    }
+
+    bool units(qsizetype &n, const uchar *&at)
+    {
+        if (!count(n, sizeof(char16_t))) return false;
+        m_unitsLeft -= n;
+        at = m_at;
+        m_at += n * qsizetype(sizeof(char16_t));
+        return m_unitsLeft >= 0;
+    }
+
+    bool key(QString &text)
+    {
+        qsizetype n = 0;
+        const uchar *at = nullptr;
+        if (!units(n, at)) return false;
+        text = QString(n, Qt::Uninitialized);
+        qFromLittleEndian<quint16>(at, n, text.data());
+        return true;
+    }
+
+    void deferFill(QString &text, Fill fill)
+    {
+        text = QString(fill.prefix + fill.unitCount + fill.suffix, Qt::Uninitialized);
+        m_targets.append(text);
+        m_fills.append(std::move(fill));
+    }
+
+    bool plainText(QString &text)
+    {
+        Fill fill;
+        if (!units(fill.unitCount, fill.units)) return false;
+        deferFill(text, std::move(fill));
+        return true;
+    }
+
+    bool textDelta(QString &text)
+    {
+        quint64 prefix = 0, suffix = 0;
+        const auto base = quint64(m_previousLong.size());
+        if (base == 0 || !varint(prefix) || !varint(suffix) || prefix > base || suffix > base - prefix) return false;
+        Fill fill{m_previousLong, qsizetype(prefix), qsizetype(suffix)};
+        if (!units(fill.unitCount, fill.units)) return false;
+        if (fill.unitCount == 0 && prefix + suffix == base) { // the same text again: shared, not copied
+            text = m_previousLong;
+            return true;
+        }
+        m_unitsLeft -= qint64(prefix + suffix);
+        if (m_unitsLeft < 0) return false;
+        deferFill(text, std::move(fill));
+        return true;
+    }
+
+    bool list(QVariant &out, int depth)
+    {
+        qsizetype n = 0;
+        if (!count(n, 1)) return false;
+        QVariantList items;
+        items.reserve(n);
+        for (qsizetype i = 0; i < n; ++i) {
+            QVariant item;
+            if (!value(item, depth + 1)) return false;
+            items.append(std::move(item));
+        }
+        out = std::move(items);
+        return true;
+    }
+
+    bool map(QVariant &out, int depth)
+    {
+        qsizetype n = 0;
+        if (!count(n, 2)) return false;
+        QVariantMap members;
+        for (qsizetype i = 0; i < n; ++i) {
+            QString name;
+            QVariant item;
+            if (!key(name) || !value(item, depth + 1)) return false;
+            members.insert(name, std::move(item));
+        }
+        out = std::move(members);
+        return true;
+    }
+};
+
+using CompressionContext = std::unique_ptr<ZSTD_CCtx, decltype(&ZSTD_freeCCtx)>;
+using DecompressionContext = std::unique_ptr<ZSTD_DCtx, decltype(&ZSTD_freeDCtx)>;
+
+// The payload grows as output arrives, so a false size in a damaged header costs no memory.
+std::optional<QByteArray> decompress(const char *frame, size_t frameSize, quint64 payloadSize)
+{
+    const DecompressionContext context(ZSTD_createDCtx(), &ZSTD_freeDCtx);
+    if (!context) return std::nullopt;
+    QByteArray payload;
+    payload.resize(qsizetype(qMin<quint64>(payloadSize, qMax<quint64>(1 << 20, quint64(frameSize) * 64))));
+    ZSTD_inBuffer in{frame, frameSize, 0};
+    ZSTD_outBuffer out{payload.data(), size_t(payload.size()), 0};
+    for (;;) {
+        const size_t inBefore = in.pos, outBefore = out.pos;
+        const size_t result = ZSTD_decompressStream(context.get(), &out, &in);
+        if (ZSTD_isError(result)) return std::nullopt; // includes a wrong content checksum
+        if (result == 0) break;
+        if (out.pos == out.size && out.size < payloadSize) {
+            payload.resize(qsizetype(qMin<quint64>(payloadSize, quint64(out.size) * 2)));
+            out.dst = payload.data();
+            out.size = size_t(payload.size());
+        } else if (in.pos == inBefore && out.pos == outBefore) {
+            return std::nullopt; // cut short, or more output than announced
+        }
+    }
+    if (out.pos != payloadSize) return std::nullopt;
+    return payload;
+}
+
+} // namespace
+
+std::optional<QByteArray> encode(const QVariantMap &root)
+{
+    Writer writer;
+    writer.value(root, 0);
+    if (writer.tooDeep) return std::nullopt;
+    const QByteArray &payload = writer.out;
+
+    const CompressionContext context(ZSTD_createCCtx(), &ZSTD_freeCCtx);
+    if (!context) return std::nullopt;
+    ZSTD_CCtx_setParameter(context.get(), ZSTD_c_compressionLevel, compressionLevel);
+    ZSTD_CCtx_setParameter(context.get(), ZSTD_c_checksumFlag, 1);
+    // Texts edited in several places between two entries still repeat most of an earlier one.
+    ZSTD_CCtx_setParameter(context.get(), ZSTD_c_enableLongDistanceMatching, 1);
+    ZSTD_CCtx_setParameter(context.get(), ZSTD_c_windowLog, windowLog);
+
+    const size_t bound = ZSTD_compressBound(size_t(payload.size()));
+    QByteArray file(headerSize + qsizetype(bound), Qt::Uninitialized);
+    std::memcpy(file.data(), magic, sizeof magic);
+    qToLittleEndian<quint32>(formatVersion, file.data() + sizeof magic);
+    qToLittleEndian<quint64>(quint64(payload.size()), file.data() + sizeof magic + sizeof(quint32));
+    const size_t written = ZSTD_compress2(context.get(), file.data() + headerSize, bound, payload.constData(),
+                                          size_t(payload.size()));
+    if (ZSTD_isError(written)) return std::nullopt;
+    file.truncate(headerSize + qsizetype(written));
+    return file;
+}
+
+std::optional<QVariantMap> decode(const QByteArray &bytes, QString *error)
+{
+    const auto fail = [error](const QString &why) -> std::optional<QVariantMap> {
+        if (error) *error = why;
+        return std::nullopt;
+    };
+    if (bytes.size() < headerSize) return fail(QStringLiteral("the file is shorter than its header"));
+    if (std::memcmp(bytes.constData(), magic, sizeof magic) != 0)
+        return fail(QStringLiteral("the file is not a view-state file"));
+    const auto version = qFromLittleEndian<quint32>(bytes.constData() + sizeof magic);
+    if (version > formatVersion)
+        return fail(QStringLiteral("the file was written by a newer version (format %1)").arg(version));
+    if (version != formatVersion) return fail(QStringLiteral("unknown format version %1").arg(version));
+    const auto payloadSize = qFromLittleEndian<quint64>(bytes.constData() + sizeof magic + sizeof(quint32));
+
+    const char *frame = bytes.constData() + headerSize;
+    const auto frameSize = size_t(bytes.size() - headerSize);
+    // The frame must be exactly what follows the header: nothing cut off, nothing appended.
+    if (payloadSize > maxPayload || ZSTD_getFrameContentSize(frame, frameSize) != payloadSize
+        || ZSTD_findFrameCompressedSize(frame, frameSize) != frameSize)
+        return fail(QStringLiteral("the file is truncated or damaged"));
+    const auto payload = decompress(frame, frameSize, payloadSize);
+    if (!payload) return fail(QStringLiteral("the file is damaged: its content does not decompress to what its checksum says"));
+
+    Reader reader(*payload);
+    QVariant root;
+    if (!reader.value(root, 0) || root.typeId() != QMetaType::QVariantMap || !reader.atEnd())
+        return fail(QStringLiteral("the file's content is malformed"));
+    reader.fillTexts();
+    return root.toMap();
+}
+
+} // namespace StateCodec

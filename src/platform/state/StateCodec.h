@@ -1,0 +1,29 @@
+#pragma once
+#include <QByteArray>
+#include <QString>
+#include <QVariantMap>
+#include <optional>
+
+// The file format of the view-state store.
+//
+//   header   8 bytes magic "KDNSTATE", u32 format version, u64 payload size (little-endian)
+//   body     one zstd frame of the payload, with its content size and content checksum
+//            (long-distance matching over a 16 MB window)
+//   payload  the root map as a tagged value tree; texts are UTF-16 code units
+//
+// The undo history keeps up to 101 whole copies of a text that differ by small edits, so each
+// long text is written as its difference from the previous long text of the file: the lengths
+// of their common prefix and suffix and the middle between. The rule knows nothing of the
+// schema; it only relies on similar texts being written one after the other.
+namespace StateCodec {
+
+inline constexpr quint32 formatVersion = 1;
+
+// The file, or nothing when the tree is nested too deeply to be read back.
+std::optional<QByteArray> encode(const QVariantMap &root);
+
+// The root map, or nothing when the bytes are no complete, intact file of this format version;
+// error then says why.
+std::optional<QVariantMap> decode(const QByteArray &bytes, QString *error = nullptr);
+
+} // namespace StateCodec

@@ -1,0 +1,80 @@
+#include "ViewStateStore.h"
+
+#include "StateCodec.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+namespace {
+Q_LOGGING_CATEGORY(lcViewState, "kordane.state")
+}
+
+ViewStateStore::ViewStateStore(const QString &filePath) : m_filePath(filePath) {}
+
+QString ViewStateStore::defaultPath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + "/viewState.kds";
+}
+
+bool ViewStateStore::load()
+{
+    m_properties.clear();
+    QFile file(m_filePath);
+    if (!file.exists()) return true;
+    QString error;
+    if (file.open(QIODevice::ReadOnly)) {
+        const QByteArray bytes = file.readAll();
+        file.close();
+        if (auto root = StateCodec::decode(bytes, &error)) {
+            m_properties = std::move(*root);
+            return true;
+        }
+    } else {
+        error = file.errorString();
+    }
+    qCWarning(lcViewState) << "The saved view state" << m_filePath << "cannot be read:" << error;
+    keepUnreadableFile();
+    return false;
+}
+
+void ViewStateStore::keepUnreadableFile()
+{
+    // Moved aside rather than overwritten by the next save: it may be a newer version's state.
+    const QString base = m_filePath + ".unreadable-" + QDateTime::currentDateTime().toString("yyyyMMdd-HHmmss");
+    QString target = base;
+    for (int n = 2; QFileInfo::exists(target); ++n) target = base + '-' + QString::number(n);
+    if (QFile::rename(m_filePath, target))
+        qCWarning(lcViewState) << "It is kept as" << target;
+    else
+        qCWarning(lcViewState) << "It could not be moved aside to" << target;
+}
+
+bool ViewStateStore::save()
+{
+    const auto bytes = StateCodec::encode(m_properties);
+    if (!bytes) {
+        qCWarning(lcViewState) << "The view state is nested too deeply to be saved";
+        return false;
+    }
+    QDir().mkpath(QFileInfo(m_filePath).absolutePath());
+    QSaveFile file(m_filePath);
+    // Unbuffered, so that a full disk shows in write(): Qt 6.4's commit() reports success after
+    // a failed flush of buffered data, and would put the cut file in place of the old one.
+    if (file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && file.write(*bytes) == bytes->size()
+        && file.commit())
+        return true;
+    qCWarning(lcViewState) << "The view state could not be saved to" << m_filePath << ":" << file.errorString();
+    return false;
+}
+
+void ViewStateStore::clear()
+{
+    m_properties.clear();
+    if (QFile::exists(m_filePath) && !QFile::remove(m_filePath))
+        qCWarning(lcViewState) << "The saved view state" << m_filePath << "could not be removed";
+}
