@@ -25,7 +25,7 @@ export DISPLAY=$display
 for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 HOME=$home XDG_CONFIG_HOME=$home/.config XDG_DATA_HOME=$home/.local/share "$binary" "$@" &
 app=$!
-window=$(timeout 20 xdotool search --sync --name '^Kordane$' | head -1)
+window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Kordane$' | head -1)
 sleep 1
 if [ -n "$text" ]; then
   xdotool mousemove --window "$window" 100 200 click 1

@@ -25,7 +25,7 @@ public:
     // The window size for the current orientation: held sideways, width and height swap.
     QSize windowSize() const;
     bool isFrench() const { return language == QLatin1String("fr"); }
-    bool isIPhone() const { return os.startsWith(QLatin1String("iPhone")); }
+    bool isIPhone() const { return os.contains(QLatin1String("iPhone")); }
     void rotate();
 
     // The device of this run; tests replace it.

@@ -14,6 +14,8 @@ TabHost::TabHost(QWidget *parent)
       m_rowLayout(new QHBoxLayout(m_row)), m_pages(new QStackedWidget(this))
 {
     m_tabBar->setObjectName("tabBar");
+    m_scroller->setObjectName("tabScroller");
+    m_row->setObjectName("tabRow");
     m_tabBar->setAutoFillBackground(true);
     auto *barLayout = new QHBoxLayout(m_tabBar);
     barLayout->setContentsMargins(0, 0, 0, 0);
@@ -108,6 +110,9 @@ void TabHost::removeTab(int index)
     if (wasSelected) removed->setActive(false);
     QAbstractButton *button = tabButton(index);
     m_buttons.removeButton(button);
+    // Out of the row at once, so that the bar's next layout pass follows this removal.
+    m_rowLayout->removeWidget(button);
+    button->hide();
     button->deleteLater();
     m_pages->removeWidget(removed);
     m_navigators.erase(m_navigators.begin() + index);

@@ -42,6 +42,10 @@ EditorActionBar::EditorActionBar(QWidget *owner, const EditorStrings &strings)
     txtRech->hide();
     btPrev->setEnabled(false);
     btNext->setEnabled(false);
+    // A press on undo or redo takes the focus from the text area first, which records the
+    // typing since the last entry before the step is walked.
+    btPrev->setFocusPolicy(Qt::ClickFocus);
+    btNext->setFocusPolicy(Qt::ClickFocus);
 }
 
 QList<QWidget *> EditorActionBar::titleContent(const QString &state) const

@@ -2,6 +2,8 @@
 #include <QString>
 #include <QUrl>
 
+class Main_mobile;
+class MyViewNavigator;
 class SettingsStore;
 class TabHost;
 class UserMessagingPlatform;
@@ -42,4 +44,16 @@ public:
     virtual void openAddress(const QUrl &address) = 0;
     // Routes every key press of the screen to the active view's downHandler.
     virtual void registerKeyListener() = 0;
+
+    // Tabs.
+    virtual Main_mobile *activeEditor() const = 0;
+    // Appends a document tab, selects it and plays the fade.
+    virtual void addDocumentTab(MyViewNavigator *navigator) = 0;
+    // Removes a tab, selects its right neighbour (its left one for the last tab), plays the fade.
+    virtual void removeDocumentTab(int index) = 0;
+    virtual void setShowTB(bool shown) = 0;
+    // One step of closing all tabs.
+    virtual void ferme() = 0;
+    // Leaves the program for good: the saved tabs are cleared first.
+    virtual void exitProgram() = 0;
 };

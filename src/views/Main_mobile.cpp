@@ -8,19 +8,21 @@
 #include "platform/SettingsStore.h"
 #include "platform/TabHost.h"
 #include "views/DialogPlacement.h"
+#include "threadTF/ThreadTF.h"
 #include "views/EditorColours.h"
 
 #include <QApplication>
-#include <QFontDatabase>
+#include <QScrollBar>
 #include <QScroller>
 
 Main_mobile::Main_mobile(EditorHost &host)
     : are(new TextArea(this)), strings(EditorStrings::load()), metrics(EditorMetrics::forDevice(Device::current())),
       dpcol(strings.menuLabels, strings.langPrivacy, strings.langTFerm), bar(new EditorActionBar(this, strings)),
-      dialogs(new EditorDialogs(&host.tabHost(), strings)), langFerm(strings.langApp),
-      langNoResult(strings.langNoResult), m_host(host)
+      dialogs(new EditorDialogs(&host.tabHost(), strings)), documents(new DocumentCommands(*this)),
+      langFerm(strings.langApp), langNoResult(strings.langNoResult), m_host(host)
 {
     setObjectName("Main_mobile");
+    setAttribute(Qt::WA_StyledBackground);
     connect(this, &View::initialized, this, &Main_mobile::comp);
     connect(this, &View::addedToScreen, this, &Main_mobile::ats);
     connect(this, &View::creationCompleted, this, &Main_mobile::creationCompleteHandler);
@@ -36,7 +38,7 @@ int Main_mobile::actionBarHeight() const { return navigator() ? navigator()->act
 
 void Main_mobile::comp()
 {
-    const Device &device = Device::current();
+    highlightFormat.setForeground(QColor(0xFFFF00));
     if (!m_host.hasEventKeyDown) {
         m_host.hasEventKeyDown = true;
         m_host.registerKeyListener();
@@ -45,14 +47,13 @@ void Main_mobile::comp()
     bar->setSearchFieldWidth(int(metrics.langSearchSize));
     setCurrentState(m_state);
 
-    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    font.setPixelSize(dp(15));
-    are->setFont(font);
     are->setFrameShape(QFrame::NoFrame);
     are->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     QScroller::grabGesture(are->viewport(), QScroller::TouchGesture);
     refreshMenuList();
 
+    wireHistory();
+    wireDocumentCommands();
     connect(bar->menuButton, &QToolButton::clicked, this, &Main_mobile::openMenu);
     connect(bar->searchToggle, &QToolButton::clicked, this, [this] {
         setCurrentState(m_state == QLatin1String("explorState") ? "initialState" : "explorState");
@@ -73,7 +74,6 @@ void Main_mobile::comp()
         menu->setShownWhenOpen(false);
         menu->open(true);
     }
-    Q_UNUSED(device);
 }
 
 void Main_mobile::setCurrentState(const QString &state)
@@ -85,11 +85,19 @@ void Main_mobile::setCurrentState(const QString &state)
 
 void Main_mobile::refreshMenuList()
 {
-    dialogs->list->clear();
+    QListWidget *list = dialogs->list;
+    list->clear();
+    // As wide as the longest label, so that no row is cut short.
+    const QFontMetrics metrics(list->font());
+    int width = dp(200);
+    for (const MenuRow &row : dpcol.rows()) width = std::max(width, metrics.horizontalAdvance(row.label) + dp(56));
+    width = std::min(width, int(m_host.tabHost().width() * 0.9));
     for (const MenuRow &row : dpcol.rows()) {
-        auto *item = new QListWidgetItem(row.label, dialogs->list);
-        item->setSizeHint(QSize(dp(240), dp(48)));
+        auto *item = new QListWidgetItem(row.label, list);
+        item->setSizeHint(QSize(width, dp(48)));
+        item->setData(Qt::AccessibleTextRole, row.label);
     }
+    list->setFixedWidth(width + list->verticalScrollBar()->sizeHint().width());
 }
 
 void Main_mobile::openMenu()
@@ -117,7 +125,19 @@ void Main_mobile::listChange(int row)
 {
     dialogs->myAlert()->close();
     if (QWidget *focused = QApplication::focusWidget()) focused->clearFocus();
-    if (row == MenuRows::Replace) {
+    if (row == MenuRows::New) {
+        documents->nouveau();
+    } else if (row == MenuRows::Open) {
+        documents->ouvrir();
+    } else if (row == MenuRows::Save) {
+        documents->enregistrer();
+    } else if (row == MenuRows::SaveAs) {
+        documents->enregistrerSous();
+    } else if (row == MenuRows::Close) {
+        documents->fermer();
+    } else if (dpcol.isCloseAllRow(row)) {
+        documents->quitter();
+    } else if (row == MenuRows::Replace) {
         const bool entering = m_state != QLatin1String("replState");
         setCurrentState(entering ? "replState" : "initialState");
         dpcol.setReplaceLabel(entering ? strings.langReplEx : strings.langRepl);
@@ -165,6 +185,64 @@ void Main_mobile::showMessage(const QString &text)
     centerPopUp(dialogs->dialog("alertRech"));
 }
 
+void Main_mobile::popupFerm() { openCentred("myAlertFerm"); }
+
+void Main_mobile::openCentred(const QString &name)
+{
+    dialogs->open(name);
+    centerPopUp(dialogs->dialog(name));
+}
+
+UndoEntry Main_mobile::textAreaState() const
+{
+    return {are->text(), are->selectionAnchorPosition(), are->selectionActivePosition()};
+}
+
+SavedMark Main_mobile::savedMark() const
+{
+    const MyViewNavigator *tab = record();
+    return tab ? SavedMark{tab->save, tab->pos} : SavedMark{};
+}
+
+void Main_mobile::wireHistory()
+{
+    connect(are, &TextArea::pressEnded, this, [this] { history.undoClick(textAreaState()); });
+    connect(are, &TextArea::userChanged, this, [this] { applyUndoResult(history.undoChange(savedMark())); });
+    connect(are, &TextArea::focusLost, this, [this] { applyUndoResult(history.undoFocusOut(textAreaState())); });
+    connect(bar->btPrev, &QToolButton::clicked, this, [this] { applyUndoResult(history.prev(savedMark())); });
+    connect(bar->btNext, &QToolButton::clicked, this, [this] { applyUndoResult(history.next(savedMark())); });
+}
+
+void Main_mobile::applyUndoResult(const UndoResult &result)
+{
+    if (result.show) {
+        are->setText(result.show->txt);
+        are->setFocus();
+        are->selectRange(result.show->deb, result.show->fin);
+    }
+    if (result.colour) XMLCodeH();
+    bar->btPrev->setEnabled(result.btPrev);
+    bar->btNext->setEnabled(result.btNext);
+    if (result.setInitial) m_host.initial = true;
+    if (result.mark) {
+        if (MyViewNavigator *tab = record()) {
+            tab->save = result.mark->save;
+            tab->pos = result.mark->pos;
+        }
+    }
+}
+
+void Main_mobile::wireDocumentCommands()
+{
+    connect(dialogs->fermYes, &QPushButton::clicked, documents, &DocumentCommands::ouiFerm);
+    connect(dialogs->fermNo, &QPushButton::clicked, documents, [this] { documents->nonFerm(); });
+    connect(dialogs->fermCancel, &QPushButton::clicked, documents, &DocumentCommands::cancelFerm);
+    PopUp *ferm = dialogs->dialog("myAlertFerm");
+    ferm->setClosesOnOutsidePress(false);
+    connect(ferm, &PopUp::outsidePress, documents, &DocumentCommands::cancelFerm);
+    connect(dialogs->reopenYes, &QPushButton::clicked, documents, &DocumentCommands::okReopen);
+}
+
 void Main_mobile::layoutTextArea()
 {
     const int navigatorHeight = navigator() ? navigator()->height() : height() + actionBarHeight();
@@ -191,26 +269,76 @@ void Main_mobile::resizeHandler()
 void Main_mobile::applyColourScheme()
 {
     const EditorColours::Scheme scheme = EditorColours::scheme(m_host.so().colour("coloBGC").value_or(0));
-    QPalette palette = are->palette();
-    palette.setColor(QPalette::Base, QColor::fromRgb(scheme.background));
-    palette.setColor(QPalette::Window, QColor::fromRgb(scheme.background));
-    palette.setColor(QPalette::Text, QColor::fromRgb(scheme.text));
-    are->setPalette(palette);
+    // The engine's default colour is always the text colour of the area.
+    if (xmlCodeHinting) xmlCodeHinting->setDefaultFormat(QColor::fromRgb(scheme.text));
+    // Style sheets rather than palettes: the application's style sheet would override a palette.
+    const QString background = QColor::fromRgb(scheme.background).name();
+    const QString text = QColor::fromRgb(scheme.text).name();
+    setStyleSheet(QStringLiteral("#Main_mobile { background: %1; }"
+                                 "TextArea { background: %1; color: %2; border: none;"
+                                 " font-family: 'DejaVu Sans Mono'; font-size: %3px; }")
+                      .arg(background, text)
+                      .arg(dp(15)));
 }
 
 void Main_mobile::creationCompleteHandler()
 {
+    EditorHost *host = &m_host;
+    xmlCodeHinting = std::make_unique<XMLCodeHinting>([host] { return PaintBudget{host->loopMax, host->loopMaxBool}; });
+    m_colourField = std::make_unique<PlainTextColourField>(are);
     EditorColours::writeMissingDefaults(m_host.so());
+    statColo();
     applyColourScheme();
 
     QString startText = m_host.txt;
     tabBarHeight = m_host.tabHost().isTabBarVisible() && m_host.showTB ? m_host.tabBarHeight : 0;
     const QVariantMap snapshot = data().toMap();
     if (snapshot.contains("are")) startText = snapshot.value("are").toString();
-    if (snapshot.contains("btPrev")) bar->btPrev->setEnabled(snapshot.value("btPrev").toBool());
-    if (snapshot.contains("btNext")) bar->btNext->setEnabled(snapshot.value("btNext").toBool());
+    history.readSnapshot(snapshot);
+    bar->btPrev->setEnabled(history.btPrev());
+    bar->btNext->setEnabled(history.btNext());
     are->setText(startText);
+    rechDeb = -1;
+    XMLCodeH();
     layoutTextArea();
+}
+
+void Main_mobile::XMLCodeH()
+{
+    rechDeb = -1;
+    ++m_num;
+    ThreadTF::open()->url(are->text(), this, m_num);
+}
+
+void Main_mobile::extNativText(const QString &payload)
+{
+    if (xmlCodeHinting) xmlCodeHinting->colorize(m_colourField.get(), payload, this);
+}
+
+void Main_mobile::enterHandlerRet()
+{
+    if (rechDeb == -1 || !m_colourField) return;
+    const ColourField::Run highlight{rechDeb, rechFin, &highlightFormat};
+    m_colourField->applyFormats({&highlight, 1});
+}
+
+void Main_mobile::statColo()
+{
+    if (!xmlCodeHinting) return;
+    SettingsStore &store = m_host.so();
+    const auto colour = [&store](const char *key, quint32 fallback) {
+        return QColor::fromRgb(store.colour(key).value_or(fallback));
+    };
+    const QColor colo1 = colour("colo1", 0x5C77C8);
+    for (auto slot : {XMLCodeHinting::Acc, XMLCodeHinting::Flow, XMLCodeHinting::Error, XMLCodeHinting::Pack,
+                      XMLCodeHinting::Return, XMLCodeHinting::Nam, XMLCodeHinting::Lit, XMLCodeHinting::Prim,
+                      XMLCodeHinting::Funct})
+        xmlCodeHinting->setFormat(slot, colo1);
+    xmlCodeHinting->setClassFormat(colour("colo2", 0x45A173));
+    xmlCodeHinting->setStrFormat(colour("colo3", 0xA82929));
+    xmlCodeHinting->setCommFormat(colour("colo4", 0x0E9E0F));
+    xmlCodeHinting->setVarFormat(colour("colo5", 0x5D7DFC));
+    xmlCodeHinting->setNumFormat(colour("colo6", 0xFFA400));
 }
 
 void Main_mobile::activ()
@@ -218,12 +346,43 @@ void Main_mobile::activ()
     m_host.nomSauve.clear();
     m_host.hasSoSave = false;
     ucAc();
+    applySettingsChangedElsewhere();
+}
+
+void Main_mobile::applySettingsChangedElsewhere()
+{
+    // A view shown before its creation completes has no engine yet: nothing to check.
+    SettingsStore &store = m_host.so();
+    const auto background = store.colour("coloBGC");
+    if (!background || !xmlCodeHinting) return;
+    bool schemeChanged = false;
+    if (QColor::fromRgb(*background) == xmlCodeHinting->defaultFormat().foreground().color()) {
+        applyColourScheme();
+        schemeChanged = true;
+    }
+    const std::array<std::pair<const char *, XMLCodeHinting::Slot>, 6> checks{{{"colo1", XMLCodeHinting::Acc},
+        {"colo2", XMLCodeHinting::Class}, {"colo3", XMLCodeHinting::Str}, {"colo4", XMLCodeHinting::Comm},
+        {"colo5", XMLCodeHinting::Var}, {"colo6", XMLCodeHinting::Num}}};
+    bool coloursChanged = false;
+    for (const auto &[key, slot] : checks) {
+        const auto stored = store.colour(key);
+        if (stored && QColor::fromRgb(*stored) != xmlCodeHinting->format(slot).foreground().color()) coloursChanged = true;
+    }
+    if (coloursChanged || schemeChanged) {
+        statColo();
+        rechDeb = -1;
+        XMLCodeH();
+    }
 }
 
 void Main_mobile::deactiv()
 {
+    // Leaving the screen ends the text area's focus: the last typing is recorded before the
+    // snapshot, whatever order the window system reports the two in.
+    applyUndoResult(history.undoFocusOut(textAreaState()));
     MyViewNavigator *navigatorRecord = record();
-    dataDeac = {{"are", are->text()}, {"btPrev", bar->btPrev->isEnabled()}, {"btNext", bar->btNext->isEnabled()}};
+    dataDeac = {{"are", are->text()}};
+    history.writeSnapshot(dataDeac);
     if (navigatorRecord) {
         dataDeac["fileEnr"] = navigatorRecord->fileEnr;
         dataDeac["save"] = navigatorRecord->save;

@@ -7,16 +7,22 @@
 #include "views/EditorMetrics.h"
 #include "views/EditorStrings.h"
 #include "views/MenuRows.h"
+#include "views/files/DocumentCommands.h"
+#include "views/undo/UndoHistory.h"
+#include "text/code/PlainTextColourField.h"
+#include "text/code/XMLCodeHinting.h"
+#include "threadTF/ColourClient.h"
 
 #include <QKeyEvent>
 #include <QVariantMap>
+#include <memory>
 
 class MyViewNavigator;
 
 // The editor view shown in each document tab: the text area, the action bar in its three states,
 // the menu and the dialogs. Each editing feature is its own unit; this class is the frame that
 // wires them to the text area and the dialogs.
-class Main_mobile : public View
+class Main_mobile : public View, public ColourClient
 {
     Q_OBJECT
 public:
@@ -37,7 +43,21 @@ public:
     QString langNoResult;
     int tabBarHeight = 0;
     QVariantMap dataDeac;
-    quint32 num = 0;
+    UndoHistory history;
+    DocumentCommands *documents;
+    std::unique_ptr<XMLCodeHinting> xmlCodeHinting; // made when the view's creation completes
+    // The search match painted again when a colouring ends; -1: none.
+    int rechDeb = -1;
+    int rechFin = -1;
+    QTextCharFormat highlightFormat;
+
+    // Colouring: a request for the whole text, the tokenizer's answer, the end of a painting, and
+    // the stored colours copied into the engine.
+    void XMLCodeH();
+    void extNativText(const QString &payload) override;
+    quint32 num() const override { return m_num; }
+    void enterHandlerRet() override;
+    void statColo();
 
     QString currentState() const { return m_state; }
     void setCurrentState(const QString &state);
@@ -53,6 +73,13 @@ public:
     // Shows the message box with a text.
     void showMessage(const QString &text);
     void openMenu();
+    // Opens the close prompt, modal and centred (close-all asks it of each unsaved tab).
+    void popupFerm();
+    // Opens a dialog with its own modality and centres it.
+    void openCentred(const QString &name);
+    // Does what the history asks after one of its operations.
+    void applyUndoResult(const UndoResult &result);
+    SavedMark savedMark() const;
     void applyColourScheme();
 
 signals:
@@ -72,8 +99,15 @@ private:
     void fitMenuList();
     void refreshMenuList();
     void layoutTextArea();
+    void wireHistory();
+    void wireDocumentCommands();
+    UndoEntry textAreaState() const;
     int actionBarHeight() const;
+
+    void applySettingsChangedElsewhere();
 
     EditorHost &m_host;
     QString m_state = QStringLiteral("initialState");
+    quint32 m_num = 0;
+    std::unique_ptr<PlainTextColourField> m_colourField;
 };

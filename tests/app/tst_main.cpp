@@ -1,5 +1,6 @@
 #include "app/Main.h"
 #include "components/keyboard/Input.h"
+#include "platform/Device.h"
 #include "ScriptedHalf.h"
 
 #include <QFile>
@@ -11,7 +12,7 @@ class TestMain : public QObject
     Q_OBJECT
     QTemporaryDir dir;
 
-    Main::Paths paths() const { return {dir.filePath("memoPositions.ini"), dir.filePath("viewState")}; }
+    MainPaths paths() const { return {dir.filePath("memoPositions.ini"), dir.filePath("viewState")}; }
     void writeSettings(const QByteArray &content)
     {
         QFile file(paths().settings);

@@ -23,7 +23,7 @@ export DISPLAY=:$number
 unset QT_QPA_PLATFORM
 HOME=$home XDG_CONFIG_HOME=$home/.config XDG_DATA_HOME=$home/.local/share "$binary" --lang fr &
 app=$!
-window=$(timeout 30 xdotool search --sync --name '^Kordane$' | head -1)
+window=$(timeout 30 xdotool search --sync --onlyvisible --name '^Kordane$' | head -1)
 [ -n "$window" ] || { echo "no window"; kill $app; exit 1; }
 geometry=$(xdotool getwindowgeometry "$window" | grep Geometry)
 echo "$geometry" | grep -q '480x854' || { echo "unexpected window size: $geometry"; kill $app; exit 1; }

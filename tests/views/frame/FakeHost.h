@@ -44,6 +44,22 @@ public:
     void onDeactiv() override { ++saves; }
     void openAddress(const QUrl &address) override { openedAddresses << address; }
     void registerKeyListener() override {}
+    Main_mobile *activeEditor() const override
+    {
+        ViewNavigator *navigator = tabs.selectedNavigator();
+        return navigator ? qobject_cast<Main_mobile *>(navigator->activeView()) : nullptr;
+    }
+    void addDocumentTab(MyViewNavigator *navigator) override
+    {
+        tabs.addTab(navigator);
+        tabs.setSelectedIndex(tabs.count() - 1);
+    }
+    void removeDocumentTab(int index) override { tabs.removeTab(index); }
+    void setShowTB(bool shown) override { showTB = shown; }
+    void ferme() override { ++closeAllSteps; }
+    void exitProgram() override { exited = true; }
+    int closeAllSteps = 0;
+    bool exited = false;
 
     // Adds a tab with an editor view, selects it and lets its creation complete.
     Main_mobile *addEditorTab(const QString &label = {})

@@ -33,6 +33,7 @@ private slots:
         QCOMPARE(reread.boolean("coloACP"), true);
         QCOMPARE(view->are->palette().color(QPalette::Base), QColor(0x414141));
         QCOMPARE(view->are->palette().color(QPalette::Text), QColor(Qt::white));
+        QCOMPARE(view->xmlCodeHinting->defaultFormat().foreground().color(), QColor(Qt::white));
     }
 
     void storedColoursAreKeptAndLightSchemeApplied()
@@ -238,6 +239,23 @@ private slots:
         QVERIFY(!snapshot.contains("dir"));
         QCOMPARE(host->saves, 0);
         QVERIFY(host->hasSoSave);
+    }
+
+    void undoRecordsTheTypingBeforeItSteps()
+    {
+        Main_mobile *view = host->addEditorTab();
+        QApplication::setActiveWindow(&host->tabs);
+        QTest::mouseClick(view->are->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+        QTest::keyClicks(view->are, "ab");
+        QVERIFY(view->bar->btPrev->isEnabled());
+        QTest::mouseClick(view->bar->btPrev, Qt::LeftButton);
+        QCOMPARE(view->are->text(), QString());
+        QVERIFY(!view->bar->btPrev->isEnabled());
+        QVERIFY(view->bar->btNext->isEnabled());
+        QTest::mouseClick(view->bar->btNext, Qt::LeftButton);
+        QCOMPARE(view->are->text(), QString("ab"));
+        QCOMPARE(view->are->selectionActivePosition(), 2);
+        QVERIFY(view->are->hasFocus());
     }
 
     void frenchTexts()

@@ -1,0 +1,326 @@
+#include "Main.h"
+
+#include "app/SourceClass.h"
+#include "extensions/saf/DocumentLegacy.h"
+#include "views/files/DocumentText.h"
+#include "components/keyboard/Input.h"
+#include "extensions/ump/UserMessagingPlatform.h"
+#include "views/Main_mobile.h"
+
+#include "platform/EventServices.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QStandardPaths>
+#include <QVBoxLayout>
+
+Main::Main(const MainPaths &paths)
+    : vn1(new MyViewNavigator), fadeEffect(new FadeEffect(this)), m_so(paths.settings),
+      m_viewState(paths.viewState), m_tabHost(new TabHost(this)),
+      m_lifecycle(new ApplicationLifecycle(this, QStringLiteral("kordaneuri")))
+{
+    scrollerTabBar = new ScrollingTabBarSkin(*m_tabHost, [this] { onElementAdd(); });
+    connect(m_tabHost, &TabHost::tabBarHeightMeasured, this, [this](int height) { tabBarHeight = height; });
+    setWindowTitle(QStringLiteral("Kordane"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_tabHost);
+    ViewNavigator::registerViewKind(Main_mobile::viewKind, [this] { return new Main_mobile(*this); });
+    vn1->setFileEnr(nom);
+    vn1->pushView(Main_mobile::viewKind);
+    m_tabHost->addTab(vn1);
+}
+
+Main::~Main() = default;
+
+void Main::start()
+{
+    preinitializeHandler();
+    initializeHandler();
+    m_lifecycle->setActive(true);
+    m_tabHost->setActive(true);
+    // Runs after the first view's own creation complete, which is queued before it.
+    QMetaObject::invokeMethod(this, &Main::creationCompleteHandler, Qt::QueuedConnection);
+}
+
+void Main::preinitializeHandler()
+{
+    const QSize banner = BannerPlacement::bannerSize(Device::current().dpi);
+    adWidth = quint32(banner.width());
+    adHeight = quint32(banner.height());
+}
+
+void Main::initializeHandler()
+{
+    connect(m_lifecycle, &ApplicationLifecycle::deactivated, this, &Main::onDeactivate);
+    connect(m_lifecycle, &ApplicationLifecycle::activated, this, [this] { m_tabHost->setActive(true); });
+    restoreTabs();
+    if (const auto kb = m_so.boolean("KB")) Input::isNative = *kb;
+}
+
+void Main::restoreTabs()
+{
+    m_viewState.load();
+    const QVariantList stacks = m_viewState.property("navigatorState").toMap().value("tabs").toList();
+    const int existing = m_tabHost->count();
+    int visited = 0;
+    for (const QVariant &stack : stacks) {
+        const SourceClass saved(stack.toMap());
+        if (!saved.isValid()) continue;
+        restoreTab(visited++ < existing ? visited - 1 : -1, saved.viewKind(), saved.viewData());
+    }
+    if (visited == 0) return;
+    initial = true;
+    scrollVal = ScrollingTabBarSkin::ToSelected;
+    const int selected = m_so.integer("selectedIndex").value_or(0);
+    m_tabHost->setSelectedIndex(selected >= 0 && selected < m_tabHost->count() ? selected : 0);
+    numFich = std::max(1u, m_so.unsignedValue("numFich").value_or(1));
+    if (m_tabHost->count() > 1) showTB = true;
+    // Each navigator takes back its saved stack: its views are rebuilt with their saved data.
+    int index = 0;
+    for (const QVariant &stack : stacks) {
+        if (!SourceClass(stack.toMap()).isValid()) continue;
+        if (auto *navigator = m_tabHost->navigator(index++)) navigator->rebuild(stack.toMap());
+    }
+}
+
+void Main::restoreTab(int index, const QString &kind, const QVariantMap &data)
+{
+    MyViewNavigator *record = qobject_cast<MyViewNavigator *>(m_tabHost->navigator(index));
+    if (!record) {
+        // Browser tabs are not brought back.
+        if (kind != QLatin1String(Main_mobile::viewKind)) return;
+        record = new MyViewNavigator;
+        m_tabHost->addTab(record);
+    }
+    record->setFileEnr(data.value("fileEnr").toString());
+    if (data.contains("save")) record->save = data.value("save").toBool();
+    if (data.contains("pos")) record->pos = data.value("pos").toDouble();
+    if (data.contains("dir")) record->dir = QDir(QUrl(data.value("dir").toString()).toLocalFile());
+    record->uri = data.value("uri").toString();
+}
+
+void Main::creationCompleteHandler()
+{
+    DocumentEventSource *documents = DocumentLegacy::extension();
+    connect(documents, &DocumentEventSource::documentEvent, this, [this](const DocumentEvent &event) {
+        if (event.type == DocumentEvent::READ) onRead(event);
+        else if (event.type == DocumentEvent::EDIT) onEdit(event);
+    });
+    // A failed read or write is told in the active editor's message box, so that a save that
+    // did not happen is never taken for one that did.
+    connect(documents, &DocumentEventSource::ioError, this, [this](const QString &message) {
+        if (Main_mobile *editor = activeEditor()) editor->showMessage(message);
+    });
+    const auto storedLoopMax = m_so.unsignedValue("loopMax");
+    loopMax = storedLoopMax && *storedLoopMax > 0 ? *storedLoopMax : loopMaxDef;
+    loopMaxBool = m_so.boolean("loopMaxBool").value_or(loopMaxBoolDef);
+    connect(m_lifecycle, &ApplicationLifecycle::invokeRequested, this, &Main::openChem);
+    m_lifecycle->startDeliveringInvokes();
+    fadeEffect->setTarget(m_tabHost);
+    fadeEffect->setDuration(500);
+    fadeEffect->setOpacity(0.5, 1);
+    if (!showTB) m_tabHost->setTabBarVisible(false);
+}
+
+QDir Main::getRootDir()
+{
+    const QFileInfoList roots = QDir::drives();
+    const QString firstRoot = roots.isEmpty() ? QDir::rootPath() : roots.first().absoluteFilePath();
+    initialDir = QDir::toNativeSeparators(firstRoot);
+    if (const auto dir = m_so.text("dir")) return QDir(QDir(firstRoot).absoluteFilePath(*dir));
+    return QDir::home();
+}
+
+double Main::scaleFactor()
+{
+    if (m_scaleFactor == 0) m_scaleFactor = Device::current().scaleFactor();
+    return m_scaleFactor;
+}
+
+UserMessagingPlatform &Main::consent()
+{
+    if (!m_consent) m_consent = std::make_unique<UserMessagingPlatform>();
+    return *m_consent;
+}
+
+void Main::bannerShow(bool nonPersonalized) { m_banner.show(m_tabHost->height(), int(adHeight), nonPersonalized); }
+
+void Main::resizeHandler()
+{
+    m_banner.resizeHandler(Device::current().isSideways(), m_tabHost->height(), int(adHeight));
+}
+
+void Main::onDeactivate()
+{
+    m_tabHost->setActive(false);
+    if (hasSoSave) onDeactiv();
+    hasSoSave = true;
+}
+
+void Main::onDeactiv()
+{
+    if (hasExit || !initial) return;
+    m_viewState.setProperty("navigatorState", m_tabHost->exportState());
+    if (!m_viewState.save()) qWarning("kordane: the open tabs could not be saved to %s", qPrintable(m_viewState.filePath()));
+    m_so.setValue("selectedIndex", activeEditor() ? m_tabHost->selectedIndex() : selInd);
+    m_so.setValue("numFich", numFich);
+    m_so.flush();
+}
+
+Main_mobile *Main::activeEditor() const
+{
+    ViewNavigator *navigator = m_tabHost->selectedNavigator();
+    return navigator ? qobject_cast<Main_mobile *>(navigator->activeView()) : nullptr;
+}
+
+void Main::onElementAdd() { scrollToSel(); }
+
+void Main::openChem(const QStringList &arguments)
+{
+    callLater(this, [this, arguments] { openChemSAFCL(arguments); });
+}
+
+void Main::openChemSAFCL(const QStringList &arguments)
+{
+    static const QString ownScheme = QStringLiteral("kordaneuri://");
+    if (arguments.isEmpty() || arguments.first().startsWith(ownScheme)) return;
+    QString address = arguments.first();
+    if (address.isEmpty()) return;
+    if (Main_mobile *editor = activeEditor()) editor->dialogs->closeAll();
+
+    for (int i = 0; i < m_tabHost->count(); ++i) {
+        auto *tab = qobject_cast<MyViewNavigator *>(m_tabHost->navigator(i));
+        if (!tab || tab->uri.isEmpty() || tab->uri != address) continue;
+        m_tabHost->setSelectedIndex(i);
+        scrollVal = ScrollingTabBarSkin::ToSelected;
+        scrollToSel();
+        if (m_tabHost->count() > 1) setShowTB(true);
+        // Once the tab is selected, its view compares the stored text with its own.
+        callLater(this, [this, address] { reOpenFileSAF(address); });
+        address.clear();
+        break;
+    }
+    if (!address.isEmpty()) {
+        const auto read = DocumentLegacy::readFromUri(address);
+        if (read.failed()) {
+            if (Main_mobile *editor = activeEditor()) editor->showMessage(read.error);
+        } else if (!initial) {
+            initial = true;
+            if (Main_mobile *editor = activeEditor()) {
+                editor->record()->setLabel(editor->documents->getUriName(address));
+                editor->are->setText(editor->documents->openFileSAF(address, read.value));
+                editor->XMLCodeH();
+            }
+        } else if (Main_mobile *editor = activeEditor()) {
+            auto *tab = new MyViewNavigator;
+            tab->uri = address;
+            tab->setFileEnr(editor->documents->getUriName(address));
+            tab->pushView(Main_mobile::viewKind);
+            scrollVal = ScrollingTabBarSkin::ToEnd;
+            addDocumentTab(tab);
+            setShowTB(true);
+            txt = DocumentText::fromStorage(read.value);
+        }
+    }
+    m_lifecycle->openAddress(QUrl(ownScheme));
+}
+
+void Main::reOpenFileSAF(const QString &address)
+{
+    Main_mobile *editor = activeEditor();
+    if (!editor) return;
+    const auto read = DocumentLegacy::readFromUri(address);
+    if (read.failed()) editor->showMessage(read.error);
+    else editor->documents->reOpenFileSAF(address, read.value);
+}
+
+void Main::onRead(const DocumentEvent &event)
+{
+    if (Main_mobile *editor = activeEditor()) editor->documents->onRead(event);
+}
+
+void Main::onEdit(const DocumentEvent &event)
+{
+    if (Main_mobile *editor = activeEditor()) editor->documents->onEdit(event);
+}
+
+void Main::scrollToSel()
+{
+    scrollerTabBar->scrollTo(scrollVal);
+    if (selFermMulti && activeEditor()) ferme();
+}
+
+void Main::ferme()
+{
+    const int count = m_tabHost->count();
+    if (count == 0) return;
+    m_tabHost->setSelectedIndex(count - 1);
+    auto *record = qobject_cast<MyViewNavigator *>(m_tabHost->navigator(count - 1));
+    if (record && record->save) {
+        scrollVal = ScrollingTabBarSkin::ToSelected;
+        m_tabHost->removeTab(count - 1);
+        if (m_tabHost->count() == 1) setShowTB(false);
+        if (m_tabHost->count() == 0) exitProgram();
+        return;
+    }
+    if (Main_mobile *editor = activeEditor()) editor->popupFerm();
+}
+
+void Main::setShowTB(bool shown)
+{
+    showTB = shown;
+    m_tabHost->setTabBarVisible(shown);
+}
+
+void Main::addDocumentTab(MyViewNavigator *navigator)
+{
+    m_tabHost->addTab(navigator);
+    fadeEffect->play();
+    m_tabHost->setSelectedIndex(m_tabHost->count() - 1);
+}
+
+void Main::removeDocumentTab(int index)
+{
+    const int last = m_tabHost->count() - 1;
+    scrollVal = ScrollingTabBarSkin::ToSelected;
+    m_tabHost->removeTab(index);
+    fadeEffect->play();
+    if (m_tabHost->count() > 0) m_tabHost->setSelectedIndex(DocumentText::selectionAfterRemoval(index, last));
+    if (m_tabHost->count() == 1) setShowTB(false);
+}
+
+void Main::exitProgram()
+{
+    hasExit = true;
+    m_viewState.clear();
+    m_lifecycle->exit();
+}
+
+void Main::openAddress(const QUrl &address) { m_lifecycle->openAddress(address); }
+
+void Main::registerKeyListener() { qApp->installEventFilter(this); }
+
+void Main::downHandler(QKeyEvent *event)
+{
+    ViewNavigator *navigator = m_tabHost->selectedNavigator();
+    auto *editor = navigator ? qobject_cast<Main_mobile *>(navigator->activeView()) : nullptr;
+    if (editor && editor->downHandler(event)) event->accept();
+}
+
+bool Main::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType()
+        && static_cast<QWidget *>(watched)->window() == this) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        key->ignore();
+        downHandler(key);
+        if (key->isAccepted()) return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void Main::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+}

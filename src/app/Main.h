@@ -1,0 +1,99 @@
+#pragma once
+#include "components/MyViewNavigator.h"
+#include "extensions/ads/BannerPlacement.h"
+#include "platform/ApplicationLifecycle.h"
+#include "platform/FadeEffect.h"
+#include "platform/SettingsStore.h"
+#include "platform/TabHost.h"
+#include "platform/state/ViewStateStore.h"
+#include "skins/ScrollingTabBarSkin.h"
+#include "views/EditorHost.h"
+
+#include <QDir>
+#include <QWidget>
+#include <memory>
+#include <optional>
+
+class UserMessagingPlatform;
+struct DocumentEvent;
+
+// Where the application keeps its settings and its saved tabs.
+struct MainPaths
+{
+    QString settings = SettingsStore::defaultPath();
+    QString viewState = ViewStateStore::defaultPath();
+};
+
+// The application object: the window, the tab host with one navigator per document, the settings
+// store, and the fields through which views hand values to each other. It runs the start-up.
+class Main : public QWidget, public EditorHost
+{
+    Q_OBJECT
+public:
+    explicit Main(const MainPaths &paths = {});
+    ~Main() override;
+
+    // Runs the start-up sequence: pre-initialise, initialise, the first editor view, creation complete.
+    void start();
+
+    MyViewNavigator *vn1;
+    QString initialDir;
+    quint32 popViews = 0;
+    QString nom = QStringLiteral("monFichier1.js");
+    FadeEffect *fadeEffect;
+
+    ScrollingTabBarSkin *scrollerTabBar;
+
+    QDir getRootDir();
+    double scaleFactor();
+
+    void scrollToSel();
+    void onRead(const DocumentEvent &event);
+    void onEdit(const DocumentEvent &event);
+
+    // Open-with: a document handed to the program by address.
+    void openChem(const QStringList &arguments);
+    void openChemSAFCL(const QStringList &arguments);
+    void reOpenFileSAF(const QString &address);
+    ApplicationLifecycle &lifecycle() { return *m_lifecycle; }
+    ViewStateStore &viewState() { return m_viewState; }
+
+    // EditorHost
+    SettingsStore &so() override { return m_so; }
+    TabHost &tabHost() override { return *m_tabHost; }
+    UserMessagingPlatform &consent() override;
+    void bannerShow(bool nonPersonalized = false) override;
+    void resizeHandler() override;
+    void onDeactiv() override;
+    void openAddress(const QUrl &address) override;
+    void registerKeyListener() override;
+    Main_mobile *activeEditor() const override;
+    void addDocumentTab(MyViewNavigator *navigator) override;
+    void removeDocumentTab(int index) override;
+    void setShowTB(bool shown) override;
+    void ferme() override;
+    void exitProgram() override;
+
+    void downHandler(QKeyEvent *event);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void preinitializeHandler();
+    void initializeHandler();
+    void creationCompleteHandler();
+    void onDeactivate();
+    void restoreTabs();
+    void restoreTab(int index, const QString &kind, const QVariantMap &data);
+    void onElementAdd();
+
+    SettingsStore m_so;
+    ViewStateStore m_viewState;
+    TabHost *m_tabHost;
+    ApplicationLifecycle *m_lifecycle;
+    BannerPlacement m_banner;
+    std::unique_ptr<UserMessagingPlatform> m_consent;
+    double m_scaleFactor = 0;
+};

@@ -1,0 +1,234 @@
+#include "DocumentCommands.h"
+
+#include "components/MyViewNavigator.h"
+#include "extensions/saf/DocumentLegacy.h"
+#include "platform/SettingsStore.h"
+#include "platform/TabHost.h"
+#include "skins/ScrollingTabBarSkin.h"
+#include "views/Main_mobile.h"
+#include "views/files/DocumentFile.h"
+#include "views/files/DocumentText.h"
+
+namespace {
+const QString javascript = QStringLiteral("application/javascript");
+}
+
+DocumentCommands::DocumentCommands(Main_mobile &view) : QObject(&view), m_view(view) {}
+
+MyViewNavigator *DocumentCommands::record() const { return m_view.record(); }
+
+void DocumentCommands::nouveau()
+{
+    EditorHost &host = m_view.host();
+    ++host.numFich;
+    host.txt.clear();
+    if (!host.showTB) host.setShowTB(true);
+    auto *tab = new MyViewNavigator;
+    tab->setFileEnr(DocumentText::newDocumentName(host.numFich));
+    tab->pushView(Main_mobile::viewKind);
+    host.scrollVal = ScrollingTabBarSkin::ToEnd;
+    host.initial = true;
+    host.addDocumentTab(tab);
+}
+
+void DocumentCommands::ouvrir() { DocumentLegacy::read(javascript, true); }
+
+void DocumentCommands::onRead(const DocumentEvent &event)
+{
+    EditorHost &host = m_view.host();
+    TabHost &tabs = host.tabHost();
+    const QString &address = event.uri;
+    if (!host.initial) {
+        tabs.setSelectedIndex(0);
+        host.initial = true;
+        if (Main_mobile *first = host.activeEditor()) {
+            first->record()->setLabel(getUriName(address));
+            first->are->setText(first->documents->openFileSAF(address, event.content));
+            first->XMLCodeH();
+        }
+        return;
+    }
+    bool found = false;
+    for (int i = 0; i < tabs.count() && !found; ++i) {
+        auto *tab = qobject_cast<MyViewNavigator *>(tabs.navigator(i));
+        if (!tab || tab->uri.isEmpty() || tab->uri != address) continue;
+        found = true;
+        tabs.setSelectedIndex(i);
+        host.scrollVal = ScrollingTabBarSkin::ToSelected;
+        if (Main_mobile *editor = host.activeEditor()) editor->documents->reOpenFileSAF(address, event.content);
+    }
+    if (!found) {
+        auto *tab = new MyViewNavigator;
+        tab->uri = address;
+        tab->setFileEnr(getUriName(address));
+        tab->pushView(Main_mobile::viewKind);
+        host.addDocumentTab(tab);
+        host.scrollVal = ScrollingTabBarSkin::ToSelected;
+        // The new view takes its text from the hand-over slot when its creation completes.
+        host.txt = openFileSAF(address, event.content);
+    }
+    if (tabs.count() > 1) host.setShowTB(true);
+}
+
+QString DocumentCommands::openFileSAF(const QString &address, const QString &text)
+{
+    EditorHost &host = m_view.host();
+    host.so().setValue("dir", address);
+    host.so().flush();
+    // The selected tab is the one receiving the document: this view's own, or a tab just added.
+    if (auto *tab = qobject_cast<MyViewNavigator *>(host.tabHost().selectedNavigator())) {
+        tab->uri = address;
+        tab->fileEnr = getUriName(address);
+    }
+    return DocumentText::fromStorage(text);
+}
+
+void DocumentCommands::reOpenFileSAF(const QString &, const QString &text) { reopenCheck(DocumentText::fromStorage(text)); }
+
+void DocumentCommands::reOpenFile(const QString &path)
+{
+    const DocumentFile::Read read = DocumentFile::readText(path);
+    if (!read.error.isEmpty()) {
+        m_view.showMessage(read.error);
+        return;
+    }
+    reopenCheck(DocumentText::fromStorage(read.text));
+}
+
+std::optional<QString> DocumentCommands::openFile(const QString &path)
+{
+    const DocumentFile::Read read = DocumentFile::readText(path);
+    if (!read.error.isEmpty()) {
+        m_view.showMessage(read.error);
+        return std::nullopt;
+    }
+    const QFileInfo info(path);
+    EditorHost &host = m_view.host();
+    host.so().setValue("dir", QDir::toNativeSeparators(info.absolutePath()));
+    host.so().flush();
+    if (MyViewNavigator *tab = record()) {
+        tab->dir = info.absoluteDir();
+        tab->fileEnr = info.fileName();
+    }
+    return DocumentText::fromStorage(read.text);
+}
+
+void DocumentCommands::reopenCheck(const QString &storedText)
+{
+    txtReopen = storedText;
+    if (DocumentText::sameAsTextArea(txtReopen, m_view.are->text())) {
+        if (MyViewNavigator *tab = record()) tab->save = true;
+        return;
+    }
+    m_view.openCentred("myAlertReopen");
+}
+
+void DocumentCommands::okReopen()
+{
+    // The history keeps both texts; the reloaded one is the new clean state.
+    m_view.applyUndoResult(m_view.history.recordReopen(m_view.are->text(), txtReopen));
+    m_view.are->setText(txtReopen);
+    m_view.XMLCodeH();
+    m_view.dialogs->dialog("myAlertReopen")->close();
+}
+
+QString DocumentCommands::getUriName(const QString &address) const
+{
+    const auto mimeType = DocumentLegacy::getMimeTypeFromUri(address);
+    if (!mimeType.failed() && !mimeType.value.isEmpty()) {
+        const auto name = DocumentLegacy::name(address);
+        if (!name.failed() && !name.value.isEmpty()) return name.value;
+    }
+    return DocumentText::nameFromAddress(address);
+}
+
+void DocumentCommands::enregistrer(bool closing)
+{
+    MyViewNavigator *tab = record();
+    if (!tab) return;
+    const QString address = tab->uri;
+    const QString text = m_view.are->text();
+    const auto exists = DocumentLegacy::exists(address);
+    if (exists.failed()) return;
+    if (!exists.value) {
+        DocumentLegacy::create(tab->fileEnr, text, javascript, true, address);
+        return;
+    }
+    const auto persistable = DocumentLegacy::isPersistableUri(address);
+    if (persistable.failed()) return;
+    if (!persistable.value) {
+        DocumentLegacy::edit(text, javascript, true, address);
+        return;
+    }
+    // Written at once: only a write that succeeded marks the tab saved.
+    const auto written = DocumentLegacy::editFromUri(address, text);
+    if (written.failed()) {
+        m_view.showMessage(written.error);
+        return;
+    }
+    tab->save = true;
+    if (closing) nonFerm(false);
+}
+
+void DocumentCommands::enregistrerSous()
+{
+    if (MyViewNavigator *tab = record())
+        DocumentLegacy::create(tab->fileEnr, m_view.are->text(), javascript, true, tab->uri);
+}
+
+void DocumentCommands::onEdit(const DocumentEvent &event)
+{
+    MyViewNavigator *tab = record();
+    if (!tab) return;
+    tab->uri = event.uri;
+    tab->setFileEnr(getUriName(event.uri));
+    tab->save = true;
+}
+
+void DocumentCommands::fermer()
+{
+    MyViewNavigator *tab = record();
+    if (tab && !tab->save) {
+        m_view.popupFerm();
+        return;
+    }
+    if (m_view.host().tabHost().count() > 1) removeThisTab();
+    else m_view.host().exitProgram();
+}
+
+void DocumentCommands::removeThisTab()
+{
+    EditorHost &host = m_view.host();
+    host.removeDocumentTab(host.tabHost().indexOf(m_view.navigator()));
+}
+
+void DocumentCommands::quitter()
+{
+    m_view.host().selFermMulti = true;
+    m_view.host().ferme();
+}
+
+void DocumentCommands::ouiFerm()
+{
+    m_view.dialogs->dialog("myAlertFerm")->close();
+    enregistrer(true);
+}
+
+void DocumentCommands::nonFerm(bool fromButton)
+{
+    EditorHost &host = m_view.host();
+    if (host.tabHost().count() <= 1) {
+        host.exitProgram();
+        return;
+    }
+    if (fromButton) m_view.dialogs->dialog("myAlertFerm")->close();
+    const bool closingAll = host.selFermMulti;
+    removeThisTab();
+    if (closingAll) host.ferme();
+}
+
+void DocumentCommands::cancelFerm()
+{
+    m_view.host().selFermMulti = false;
+    m_view.dialogs->dialog("myAlertFerm")->close();
+}

@@ -1,0 +1,47 @@
+#pragma once
+#include <QObject>
+#include <QString>
+#include <optional>
+
+class Main_mobile;
+class MyViewNavigator;
+struct DocumentEvent;
+
+// The file commands of one editor view: new, open, save, save as, close with the prompt, close
+// all, and the reopen check of a document opened again. Every command works on the view's own
+// tab; answers of the document storage arrive later and land in the view that is active then.
+class DocumentCommands : public QObject
+{
+    Q_OBJECT
+public:
+    explicit DocumentCommands(Main_mobile &view);
+
+    void nouveau();
+    void ouvrir();
+    void enregistrer(bool closing = false);
+    void enregistrerSous();
+    void fermer();
+    void quitter();
+    void ouiFerm();
+    void nonFerm(bool fromButton = true);
+    void cancelFerm();
+
+    void onRead(const DocumentEvent &event);
+    void onEdit(const DocumentEvent &event);
+    QString openFileSAF(const QString &address, const QString &text);
+    void reOpenFileSAF(const QString &address, const QString &text);
+    // A document by path: its folder becomes "dir"; returns the text, or none when unreadable.
+    std::optional<QString> openFile(const QString &path);
+    void reOpenFile(const QString &path);
+    void okReopen();
+    QString getUriName(const QString &address) const;
+
+    QString txtReopen;
+
+private:
+    MyViewNavigator *record() const;
+    void removeThisTab();
+    void reopenCheck(const QString &storedText);
+
+    Main_mobile &m_view;
+};

@@ -1,0 +1,374 @@
+#include "BuildSettings.h"
+#include "ScriptedHalf.h"
+#include "app/Main.h"
+#include "extensions/saf/DocumentLegacy.h"
+#include "platform/Device.h"
+#include "views/Main_mobile.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+// The file commands and the tabs they make, on the real application object, with a scripted
+// document storage that answers like the system's.
+class TestDocuments : public QObject
+{
+    Q_OBJECT
+    QTemporaryDir dir;
+    ScriptedHalf **saf = nullptr;
+    std::unique_ptr<Main> main;
+    // What the scripted storage says of addresses.
+    QSet<QString> existing;
+    QSet<QString> persistable;
+    bool writesFail = false;
+    QMap<QString, QString> stored; // documents the storage can read by address
+
+    MainPaths paths() const { return {dir.filePath("memoPositions.ini"), dir.filePath("viewState")}; }
+    Main_mobile *editor() const { return main->activeEditor(); }
+    MyViewNavigator *tab(int index) const { return qobject_cast<MyViewNavigator *>(main->tabHost().navigator(index)); }
+    void settle()
+    {
+        for (int i = 0; i < 4; ++i) QCoreApplication::processEvents();
+    }
+    void startMain()
+    {
+        main = std::make_unique<Main>(paths());
+        main->resize(480, 854);
+        main->show();
+        main->start();
+        settle();
+    }
+    void answerRead(const QString &address, const QString &text)
+    {
+        DocumentEvent event;
+        event.type = DocumentEvent::READ;
+        event.uri = address;
+        event.content = text;
+        main->onRead(event);
+        settle();
+    }
+    void type(const QString &text)
+    {
+        // A press on the text area comes first, as a person's typing does.
+        QTest::mouseClick(editor()->are->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+        QTest::keyClicks(editor()->are, text);
+        settle();
+    }
+
+private slots:
+    void init()
+    {
+        QFile::remove(paths().settings);
+        QFile::remove(paths().viewState);
+        Device::setCurrent(Device{});
+        ScriptedHalf::install("com.ump");
+        ScriptedHalf::install(BuildSettings::tokenizerId);
+        DocumentLegacy::dispose();
+        saf = ScriptedHalf::install(DocumentLegacy::extensionId);
+        existing.clear();
+        persistable.clear();
+        writesFail = false;
+        stored.clear();
+        startMain();
+        // The storage is opened on first use; script it as soon as it exists.
+        DocumentLegacy::exists("");
+        (*saf)->answer = [this](const QString &function, const QVariantList &args) -> QVariant {
+            const QString address = args.value(0).toString();
+            if (function == "documentExist") return existing.contains(address);
+            if (function == "isPersistableUri") return persistable.contains(address);
+            if (function == "getMimeTypeFromUri") return QString();
+            if (function == "editDocumentFromUri") return writesFail ? QVariant() : QVariant(address);
+            if (function == "readDocumentFromUri") return stored.contains(address) ? QVariant(stored[address]) : QVariant();
+            return {};
+        };
+        (*saf)->calls.clear();
+    }
+    void cleanup()
+    {
+        main.reset();
+        DocumentLegacy::dispose();
+    }
+
+    void newDocumentsAreNumbered()
+    {
+        editor()->listChange(MenuRows::New);
+        settle();
+        QCOMPARE(main->tabHost().count(), 2);
+        QCOMPARE(tab(1)->fileEnr, QString("monFichier2.js"));
+        QCOMPARE(main->tabHost().selectedIndex(), 1);
+        QVERIFY(main->showTB && main->tabHost().isTabBarVisible());
+        QCOMPARE(editor()->dialogs->list->count(), 14);
+        editor()->listChange(MenuRows::New);
+        settle();
+        QCOMPARE(tab(2)->fileEnr, QString("monFichier3.js"));
+    }
+
+    void openingIntoTheUntouchedTab()
+    {
+        answerRead("file:///docs/first%20one.js", "a\r\nb");
+        QCOMPARE(main->tabHost().count(), 1);
+        QCOMPARE(tab(0)->label(), QString("first one.js"));
+        QCOMPARE(tab(0)->uri, QString("file:///docs/first%20one.js"));
+        QCOMPARE(editor()->are->text(), QString("a\rb"));
+        QCOMPARE(main->so().text("dir"), QString("file:///docs/first%20one.js"));
+        QVERIFY(main->initial);
+        QVERIFY(!main->tabHost().isTabBarVisible());
+    }
+
+    void openingAfterTypingMakesANewTab()
+    {
+        type("x");
+        QVERIFY(main->initial);
+        answerRead("file:///docs/b.js", "second");
+        QCOMPARE(main->tabHost().count(), 2);
+        QCOMPARE(main->tabHost().selectedIndex(), 1);
+        QCOMPARE(tab(1)->fileEnr, QString("b.js"));
+        QCOMPARE(tab(0)->uri, QString()); // the first tab keeps its own record
+        QCOMPARE(editor()->are->text(), QString("second"));
+        QVERIFY(main->tabHost().isTabBarVisible());
+    }
+
+    void openingAnOpenDocumentRunsTheReopenCheck()
+    {
+        type("x");
+        answerRead("file:///docs/c.js", "line\r\nend");
+        tab(1)->save = false;
+        main->tabHost().setSelectedIndex(0);
+        settle();
+        answerRead("file:///docs/c.js", "line\r\nend"); // unchanged: simply marked saved
+        QCOMPARE(main->tabHost().selectedIndex(), 1);
+        QVERIFY(tab(1)->save);
+        QVERIFY(!editor()->dialogs->dialog("myAlertReopen")->isOpen());
+
+        answerRead("file:///docs/c.js", "changed on disk");
+        QVERIFY(editor()->dialogs->dialog("myAlertReopen")->isOpen());
+        QTest::mouseClick(editor()->dialogs->reopenYes, Qt::LeftButton);
+        settle();
+        QCOMPARE(editor()->are->text(), QString("changed on disk"));
+        QVERIFY(tab(1)->save);
+        QCOMPARE(tab(1)->pos, double(editor()->history.undoPos()));
+        QVERIFY(editor()->bar->btPrev->isEnabled());
+        QVERIFY(!editor()->dialogs->dialog("myAlertReopen")->isOpen());
+    }
+
+    void saveGoesThroughThePickerOrWritesAtOnce()
+    {
+        editor()->listChange(MenuRows::Save);
+        QCOMPARE((*saf)->functions(), (QStringList{"documentExist", "createDocument"}));
+        QCOMPARE((*saf)->calls[1].args.value(0).toString(), QString("monFichier1.js"));
+
+        answerRead("file:///docs/d.js", "text");
+        existing << "file:///docs/d.js";
+        persistable << "file:///docs/d.js";
+        type("more");
+        QVERIFY(!tab(0)->save);
+        (*saf)->calls.clear();
+        editor()->listChange(MenuRows::Save);
+        QCOMPARE((*saf)->functions(), (QStringList{"documentExist", "isPersistableUri", "editDocumentFromUri"}));
+        QCOMPARE((*saf)->calls[2].args.value(1).toString(), editor()->are->text());
+        QVERIFY(tab(0)->save);
+    }
+
+    void aFailedWriteIsNotASave()
+    {
+        answerRead("file:///docs/e.js", "text");
+        existing << "file:///docs/e.js";
+        persistable << "file:///docs/e.js";
+        type("more");
+        writesFail = true;
+        editor()->listChange(MenuRows::Save);
+        QVERIFY(!tab(0)->save);
+        QVERIFY(editor()->dialogs->dialog("alertRech")->isOpen());
+    }
+
+    void closingSavedTabsSelectsANeighbour()
+    {
+        editor()->listChange(MenuRows::New);
+        editor()->listChange(MenuRows::New);
+        settle();
+        main->tabHost().setSelectedIndex(1);
+        settle();
+        editor()->listChange(MenuRows::Close);
+        settle();
+        QCOMPARE(main->tabHost().count(), 2);
+        QCOMPARE(tab(1)->fileEnr, QString("monFichier3.js"));
+        QCOMPARE(main->tabHost().selectedIndex(), 1);
+        editor()->listChange(MenuRows::Close);
+        settle();
+        QCOMPARE(main->tabHost().count(), 1);
+        QVERIFY(!main->showTB);
+        QCOMPARE(main->tabHost().measuredTabBarHeight() > 0, true);
+        QCOMPARE(main->tabHost().tabBar()->height(), 0);
+    }
+
+    void closingAnUnsavedTabAsksFirst()
+    {
+        type("unsaved");
+        editor()->listChange(MenuRows::Close);
+        PopUp *prompt = editor()->dialogs->dialog("myAlertFerm");
+        QVERIFY(prompt->isOpen());
+        QCOMPARE(editor()->dialogs->fermText->text(), editor()->strings.langApp);
+        QTest::mouseClick(editor()->dialogs->fermCancel, Qt::LeftButton);
+        QVERIFY(!prompt->isOpen());
+        QCOMPARE(main->tabHost().count(), 1);
+        QVERIFY(!main->hasExit);
+    }
+
+    void closeAllWalksFromTheLast()
+    {
+        editor()->listChange(MenuRows::New);
+        editor()->listChange(MenuRows::New);
+        settle();
+        tab(1)->save = false;
+        editor()->listChange(MenuRows::CloseAllOrPrivacy);
+        settle();
+        // The last tab was saved and went; the middle one asks.
+        QCOMPARE(main->tabHost().count(), 2);
+        QCOMPARE(main->tabHost().selectedIndex(), 1);
+        QVERIFY(editor()->dialogs->dialog("myAlertFerm")->isOpen());
+        QTest::mouseClick(editor()->dialogs->fermNo, Qt::LeftButton);
+        settle();
+        // No closed it; the first tab was saved, so the program ends with the saved tabs cleared.
+        QVERIFY(main->hasExit);
+        QVERIFY(!QFile::exists(paths().viewState));
+    }
+
+    void closeAllStopsOnCancel()
+    {
+        editor()->listChange(MenuRows::New);
+        settle();
+        tab(1)->save = false;
+        editor()->listChange(MenuRows::CloseAllOrPrivacy);
+        settle();
+        QTest::mouseClick(editor()->dialogs->fermCancel, Qt::LeftButton);
+        settle();
+        QCOMPARE(main->tabHost().count(), 2);
+        QVERIFY(!main->selFermMulti);
+    }
+
+    void tabsComeBackAfterTheBackground()
+    {
+        type("one");
+        editor()->listChange(MenuRows::New);
+        settle();
+        type("two");
+        editor()->listChange(MenuRows::New);
+        settle();
+        type("three");
+        main->tabHost().setSelectedIndex(1);
+        settle();
+        main->lifecycle().setActive(false);
+        QVERIFY(QFile::exists(paths().viewState));
+        main.reset();
+
+        startMain();
+        QCOMPARE(main->tabHost().count(), 3);
+        QCOMPARE(main->tabHost().selectedIndex(), 1);
+        QCOMPARE(editor()->are->text(), QString("two"));
+        QCOMPARE(tab(2)->fileEnr, QString("monFichier3.js"));
+        QVERIFY(!tab(1)->save);
+        QVERIFY(main->showTB);
+        QCOMPARE(main->numFich, 3u);
+        QVERIFY(editor()->bar->btPrev->isEnabled());
+        QTest::mouseClick(editor()->bar->btPrev, Qt::LeftButton);
+        settle();
+        QCOMPARE(editor()->are->text(), QString(""));
+    }
+
+    void nothingIsSavedBeforeTheUserDidAnything()
+    {
+        main->lifecycle().setActive(false);
+        QVERIFY(!QFile::exists(paths().viewState));
+    }
+
+    void switchingTabsWritesNothing()
+    {
+        editor()->listChange(MenuRows::New);
+        settle();
+        main->tabHost().setSelectedIndex(0);
+        settle();
+        main->tabHost().setSelectedIndex(1);
+        settle();
+        QVERIFY(!QFile::exists(paths().viewState));
+    }
+
+    void aSelectedIndexOutOfRangeSelectsTheFirstTab()
+    {
+        editor()->listChange(MenuRows::New);
+        settle();
+        main->lifecycle().setActive(false);
+        main.reset();
+        SettingsStore store(paths().settings);
+        store.setValue("selectedIndex", 7);
+        store.flush();
+        startMain();
+        QCOMPARE(main->tabHost().count(), 2);
+        QCOMPARE(main->tabHost().selectedIndex(), 0);
+    }
+
+    void openWithIntoTheUntouchedTab()
+    {
+        stored["file:///w/handed.js"] = "a\r\nb";
+        main->openChemSAFCL({"file:///w/handed.js"});
+        settle();
+        QCOMPARE(main->tabHost().count(), 1);
+        QCOMPARE(tab(0)->label(), QString("handed.js"));
+        QCOMPARE(editor()->are->text(), QString("a\rb"));
+        QVERIFY(!main->tabHost().isTabBarVisible());
+    }
+
+    void openWithAfterTypingOpensASecondTab()
+    {
+        type("typed");
+        stored["file:///w/other.js"] = "x\r\ny\r\n";
+        editor()->popupFerm();
+        main->openChemSAFCL({"file:///w/other.js"});
+        settle();
+        QCOMPARE(main->tabHost().count(), 2);
+        QCOMPARE(main->tabHost().selectedIndex(), 1);
+        QCOMPARE(tab(1)->fileEnr, QString("other.js"));
+        QCOMPARE(editor()->are->text(), QString("x\ry\r"));
+        QVERIFY(main->tabHost().isTabBarVisible());
+        // The dialog open when the request came was closed first.
+        QVERIFY(!qobject_cast<Main_mobile *>(tab(0)->activeView())->dialogs->dialog("myAlertFerm")->isOpen());
+    }
+
+    void openWithOfAnOpenDocumentSelectsItsTab()
+    {
+        type("typed");
+        stored["file:///w/same.js"] = "v1";
+        main->openChemSAFCL({"file:///w/same.js"});
+        settle();
+        main->tabHost().setSelectedIndex(0);
+        settle();
+        stored["file:///w/same.js"] = "v2";
+        main->openChemSAFCL({"file:///w/same.js"});
+        settle();
+        QCOMPARE(main->tabHost().count(), 2);
+        QCOMPARE(main->tabHost().selectedIndex(), 1);
+        QVERIFY(editor()->dialogs->dialog("myAlertReopen")->isOpen());
+    }
+
+    void openWithRequestsThatChangeNothing_data()
+    {
+        QTest::addColumn<QStringList>("request");
+        QTest::addColumn<bool>("message");
+        QTest::newRow("own scheme") << QStringList{"kordaneuri://"} << false;
+        QTest::newRow("no argument") << QStringList{} << false;
+        QTest::newRow("empty") << QStringList{""} << false;
+        QTest::newRow("missing file") << QStringList{"file:///w/missing.js"} << true;
+    }
+    void openWithRequestsThatChangeNothing()
+    {
+        QFETCH(QStringList, request);
+        main->openChemSAFCL(request);
+        settle();
+        QCOMPARE(main->tabHost().count(), 1);
+        QCOMPARE(editor()->are->text(), QString());
+        QVERIFY(!main->initial);
+        QTEST(editor()->dialogs->dialog("alertRech")->isOpen(), "message");
+    }
+};
+
+QTEST_MAIN(TestDocuments)
+#include "tst_documents.moc"
