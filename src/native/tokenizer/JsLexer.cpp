@@ -22,6 +22,10 @@
 
 #include <QChar>
 #include <array>
+#include <bit>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -155,6 +159,30 @@ const JsWords::Word *escapedBuiltIn(const char16_t *from, const char16_t *to)
     return word && (word->flags & JsWords::Coloured) && word->category == TokenCategory::BuiltIn ? word : nullptr;
 }
 
+// Skips ASCII identifier characters from q. Eight code units at a time where eight remain
+// before end: names are the most frequent tokens, and this avoids a branch per letter.
+inline const char16_t *skipAsciiIdentifier(const char16_t *q, const char16_t *end)
+{
+#ifdef __SSE2__
+    const __m128i below_a = _mm_set1_epi16('a' - 1), above_z = _mm_set1_epi16('z' + 1);
+    const __m128i below_0 = _mm_set1_epi16('0' - 1), above_9 = _mm_set1_epi16('9' + 1);
+    const __m128i caseBit = _mm_set1_epi16(0x20);
+    const __m128i underscore = _mm_set1_epi16('_'), dollar = _mm_set1_epi16('$');
+    while (end - q >= 8) {
+        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i *>(q));
+        const __m128i folded = _mm_or_si128(units, caseBit); // A-Z onto a-z, nothing else onto them
+        const __m128i letter = _mm_and_si128(_mm_cmpgt_epi16(folded, below_a), _mm_cmplt_epi16(folded, above_z));
+        const __m128i digit = _mm_and_si128(_mm_cmpgt_epi16(units, below_0), _mm_cmplt_epi16(units, above_9));
+        const __m128i other = _mm_or_si128(_mm_cmpeq_epi16(units, underscore), _mm_cmpeq_epi16(units, dollar));
+        const int inside = _mm_movemask_epi8(_mm_or_si128(_mm_or_si128(letter, digit), other));
+        if (inside != 0xFFFF) return q + std::countr_zero(unsigned(~inside)) / 2;
+        q += 8;
+    }
+#endif
+    while (has(*q, IdPart)) ++q;
+    return q;
+}
+
 constexpr std::ptrdiff_t cancelCheckInterval = 1 << 16;
 
 } // namespace
@@ -193,7 +221,7 @@ bool JsLexer::run()
             ++m_p;
             continue;
         case ' ': case '\t': case '\v': case '\f': case '\n': case '\r':
-            ++m_p;
+            do ++m_p; while (*m_p == ' '); // indentation comes in runs
             continue;
         case '0': case '1': case '2': case '3': case '4': case '5': case '6': case '7': case '8': case '9':
             number();
@@ -333,6 +361,11 @@ bool JsLexer::exprAllowed() const
     return m_prev != Prev::Value && m_prev != Prev::CloseParen && m_prev != Prev::Dot;
 }
 
+bool JsLexer::inBlock() const
+{
+    return m_stack.empty() || m_stack.back() == Open::Block || m_stack.back() == Open::ExpressionBody;
+}
+
 bool JsLexer::atLineStart() const { return m_prev == Prev::Start || lineBreakBetween(m_lastTokenEnd, m_p); }
 
 bool JsLexer::lineBreakBetween(const char16_t *from, const char16_t *to) const
@@ -342,7 +375,7 @@ bool JsLexer::lineBreakBetween(const char16_t *from, const char16_t *to) const
     return false;
 }
 
-void JsLexer::add(TokenCategory category, const char16_t *from, const char16_t *to)
+Q_ALWAYS_INLINE void JsLexer::add(TokenCategory category, const char16_t *from, const char16_t *to)
 {
     if (to > from) m_out.add(category, quint32(from - m_begin), quint32(to - m_begin));
 }
@@ -400,11 +433,16 @@ const char16_t *JsLexer::phraseEnd(const char16_t *from, std::initializer_list<s
     return q;
 }
 
-void JsLexer::word()
+Q_ALWAYS_INLINE void JsLexer::word()
 {
     const char16_t *start = m_p;
     bool plain = true;
-    m_p = identifierEnd(start, plain);
+    if (has(*start, IdStart)) { // the common case: ASCII all through
+        m_p = skipAsciiIdentifier(start + 1, m_end);
+        if (*m_p == '\\' || *m_p >= 128) m_p = identifierEnd(m_p, plain);
+    } else {
+        m_p = identifierEnd(start, plain);
+    }
     const JsWords::Word *found = plain ? JsWords::find(start, std::size_t(m_p - start)) : escapedBuiltIn(start, m_p);
     if (!found || !plain || m_prev == Prev::Dot) { // a name, perhaps a property
         if (found && (found->flags & JsWords::Coloured) && found->category == TokenCategory::BuiltIn)
@@ -430,6 +468,11 @@ void JsLexer::word()
         if (end) m_p = end;
     }
     if (coloured) add(category, start, m_p);
+
+    if ((flags & JsWords::Function) && exprAllowed() && m_prev != Prev::Start && m_prev != Prev::Semicolon
+        && m_prev != Prev::CloseBlock && m_prev != Prev::CloseHead && m_prev != Prev::BlockWord
+        && !((m_prev == Prev::OpenBrace || m_prev == Prev::Colon) && inBlock()))
+        m_expressionBodyDepth = m_stack.size() + 1; // not a declaration: its body will be a value
 
     if (flags & JsWords::Contextual)
         m_prev = exprAllowed() ? Prev::Value : Prev::Operator; // `of` follows a binding, else it is a name
@@ -609,17 +652,17 @@ void JsLexer::blockComment()
     m_p = q;
 }
 
-void JsLexer::push(Open open)
+Q_ALWAYS_INLINE void JsLexer::push(Open open)
 {
     m_stack.push_back(open);
-    if (open == Open::Block || open == Open::Object || open == Open::Substitution) ++m_braces;
+    if (open >= Open::Block) ++m_braces;
 }
 
-void JsLexer::pop()
+Q_ALWAYS_INLINE void JsLexer::pop()
 {
     const Open open = m_stack.back();
     m_stack.pop_back();
-    if (open == Open::Block || open == Open::Object || open == Open::Substitution) --m_braces;
+    if (open >= Open::Block) --m_braces;
 }
 
 void JsLexer::openBrace()
@@ -631,7 +674,7 @@ void JsLexer::openBrace()
         block = true;
         break;
     case Prev::OpenBrace: case Prev::Colon: // nested in a block (a label, a case) or in an object
-        block = m_stack.empty() || m_stack.back() == Open::Block;
+        block = inBlock();
         break;
     case Prev::ReturnWord: // return {…} gives an object; a line break ends the return
         block = lineBreakBetween(m_lastTokenEnd, m_p);
@@ -639,7 +682,12 @@ void JsLexer::openBrace()
     default:
         break;
     }
-    push(block ? Open::Block : Open::Object);
+    Open open = block ? Open::Block : Open::Object;
+    if (m_expressionBodyDepth == m_stack.size() + 1) {
+        if (m_prev == Prev::CloseParen) open = Open::ExpressionBody;
+        m_expressionBodyDepth = 0;
+    }
+    push(open);
     ++m_p;
     m_prev = Prev::OpenBrace;
 }
@@ -660,7 +708,7 @@ void JsLexer::closeBrace()
         return;
     }
     ++m_p;
-    m_prev = closed == Open::Object ? Prev::Value : Prev::CloseBlock;
+    m_prev = closed == Open::Object || closed == Open::ExpressionBody ? Prev::Value : Prev::CloseBlock;
 }
 
 void JsLexer::closeParen()

@@ -34,7 +34,15 @@ private:
         BlockWord,   // else, do, try, finally
         ReturnWord,
     };
-    enum class Open : quint8 { Paren, HeadParen, Bracket, Block, Object, Substitution };
+    enum class Open : quint8 {
+        Paren,
+        HeadParen,      // the head of if, while, for or with
+        Bracket,
+        Block,
+        ExpressionBody, // the body of a function expression: a block whose '}' ends a value
+        Object,
+        Substitution,   // ${ in a template
+    };
 
     JsLexer(const char16_t *begin, const char16_t *end, TokenRanges &out, const std::atomic<bool> *cancel);
     bool run();
@@ -54,6 +62,7 @@ private:
     void pop();
 
     bool exprAllowed() const;
+    bool inBlock() const;
     bool atLineStart() const;
     bool lineBreakBetween(const char16_t *from, const char16_t *to) const;
     const char16_t *identifierEnd(const char16_t *from, bool &plain) const;
@@ -68,7 +77,8 @@ private:
     const char16_t *m_regexFailEnd; // no regex may start before it (its line has no closing '/')
     Prev m_prev = Prev::Start;
     std::vector<Open> m_stack;
-    std::size_t m_braces = 0; // Block, Object and Substitution entries on m_stack
+    std::size_t m_braces = 0; // entries on m_stack opened by '{' or '${'
+    std::size_t m_expressionBodyDepth = 0; // where the next function expression's body opens, + 1
     TokenRanges &m_out;
     const std::atomic<bool> *m_cancel;
 };

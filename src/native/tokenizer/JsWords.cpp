@@ -9,16 +9,20 @@ using C = TokenCategory;
 constexpr quint8 kw = Coloured | StartsExpression; // a coloured reserved word
 constexpr quint8 name = Coloured;                  // a coloured word that behaves as a name
 
+} // namespace
+
+namespace detail {
+
 // Categories 0 to 9 in the editor's vocabulary order, then the built-ins, then the reserved
 // words that are not coloured but still decide what a following '/' means.
 // "for\seach" of the vocabulary is matched as "for", blanks, "each" (see the lexer).
-constexpr Word words[] = {
+extern constexpr Word words[] = {
     {u"public", C::AccessModifier, name}, {u"private", C::AccessModifier, name},
     {u"protected", C::AccessModifier, name}, {u"internal", C::AccessModifier, name},
 
     {u"class", C::ClassModifier, kw}, {u"const", C::ClassModifier, kw},
     {u"extends", C::ClassModifier, kw}, {u"final", C::ClassModifier, name},
-    {u"function", C::ClassModifier, kw}, {u"get", C::ClassModifier, name},
+    {u"function", C::ClassModifier, kw | Function}, {u"get", C::ClassModifier, name},
     {u"dynamic", C::ClassModifier, name}, {u"implements", C::ClassModifier, name},
     {u"interface", C::ClassModifier, name}, {u"native", C::ClassModifier, name},
     {u"new", C::ClassModifier, kw}, {u"set", C::ClassModifier, name},
@@ -84,62 +88,33 @@ constexpr Word words[] = {
     {u"use", C::BuiltIn, PhraseHead},
 };
 
-// Open addressing over a hash of the length and three letters; the constants were picked so
-// that every word is found within three probes (checked at compile time below).
-constexpr std::size_t tableSize = 512;
+namespace {
 
-constexpr std::size_t hashOf(const char16_t *text, std::size_t length)
-{
-    const quint32 mixed = text[0] * 17809u + text[length - 1] * 225u + quint32(length) * 5527u
-                          + text[length / 2] * 997u;
-    return (mixed >> 7) & (tableSize - 1);
-}
+constexpr std::size_t wordCount = std::size(words);
+static_assert(wordCount < 255);
 
-struct Table
+constexpr std::array<quint8, slotCount> buildSlots()
 {
-    std::array<qint16, tableSize> slots{};
-    int longestProbe = 0;
-};
-
-constexpr Table buildTable()
-{
-    Table table;
-    for (auto &slot : table.slots) slot = -1;
-    for (std::size_t i = 0; i < std::size(words); ++i) {
-        std::size_t slot = hashOf(words[i].text.data(), words[i].text.size());
-        int probes = 1;
-        while (table.slots[slot] >= 0) {
-            slot = (slot + 1) & (tableSize - 1);
-            ++probes;
-        }
-        table.slots[slot] = qint16(i);
-        table.longestProbe = probes > table.longestProbe ? probes : table.longestProbe;
-    }
+    std::array<quint8, slotCount> table{};
+    for (std::size_t i = 0; i < wordCount; ++i)
+        table[hashOf(words[i].text.data(), words[i].text.size())] = quint8(i + 1);
     return table;
 }
 
-constexpr Table table = buildTable();
-static_assert(table.longestProbe <= 3);
-
-constexpr bool wordsFitLongest()
+constexpr bool everyWordHasItsSlot()
 {
-    for (const auto &word : words)
-        if (word.text.size() > longestWord) return false;
+    const auto table = buildSlots();
+    for (std::size_t i = 0; i < wordCount; ++i) {
+        const auto &text = words[i].text;
+        if (text.size() > longestWord || table[hashOf(text.data(), text.size())] != i + 1) return false;
+    }
     return true;
 }
-static_assert(wordsFitLongest());
+static_assert(everyWordHasItsSlot(), "two words share a slot: pick other hash constants");
 
 } // namespace
 
-const Word *find(const char16_t *text, std::size_t length)
-{
-    if (length == 0 || length > longestWord) return nullptr;
-    for (std::size_t slot = hashOf(text, length);; slot = (slot + 1) & (tableSize - 1)) {
-        const qint16 index = table.slots[slot];
-        if (index < 0) return nullptr;
-        const Word &word = words[index];
-        if (word.text.size() == length && word.text == std::u16string_view(text, length)) return &word;
-    }
-}
+extern constexpr std::array<quint8, slotCount> wordSlots = buildSlots();
 
+} // namespace detail
 } // namespace JsWords

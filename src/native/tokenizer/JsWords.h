@@ -1,6 +1,7 @@
 #pragma once
 #include "native/tokenizer/TokenRanges.h"
 
+#include <array>
 #include <cstddef>
 #include <string_view>
 
@@ -23,6 +24,8 @@ enum Flag : quint8 {
     PhraseHead = 1 << 5,
     // Categories 0 to 9 are keywords; category 10 names built-ins, coloured even as properties.
     Coloured = 1 << 6,
+    // function: in an expression, the '}' of its body ends a value.
+    Function = 1 << 7,
 };
 
 struct Word
@@ -32,9 +35,34 @@ struct Word
     quint8 flags;
 };
 
-// The word spelled by the code units [text, text + length), or nullptr.
-const Word *find(const char16_t *text, std::size_t length);
-
 inline constexpr std::size_t longestWord = 18;
+
+namespace detail {
+extern const Word words[];
+
+// A perfect hash over five letters and the length: each word has a slot of its own, so one
+// look at the table turns away most names of a program and finds each word in one comparison.
+inline constexpr std::size_t slotCount = 2048;
+extern const std::array<quint8, slotCount> wordSlots; // word index + 1, or 0
+
+constexpr std::size_t hashOf(const char16_t *text, std::size_t length)
+{
+    const auto at = [&](std::size_t i) { return quint32(text[i < length ? i : length - 1]); };
+    const quint32 mixed = at(0) * 0x2c7d4fc1u + at(1) * 0x071da223u + at(2) * 0x9646edd7u
+                          + at(length / 2) * 0x2f3dbf1fu + at(length - 1) * 0x85ebca6bu
+                          + quint32(length) * 0x9e3779b1u;
+    return (mixed >> 16) & (slotCount - 1);
+}
+} // namespace detail
+
+// The word spelled by the code units [text, text + length), or nullptr.
+inline const Word *find(const char16_t *text, std::size_t length)
+{
+    if (length == 0 || length > longestWord) return nullptr;
+    const quint8 slot = detail::wordSlots[detail::hashOf(text, length)];
+    if (slot == 0) return nullptr;
+    const Word *word = &detail::words[slot - 1];
+    return word->text == std::u16string_view(text, length) ? word : nullptr;
+}
 
 } // namespace JsWords

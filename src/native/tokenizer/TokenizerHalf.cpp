@@ -3,6 +3,8 @@
 #include "BuildSettings.h"
 #include "native/tokenizer/TokenPayload.h"
 
+#include <limits>
+
 TokenizerHalf::TokenizerHalf()
     : TokenizerHalf([](const QString &text, quint32 num, const std::atomic<bool> &cancel) {
           return tokenizeToPayload(text, num, &cancel);
@@ -30,14 +32,14 @@ QVariant TokenizerHalf::call(const QString &function, const QVariantList &args)
         return false;
     }
     bool numberOk = false;
-    const quint32 num = args.size() == 2 ? args[1].toUInt(&numberOk) : 0;
-    if (!numberOk || args[0].typeId() != QMetaType::QString) {
+    const qlonglong num = args.size() == 2 ? args[1].toLongLong(&numberOk) : -1;
+    if (!numberOk || num < 0 || num > std::numeric_limits<quint32>::max() || args[0].typeId() != QMetaType::QString) {
         qCWarning(lcExtensions) << "tokenizer: getThreadTF wants (text, num), got" << args;
         return false;
     }
     {
         std::lock_guard lock(m_mutex);
-        m_pending = Request{args[0].toString(), num}; // drops an older request still waiting
+        m_pending = Request{args[0].toString(), quint32(num)}; // drops an older request still waiting
     }
     m_wake.notify_one();
     return true;
