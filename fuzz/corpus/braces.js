@@ -1,0 +1,2 @@
+f(function () {} / 2, /re/); ({}) / 2; {}
+/re/.exec(s)

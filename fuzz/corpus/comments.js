@@ -1,0 +1,4 @@
+#!/usr/bin/env node
+<!-- old
+/* block */ // line
+--> close

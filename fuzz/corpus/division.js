@@ -1,0 +1,2 @@
+var x = 10;
+const y = x / 2 / 3;

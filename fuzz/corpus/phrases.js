@@ -1,0 +1,1 @@
+default xml namespace = ns; use namespace n; for each (x in y) {}

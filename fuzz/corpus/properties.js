@@ -1,0 +1,1 @@
+promise.catch(e); a.default; document.getElementById("x"); x.\u0061lert()

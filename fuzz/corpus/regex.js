@@ -1,0 +1,1 @@
+x = /re/g; if (x) /a[/]b/i.test(y); return /r\/e/;

@@ -1,0 +1,2 @@
+'it\'s' "q\"" 'line\
+continued' 'open
