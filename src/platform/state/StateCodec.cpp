@@ -1,10 +1,10 @@
 #include "StateCodec.h"
 
 #include <QtEndian>
+#include <atomic>
 #include <bit>
 #include <climits>
 #include <cstring>
-#include <atomic>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -109,7 +109,7 @@ private:
         varint(quint64(text.size()));
         const qsizetype at = out.size();
         out.resize(at + text.size() * qsizetype(sizeof(char16_t)));
-        qToLittleEndian<quint16>(text.utf16(), text.size(), out.data() + at);
+        if (!text.isEmpty()) qToLittleEndian<quint16>(text.utf16(), text.size(), out.data() + at);
     }
 
     void text(const QString &text)
