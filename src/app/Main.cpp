@@ -161,11 +161,13 @@ void Main::onDeactivate()
 void Main::onDeactiv()
 {
     if (hasExit || !initial) return;
-    m_viewState.setProperty("navigatorState", m_tabHost->exportState());
-    if (!m_viewState.save()) qWarning("kordane: the open tabs could not be saved to %s", qPrintable(m_viewState.filePath()));
+    // The selection and the counter go first: the saved tabs, written last, are what a restart
+    // looks for, and the program may be killed at any moment after going to the background.
     m_so.setValue("selectedIndex", activeEditor() ? m_tabHost->selectedIndex() : selInd);
     m_so.setValue("numFich", numFich);
     m_so.flush();
+    m_viewState.setProperty("navigatorState", m_tabHost->exportState());
+    if (!m_viewState.save()) qWarning("kordane: the open tabs could not be saved to %s", qPrintable(m_viewState.filePath()));
 }
 
 Main_mobile *Main::activeEditor() const

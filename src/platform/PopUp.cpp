@@ -39,7 +39,20 @@ void PopUp::open(bool modal)
     }
     fitContent();
     updateVisibility();
+    if (isVisible()) focusFirstControl();
     emit opened();
+}
+
+void PopUp::focusFirstControl()
+{
+    // Keyboards reach the dialog at once: its first control takes the focus.
+    for (QWidget *widget = nextInFocusChain(); widget != this; widget = widget->nextInFocusChain()) {
+        if (isAncestorOf(widget) && widget->isVisibleTo(this) && widget->isEnabled()
+            && (widget->focusPolicy() & Qt::TabFocus)) {
+            widget->setFocus(Qt::PopupFocusReason);
+            return;
+        }
+    }
 }
 
 void PopUp::close()

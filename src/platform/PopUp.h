@@ -42,6 +42,7 @@ protected:
 
 private:
     void pressedOutside();
+    void focusFirstControl();
     void updateVisibility();
 
     QPointer<QWidget> m_host;

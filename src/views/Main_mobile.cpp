@@ -60,6 +60,9 @@ void Main_mobile::comp()
     });
     connect(dialogs->list, &QListWidget::itemClicked, this,
             [this](QListWidgetItem *item) { listChange(dialogs->list->row(item)); });
+    // Enter on a row chosen with the arrow keys acts as a tap.
+    connect(dialogs->list, &QListWidget::itemActivated, this,
+            [this](QListWidgetItem *item) { if (dialogs->myAlert()->isOpen()) listChange(dialogs->list->row(item)); });
     PopUp *menu = dialogs->myAlert();
     connect(menu, &PopUp::opened, this, &Main_mobile::fitMenuList);
     connect(menu, &PopUp::moved, this, &Main_mobile::fitMenuList);
