@@ -131,6 +131,7 @@ void saveState(benchmark::State &state)
         if (!store.save()) state.SkipWithError("save failed");
     }
     state.counters["file_MB"] = double(QFileInfo(statePath()).size()) / (1 << 20);
+    state.SetLabel(corpusText("react-dom.development.js").isEmpty() ? "generated texts" : "corpus texts");
 }
 
 void restoreState(benchmark::State &state)
