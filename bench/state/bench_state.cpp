@@ -51,7 +51,7 @@ QString corpusText(const QString &name)
 
 QString tabText(int tab)
 {
-    static const char *const names[] = {"react-dom.development.js", "three.module.js", "echarts.js"};
+    static const char *const names[] = {"three.module.js", "echarts.js", "typescript.js"};
     const QString text = corpusText(names[tab]);
     return text.isEmpty() ? generatedText(quint32(tab + 1)) : text;
 }
@@ -131,7 +131,7 @@ void saveState(benchmark::State &state)
         if (!store.save()) state.SkipWithError("save failed");
     }
     state.counters["file_MB"] = double(QFileInfo(statePath()).size()) / (1 << 20);
-    state.SetLabel(corpusText("react-dom.development.js").isEmpty() ? "generated texts" : "corpus texts");
+    state.SetLabel(corpusText("three.module.js").isEmpty() ? "generated texts" : "corpus texts");
 }
 
 void restoreState(benchmark::State &state)
