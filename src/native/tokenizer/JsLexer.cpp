@@ -18,8 +18,6 @@
 
 #include "native/tokenizer/JsLexer.h"
 
-#include "native/tokenizer/JsWords.h"
-
 #include <QChar>
 #include <array>
 #include <bit>
@@ -451,14 +449,36 @@ Q_ALWAYS_INLINE void JsLexer::word()
         return;
     }
     const quint8 flags = found->flags;
-    TokenCategory category = found->category;
-    bool coloured = flags & JsWords::Coloured;
-    if (flags & JsWords::PhraseHead) {
+    if (flags & (JsWords::PhraseHead | JsWords::Function | JsWords::Contextual)) {
+        wordInContext(*found, start);
+        return;
+    }
+    if (flags & JsWords::Coloured) add(found->category, start, m_p);
+    static constexpr auto prevAfter = [] {
+        std::array<Prev, 256> after{};
+        for (int f = 0; f < 256; ++f)
+            after[f] = (f & JsWords::ControlHead)        ? Prev::ControlWord
+                       : (f & JsWords::BeforeBlock)      ? Prev::BlockWord
+                       : (f & JsWords::ReturnLike)       ? Prev::ReturnWord
+                       : (f & JsWords::StartsExpression) ? Prev::Operator
+                                                         : Prev::Value;
+        return after;
+    }();
+    m_prev = prevAfter[flags];
+}
+
+// The words whose span or meaning depends on what surrounds them: the first words of
+// multi-word entries, function, and the contextual keywords of and await.
+void JsLexer::wordInContext(const JsWords::Word &word, const char16_t *start)
+{
+    TokenCategory category = word.category;
+    bool coloured = word.flags & JsWords::Coloured;
+    if (word.flags & JsWords::PhraseHead) {
         const char16_t *end = nullptr;
-        if (found->text == u"default") {
+        if (word.text == u"default") {
             end = phraseEnd(m_p, {u"xml", u"namespace"});
             if (end) category = TokenCategory::Namespace;
-        } else if (found->text == u"use") {
+        } else if (word.text == u"use") {
             end = phraseEnd(m_p, {u"namespace"});
             category = TokenCategory::Namespace;
             coloured = end != nullptr;
@@ -469,23 +489,22 @@ Q_ALWAYS_INLINE void JsLexer::word()
     }
     if (coloured) add(category, start, m_p);
 
-    if ((flags & JsWords::Function) && exprAllowed() && m_prev != Prev::Start && m_prev != Prev::Semicolon
-        && m_prev != Prev::CloseBlock && m_prev != Prev::CloseHead && m_prev != Prev::BlockWord
-        && !((m_prev == Prev::OpenBrace || m_prev == Prev::Colon) && inBlock()))
-        m_expressionBodyDepth = m_stack.size() + 1; // not a declaration: its body will be a value
-
-    if (flags & JsWords::Contextual)
-        m_prev = exprAllowed() ? Prev::Value : Prev::Operator; // `of` follows a binding, else it is a name
-    else if (flags & JsWords::ControlHead)
+    if (word.text == u"function") {
+        const bool declaration = !exprAllowed() || m_prev == Prev::Start || m_prev == Prev::Semicolon
+                                 || m_prev == Prev::CloseBlock || m_prev == Prev::CloseHead
+                                 || m_prev == Prev::BlockWord
+                                 || ((m_prev == Prev::OpenBrace || m_prev == Prev::Colon) && inBlock());
+        if (!declaration) m_expressionBodyDepth = m_stack.size() + 1; // its body will end a value
+        m_prev = Prev::Operator;
+    } else if (word.text == u"of") {
+        m_prev = exprAllowed() ? Prev::Value : Prev::Operator; // a keyword after a binding, else a name
+    } else if (word.text == u"await") {
+        if (m_prev != Prev::ControlWord) m_prev = Prev::Operator; // for await (…)
+    } else if (word.flags & JsWords::ControlHead) {
         m_prev = Prev::ControlWord;
-    else if (flags & JsWords::BeforeBlock)
-        m_prev = Prev::BlockWord;
-    else if (flags & JsWords::ReturnLike)
-        m_prev = Prev::ReturnWord;
-    else if (flags & JsWords::StartsExpression)
-        m_prev = (m_prev == Prev::ControlWord && found->text == u"await") ? Prev::ControlWord : Prev::Operator;
-    else
-        m_prev = Prev::Value;
+    } else {
+        m_prev = (word.flags & JsWords::StartsExpression) ? Prev::Operator : Prev::Value;
+    }
 }
 
 void JsLexer::number()

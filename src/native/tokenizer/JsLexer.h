@@ -1,4 +1,5 @@
 #pragma once
+#include "native/tokenizer/JsWords.h"
 #include "native/tokenizer/TokenRanges.h"
 
 #include <QString>
@@ -48,6 +49,7 @@ private:
     bool run();
 
     void word();
+    void wordInContext(const JsWords::Word &word, const char16_t *start);
     void number();
     void stringLiteral();
     void templateChunk(const char16_t *rangeStart, const char16_t *from);

@@ -82,7 +82,7 @@ extern constexpr Word words[] = {
 #undef B
 
     {u"delete", C::BuiltIn, StartsExpression}, {u"instanceof", C::BuiltIn, StartsExpression},
-    {u"yield", C::BuiltIn, StartsExpression}, {u"await", C::BuiltIn, StartsExpression},
+    {u"yield", C::BuiltIn, StartsExpression}, {u"await", C::BuiltIn, StartsExpression | Contextual},
     {u"with", C::BuiltIn, StartsExpression | ControlHead}, {u"export", C::BuiltIn, StartsExpression},
     {u"debugger", C::BuiltIn, StartsExpression}, {u"of", C::BuiltIn, Contextual},
     {u"use", C::BuiltIn, PhraseHead},

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstring>
 #include <string_view>
 
 // The words the JavaScript lexer looks up: the editor's vocabulary (colour categories 0 to 10)
@@ -14,11 +15,11 @@ enum Flag : quint8 {
     StartsExpression = 1 << 0,
     // if, while, for, with: the ')' that closes the following '(' ends a head, not a value.
     ControlHead = 1 << 1,
-    // else, do, try, finally: a '{' after the word opens a block.
+    // else, do, try, finally: a '{' after it opens a block.
     BeforeBlock = 1 << 2,
     // return: a '{' after it is an object, unless a line break comes first.
     ReturnLike = 1 << 3,
-    // of: a keyword after a value (for (x of /re/)), a name elsewhere.
+    // of, await: what they mean depends on the token before them.
     Contextual = 1 << 4,
     // default, use, for: may start a multi-word entry ("default xml namespace", "for each").
     PhraseHead = 1 << 5,
@@ -53,6 +54,30 @@ constexpr std::size_t hashOf(const char16_t *text, std::size_t length)
                           + quint32(length) * 0x9e3779b1u;
     return (mixed >> 16) & (slotCount - 1);
 }
+template <typename Chunk>
+inline Chunk load(const char16_t *at)
+{
+    Chunk chunk;
+    std::memcpy(&chunk, at, sizeof chunk);
+    return chunk;
+}
+
+// Compares two texts of length 1 to longestWord with a few overlapping loads instead of a loop
+// per letter, never reading outside either text.
+inline bool sameText(const char16_t *a, const char16_t *b, std::size_t length)
+{
+    const auto differAt = [&](std::size_t at) { return load<quint64>(a + at) ^ load<quint64>(b + at); };
+    if (length >= 8) { // four letters at a time: the first and last eight, and the middle of longer ones
+        quint64 differ = differAt(0) | differAt(4) | differAt(length - 8) | differAt(length - 4);
+        if (length > 16) differ |= differAt(8) | differAt(12);
+        return differ == 0;
+    }
+    if (length >= 4)
+        return (differAt(0) | differAt(length - 4)) == 0;
+    if (length >= 2)
+        return ((load<quint32>(a) ^ load<quint32>(b)) | (load<quint32>(a + length - 2) ^ load<quint32>(b + length - 2))) == 0;
+    return a[0] == b[0];
+}
 } // namespace detail
 
 // The word spelled by the code units [text, text + length), or nullptr.
@@ -62,7 +87,7 @@ inline const Word *find(const char16_t *text, std::size_t length)
     const quint8 slot = detail::wordSlots[detail::hashOf(text, length)];
     if (slot == 0) return nullptr;
     const Word *word = &detail::words[slot - 1];
-    return word->text == std::u16string_view(text, length) ? word : nullptr;
+    return word->text.size() == length && detail::sameText(word->text.data(), text, length) ? word : nullptr;
 }
 
 } // namespace JsWords

@@ -2,6 +2,7 @@
 
 #include "native/tokenizer/JsLexer.h"
 
+#include <algorithm>
 #include <bit>
 
 namespace {
@@ -45,22 +46,24 @@ char16_t *writeLatin1(char16_t *out, const char *text)
     return out;
 }
 
-qsizetype payloadLength(quint32 num, const TokenRanges &ranges)
+// An upper bound of the payload's length, close for long texts, where most offsets have as many
+// digits as the largest: cheaper than counting the digits of every offset.
+qsizetype payloadBound(quint32 num, const TokenRanges &ranges)
 {
-    qsizetype length = 4 + decimalDigits(num) + 6 + 2 + qsizetype(tokenCategoryCount) * 3 - 1;
+    quint32 largest = 0;
+    qsizetype count = 0;
     for (const auto &category : ranges.byCategory) {
-        if (category.empty()) continue;
-        length += qsizetype(category.size()) * 4 - 1;
-        for (const TokenRange &range : category) length += decimalDigits(range.begin) + decimalDigits(range.end);
+        if (!category.empty()) largest = std::max(largest, category.back().end);
+        count += qsizetype(category.size());
     }
-    return length;
+    return 4 + decimalDigits(num) + 6 + 2 + qsizetype(tokenCategoryCount) * 3 + count * (4 + 2 * decimalDigits(largest));
 }
 
 } // namespace
 
 QString encodeTokenPayload(quint32 num, const TokenRanges &ranges)
 {
-    QString payload(payloadLength(num, ranges), Qt::Uninitialized);
+    QString payload(payloadBound(num, ranges), Qt::Uninitialized);
     char16_t *out = reinterpret_cast<char16_t *>(payload.data());
     out = writeLatin1(out, "num=");
     out = writeNumber(out, num);
@@ -81,7 +84,7 @@ QString encodeTokenPayload(quint32 num, const TokenRanges &ranges)
         *out++ = u']';
     }
     *out++ = u']';
-    Q_ASSERT(out == reinterpret_cast<char16_t *>(payload.data()) + payload.size());
+    payload.truncate(out - reinterpret_cast<char16_t *>(payload.data()));
     return payload;
 }
 
