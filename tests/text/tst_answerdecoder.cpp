@@ -60,9 +60,8 @@ Decoded fast(const QString &payload)
     if (!variables) return decoded;
     decoded.hasVariables = true;
     decoded.num = AnswerDecoder::readNum(variables->num);
-    AnswerDecoder decoder;
     ColourMatch match;
-    if (!decoder.readMatch(variables->json, match)) return decoded;
+    if (!AnswerDecoder::readMatch(variables->json, match)) return decoded;
     Lists lists;
     for (int k = 0; k < 14; ++k) lists.emplace_back(match.category(k).begin(), match.category(k).end());
     decoded.match = lists;
@@ -126,6 +125,11 @@ private slots:
         QTest::newRow("largest offset") << "num=7&json=" + categories({{2, "[[0,2147483647]]"}}) << true;
         QTest::newRow("largest num") << "num=4294967295&json=" + empty14 << true;
 
+        QTest::newRow("zeros") << "num=7&json=" + categories({{2, "[[0,0],[0,10]]"}}) << true;
+        QTest::newRow("ten digits") << "num=7&json=" + categories({{2, "[[1000000000,2000000000]]"}}) << true;
+        QTest::newRow("every kind of blank")
+            << "num=7&json=\t[\r\n[ [ 1 ,\t2 ] , [3,4]\n] , " + empty14.mid(4) + "\n" << true;
+        QTest::newRow("blanks in an empty list") << "num=7&json=[[ \n]," + empty14.mid(4) << true;
         QTest::newRow("no num") << "json=" + two << false;
         QTest::newRow("no json") << "num=7" << false;
         QTest::newRow("nothing") << "" << false;
@@ -155,6 +159,13 @@ private slots:
         QTest::newRow("offset past 31 bits") << "num=7&json=" + categories({{3, "[[0,2147483648]]"}}) << false;
         QTest::newRow("offset past 64 bits") << "num=7&json=" + categories({{3, "[[0,18446744073709551616]]"}}) << false;
         QTest::newRow("number past double range, even ignored") << "num=7&json=" + categories({{14, "[1e400]"}}, 15) << false;
+        QTest::newRow("leading zero") << "num=7&json=" + categories({{3, "[[01,2]]"}}) << false;
+        QTest::newRow("eleven digits") << "num=7&json=" + categories({{3, "[[0,10000000000]]"}}) << false;
+        QTest::newRow("missing comma in a pair") << "num=7&json=" + categories({{3, "[[1 2]]"}}) << false;
+        QTest::newRow("missing comma between pairs") << "num=7&json=" + categories({{3, "[[1,2][3,4]]"}}) << false;
+        QTest::newRow("missing comma between lists") << "num=7&json=[[]" + empty14.mid(4) << false;
+        QTest::newRow("non-JSON blank") << "num=7&json=" + categories({{3, "[[1,\u00a02]]"}}) << false;
+        QTest::newRow("unclosed list") << "num=7&json=" + categories({{13, "[[1,2]"}}) << false;
         QTest::newRow("plus sign") << "num=7&json=" + categories({{3, "[[+1,2]]"}}) << false;
         QTest::newRow("trailing comma") << "num=7&json=" + categories({{3, "[[1,2],]"}}) << false;
         QTest::newRow("truncated") << "num=7&json=" + two.chopped(1) << false;
@@ -200,20 +211,53 @@ private slots:
         QVERIFY(*fast(payload).match == *expected.match);
     }
 
-    void oneDecoderServesAnswerAfterAnswer()
+    void agreesOnDamagedAnswers_data()
     {
-        // Buffers are reused: a shorter answer after a longer one must not see its leftovers,
-        // and a malformed one leaves no ranges behind.
-        AnswerDecoder decoder;
+        QTest::addColumn<QString>("json");
+        const QString json = categories({{0, "[[0,3],[14,20]]"}, {11, "[[8,10]]"}, {13, "[[21,2147483647]]"}});
+        QTest::newRow("plain") << json;
+        QTest::newRow("escaped") << QString(QUrl::toPercentEncoding(json));
+    }
+    void agreesOnDamagedAnswers()
+    {
+        // One- or two-character damages of an answer, drawn with a fixed seed.
+        QFETCH(QString, json);
+        const QString valid = "num=12&json=" + json;
+        const QString pieces = "[],0123456789 -.eE+%&=\"xnul\tBCD";
+        QRandomGenerator random(7);
+        for (int round = 0; round < 5000; ++round) {
+            QString payload = valid;
+            for (int damage = 1 + int(random.bounded(2)); damage > 0; --damage) {
+                const qsizetype at = random.bounded(payload.size());
+                const QChar piece = pieces[random.bounded(pieces.size())];
+                switch (random.bounded(3)) {
+                case 0: payload[at] = piece; break;
+                case 1: payload.insert(at, piece); break;
+                default: payload.remove(at, 1);
+                }
+            }
+            const Decoded expected = reference(payload);
+            const Decoded decoded = fast(payload);
+            const QByteArray where = payload.toUtf8();
+            QVERIFY2(decoded.hasVariables == expected.hasVariables, where);
+            QVERIFY2(decoded.num == expected.num, where);
+            QVERIFY2(decoded.match == expected.match, where);
+        }
+    }
+
+    void oneMatchServesAnswerAfterAnswer()
+    {
+        // The painter reuses its match: a shorter answer after a longer one must not see its
+        // leftovers, and a malformed one leaves no ranges behind.
         ColourMatch match;
-        QVERIFY(decoder.readMatch(categories({{0, "[[0,1],[2,3],[4,5]]"}, {13, "[[6,100]]"}}), match));
+        QVERIFY(AnswerDecoder::readMatch(categories({{0, "[[0,1],[2,3],[4,5]]"}, {13, "[[6,100]]"}}), match));
         QCOMPARE(match.ranges.size(), std::size_t(4));
-        QVERIFY(decoder.readMatch(categories({{1, "[[7,8]]"}}), match));
+        QVERIFY(AnswerDecoder::readMatch(categories({{1, "[[7,8]]"}}), match));
         const std::vector<ColourRange> only{{7, 8}};
         QCOMPARE(match.ranges, only);
         QCOMPARE(match.category(1).size(), std::size_t(1));
         QCOMPARE(match.category(13).size(), std::size_t(0));
-        QVERIFY(!decoder.readMatch(categories({{1, "[[9,8]]"}}), match));
+        QVERIFY(!AnswerDecoder::readMatch(categories({{1, "[[9,8]]"}}), match));
         QVERIFY(match.ranges.empty());
     }
 };

@@ -1,20 +1,22 @@
 #include "text/code/AnswerDecoder.h"
 
-#include <QByteArray>
-#include <QStringEncoder>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QUrlQuery>
 #include <cmath>
 #include <limits>
-#include <simdjson.h>
 
 namespace {
 
 constexpr qint64 maxOffset = std::numeric_limits<qint32>::max();
 
-// Percent-decodes like the URL query decoder: %XX becomes a byte, the bytes are read as UTF-8,
-// and anything that is not a valid escape stays as written.
+// Percent-decodes a value as the URL query decoder does: %XX becomes a byte, the bytes are read
+// as UTF-8, and a % that does not start a valid escape stays as written (unlike
+// QByteArray::fromPercentEncoding, which reads "%5]" as "]").
 QString percentDecoded(QStringView encoded)
 {
-    return QString::fromUtf8(QByteArray::fromPercentEncoding(encoded.toUtf8()));
+    const QUrlQuery query(QStringLiteral("v=").append(encoded));
+    return query.queryItemValue(QStringLiteral("v"), QUrl::FullyDecoded);
 }
 
 bool isName(QStringView encodedName, QStringView name)
@@ -23,89 +25,140 @@ bool isName(QStringView encodedName, QStringView name)
     return percentDecoded(encodedName) == name;
 }
 
-std::optional<qint32> offset(simdjson::dom::element value)
+int hexValue(char16_t c)
 {
-    switch (value.type()) {
-    case simdjson::dom::element_type::INT64: {
-        const qint64 n = value.get_int64().value_unsafe();
-        if (n < 0 || n > maxOffset) return std::nullopt;
-        return qint32(n);
-    }
-    case simdjson::dom::element_type::DOUBLE: { // 3.0 or 1e2: still a whole number
-        const double d = value.get_double().value_unsafe();
-        if (!(d >= 0 && d <= double(maxOffset)) || std::floor(d) != d) return std::nullopt;
-        return qint32(d);
-    }
-    default: // strings, Booleans, null, and integers past the signed 64-bit range
-        return std::nullopt;
-    }
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
 }
 
-std::optional<ColourRange> range(simdjson::dom::element value)
+// Reads the shape the tokenizer sends straight from the (possibly percent-encoded) UTF-16
+// text: blanks, 14 arrays of [begin, end] pairs of plain non-negative integers, nothing after.
+// It answers false for anything else (signs, fractions, more arrays, text, malformed input),
+// which then goes to the JSON decoder: that one alone decides what anything else means, and
+// this scan is a short cut through Qt's JSON decoder, 15 times faster on large answers.
+// Escapes are read only by the Escaped variant, so that the usual unescaped text pays nothing.
+template<bool Escaped>
+class ShapeScan
 {
-    simdjson::dom::array pair;
-    if (value.get_array().get(pair) || pair.size() != 2) return std::nullopt;
-    const auto begin = offset(pair.at(0).value_unsafe());
-    const auto end = offset(pair.at(1).value_unsafe());
-    if (!begin || !end || *begin > *end) return std::nullopt;
-    return ColourRange{*begin, *end};
+public:
+    explicit ShapeScan(QStringView json) : m_at(json.utf16()), m_end(json.utf16() + json.size()) {}
+
+    bool read(ColourMatch &match)
+    {
+        match.ranges.clear();
+        match.ranges.reserve(std::size_t(m_end - m_at) / 6); // "[1,2]," is the shortest pair
+        if (!take('[')) return false;
+        for (int k = 0; k < ColourMatch::categoryCount; ++k) {
+            if ((k > 0 && !take(',')) || !take('[')) return false;
+            match.starts[k] = match.ranges.size();
+            if (take(']')) continue;
+            do {
+                qint32 begin = 0, end = 0;
+                if (!take('[') || !integer(begin) || !take(',') || !integer(end) || !take(']') || begin > end)
+                    return false;
+                match.ranges.push_back({begin, end});
+            } while (take(','));
+            if (!take(']')) return false;
+        }
+        match.starts[ColourMatch::categoryCount] = match.ranges.size();
+        if (!take(']')) return false;
+        blanks();
+        return m_at == m_end;
+    }
+
+private:
+    static constexpr char16_t none = 0xFFFF; // matches nothing the shape allows
+
+    // The character at the reading point, an escape %XX decoded; its width is kept for advance().
+    char16_t current()
+    {
+        if (m_at == m_end) return none;
+        if constexpr (!Escaped) return *m_at;
+        m_width = 1;
+        if (*m_at != '%') return *m_at;
+        const int high = m_end - m_at >= 3 ? hexValue(m_at[1]) : -1;
+        const int low = high >= 0 ? hexValue(m_at[2]) : -1;
+        if (low < 0 || high >= 8) return none; // a bare % or a byte of a multi-byte character
+        m_width = 3;
+        return char16_t(high * 16 + low);
+    }
+    void advance()
+    {
+        if constexpr (Escaped) m_at += m_width;
+        else ++m_at;
+    }
+
+    void blanks()
+    {
+        for (char16_t c = current(); c == ' ' || c == '\n' || c == '\r' || c == '\t'; c = current()) advance();
+    }
+    bool take(char16_t wanted)
+    {
+        blanks();
+        if (current() != wanted) return false;
+        advance();
+        return true;
+    }
+    bool integer(qint32 &value)
+    {
+        blanks();
+        qint64 n = 0;
+        int digits = 0;
+        bool leadingZero = false;
+        for (char16_t c = current(); c >= '0' && c <= '9' && digits <= 10; c = current()) {
+            leadingZero = leadingZero || (digits == 0 && c == '0');
+            n = n * 10 + (c - '0');
+            ++digits;
+            advance();
+        }
+        if (digits == 0 || digits > 10 || n > maxOffset || (leadingZero && digits > 1)) return false;
+        const char16_t next = current();
+        if (next == '.' || next == 'e' || next == 'E') return false;
+        value = qint32(n);
+        return true;
+    }
+
+    const char16_t *m_at;
+    const char16_t *m_end;
+    int m_width = 1;
+};
+
+std::optional<qint32> offset(const QJsonValue &value)
+{
+    const double d = value.toDouble(-1);
+    if (!value.isDouble() || !(d >= 0 && d <= double(maxOffset)) || std::floor(d) != d) return std::nullopt;
+    return qint32(d);
+}
+
+// Everything the shape scan does not take: Qt's decoders, range by range.
+bool readWithQt(QStringView encodedJson, ColourMatch &match)
+{
+    const QJsonDocument document = QJsonDocument::fromJson(percentDecoded(encodedJson).toUtf8());
+    const QJsonArray categories = document.array();
+    if (!document.isArray() || categories.size() < ColourMatch::categoryCount) return false;
+    match.ranges.clear();
+    for (int k = 0; k < ColourMatch::categoryCount; ++k) {
+        if (!categories[k].isArray()) return false;
+        match.starts[k] = match.ranges.size();
+        for (const QJsonValue &value : categories[k].toArray()) {
+            const QJsonArray pair = value.toArray();
+            if (!value.isArray() || pair.size() != 2) return false;
+            const auto begin = offset(pair[0]), end = offset(pair[1]);
+            if (!begin || !end || *begin > *end) return false;
+            match.ranges.push_back({*begin, *end});
+        }
+    }
+    match.starts[ColourMatch::categoryCount] = match.ranges.size();
+    return true;
 }
 
 } // namespace
 
-struct AnswerDecoder::Parser
-{
-    simdjson::dom::parser json;
-    // UTF-8 copy of the JSON text with the padding the parser reads past its end; reused.
-    std::unique_ptr<char[]> utf8;
-    std::size_t capacity = 0;
+namespace AnswerDecoder {
 
-    std::size_t toUtf8(QStringView text)
-    {
-        QStringEncoder encoder(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
-        const std::size_t needed = std::size_t(encoder.requiredSpace(text.size())) + simdjson::SIMDJSON_PADDING;
-        if (needed > capacity) {
-            utf8 = std::make_unique_for_overwrite<char[]>(needed);
-            capacity = needed;
-        }
-        return std::size_t(encoder.appendToBuffer(utf8.get(), text) - utf8.get());
-    }
-
-    bool read(std::size_t length, ColourMatch &match)
-    {
-        simdjson::dom::element root;
-        simdjson::dom::array categories;
-        if (json.parse(utf8.get(), length, false).get(root) || root.get_array().get(categories)) return false;
-
-        std::array<simdjson::dom::array, ColourMatch::categoryCount> lists;
-        std::size_t total = 0;
-        int found = 0;
-        for (simdjson::dom::element category : categories) {
-            if (found == ColourMatch::categoryCount) break;
-            if (category.get_array().get(lists[found])) return false;
-            total += lists[found++].size();
-        }
-        if (found < ColourMatch::categoryCount) return false;
-
-        match.ranges.clear();
-        match.ranges.reserve(total);
-        for (int k = 0; k < ColourMatch::categoryCount; ++k) {
-            match.starts[k] = match.ranges.size();
-            for (simdjson::dom::element value : lists[k]) {
-                const auto r = range(value);
-                if (!r) return false;
-                match.ranges.push_back(*r);
-            }
-        }
-        match.starts[ColourMatch::categoryCount] = match.ranges.size();
-        return true;
-    }
-};
-
-AnswerDecoder::AnswerDecoder() : m_parser(std::make_unique<Parser>()) {}
-AnswerDecoder::~AnswerDecoder() = default;
-
-std::optional<AnswerDecoder::Variables> AnswerDecoder::variables(QStringView payload)
+std::optional<Variables> variables(QStringView payload)
 {
     std::optional<QStringView> num, json;
     qsizetype start = 0;
@@ -124,20 +177,22 @@ std::optional<AnswerDecoder::Variables> AnswerDecoder::variables(QStringView pay
     return Variables{*num, *json};
 }
 
-std::optional<quint32> AnswerDecoder::readNum(QStringView encodedNum)
+std::optional<quint32> readNum(QStringView encodedNum)
 {
     bool ok = false;
     const quint32 num = encodedNum.contains(u'%') ? percentDecoded(encodedNum).toUInt(&ok) : encodedNum.toUInt(&ok);
     return ok ? std::optional(num) : std::nullopt;
 }
 
-bool AnswerDecoder::readMatch(QStringView encodedJson, ColourMatch &match)
+bool readMatch(QStringView encodedJson, ColourMatch &match)
 {
-    // The tokenizer sends the JSON unescaped; only a payload that does escape pays for decoding.
-    const std::size_t length = encodedJson.contains(u'%') ? m_parser->toUtf8(percentDecoded(encodedJson))
-                                                          : m_parser->toUtf8(encodedJson);
-    if (m_parser->read(length, match)) return true;
+    // An escaped answer stops the plain scan at its first %.
+    if (ShapeScan<false>(encodedJson).read(match) || ShapeScan<true>(encodedJson).read(match)
+        || readWithQt(encodedJson, match))
+        return true;
     match.ranges.clear();
     match.starts.fill(0);
     return false;
 }
+
+} // namespace AnswerDecoder

@@ -1,6 +1,7 @@
 #include "text/code/XMLCodeHinting.h"
 
 #include "platform/FrameTicker.h"
+#include "text/code/AnswerDecoder.h"
 #include "threadTF/ColourClient.h"
 
 namespace {
@@ -37,7 +38,7 @@ bool XMLCodeHinting::accept(const QString &payload)
     // The sequence number is checked first: a stale answer is dropped without reading its ranges.
     const auto num = AnswerDecoder::readNum(variables->num);
     if (!num || *num != _clip->num()) return false;
-    if (!m_decoder.readMatch(variables->json, m_incoming)) return false;
+    if (!AnswerDecoder::readMatch(variables->json, m_incoming)) return false;
     std::swap(match, m_incoming);
     m_plan = PaintPlan(match.sizes(), m_budget ? m_budget() : PaintBudget());
     return true;

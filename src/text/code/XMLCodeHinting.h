@@ -1,6 +1,6 @@
 #pragma once
-#include "text/code/AnswerDecoder.h"
 #include "text/code/ColourField.h"
+#include "text/code/ColourMatch.h"
 #include "text/code/KeywordVocabulary.h"
 #include "text/code/PaintPlan.h"
 
@@ -78,7 +78,6 @@ private:
     std::array<QTextCharFormat, SlotCount> m_formats;
     ColourClient *_clip = nullptr;
     ColourField *_txt = nullptr;
-    AnswerDecoder m_decoder;
     ColourMatch match;
     ColourMatch m_incoming; // decoded here first, so that a malformed answer leaves match alone
     PaintPlan m_plan;

@@ -1,0 +1,258 @@
+#include "BuildSettings.h"
+#include "ScriptedHalf.h"
+#include "SyntheticScript.h"
+#include "platform/FrameTicker.h"
+#include "text/code/AnswerDecoder.h"
+#include "text/code/PlainTextColourField.h"
+#include "text/code/XMLCodeHinting.h"
+#include "threadTF/ThreadTF.h"
+
+#include <QApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QTextCursor>
+#include <QUrlQuery>
+#include <map>
+
+Q_DECLARE_METATYPE(SyntheticScript::Style)
+
+namespace {
+
+class Client : public ColourClient
+{
+public:
+    quint32 latest = 1;
+    int completed = 0;
+    void extNativText(const QString &) override {}
+    quint32 num() const override { return latest; }
+    void enterHandlerRet() override { ++completed; }
+};
+
+class NullField : public ColourField
+{
+public:
+    void setWholeTextColour(const QColor &) override {}
+    void applyFormats(std::span<const Run>) override {}
+};
+
+struct Document
+{
+    SyntheticScript script;
+    QString payload;
+};
+
+using Style = SyntheticScript::Style;
+
+// Documents are made once each: generating 10 MB takes a while.
+const Document &document(qsizetype size, Style style = Style::Dense)
+{
+    static std::map<std::pair<qsizetype, Style>, Document> documents;
+    auto found = documents.find({size, style});
+    if (found == documents.end()) {
+        Document made{SyntheticScript::generate(size, style), {}};
+        made.payload = made.script.payload(1);
+        qInfo("%lld characters, %zu lines, %zu ranges, payload %lld characters", qlonglong(made.script.text.size()),
+              std::size_t(made.script.text.count(u'\n') + 1), made.script.rangeCount(), qlonglong(made.payload.size()));
+        found = documents.emplace(std::pair(size, style), std::move(made)).first;
+    }
+    return found->second;
+}
+
+constexpr qsizetype oneMB = 1'000'000;
+constexpr qsizetype tenMB = 10'000'000;
+
+std::unique_ptr<QPlainTextEdit> shownEditor(const QString &text)
+{
+    auto edit = std::make_unique<QPlainTextEdit>();
+    edit->resize(480, 800);
+    edit->setPlainText(text);
+    edit->show();
+    QTest::qWaitForWindowExposed(edit.get());
+    return edit;
+}
+
+} // namespace
+
+class BenchColouring : public QObject
+{
+    Q_OBJECT
+
+    void sizes()
+    {
+        QTest::addColumn<qsizetype>("size");
+        QTest::addColumn<Style>("style");
+        QTest::newRow("1 MB dense") << oneMB << Style::Dense;
+        QTest::newRow("1 MB code") << oneMB << Style::Code;
+        QTest::newRow("10 MB dense") << tenMB << Style::Dense;
+    }
+
+private slots:
+    void initTestCase() { FrameTicker::instance().setDriven(true); }
+
+    // The UI-thread work of an answer: reading num and the ranges.
+    void decode_data() { sizes(); }
+    void decode()
+    {
+        QFETCH(qsizetype, size);
+        QFETCH(Style, style);
+        const Document &doc = document(size, style);
+        ColourMatch match;
+        QBENCHMARK {
+            const auto variables = AnswerDecoder::variables(doc.payload);
+            QVERIFY(AnswerDecoder::readNum(variables->num));
+            QVERIFY(AnswerDecoder::readMatch(variables->json, match));
+        }
+        QCOMPARE(match.ranges.size(), doc.script.rangeCount());
+    }
+
+    // The same with the Qt decoders, for comparison.
+    void decodeWithQt()
+    {
+        const Document &doc = document(oneMB);
+        QBENCHMARK {
+            const QUrlQuery query(doc.payload);
+            const auto json = QJsonDocument::fromJson(query.queryItemValue("json", QUrl::FullyDecoded).toUtf8());
+            QCOMPARE(json.array().size(), 14);
+        }
+    }
+
+    // Decoding and setting up a painting, as when an answer arrives during a painting.
+    void answerSetup_data() { sizes(); }
+    void answerSetup()
+    {
+        QFETCH(qsizetype, size);
+        QFETCH(Style, style);
+        const Document &doc = document(size, style);
+        NullField field;
+        Client client;
+        XMLCodeHinting engine;
+        engine.colorize(&field, doc.payload, &client);
+        QVERIFY(engine.isPainting());
+        QBENCHMARK {
+            engine.colorize(&field, doc.payload, &client);
+        }
+    }
+
+    // One frame's slice of 100 ranges into an editor on screen.
+    void slice()
+    {
+        const Document &doc = document(oneMB);
+        auto edit = shownEditor(doc.script.text);
+        PlainTextColourField field(edit.get());
+        Client client;
+        XMLCodeHinting engine;
+        engine.colorize(&field, doc.payload, &client);
+        QBENCHMARK {
+            if (!engine.isPainting()) engine.colorize(&field, doc.payload, &client);
+            FrameTicker::instance().advance();
+        }
+    }
+
+    // A slice and the repaint of the editor it asks for.
+    void sliceAndRepaint()
+    {
+        const Document &doc = document(oneMB);
+        auto edit = shownEditor(doc.script.text);
+        PlainTextColourField field(edit.get());
+        Client client;
+        XMLCodeHinting engine;
+        engine.colorize(&field, doc.payload, &client);
+        QBENCHMARK {
+            if (!engine.isPainting()) engine.colorize(&field, doc.payload, &client);
+            FrameTicker::instance().advance();
+            edit->viewport()->repaint();
+        }
+    }
+
+    // The repaint alone, for comparison: a painted editor drawn again with nothing changed.
+    void repaint()
+    {
+        const Document &doc = document(oneMB);
+        auto edit = shownEditor(doc.script.text);
+        PlainTextColourField field(edit.get());
+        Client client;
+        XMLCodeHinting engine([] { return PaintBudget{100, true}; });
+        engine.colorize(&field, doc.payload, &client);
+        QBENCHMARK {
+            edit->viewport()->repaint();
+        }
+    }
+
+    // A whole answer painted in one frame (loopMaxBool), decoding included.
+    void wholePainting_data() { sizes(); }
+    void wholePainting()
+    {
+        QFETCH(qsizetype, size);
+        QFETCH(Style, style);
+        const Document &doc = document(size, style);
+        auto edit = shownEditor(doc.script.text);
+        PlainTextColourField field(edit.get());
+        Client client;
+        XMLCodeHinting engine([] { return PaintBudget{100, true}; });
+        QBENCHMARK {
+            engine.colorize(&field, doc.payload, &client);
+        }
+        QVERIFY(client.completed > 0);
+        QVERIFY(!engine.isPainting());
+    }
+
+    // Setting the whole text to the default colour after a painting.
+    void wholeTextColour()
+    {
+        const Document &doc = document(tenMB);
+        auto edit = shownEditor(doc.script.text);
+        PlainTextColourField field(edit.get());
+        Client client;
+        XMLCodeHinting engine([] { return PaintBudget{100, true}; });
+        engine.colorize(&field, doc.payload, &client);
+        bool white = false;
+        QBENCHMARK {
+            field.setWholeTextColour((white = !white) ? Qt::white : Qt::black);
+            edit->viewport()->repaint();
+        }
+    }
+
+    // A keystroke in a painted document: the edit with its colours following, then its undo.
+    void keystroke_data()
+    {
+        QTest::addColumn<bool>("painted");
+        QTest::newRow("painted") << true;
+        QTest::newRow("never painted") << false;
+    }
+    void keystroke()
+    {
+        QFETCH(bool, painted);
+        const Document &doc = document(oneMB);
+        auto edit = shownEditor(doc.script.text);
+        PlainTextColourField field(edit.get());
+        Client client;
+        XMLCodeHinting engine([] { return PaintBudget{100, true}; });
+        if (painted) engine.colorize(&field, doc.payload, &client);
+        QTextCursor cursor(edit->document());
+        cursor.setPosition(500);
+        QBENCHMARK {
+            cursor.insertText("x");
+            cursor.deletePreviousChar();
+        }
+    }
+
+    // What a keystroke's colouring request costs the UI thread: the text must not be copied.
+    void request()
+    {
+        const Document &doc = document(oneMB);
+        static ScriptedHalf **half = ScriptedHalf::install(QString::fromLatin1(BuildSettings::tokenizerId));
+        Client client;
+        quint32 num = 0;
+        QBENCHMARK {
+            ThreadTF::open()->url(doc.script.text, &client, ++num);
+            (*half)->calls.clear();
+        }
+        ThreadTF::open()->url(doc.script.text, &client, ++num);
+        QCOMPARE((*half)->calls.back().args[0].toString().constData(), doc.script.text.constData());
+    }
+};
+
+QTEST_MAIN(BenchColouring)
+#include "bench_colouring.moc"
