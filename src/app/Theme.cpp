@@ -26,6 +26,7 @@ void install()
         "PopUp QPushButton { background: transparent; color: #1565c0; border: none; font-weight: bold;"
         " padding: 0 %3px; }"
         "PopUp QPushButton:pressed { background: rgba(21,101,192,40); }"
+        "PopUp QPushButton:focus { background: rgba(21,101,192,24); border-radius: %2px; }"
         "QListWidget#list { background: #fafafa; color: #212121; outline: none; }"
         "QListWidget#list::item { padding-left: %3px; border-bottom: 1px solid #e0e0e0; }"
         "QListWidget#list::item:selected { background: #e3f2fd; color: #212121; }"

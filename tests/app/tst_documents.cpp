@@ -5,6 +5,7 @@
 #include "platform/Device.h"
 #include "views/Main_mobile.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -208,6 +209,8 @@ private slots:
         PopUp *prompt = editor()->dialogs->dialog("myAlertFerm");
         QVERIFY(prompt->isOpen());
         QCOMPARE(editor()->dialogs->fermText->text(), editor()->strings.langApp);
+        // Keyboards reach the prompt at once.
+        QCOMPARE(QApplication::focusWidget(), editor()->dialogs->fermYes);
         QTest::mouseClick(editor()->dialogs->fermCancel, Qt::LeftButton);
         QVERIFY(!prompt->isOpen());
         QCOMPARE(main->tabHost().count(), 1);

@@ -166,8 +166,17 @@ void DocumentCommands::enregistrer(bool closing)
         m_view.showMessage(written.error);
         return;
     }
-    tab->save = true;
+    markSaved(*tab, text);
     if (closing) nonFerm(false);
+}
+
+void DocumentCommands::markSaved(MyViewNavigator &tab, const QString &writtenText)
+{
+    // The clean position follows the written text, so that walking the history back to an older
+    // state never marks as saved a text the file does not hold.
+    const SavedMark mark = m_view.history.markSaved(writtenText);
+    tab.save = mark.save;
+    tab.pos = mark.pos;
 }
 
 void DocumentCommands::enregistrerSous()
@@ -182,7 +191,7 @@ void DocumentCommands::onEdit(const DocumentEvent &event)
     if (!tab) return;
     tab->uri = event.uri;
     tab->setFileEnr(getUriName(event.uri));
-    tab->save = true;
+    markSaved(*tab, m_view.are->text());
 }
 
 void DocumentCommands::fermer()

@@ -41,6 +41,7 @@ public:
 private:
     MyViewNavigator *record() const;
     void removeThisTab();
+    void markSaved(MyViewNavigator &tab, const QString &writtenText);
     void reopenCheck(const QString &storedText);
 
     Main_mobile &m_view;
