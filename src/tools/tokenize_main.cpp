@@ -47,7 +47,8 @@ int main(int argc, char *argv[])
         "(with num 0): num=0&json=[…14 lists of [begin,end]…].\n"
         "Files are read as UTF-8; offsets count UTF-16 code units of the text exactly as read.\n"
         "The editor sends its text with every \"\\r\\n\" turned into \"\\n\" and every line break\n"
-        "held as \"\\r\", so offsets differ from the editor's in files with \"\\r\\n\" line ends."));
+        "held as \"\\r\", so offsets differ from the editor's in files with \"\\r\\n\" line ends.\n"
+        "A file that cannot be read, or is not UTF-8, gets an empty line and a message on standard error."));
     parser.addHelpOption();
     const QCommandLineOption stats(QStringLiteral("stats"),
                                    QStringLiteral("Also print on standard error the throughput of text to payload, "
@@ -67,8 +68,9 @@ int main(int argc, char *argv[])
     for (const QString &path : paths) {
         QString error;
         const std::optional<Source> source = readSource(path, error);
-        if (!source) {
+        if (!source) { // an empty line keeps the lines in step with the files
             err << error << Qt::endl;
+            out << Qt::endl;
             ++failures;
             continue;
         }

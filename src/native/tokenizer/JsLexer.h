@@ -13,7 +13,7 @@ class JsLexer
 {
 public:
     // Colours the whole text into out. Returns false, out left partial, when cancel was raised
-    // before the end (it is polled every few thousand characters).
+    // before the end (it is polled between tokens, about every 64 K code units).
     static bool tokenize(const QString &text, TokenRanges &out, const std::atomic<bool> *cancel = nullptr);
 
 private:
