@@ -49,6 +49,7 @@ void ThreadTF::forget(ColourClient *client)
 
 void ThreadTF::onStatus(const QString &code, const QString &text)
 {
+    if (code == QLatin1String("LOG")) qCDebug(lcExtensions) << "tokenizer:" << text;
     if (code != QLatin1String("CHANGE") || !_clip) return;
     // A failure while an answer is handled must not reach the extension nor stop later requests.
     try {

@@ -16,7 +16,8 @@ class QPlainTextEdit;
 // Clearing must stay cheap on a document of many megabytes, so it is lazy: each clearing opens
 // a new generation, and a block keeps its formats only while its user state holds the current
 // generation. Stale blocks are emptied when they are drawn or painted again. The adapter thus
-// owns the blocks' user state; the default colour is the field's Text palette colour.
+// owns the blocks' user state; the default colour is the field's Text palette colour. Colours
+// follow the edits of the document the field had when the adapter was made.
 class PlainTextColourField : public QObject, public ColourField
 {
 public:

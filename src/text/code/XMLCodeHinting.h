@@ -59,7 +59,7 @@ public:
 #undef KORDANE_COLOUR_SLOT
 
     // Paints a tokenizer answer into txt. The first call binds the field and the view for the
-    // engine's life. An answer whose num is not clip's latest, or that is malformed, is dropped
+    // engine's life: both must outlive it. An answer whose num is not clip's latest, or that is malformed, is dropped
     // and a painting under way goes on. A painting that fits in one slice is done before this
     // returns; a longer one goes on one slice per frame, and an answer accepted meanwhile takes
     // over from its unit 1 at the next frame. clip's enterHandlerRet runs when a painting is
