@@ -321,8 +321,3 @@ bool Main::eventFilter(QObject *watched, QEvent *event)
     }
     return QWidget::eventFilter(watched, event);
 }
-
-void Main::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-}
