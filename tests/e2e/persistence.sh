@@ -5,52 +5,13 @@
 # Skipped (77) where Xvfb, openbox, xdotool or xclip is missing.
 set -euo pipefail
 binary=$1
-for tool in Xvfb openbox xdotool xclip; do
-  command -v $tool >/dev/null || { echo "$tool missing: skipped"; exit 77; }
-done
-home=$(mktemp -d)
-mkfifo "$home/display"
-Xvfb -displayfd 5 -screen 0 1280x1280x24 -nolisten tcp 5>"$home/display" 2>/dev/null &
-xvfb=$!
-app=
-cleanup() {
-  kill $app 2>/dev/null && wait $app 2>/dev/null
-  kill $wm $xvfb 2>/dev/null
-  rm -rf "$home" || true
-}
-trap cleanup EXIT
-read -r number < "$home/display"
-export DISPLAY=:$number
-unset QT_QPA_PLATFORM
-openbox >/dev/null 2>&1 &
-wm=$!
-export HOME=$home XDG_CONFIG_HOME=$home/.config XDG_DATA_HOME=$home/.local/share XDG_RUNTIME_DIR=$home/run
-mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+source "$(dirname "$0")/session.sh"
 state=$XDG_DATA_HOME/Kordane/viewState.kds
 
-# Waits (up to 20 s) until a condition holds; a condition, never a fixed delay.
-until_true() { for _ in $(seq 200); do if eval "$1"; then return 0; fi; sleep 0.1; done; echo "timed out: $1"; exit 1; }
-start() {
-  "$binary" &
-  app=$!
-  window=$(timeout 30 xdotool search --sync --onlyvisible --name '^Kordane$' | head -1)
-  xdotool windowmove --sync "$window" 0 0
-  xdotool windowactivate --sync "$window"
-}
-# The text of the selected tab, read through the clipboard.
-text_of_tab() {
-  xdotool mousemove --window "$window" 200 400 click 1
-  xdotool key --window "$window" ctrl+a ctrl+c
-  until_true '[ -n "$(xclip -selection clipboard -o 2>/dev/null)" ] || [ "$1" = "" ]'
-  xclip -selection clipboard -o 2>/dev/null || true
-}
-
-start
+start_editor
 xdotool mousemove --window "$window" 200 300 click 1
 xdotool type --delay 10 'first tab'
-xdotool key --window "$window" F10
-# The menu's first row, "New", just under the action bar.
-xdotool mousemove --window "$window" 350 88 click 1
+menu_row 0 # New
 xdotool mousemove --window "$window" 200 300 click 1
 xdotool type --delay 10 'second tab'
 xdotool windowminimize --sync "$window"
@@ -58,17 +19,16 @@ until_true "[ -s '$state' ]"
 kill -9 $app
 wait $app 2>/dev/null || true
 
-start
-got=$(text_of_tab "second tab")
-[ "$got" = "second tab" ] || { echo "selected tab after restart: '$got'"; exit 1; }
+start_editor
+# The second tab is selected again, with its text.
+until_true '[ "$(clipboard_text)" = "second tab" ]'
 # Undo, in the action bar under the tab bar: the text before the last typing comes back. An
 # empty text copies nothing, so the clipboard then keeps what was put there before.
 echo -n sentinel | xclip -selection clipboard
 xdotool mousemove --window "$window" 358 72 click 1
-got=$(text_of_tab "")
-[ "$got" = "" ] || [ "$got" = "sentinel" ] || { echo "after undo: '$got'"; exit 1; }
+until_true '[ "$(clipboard_text)" = "sentinel" ]'
 # The first tab, on the left of the tab bar, kept its text.
 xdotool mousemove --window "$window" 70 22 click 1
-got=$(text_of_tab "first tab")
-[ "$got" = "first tab" ] || { echo "first tab after restart: '$got'"; exit 1; }
+until_true '[ "$(clipboard_text)" = "first tab" ]'
+
 echo "persistence test passed"

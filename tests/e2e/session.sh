@@ -1,0 +1,49 @@
+# Shared by the end-to-end scripts: a private X session (Xvfb and a window manager, for
+# minimising), a private home for the program, and waits on conditions.
+# Sourced after `binary` is set; defines home, window, app and the helpers below.
+for tool in Xvfb openbox xdotool xclip; do
+  command -v $tool >/dev/null || { echo "$tool missing: skipped"; exit 77; }
+done
+home=$(mktemp -d)
+app=
+cleanup() {
+  if [ -n "$app" ]; then kill $app 2>/dev/null && wait $app 2>/dev/null; fi
+  kill $wm $xvfb 2>/dev/null
+  rm -rf "$home" || true
+}
+trap cleanup EXIT
+mkfifo "$home/display"
+Xvfb -displayfd 5 -screen 0 1280x1280x24 -nolisten tcp 5>"$home/display" 2>/dev/null &
+xvfb=$!
+read -r number < "$home/display" # Xvfb writes its display number once it accepts clients
+export DISPLAY=:$number
+unset QT_QPA_PLATFORM
+openbox >/dev/null 2>&1 &
+wm=$!
+export HOME=$home XDG_CONFIG_HOME=$home/.config XDG_DATA_HOME=$home/.local/share XDG_RUNTIME_DIR=$home/run
+mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+
+# Waits (up to 20 s) until a condition holds: a condition, never a fixed delay.
+until_true() { for _ in $(seq 200); do if eval "$1"; then return 0; fi; sleep 0.1; done; echo "timed out: $1"; exit 1; }
+
+# Starts the program and waits for its window, placed at the top-left corner.
+start_editor() {
+  "$binary" "$@" &
+  app=$!
+  window=$(timeout 30 xdotool search --sync --onlyvisible --name '^Kordane$' | head -1)
+  xdotool windowmove --sync "$window" 0 0
+  xdotool windowactivate --sync "$window"
+}
+
+# The text of the selected tab, read through the clipboard (all of it gets selected).
+clipboard_text() {
+  xdotool mousemove --window "$window" 200 400 click 1
+  xdotool key --window "$window" ctrl+a ctrl+c
+  xclip -selection clipboard -o 2>/dev/null || true
+}
+
+# Taps a row of the menu, counted from 0; top: where the action bar ends (56 without tab bar).
+menu_row() {
+  xdotool key --window "$window" F10
+  xdotool mousemove --window "$window" 350 $((${2:-56} + 32 + 48 * $1)) click 1
+}
