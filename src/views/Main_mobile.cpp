@@ -288,7 +288,7 @@ void Main_mobile::creationCompleteHandler()
 {
     EditorHost *host = &m_host;
     xmlCodeHinting = std::make_unique<XMLCodeHinting>([host] { return PaintBudget{host->loopMax, host->loopMaxBool}; });
-    m_colourField = std::make_unique<PlainTextColourField>(are);
+    colourField = std::make_unique<PlainTextColourField>(are);
     EditorColours::writeMissingDefaults(m_host.so());
     statColo();
     applyColourScheme();
@@ -308,21 +308,22 @@ void Main_mobile::creationCompleteHandler()
 
 void Main_mobile::XMLCodeH()
 {
+    // The numbers are counted across all views: the tokenizer answers whoever asked last, and a
+    // late answer meant for another tab must never pass this view's check.
+    static quint32 lastRequest = 0;
     rechDeb = -1;
-    ++m_num;
+    m_num = ++lastRequest;
     ThreadTF::open()->url(are->text(), this, m_num);
 }
 
 void Main_mobile::extNativText(const QString &payload)
 {
-    if (xmlCodeHinting) xmlCodeHinting->colorize(m_colourField.get(), payload, this);
+    if (xmlCodeHinting) xmlCodeHinting->colorize(colourField.get(), payload, this);
 }
 
 void Main_mobile::enterHandlerRet()
 {
-    if (rechDeb == -1 || !m_colourField) return;
-    const ColourField::Run highlight{rechDeb, rechFin, &highlightFormat};
-    m_colourField->applyFormats({&highlight, 1});
+    if (rechDeb != -1 && colourField) colourField->applyFormat(rechDeb, rechFin, highlightFormat);
 }
 
 void Main_mobile::statColo()

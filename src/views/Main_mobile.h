@@ -45,6 +45,8 @@ public:
     QVariantMap dataDeac;
     UndoHistory history;
     DocumentCommands *documents;
+    // The engine paints into the field: the field is declared first, so that it outlives the engine.
+    std::unique_ptr<PlainTextColourField> colourField;
     std::unique_ptr<XMLCodeHinting> xmlCodeHinting; // made when the view's creation completes
     // The search match painted again when a colouring ends; -1: none.
     int rechDeb = -1;
@@ -109,5 +111,4 @@ private:
     EditorHost &m_host;
     QString m_state = QStringLiteral("initialState");
     quint32 m_num = 0;
-    std::unique_ptr<PlainTextColourField> m_colourField;
 };

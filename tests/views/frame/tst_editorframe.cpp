@@ -1,3 +1,4 @@
+#include "BuildSettings.h"
 #include "FakeHost.h"
 #include "views/DialogPlacement.h"
 
@@ -9,8 +10,18 @@ class TestEditorFrame : public QObject
 {
     Q_OBJECT
     std::unique_ptr<FakeHost> host;
+    ScriptedHalf **tokenizer = nullptr;
+
+    static QString answer(quint32 num, const QString &varRanges)
+    {
+        QStringList categories(14, "[]");
+        categories[5] = varRanges;
+        return QString("num=%1&json=[%2]").arg(num).arg(categories.join(','));
+    }
 
 private slots:
+    void initTestCase() { tokenizer = ScriptedHalf::install(BuildSettings::tokenizerId); }
+
     void init()
     {
         Device::setCurrent(Device{});
@@ -256,6 +267,35 @@ private slots:
         QCOMPARE(view->are->text(), QString("ab"));
         QCOMPARE(view->are->selectionActivePosition(), 2);
         QVERIFY(view->are->hasFocus());
+    }
+
+    void colouringFollowsTheText()
+    {
+        Main_mobile *view = host->addEditorTab();
+        ScriptedHalf *half = *tokenizer;
+        QVERIFY(half);
+        QCOMPARE(half->calls.back().function, QString("getThreadTF"));
+        QCOMPARE(half->calls.back().args.value(1).toUInt(), view->num());
+        QTest::keyClicks(view->are, "var x");
+        const quint32 latest = view->num();
+        QCOMPARE(half->calls.back().args.value(0).toString(), QString("var x"));
+        QCOMPARE(half->calls.back().args.value(1).toUInt(), latest);
+
+        half->send("CHANGE", answer(latest - 1, "[[0,5]]")); // stale: dropped
+        QCoreApplication::processEvents();
+        QVERIFY(view->colourField->formats(view->are->document()->firstBlock()).isEmpty());
+        view->rechDeb = 4;
+        view->rechFin = 5;
+        half->send("CHANGE", answer(latest, "[[0,3]]"));
+        QCoreApplication::processEvents();
+        const auto ranges = view->colourField->formats(view->are->document()->firstBlock());
+        QCOMPARE(ranges.size(), 2);
+        QCOMPARE(ranges[0].start, 0);
+        QCOMPARE(ranges[0].length, 3);
+        QCOMPARE(ranges[0].format.foreground().color(), QColor(0x5D7DFC));
+        // The search match is painted again once the colouring is over.
+        QCOMPARE(ranges[1].start, 4);
+        QCOMPARE(ranges[1].format.foreground().color(), QColor(0xFFFF00));
     }
 
     void frenchTexts()
