@@ -6,9 +6,9 @@
 #include <QScroller>
 #include <QVBoxLayout>
 
-const std::vector<EditorDialogs::Spec> &EditorDialogs::specs()
+const std::vector<EditorDialogs::Frame> &EditorDialogs::frames()
 {
-    static const std::vector<Spec> table{
+    static const std::vector<Frame> table{
         {"myAlert", true, false},      {"alertRech", true, true},    {"myAlertFerm", true, true},
         {"myAlertReopen", true, true}, {"myAlertColo", true, true},  {"myAlertBGC", true, true},
         {"myAlertACP", true, true},    {"myAlertPerf", true, true},  {"myAlertKB", true, true},
@@ -46,7 +46,7 @@ QHBoxLayout *buttonRow(const QList<QPushButton *> &buttons)
 
 EditorDialogs::EditorDialogs(QWidget *host, const EditorStrings &strings) : QObject(host)
 {
-    for (const Spec &spec : specs()) add(host, spec);
+    for (const Frame &frame : frames()) add(host, frame);
 
     list = new QListWidget(myAlert());
     list->setObjectName("list");
@@ -82,10 +82,10 @@ EditorDialogs::EditorDialogs(QWidget *host, const EditorStrings &strings) : QObj
     connect(reopenNo, &QPushButton::clicked, reopen, &PopUp::close);
 }
 
-PopUp *EditorDialogs::add(QWidget *host, const Spec &spec)
+PopUp *EditorDialogs::add(QWidget *host, const Frame &frame)
 {
-    auto *popUp = new PopUp(host, spec.name);
-    m_dialogs[spec.name] = popUp;
+    auto *popUp = new PopUp(host, frame.name);
+    m_dialogs[frame.name] = popUp;
     return popUp;
 }
 
@@ -97,30 +97,30 @@ PopUp *EditorDialogs::dialog(const QString &name) const
 
 bool EditorDialogs::isModal(const QString &name) const
 {
-    for (const Spec &spec : specs())
-        if (name == spec.name) return spec.modal;
+    for (const Frame &frame : frames())
+        if (name == frame.name) return frame.modal;
     return false;
 }
 
 bool EditorDialogs::isRecentred(const QString &name) const
 {
-    for (const Spec &spec : specs())
-        if (name == spec.name) return spec.recentred;
+    for (const Frame &frame : frames())
+        if (name == frame.name) return frame.recentred;
     return false;
 }
 
 QList<PopUp *> EditorDialogs::all() const
 {
     QList<PopUp *> result;
-    for (const Spec &spec : specs()) result << dialog(spec.name);
+    for (const Frame &frame : frames()) result << dialog(frame.name);
     return result;
 }
 
 QList<PopUp *> EditorDialogs::openRecentred() const
 {
     QList<PopUp *> result;
-    for (const Spec &spec : specs())
-        if (spec.recentred && dialog(spec.name)->isOpen()) result << dialog(spec.name);
+    for (const Frame &frame : frames())
+        if (frame.recentred && dialog(frame.name)->isOpen()) result << dialog(frame.name);
     return result;
 }
 

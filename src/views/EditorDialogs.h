@@ -14,13 +14,13 @@ class EditorDialogs : public QObject
 {
     Q_OBJECT
 public:
-    struct Spec
+    struct Frame
     {
         const char *name;
         bool modal;
         bool recentred;
     };
-    static const std::vector<Spec> &specs();
+    static const std::vector<Frame> &frames();
 
     EditorDialogs(QWidget *host, const EditorStrings &strings);
 
@@ -46,6 +46,6 @@ public:
     QPushButton *reopenYes, *reopenNo;
 
 private:
-    PopUp *add(QWidget *host, const Spec &spec);
+    PopUp *add(QWidget *host, const Frame &frame);
     std::map<QString, PopUp *> m_dialogs;
 };

@@ -215,12 +215,12 @@ private slots:
     {
         Main_mobile *view = host->addEditorTab();
         QCOMPARE(view->dialogs->all().size(), 13);
-        for (const auto &spec : EditorDialogs::specs()) {
-            PopUp *popUp = view->dialogs->dialog(spec.name);
-            QVERIFY2(popUp, spec.name);
-            view->dialogs->open(spec.name);
+        for (const auto &frame : EditorDialogs::frames()) {
+            PopUp *popUp = view->dialogs->dialog(frame.name);
+            QVERIFY2(popUp, frame.name);
+            view->dialogs->open(frame.name);
             QVERIFY(popUp->isOpen());
-            QCOMPARE(popUp->isModal(), spec.modal);
+            QCOMPARE(popUp->isModal(), frame.modal);
             popUp->close();
         }
     }
