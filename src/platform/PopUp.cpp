@@ -30,6 +30,12 @@ PopUp::PopUp(QWidget *host, const QString &name)
     hide();
 }
 
+PopUp::~PopUp()
+{
+    if (m_open) qApp->removeEventFilter(this);
+    delete m_shade;
+}
+
 void PopUp::open(bool modal)
 {
     m_modal = modal;

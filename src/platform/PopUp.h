@@ -12,6 +12,7 @@ class PopUp : public QFrame
     Q_OBJECT
 public:
     explicit PopUp(QWidget *host, const QString &name);
+    ~PopUp() override;
 
     QVBoxLayout *contentLayout() const { return m_content; }
 
@@ -46,7 +47,7 @@ private:
     void updateVisibility();
 
     QPointer<QWidget> m_host;
-    QWidget *m_shade;
+    QPointer<QWidget> m_shade; // a sibling: the host may delete it first
     QVBoxLayout *m_content;
     bool m_open = false;
     bool m_modal = false;

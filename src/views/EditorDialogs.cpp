@@ -44,7 +44,7 @@ QHBoxLayout *buttonRow(const QList<QPushButton *> &buttons)
 }
 }
 
-EditorDialogs::EditorDialogs(QWidget *host, const EditorStrings &strings) : QObject(host)
+EditorDialogs::EditorDialogs(QObject *owner, QWidget *host, const EditorStrings &strings) : QObject(owner)
 {
     for (const Frame &frame : frames()) add(host, frame);
 
@@ -80,6 +80,11 @@ EditorDialogs::EditorDialogs(QWidget *host, const EditorStrings &strings) : QObj
     reopen->contentLayout()->addWidget(wrappedLabel(strings.langReopen, reopen));
     reopen->contentLayout()->addLayout(buttonRow({reopenYes, reopenNo}));
     connect(reopenNo, &QPushButton::clicked, reopen, &PopUp::close);
+}
+
+EditorDialogs::~EditorDialogs()
+{
+    for (const auto &[name, popUp] : m_dialogs) delete popUp;
 }
 
 PopUp *EditorDialogs::add(QWidget *host, const Frame &frame)

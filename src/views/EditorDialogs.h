@@ -4,6 +4,7 @@
 
 #include <QLabel>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <map>
 
@@ -22,7 +23,9 @@ public:
     };
     static const std::vector<Frame> &frames();
 
-    EditorDialogs(QWidget *host, const EditorStrings &strings);
+    // The dialogs open over host; they belong to owner and go with it.
+    EditorDialogs(QObject *owner, QWidget *host, const EditorStrings &strings);
+    ~EditorDialogs() override;
 
     PopUp *dialog(const QString &name) const;
     bool isModal(const QString &name) const;
@@ -47,5 +50,5 @@ public:
 
 private:
     PopUp *add(QWidget *host, const Frame &frame);
-    std::map<QString, PopUp *> m_dialogs;
+    std::map<QString, QPointer<PopUp>> m_dialogs; // children of the host, which may go first
 };

@@ -18,7 +18,7 @@
 Main_mobile::Main_mobile(EditorHost &host)
     : are(new TextArea(this)), strings(EditorStrings::load()), metrics(EditorMetrics::forDevice(Device::current())),
       dpcol(strings.menuLabels, strings.langPrivacy, strings.langTFerm), bar(new EditorActionBar(this, strings)),
-      dialogs(new EditorDialogs(&host.tabHost(), strings)), documents(new DocumentCommands(*this)),
+      dialogs(new EditorDialogs(this, &host.tabHost(), strings)), documents(new DocumentCommands(*this)),
       langFerm(strings.langApp), langNoResult(strings.langNoResult), m_host(host)
 {
     setObjectName("Main_mobile");
@@ -58,11 +58,12 @@ void Main_mobile::comp()
     connect(bar->searchToggle, &QToolButton::clicked, this, [this] {
         setCurrentState(m_state == QLatin1String("explorState") ? "initialState" : "explorState");
     });
-    connect(dialogs->list, &QListWidget::itemClicked, this,
-            [this](QListWidgetItem *item) { listChange(dialogs->list->row(item)); });
-    // Enter on a row chosen with the arrow keys acts as a tap.
-    connect(dialogs->list, &QListWidget::itemActivated, this,
-            [this](QListWidgetItem *item) { if (dialogs->myAlert()->isOpen()) listChange(dialogs->list->row(item)); });
+    // A tap, or Enter on a row chosen with the arrow keys; a style may report both for one tap.
+    const auto choose = [this](QListWidgetItem *item) {
+        if (dialogs->myAlert()->isOpen()) listChange(dialogs->list->row(item));
+    };
+    connect(dialogs->list, &QListWidget::itemClicked, this, choose);
+    connect(dialogs->list, &QListWidget::itemActivated, this, choose);
     PopUp *menu = dialogs->myAlert();
     connect(menu, &PopUp::opened, this, &Main_mobile::fitMenuList);
     connect(menu, &PopUp::moved, this, &Main_mobile::fitMenuList);

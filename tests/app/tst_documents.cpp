@@ -189,9 +189,13 @@ private slots:
         settle();
         main->tabHost().setSelectedIndex(1);
         settle();
+        const auto dialogsOfThreeTabs = main->tabHost().findChildren<PopUp *>().size();
         editor()->listChange(MenuRows::Close);
         settle();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCOMPARE(main->tabHost().count(), 2);
+        // A closed tab's dialogs go with it.
+        QCOMPARE(main->tabHost().findChildren<PopUp *>().size(), dialogsOfThreeTabs * 2 / 3);
         QCOMPARE(tab(1)->fileEnr, QString("monFichier3.js"));
         QCOMPARE(main->tabHost().selectedIndex(), 1);
         editor()->listChange(MenuRows::Close);
