@@ -97,6 +97,39 @@ private slots:
         QCOMPARE(main.initialDir, QString("/"));
     }
 
+    void browserTabsAreNotRestored()
+    {
+        const auto stack = [](const QString &kind, const QString &name) {
+            const QVariantMap data{{"fileEnr", name}, {"are", "text of " + name}};
+            return QVariantMap{{"source", QVariantList{QVariantMap{{"kind", kind}, {"data", data}}}}, {"length", 1}};
+        };
+        {
+            ViewStateStore store(paths().viewState);
+            store.setProperty("navigatorState",
+                              QVariantMap{{"tabs", QVariantList{stack("Main_mobile", "a.js"), stack("FolderListView", "x"),
+                                                                stack("Main_mobile", "b.js"), QVariantMap{{"length", 3}}}}});
+            QVERIFY(store.save());
+        }
+        auto main = started();
+        QCOMPARE(main->tabHost().count(), 2);
+        QCOMPARE(main->tabHost().navigator(1)->label(), QString("b.js"));
+        QVERIFY(main->initial && main->showTB);
+    }
+
+    void anUnreadableStateStartsEmptyAndIsKept()
+    {
+        QFile file(paths().viewState);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("KDNSTATE\x02garbage that is not a state");
+        file.close();
+        auto main = started();
+        QCOMPARE(main->tabHost().count(), 1);
+        QVERIFY(!main->initial);
+        const QStringList kept = QDir(dir.path()).entryList({"viewState.unreadable-*"});
+        QCOMPARE(kept.size(), 1);
+        for (const QString &name : kept) QFile::remove(dir.filePath(name));
+    }
+
     void scaleFactorIsCached()
     {
         Device device;
