@@ -13,7 +13,7 @@ cleanup() {
 }
 trap cleanup EXIT
 mkfifo "$home/display"
-Xvfb -displayfd 5 -screen 0 1280x1280x24 -nolisten tcp 5>"$home/display" 2>/dev/null &
+Xvfb -displayfd 5 -screen 0 2000x2000x24 -nolisten tcp 5>"$home/display" 2>/dev/null &
 xvfb=$!
 read -r number < "$home/display" # Xvfb writes its display number once it accepts clients
 export DISPLAY=:$number
