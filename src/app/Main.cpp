@@ -1,17 +1,15 @@
 #include "Main.h"
 
 #include "app/SourceClass.h"
-#include "extensions/saf/DocumentLegacy.h"
-#include "views/files/DocumentText.h"
 #include "components/keyboard/Input.h"
+#include "extensions/saf/DocumentLegacy.h"
 #include "extensions/ump/UserMessagingPlatform.h"
-#include "views/Main_mobile.h"
-
 #include "platform/EventServices.h"
+#include "views/Main_mobile.h"
+#include "views/files/DocumentText.h"
 
 #include <QApplication>
 #include <QKeyEvent>
-#include <QStandardPaths>
 #include <QVBoxLayout>
 
 Main::Main(const MainPaths &paths)
@@ -64,10 +62,12 @@ void Main::restoreTabs()
     const QVariantList stacks = m_viewState.property("navigatorState").toMap().value("tabs").toList();
     const int existing = m_tabHost->count();
     int visited = 0;
+    std::vector<std::pair<MyViewNavigator *, QVariantMap>> restored;
     for (const QVariant &stack : stacks) {
         const SourceClass saved(stack.toMap());
         if (!saved.isValid()) continue;
-        restoreTab(visited++ < existing ? visited - 1 : -1, saved.viewKind(), saved.viewData());
+        MyViewNavigator *record = restoreTab(visited++ < existing ? visited - 1 : -1, saved.viewKind(), saved.viewData());
+        if (record && saved.viewKind() == QLatin1String(Main_mobile::viewKind)) restored.emplace_back(record, stack.toMap());
     }
     if (visited == 0) return;
     initial = true;
@@ -76,20 +76,16 @@ void Main::restoreTabs()
     m_tabHost->setSelectedIndex(selected >= 0 && selected < m_tabHost->count() ? selected : 0);
     numFich = std::max(1u, m_so.unsignedValue("numFich").value_or(1));
     if (m_tabHost->count() > 1) showTB = true;
-    // Each navigator takes back its saved stack: its views are rebuilt with their saved data.
-    int index = 0;
-    for (const QVariant &stack : stacks) {
-        if (!SourceClass(stack.toMap()).isValid()) continue;
-        if (auto *navigator = m_tabHost->navigator(index++)) navigator->rebuild(stack.toMap());
-    }
+    // Each editor tab takes back its saved stack: its views are rebuilt with their saved data.
+    for (const auto &[record, stack] : restored) record->rebuild(stack);
 }
 
-void Main::restoreTab(int index, const QString &kind, const QVariantMap &data)
+MyViewNavigator *Main::restoreTab(int index, const QString &kind, const QVariantMap &data)
 {
     MyViewNavigator *record = qobject_cast<MyViewNavigator *>(m_tabHost->navigator(index));
     if (!record) {
         // Browser tabs are not brought back.
-        if (kind != QLatin1String(Main_mobile::viewKind)) return;
+        if (kind != QLatin1String(Main_mobile::viewKind)) return nullptr;
         record = new MyViewNavigator;
         m_tabHost->addTab(record);
     }
@@ -98,6 +94,7 @@ void Main::restoreTab(int index, const QString &kind, const QVariantMap &data)
     if (data.contains("pos")) record->pos = data.value("pos").toDouble();
     if (data.contains("dir")) record->dir = QDir(QUrl(data.value("dir").toString()).toLocalFile());
     record->uri = data.value("uri").toString();
+    return record;
 }
 
 void Main::creationCompleteHandler()

@@ -85,7 +85,7 @@ private:
     void creationCompleteHandler();
     void onDeactivate();
     void restoreTabs();
-    void restoreTab(int index, const QString &kind, const QVariantMap &data);
+    MyViewNavigator *restoreTab(int index, const QString &kind, const QVariantMap &data);
     void onElementAdd();
 
     SettingsStore m_so;

@@ -1,5 +1,6 @@
 #include "app/Main.h"
 #include "components/keyboard/Input.h"
+#include "views/Main_mobile.h"
 #include "platform/Device.h"
 #include "ScriptedHalf.h"
 
@@ -114,6 +115,10 @@ private slots:
         QCOMPARE(main->tabHost().count(), 2);
         QCOMPARE(main->tabHost().navigator(1)->label(), QString("b.js"));
         QVERIFY(main->initial && main->showTB);
+        // Each tab shows its own saved text: the dropped tab takes nobody's place.
+        main->tabHost().setSelectedIndex(1);
+        QCoreApplication::processEvents();
+        QCOMPARE(main->activeEditor()->are->text(), QString("text of b.js"));
     }
 
     void anUnreadableStateStartsEmptyAndIsKept()
