@@ -302,8 +302,7 @@ void Main::registerKeyListener() { qApp->installEventFilter(this); }
 
 void Main::downHandler(QKeyEvent *event)
 {
-    ViewNavigator *navigator = m_tabHost->selectedNavigator();
-    auto *editor = navigator ? qobject_cast<Main_mobile *>(navigator->activeView()) : nullptr;
+    Main_mobile *editor = activeEditor();
     if (editor && editor->downHandler(event)) event->accept();
 }
 

@@ -55,7 +55,8 @@ EditorDialogs::EditorDialogs(QObject *owner, QWidget *host, const EditorStrings 
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     QScroller::grabGesture(list->viewport(), QScroller::LeftMouseButtonGesture);
-    myAlert()->contentLayout()->setContentsMargins(0, dp(8), 0, dp(8));
+    // The list fills the menu: its height alone is capped to the room above the banner.
+    myAlert()->contentLayout()->setContentsMargins(0, 0, 0, 0);
     myAlert()->contentLayout()->addWidget(list);
     connect(myAlert(), &PopUp::closed, list, [this] { list->clearSelection(); });
 

@@ -118,7 +118,7 @@ void Main_mobile::fitMenuList()
     QListWidget *list = dialogs->list;
     const int content = list->sizeHintForRow(0) * list->count() + 2 * list->frameWidth();
     const int room = m_host.tabHost().height() - tabBarHeight - actionBarHeight() - int(metrics.adHeight);
-    const int height = std::max(0, std::min(content, room - dp(16)));
+    const int height = std::max(0, std::min(content, room));
     if (list->height() != height) {
         list->setFixedHeight(height);
         dialogs->myAlert()->fitContent();
@@ -149,7 +149,6 @@ void Main_mobile::listChange(int row)
     } else if (dpcol.isPrivacyRow(row)) {
         m_host.consent().showPrivacyOptionsForm();
     }
-    emit menuRowChosen(row);
 }
 
 void Main_mobile::ucAc()
@@ -185,8 +184,7 @@ void Main_mobile::showMessage(const QString &text)
 {
     langNoResult = text;
     dialogs->alertRechText->setText(text);
-    dialogs->open("alertRech");
-    centerPopUp(dialogs->dialog("alertRech"));
+    openCentred("alertRech");
 }
 
 void Main_mobile::popupFerm() { openCentred("myAlertFerm"); }

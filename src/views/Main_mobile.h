@@ -84,9 +84,6 @@ public:
     SavedMark savedMark() const;
     void applyColourScheme();
 
-signals:
-    void menuRowChosen(int row);
-
 protected:
     void resizeEvent(QResizeEvent *event) override;
 
