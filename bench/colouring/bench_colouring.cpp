@@ -135,9 +135,16 @@ private slots:
         }
     }
 
-    // One frame's slice of 100 ranges into an editor on screen.
+    // One frame's slice of 100 ranges into an editor on screen, alone and with the repaint it asks for.
+    void slice_data()
+    {
+        QTest::addColumn<bool>("repaint");
+        QTest::newRow("slice") << false;
+        QTest::newRow("slice and repaint") << true;
+    }
     void slice()
     {
+        QFETCH(bool, repaint);
         const Document &doc = document(oneMB);
         auto edit = shownEditor(doc.script.text);
         PlainTextColourField field(edit.get());
@@ -147,22 +154,7 @@ private slots:
         QBENCHMARK {
             if (!engine.isPainting()) engine.colorize(&field, doc.payload, &client);
             FrameTicker::instance().advance();
-        }
-    }
-
-    // A slice and the repaint of the editor it asks for.
-    void sliceAndRepaint()
-    {
-        const Document &doc = document(oneMB);
-        auto edit = shownEditor(doc.script.text);
-        PlainTextColourField field(edit.get());
-        Client client;
-        XMLCodeHinting engine;
-        engine.colorize(&field, doc.payload, &client);
-        QBENCHMARK {
-            if (!engine.isPainting()) engine.colorize(&field, doc.payload, &client);
-            FrameTicker::instance().advance();
-            edit->viewport()->repaint();
+            if (repaint) edit->viewport()->repaint();
         }
     }
 

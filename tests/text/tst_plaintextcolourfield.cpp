@@ -70,6 +70,15 @@ class TestPlainTextColourField : public QObject
         return list.join('\n');
     }
 
+    // Replaces removed characters at position with added, as typing or pasting would.
+    void replace(int position, int removed, const QString &added)
+    {
+        QTextCursor cursor(m_edit->document());
+        cursor.setPosition(position);
+        cursor.setPosition(position + removed, QTextCursor::KeepAnchor);
+        cursor.insertText(added);
+    }
+
 private slots:
     void cleanup()
     {
@@ -237,10 +246,7 @@ private slots:
         const QTextCharFormat red = coloured(0xFF0000);
         const std::vector<ColourField::Run> runs{{0, 3, &red}, {4, 8, &red}, {14, 15, &red}};
         m_field->applyFormats(runs);
-        QTextCursor cursor(m_edit->document());
-        cursor.setPosition(position);
-        cursor.setPosition(position + removed, QTextCursor::KeepAnchor);
-        cursor.insertText(added);
+        replace(position, removed, added);
         QCOMPARE(shown(), expected);
     }
 
@@ -266,10 +272,7 @@ private slots:
         const QTextCharFormat red = coloured(0xFF0000);
         const std::vector<ColourField::Run> runs{{0, 2, &red}, {5, 7, &red}, {10, 12, &red}};
         m_field->applyFormats(runs);
-        QTextCursor cursor(m_edit->document());
-        cursor.setPosition(position);
-        cursor.setPosition(position + removed, QTextCursor::KeepAnchor);
-        cursor.insertText(added);
+        replace(position, removed, added);
         QCOMPARE(shown(), expected);
     }
 
