@@ -1,7 +1,11 @@
 #include "EditorStrings.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QTranslator>
+
+#include <memory>
+#include <vector>
 
 namespace {
 QString tr(const char *text) { return QCoreApplication::translate("Main_mobile", text); }
@@ -56,15 +60,16 @@ EditorStrings EditorStrings::load()
 
 void installTranslator(const QString &language)
 {
-    static QTranslator *installed = nullptr;
-    if (installed) {
-        QCoreApplication::removeTranslator(installed);
-        delete installed;
-        installed = nullptr;
-    }
-    auto translator = std::make_unique<QTranslator>();
-    if (translator->load(QStringLiteral(":/i18n/kordane_%1.qm").arg(language))) {
-        installed = translator.release();
-        QCoreApplication::installTranslator(installed);
+    // One translation file per feature unit: every one of the language is installed.
+    static std::vector<std::unique_ptr<QTranslator>> installed;
+    for (const auto &translator : installed) QCoreApplication::removeTranslator(translator.get());
+    installed.clear();
+    const QString suffix = QStringLiteral("_%1.qm").arg(language);
+    const QDir folder(QStringLiteral(":/i18n"));
+    for (const QString &name : folder.entryList({QLatin1Char('*') + suffix}, QDir::Files, QDir::Name)) {
+        auto translator = std::make_unique<QTranslator>();
+        if (!translator->load(folder.filePath(name))) continue;
+        QCoreApplication::installTranslator(translator.get());
+        installed.push_back(std::move(translator));
     }
 }

@@ -20,5 +20,6 @@ struct EditorStrings
     static EditorStrings load();
 };
 
-// Installs the translator of the device language (none for English, the source language).
+// Installs the translations of the device language: one file per feature unit, all named
+// "<unit>_<language>.qm" (none for English, the source language).
 void installTranslator(const QString &language);
