@@ -37,6 +37,19 @@ void TextArea::selectRange(int anchor, int active)
     setTextCursor(cursor);
 }
 
+void TextArea::replaceRange(int begin, int end, const QString &text)
+{
+    const int length = document()->characterCount() - 1;
+    QTextCursor cursor(document());
+    cursor.setPosition(std::clamp(begin, 0, length));
+    cursor.setPosition(std::clamp(end, 0, length), QTextCursor::KeepAnchor);
+    QString plain = text;
+    plain.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    m_settingText = true;
+    cursor.insertText(plain);
+    m_settingText = false;
+}
+
 void TextArea::mouseReleaseEvent(QMouseEvent *event)
 {
     QPlainTextEdit::mouseReleaseEvent(event);

@@ -16,6 +16,9 @@ public:
     int selectionAnchorPosition() const { return textCursor().anchor(); }
     int selectionActivePosition() const { return textCursor().position(); }
     void selectRange(int anchor, int active);
+    // Replaces [begin, end) by text, by code: not a user edit, and the rest of the document is
+    // left as it is.
+    void replaceRange(int begin, int end, const QString &text);
 
 signals:
     // The user changed the text (typing, pasting, deleting); assignments by code do not count.
