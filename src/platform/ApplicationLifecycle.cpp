@@ -13,6 +13,7 @@
 
 namespace {
 int signalPipe[2] = {-1, -1};
+QPointer<ApplicationLifecycle> currentLifecycle;
 
 void onTerminationSignal(int)
 {
@@ -25,7 +26,10 @@ ApplicationLifecycle::ApplicationLifecycle(QWidget *window, const QString &ownSc
     : QObject(window), m_window(window), m_ownScheme(ownScheme)
 {
     window->installEventFilter(this);
+    currentLifecycle = this;
 }
+
+ApplicationLifecycle *ApplicationLifecycle::current() { return currentLifecycle; }
 
 void ApplicationLifecycle::setActive(bool active)
 {
