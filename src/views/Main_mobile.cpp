@@ -383,19 +383,29 @@ void Main_mobile::deactiv()
     // Leaving the screen ends the text area's focus: the last typing is recorded before the
     // snapshot, whatever order the window system reports the two in.
     applyUndoResult(history.undoFocusOut(textAreaState()));
-    MyViewNavigator *navigatorRecord = record();
-    dataDeac = {{"are", are->text()}};
+    const MyViewNavigator *navigatorRecord = record();
+    dataDeac = navigatorRecord ? recordData(*navigatorRecord) : QVariantMap{};
+    dataDeac["are"] = are->text();
     history.writeSnapshot(dataDeac);
-    if (navigatorRecord) {
-        dataDeac["fileEnr"] = navigatorRecord->fileEnr;
-        dataDeac["save"] = navigatorRecord->save;
-        if (navigatorRecord->pos) dataDeac["pos"] = *navigatorRecord->pos;
-        if (navigatorRecord->dir) dataDeac["dir"] = QUrl::fromLocalFile(navigatorRecord->dir->path()).toString();
-        dataDeac["uri"] = navigatorRecord->uri;
-    }
     setData(dataDeac);
     if (m_host.hasSoSave) m_host.onDeactiv();
     m_host.hasSoSave = true;
+}
+
+QVariantMap Main_mobile::recordData(const MyViewNavigator &record)
+{
+    QVariantMap data{{"fileEnr", record.fileEnr}, {"save", record.save}, {"uri", record.uri},
+                     {"lineBreak", record.lineBreak}};
+    if (record.pos) data["pos"] = *record.pos;
+    if (record.dir) data["dir"] = QUrl::fromLocalFile(record.dir->path()).toString();
+    return data;
+}
+
+QVariantMap Main_mobile::startData(const MyViewNavigator &record, const QString &text)
+{
+    QVariantMap data = recordData(record);
+    data["are"] = text;
+    return data;
 }
 
 void Main_mobile::ats()
@@ -428,7 +438,9 @@ bool Main_mobile::downHandler(QKeyEvent *event)
     if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Back) {
         for (PopUp *popUp : dialogs->all()) {
             if (popUp->isOpen() && popUp->isVisible()) {
-                popUp->close();
+                // Back on the close prompt is its Cancel: a close-all stops there too.
+                if (popUp == dialogs->dialog("myAlertFerm")) documents->cancelFerm();
+                else popUp->close();
                 return true;
             }
         }
