@@ -10,6 +10,8 @@
 #include "views/DialogPlacement.h"
 #include "threadTF/ThreadTF.h"
 #include "views/EditorColours.h"
+#include "views/completion/AutoCompletion.h"
+#include "views/settings/SettingsDialogs.h"
 
 #include <QApplication>
 #include <QScrollBar>
@@ -53,6 +55,10 @@ void Main_mobile::comp()
     refreshMenuList();
 
     wireHistory();
+    completion = new AutoCompletion(*this);
+    // After the history's handler: the offers follow the change and its colouring request.
+    connect(are, &TextArea::userChanged, completion, &AutoCompletion::update);
+    settings = new SettingsDialogs(*this);
     wireDocumentCommands();
     connect(bar->menuButton, &QToolButton::clicked, this, &Main_mobile::openMenu);
     connect(bar->searchToggle, &QToolButton::clicked, this, [this] {
@@ -146,6 +152,16 @@ void Main_mobile::listChange(int row)
         setCurrentState(entering ? "replState" : "initialState");
         dpcol.setReplaceLabel(entering ? strings.langReplEx : strings.langRepl);
         refreshMenuList();
+    } else if (row == MenuRows::TextColour) {
+        settings->colo();
+    } else if (row == MenuRows::Background) {
+        settings->fcoloBGC();
+    } else if (row == MenuRows::Completion) {
+        completion->fcoloACP();
+    } else if (row == MenuRows::Performance) {
+        settings->fPerf();
+    } else if (row == MenuRows::Keyboard) {
+        settings->fKB();
     } else if (dpcol.isPrivacyRow(row)) {
         m_host.consent().showPrivacyOptionsForm();
     }
@@ -264,8 +280,10 @@ void Main_mobile::resizeHandler()
     metrics.applyOrientation(device);
     bar->setTitleLines(metrics.titleOnOneLine, strings.langTitre);
     bar->setSearchFieldWidth(int(metrics.langSearchSize));
+    if (settings) settings->resized();
     resPop();
     m_host.resizeHandler();
+    if (completion) callLater(completion, [this] { completion->myAlertACXYres(); });
 }
 
 void Main_mobile::applyColourScheme()

@@ -43,15 +43,16 @@ void TextArea::scrollToRange(int, int) { ensureCursorVisible(); }
 
 QChar TextArea::characterAt(int position) const { return document()->characterAt(position); }
 
-void TextArea::replaceRange(int begin, int end, const QString &replacement)
+void TextArea::replaceRange(int begin, int end, const QString &text)
 {
-    // Told once, by dispatchChange, even when nothing was removed or added.
     const int length = document()->characterCount() - 1;
     QTextCursor cursor(document());
     cursor.setPosition(std::clamp(begin, 0, length));
     cursor.setPosition(std::clamp(end, 0, length), QTextCursor::KeepAnchor);
+    QString plain = text;
+    plain.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     m_settingText = true;
-    cursor.insertText(replacement);
+    cursor.insertText(plain);
     m_settingText = false;
 }
 

@@ -23,6 +23,8 @@ public:
     void scrollToRange(int begin = 0, int end = 2147483647) override;
     bool isMultiLine() const override { return true; }
     QChar characterAt(int position) const override;
+    // Replaces [begin, end) by text, by code: not a user edit (a key of the code keyboard tells
+    // its change by dispatchChange), and the rest of the document is left as it is.
     void replaceRange(int begin, int end, const QString &text) override;
     void dispatchChange() override { emit userChanged(); }
     void dispatchEnter() override {}
