@@ -16,6 +16,7 @@
 
 namespace {
 int signalPipe[2] = {-1, -1};
+QPointer<ApplicationLifecycle> currentLifecycle;
 
 void onTerminationSignal(int)
 {
@@ -28,6 +29,7 @@ ApplicationLifecycle::ApplicationLifecycle(QWidget *window, const QString &ownSc
     : QObject(window), m_window(window), m_ownScheme(ownScheme)
 {
     window->installEventFilter(this);
+    currentLifecycle = this;
     connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
         observe(state == Qt::ApplicationActive ? Foreground::Focused : Foreground::Unfocused);
     });
@@ -42,6 +44,8 @@ void ApplicationLifecycle::observe(Foreground::Signal signal)
 {
     if (m_foreground.observe(signal)) setActive(m_foreground.inForeground());
 }
+
+ApplicationLifecycle *ApplicationLifecycle::current() { return currentLifecycle; }
 
 void ApplicationLifecycle::setActive(bool active)
 {

@@ -21,6 +21,9 @@ class ApplicationLifecycle : public QObject
 public:
     ApplicationLifecycle(QWidget *window, const QString &ownScheme);
     ~ApplicationLifecycle() override;
+    // The life cycle of the run (the last one made), for services that follow it from below
+    // the application; none before the application object exists.
+    static ApplicationLifecycle *current();
 
     bool isActive() const { return m_active; }
     void setActive(bool active);
