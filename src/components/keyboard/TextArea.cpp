@@ -9,15 +9,20 @@ TextArea::TextArea(QWidget *parent)
     setUndoRedoEnabled(false); // the editor keeps its own history of whole texts
     setAccessibleName(QStringLiteral("Text"));
     connect(document(), &QTextDocument::contentsChange, this, [this](int, int removed, int added) {
+        m_text.reset();
         if (!m_settingText && (removed || added)) emit userChanged();
     });
 }
 
 QString TextArea::text() const
 {
+    // Kept until the next change: colouring, the history and the saved state all ask for the
+    // whole text, and share one copy of it.
+    if (m_text) return *m_text;
     // Raw text keeps non-breaking spaces, which toPlainText() would turn into plain ones.
     QString text = document()->toRawText();
     text.replace(QChar::ParagraphSeparator, QLatin1Char('\r'));
+    m_text = text;
     return text;
 }
 

@@ -2,6 +2,7 @@
 #include "components/keyboard/KeyboardAware.h"
 
 #include <QPlainTextEdit>
+#include <optional>
 
 // The multi-line text control. Its text holds each line break as a single "\r"; positions are
 // UTF-16 code units of that text, so they equal the document's character positions. It takes
@@ -43,4 +44,5 @@ protected:
 
 private:
     bool m_settingText = false;
+    mutable std::optional<QString> m_text; // the text until the document changes
 };
