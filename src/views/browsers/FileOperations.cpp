@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QSaveFile>
 
 #include <cerrno>
 #include <cstdio>
@@ -250,6 +251,13 @@ Outcome paste(const QString &entry, const QString &folder, bool copy, bool repla
         return Outcome::Failed;
     }
     return removeTree(old) ? Outcome::Done : Outcome::Failed;
+}
+
+bool writeWhole(const QString &path, const QByteArray &bytes)
+{
+    QSaveFile file(path);
+    // Unbuffered, so that a full disk shows in write() rather than in a flush nobody checks.
+    return file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && file.write(bytes) == bytes.size() && file.commit();
 }
 
 }

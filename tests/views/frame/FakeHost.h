@@ -58,6 +58,15 @@ public:
     void setShowTB(bool shown) override { showTB = shown; }
     void ferme() override { ++closeAllSteps; }
     void exitProgram() override { exited = true; }
+    void quitApplication() override { quit = true; }
+    QDir getRootDir() override
+    {
+        initialDir = QDir::rootPath();
+        return QDir::home();
+    }
+    void playFade() override { ++fades; }
+    bool quit = false;
+    int fades = 0;
     int closeAllSteps = 0;
     bool exited = false;
 
