@@ -1,6 +1,8 @@
 #include "FolderListViewSave.h"
 
 #include "components/MyViewNavigator.h"
+#include "components/keyboard/Input.h"
+#include "platform/EventServices.h"
 #include "platform/Metrics.h"
 #include "platform/SettingsStore.h"
 #include "platform/TabHost.h"
@@ -15,8 +17,8 @@
 using FileOperations::Outcome;
 
 FolderListViewSave::FolderListViewSave(EditorHost &host)
-    : FolderBrowser(host, BrowserStrings::saveAs()), inp(new QLineEdit(this)), fileNameLabel(new QLabel(this)),
-      inpDoss(new QLineEdit), inpRenom(new QLineEdit)
+    : FolderBrowser(host, BrowserStrings::saveAs()), inp(new TextInput(this)), fileNameLabel(new QLabel(this)),
+      inpDoss(new TextInput), inpRenom(new TextInput)
 {
     fileNameLabel->setText(strings.langFichName);
     fileNameLabel->setObjectName("fileNameLabel");
@@ -37,6 +39,22 @@ FolderListViewSave::FolderListViewSave(EditorHost &host)
         inp->clearFocus();
         enr();
     });
+    for (TextInput *field : {inp, inpDoss, inpRenom}) followKeyboard(field);
+}
+
+void FolderListViewSave::followKeyboard(TextInput *field)
+{
+    connect(field->keyboard(), &KeyboardClient::customSoftKeyboardActivate, this, [this] { skbIsOpen = true; });
+    // Cleared after the key that closed the keyboard has been handled, so that key does nothing else.
+    connect(field->keyboard(), &KeyboardClient::softKeyboardDeactivate, this,
+            [this] { callLater(this, [this] { skbIsOpen = false; }); });
+}
+
+bool FolderListViewSave::downHandler(QKeyEvent *event)
+{
+    const bool back = event->key() == Qt::Key_Escape || event->key() == Qt::Key_Back;
+    if (back && !Input::isNative && skbIsOpen) return false;
+    return FolderBrowser::downHandler(event);
 }
 
 void FolderListViewSave::comp()
@@ -86,7 +104,7 @@ void FolderListViewSave::comp()
 }
 
 PopUp *FolderListViewSave::prompt(const QString &name, QLabel *&message, void (FolderListViewSave::*confirm)(),
-                                  QLineEdit *field)
+                                  TextInput *field)
 {
     message = new QLabel;
     QPushButton *yes = makeButton(strings.langOk);

@@ -1,7 +1,8 @@
 #pragma once
 #include "views/browsers/FolderBrowser.h"
 
-#include <QLineEdit>
+#include "components/keyboard/TextInput.h"
+
 #include <QPointer>
 
 class FolderListViewSaveRow;
@@ -19,7 +20,7 @@ public:
     explicit FolderListViewSave(EditorHost &host);
     QString kind() const override { return viewKind; }
 
-    QLineEdit *inp;
+    TextInput *inp;
     QLabel *fileNameLabel;
     QString alertMess, alertMess2;
     quint32 vpopLab = 480;
@@ -29,11 +30,14 @@ public:
     RowList *listLongPress = nullptr;
     PopUp *alertSuppr = nullptr, *alertEnr = nullptr, *alertRenom = nullptr, *alertDoss = nullptr,
           *alertError = nullptr, *alertCouper = nullptr, *alertRepl = nullptr;
-    QLineEdit *inpDoss;
-    QLineEdit *inpRenom;
+    TextInput *inpDoss;
+    TextInput *inpRenom;
+    // The code keyboard is open over one of the view's fields.
+    bool skbIsOpen = false;
 
     void changeDir() override;
     QList<PopUp *> popUps() const override;
+    bool downHandler(QKeyEvent *event) override;
 
     void enr();
     void okEnr();
@@ -67,8 +71,9 @@ private:
     void takeIntoClipboard(bool copy);
     void pasteRow(bool enabled);
     void openDialog(PopUp *dialog, const QString &message);
-    PopUp *prompt(const QString &name, QLabel *&message, void (FolderListViewSave::*confirm)(), QLineEdit *field = nullptr);
+    PopUp *prompt(const QString &name, QLabel *&message, void (FolderListViewSave::*confirm)(), TextInput *field = nullptr);
     void applyOrientation();
+    void followKeyboard(TextInput *field);
     QString kindWord(bool folder) const { return folder ? strings.langDossier : strings.langFichier; }
 
     QVector<::MenuRow> m_longPressRows;
