@@ -8,6 +8,7 @@
 #include "views/Main_mobile.h"
 #include "views/browsers/FolderListView.h"
 #include "views/browsers/FolderListViewSave.h"
+#include "views/browsers/FolderListing.h"
 #include "views/files/DocumentText.h"
 
 #include <QApplication>
@@ -127,14 +128,7 @@ void Main::creationCompleteHandler()
     if (!showTB) m_tabHost->setTabBarVisible(false);
 }
 
-QDir Main::getRootDir()
-{
-    const QFileInfoList roots = QDir::drives();
-    const QString firstRoot = roots.isEmpty() ? QDir::rootPath() : roots.first().absoluteFilePath();
-    initialDir = QDir::toNativeSeparators(firstRoot);
-    if (const auto dir = m_so.text("dir")) return QDir(QDir(firstRoot).absoluteFilePath(*dir));
-    return QDir::home();
-}
+QDir Main::getRootDir() { return QDir(FolderListing::startFolder(m_so.text("dir"), &initialDir)); }
 
 double Main::scaleFactor()
 {

@@ -173,8 +173,11 @@ void RowList::layoutRows()
 {
     if (!m_factory) return;
     const int scroll = verticalScrollBar()->value();
+    // The list's own size counts before the viewport follows it (a hidden list resizes its
+    // viewport only when shown): rows made while it is shown would miss a drop shadow's picture.
+    const QSize view = viewport()->size().expandedTo(maximumViewportSize());
     const int first = std::max(0, (scroll - topMargin) / m_rowHeight);
-    const int last = m_count == 0 ? -1 : std::min(m_count - 1, (scroll + viewport()->height()) / m_rowHeight);
+    const int last = m_count == 0 ? -1 : std::min(m_count - 1, (scroll + view.height()) / m_rowHeight);
     const size_t needed = size_t(std::max(0, last - first + 1));
     while (m_pool.size() < needed) {
         ItemRenderer *renderer = m_factory();
@@ -204,7 +207,7 @@ void RowList::layoutRows()
         const int index = renderer->m_index;
         const int top = topMargin + index * m_rowHeight - scroll - (index == 0 ? topMargin : 0);
         const int height = m_rowHeight + (index == 0 ? topMargin : 0) + (index == m_count - 1 ? bottomMargin : 0);
-        renderer->setGeometry(0, top, viewport()->width(), height);
+        renderer->setGeometry(0, top, view.width(), height);
         renderer->show();
         renderer->update();
     }

@@ -45,7 +45,6 @@ FolderBrowser::FolderBrowser(EditorHost &host, const BrowserStrings &texts)
     adHeight = quint32(banner.height());
     body->addSpacing(int(adHeight));
     setTitleContent({title});
-    setActionContent({upButton, menuButton});
 
     connect(upButton, &QToolButton::clicked, this, &FolderBrowser::up);
     connect(menuButton, &QToolButton::clicked, this, &FolderBrowser::handleClick);
@@ -118,7 +117,9 @@ void FolderBrowser::listFolder()
     nativePath = QDir::toNativeSeparators(currDir);
     currentDirLabel->setText(nativePath);
     currentDirLabel->setAccessibleName(nativePath);
-    upButton->setVisible(FolderListing::upButtonVisible(nativePath, initialDir));
+    // The action bar shows what the view gives it: the up button is given or left out.
+    if (FolderListing::upButtonVisible(nativePath, initialDir)) setActionContent({upButton, menuButton});
+    else setActionContent({menuButton});
 }
 
 const ListingRow *FolderBrowser::selectedRow() const

@@ -44,7 +44,7 @@ public:
     // The row tapped in the listing (its selected row): a folder is entered, a file handled.
     virtual void changeDir() = 0;
     void up();
-    void editeur();
+    virtual void editeur();
     void actu();
     void rootDir();
     void quitter();

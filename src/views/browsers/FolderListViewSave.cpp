@@ -70,9 +70,10 @@ void FolderListViewSave::comp()
     listLongPress->setObjectName("listLongPress");
     listLongPress->setAccessibleName(strings.accMenu);
     listLongPress->setRowHeight(dp(48));
-    listLongPress->setFactory([this] { return new FolderListViewSaveMenuRow(m_longPressRows); });
+    // Sized before its rows are made, so that they are all made now rather than while it shows.
     listLongPress->setCount(int(m_longPressRows.size()));
     listLongPress->setFixedSize(dp(200), listLongPress->contentHeight());
+    listLongPress->setFactory([this] { return new FolderListViewSaveMenuRow(m_longPressRows); });
     myAlertLongPress->contentLayout()->addWidget(listLongPress);
     connect(listLongPress, &RowList::itemClicked, this, [this](int row) {
         myAlertLongPress->close();
@@ -136,10 +137,7 @@ ItemRenderer *FolderListViewSave::makeRow() { return new FolderListViewSaveRow(*
 void FolderListViewSave::listChange(int row)
 {
     switch (row) {
-    case Editeur:
-        host().selFermMulti = false;
-        editeur();
-        break;
+    case Editeur: editeur(); break;
     case Enr: enr(); break;
     case Doss: doss(); break;
     case Coller: couperColler(); break;
@@ -147,6 +145,12 @@ void FolderListViewSave::listChange(int row)
     case RootDir: rootDir(); break;
     default: break;
     }
+}
+
+void FolderListViewSave::editeur()
+{
+    host().selFermMulti = false;
+    FolderBrowser::editeur();
 }
 
 void FolderListViewSave::changeDir()

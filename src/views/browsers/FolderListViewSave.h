@@ -38,6 +38,8 @@ public:
     void changeDir() override;
     QList<PopUp *> popUps() const override;
     bool downHandler(QKeyEvent *event) override;
+    // Returns without saving: a pending close of all tabs ends here.
+    void editeur() override;
 
     void enr();
     void okEnr();

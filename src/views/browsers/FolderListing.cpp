@@ -36,6 +36,14 @@ bool upButtonVisible(const QString &nativePath, const QString &initialDir)
     return !nativePath.isEmpty() && !initialDir.isEmpty() && nativePath != initialDir;
 }
 
+QString startFolder(const std::optional<QString> &stored, QString *firstRoot)
+{
+    const QFileInfoList roots = QDir::drives();
+    const QString root = roots.isEmpty() ? QDir::rootPath() : roots.first().absoluteFilePath();
+    *firstRoot = QDir::toNativeSeparators(root);
+    return stored ? QDir::cleanPath(QDir(root).absoluteFilePath(*stored)) : QDir::homePath();
+}
+
 QString parentOf(const QString &folder)
 {
     // By name alone: the folder may have gone since it was listed.

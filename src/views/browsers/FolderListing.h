@@ -2,6 +2,7 @@
 #include <QFileInfo>
 #include <QString>
 #include <QVector>
+#include <optional>
 
 // One row of a browser's listing: the entry, 1 for a folder or 2 for anything else, its name.
 struct ListingRow
@@ -21,6 +22,9 @@ QVector<ListingRow> list(const QString &folder);
 void sort(QVector<ListingRow> &rows);
 // The up button is shown for a folder other than the top one, once the top one is known.
 bool upButtonVisible(const QString &nativePath, const QString &initialDir);
+// Where the browsers start: the stored folder resolved against the first root, or the home
+// folder when none is stored. firstRoot receives the native path of the first root.
+QString startFolder(const std::optional<QString> &stored, QString *firstRoot);
 // The folder one level up (the folder itself at the root).
 QString parentOf(const QString &folder);
 

@@ -6,6 +6,7 @@
 #include "platform/TabHost.h"
 #include "views/EditorHost.h"
 #include "views/Main_mobile.h"
+#include "views/browsers/FolderListing.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -59,11 +60,7 @@ public:
     void ferme() override { ++closeAllSteps; }
     void exitProgram() override { exited = true; }
     void quitApplication() override { quit = true; }
-    QDir getRootDir() override
-    {
-        initialDir = QDir::rootPath();
-        return QDir::home();
-    }
+    QDir getRootDir() override { return QDir(FolderListing::startFolder(store.text("dir"), &initialDir)); }
     void playFade() override { ++fades; }
     bool quit = false;
     int fades = 0;
