@@ -8,6 +8,8 @@
 #include "views/EditorStrings.h"
 #include "views/MenuRows.h"
 #include "views/files/DocumentCommands.h"
+#include "views/lines/LineCommands.h"
+#include "views/search/SearchCommands.h"
 #include "views/undo/UndoHistory.h"
 #include "text/code/PlainTextColourField.h"
 #include "text/code/XMLCodeHinting.h"
@@ -45,6 +47,8 @@ public:
     QVariantMap dataDeac;
     UndoHistory history;
     DocumentCommands *documents;
+    SearchCommands *search;
+    LineCommands *lines;
     // The engine paints into the field: the field is declared first, so that it outlives the engine.
     std::unique_ptr<PlainTextColourField> colourField;
     std::unique_ptr<XMLCodeHinting> xmlCodeHinting; // made when the view's creation completes
@@ -52,6 +56,8 @@ public:
     int rechDeb = -1;
     int rechFin = -1;
     QTextCharFormat highlightFormat;
+    // A search highlight may be painted: every colouring request drops it.
+    bool tfBool() const { return rechDeb != -1; }
 
     // Colouring: a request for the whole text, the tokenizer's answer, the end of a painting, and
     // the stored colours copied into the engine.
@@ -83,6 +89,8 @@ public:
     void applyUndoResult(const UndoResult &result);
     SavedMark savedMark() const;
     void applyColourScheme();
+    // Fills the menu list from its rows.
+    void refreshMenuList();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -96,7 +104,6 @@ private:
     void ats();
     void resPop();
     void fitMenuList();
-    void refreshMenuList();
     void layoutTextArea();
     void wireHistory();
     void wireDocumentCommands();

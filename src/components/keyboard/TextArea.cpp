@@ -1,5 +1,7 @@
 #include "TextArea.h"
 
+#include <QScrollBar>
+#include <QSignalBlocker>
 #include <QTextBlock>
 
 TextArea::TextArea(QWidget *parent) : QPlainTextEdit(parent)
@@ -35,6 +37,26 @@ void TextArea::selectRange(int anchor, int active)
     cursor.setPosition(std::clamp(anchor, 0, length));
     cursor.setPosition(std::clamp(active, 0, length), QTextCursor::KeepAnchor);
     setTextCursor(cursor);
+}
+
+void TextArea::scrollToRange(int begin, int end)
+{
+    // The widget scrolls only to its own cursor: a cursor at the range shows it, and the kept
+    // one goes back without a word to listeners and without scrolling back.
+    const QTextCursor kept = textCursor();
+    const QSignalBlocker quiet(this);
+    const int length = document()->characterCount() - 1;
+    QTextCursor target(document());
+    for (const int position : {end, begin}) {
+        target.setPosition(std::clamp(position, 0, length));
+        setTextCursor(target);
+        ensureCursorVisible();
+    }
+    const int vertical = verticalScrollBar()->value();
+    const int horizontal = horizontalScrollBar()->value();
+    setTextCursor(kept);
+    verticalScrollBar()->setValue(vertical);
+    horizontalScrollBar()->setValue(horizontal);
 }
 
 void TextArea::mouseReleaseEvent(QMouseEvent *event)

@@ -16,6 +16,8 @@ public:
     int selectionAnchorPosition() const { return textCursor().anchor(); }
     int selectionActivePosition() const { return textCursor().position(); }
     void selectRange(int anchor, int active);
+    // Scrolls so that [begin, end) is in view; the selection does not move.
+    void scrollToRange(int begin, int end);
 
 signals:
     // The user changed the text (typing, pasting, deleting); assignments by code do not count.
