@@ -25,27 +25,31 @@ LineCommands::LineCommands(Main_mobile &view) : QObject(&view), m_view(view)
     txtLign->setPlaceholderText(tr("12 or 3-7"));
     txtLign->setInputMethodHints(Qt::ImhPreferNumbers);
     txtLign->setMinimumHeight(dp(40));
-    txtLign->setMinimumWidth(std::min(dp(260), popUp->parentWidget()->width() - dp(64)));
+    txtLign->setMinimumWidth(dp(96));
     txtLign->installEventFilter(this);
     cancelButton = new QPushButton(strings.langCancel, popUp);
     goButton = new QPushButton(strings.langOuiLign, popUp);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
+    // The entry and the buttons share a row, so that the dialog fits a phone held sideways.
+    auto *row = new QHBoxLayout;
+    row->addWidget(txtLign, 1);
     for (QPushButton *button : {cancelButton, goButton}) {
         button->setAccessibleName(button->text());
         button->setMinimumHeight(dp(40));
-        buttons->addWidget(button);
+        row->addWidget(button);
     }
     popUp->contentLayout()->addWidget(heading);
-    popUp->contentLayout()->addWidget(txtLign);
-    popUp->contentLayout()->addLayout(buttons);
+    popUp->contentLayout()->addLayout(row);
 
     connect(goButton, &QPushButton::clicked, this, &LineCommands::ouiLign);
     connect(cancelButton, &QPushButton::clicked, this, &LineCommands::myAlertLignClose);
     popUp->setClosesOnOutsidePress(false);
     connect(popUp, &PopUp::outsidePress, this, &LineCommands::myAlertLignClose);
     connect(popUp, &PopUp::closed, this, [this] { callLater(this, [this] { myAlertLignOnCloseCL(); }); });
-    connect(view.dialogs->dialog("alertRech"), &PopUp::closed, this, [this] { alertLignBool = false; });
+    connect(view.dialogs->dialog("alertRech"), &PopUp::closed, this, [this] {
+        // The user corrects the entry at once.
+        if (alertLignBool && dialog()->isOpen()) txtLign->setFocus();
+        alertLignBool = false;
+    });
 }
 
 PopUp *LineCommands::dialog() const { return m_view.dialogs->dialog("myAlertLign"); }

@@ -2,10 +2,12 @@
 
 #include "components/MyViewNavigator.h"
 #include "platform/Metrics.h"
+#include "platform/ViewNavigator.h"
 #include "views/Main_mobile.h"
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLabel>
 
 namespace {
 QString tr(const char *text) { return QCoreApplication::translate("SearchCommands", text); }
@@ -15,15 +17,20 @@ void dropFocus()
     if (QWidget *focused = QApplication::focusWidget()) focused->clearFocus();
 }
 
-TextArea *popUpField(PopUp *popUp, const QString &name, const QString &prompt, int height)
+TextArea *popUpField(PopUp *popUp, const char *objectName, const QString &name, const QString &prompt)
 {
+    // The prompt stays in view above the field, which keeps its text once the term is in.
+    auto *label = new QLabel(prompt, popUp);
+    label->setObjectName("dialogText");
     auto *field = new TextArea(popUp);
-    field->setObjectName(popUp->objectName() == QLatin1String("myAlertRech") ? "areRech" : "areRepl");
+    field->setObjectName(objectName);
     field->setAccessibleName(name);
-    field->setPlaceholderText(prompt);
-    field->setFixedHeight(height);
+    field->setMinimumHeight(dp(36));
     field->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    popUp->contentLayout()->setContentsMargins(dp(8), dp(8), dp(8), dp(8));
+    label->setBuddy(field);
+    popUp->contentLayout()->setContentsMargins(dp(12), dp(8), dp(12), dp(12));
+    popUp->contentLayout()->setSpacing(dp(6));
+    popUp->contentLayout()->addWidget(label);
     popUp->contentLayout()->addWidget(field);
     popUp->setAccessibleName(name);
     return field;
@@ -34,11 +41,10 @@ SearchCommands::SearchCommands(Main_mobile &view) : QObject(&view), m_view(view)
 {
     EditorDialogs &dialogs = *view.dialogs;
     EditorActionBar &bar = *view.bar;
-    const int fieldHeight = dp(view.metrics.rechH) - dp(16);
     PopUp *rech = dialogs.dialog("myAlertRech");
     PopUp *repl = dialogs.dialog("myAlertRepl");
-    areRech = popUpField(rech, tr("Search term"), tr("Search for"), fieldHeight);
-    areRepl = popUpField(repl, tr("Replacement"), tr("Replace with"), fieldHeight);
+    areRech = popUpField(rech, "areRech", tr("Search term"), tr("Search for"));
+    areRepl = popUpField(repl, "areRepl", tr("Replacement"), tr("Replace with"));
     rech->setOwnButton(bar.btRech2);
     repl->setOwnButton(bar.btRepl);
 
@@ -130,8 +136,8 @@ void SearchCommands::toggle(PopUp *popUp)
         popUp->close();
         return;
     }
-    placePopUps();
     m_view.dialogs->open(popUp->objectName());
+    placePopUps(); // after the opening, which fits a pop-up to its contents
 }
 
 void SearchCommands::frech2() { toggle(m_view.dialogs->dialog("myAlertRech")); }
@@ -140,17 +146,18 @@ void SearchCommands::freplac() { toggle(m_view.dialogs->dialog("myAlertRepl")); 
 
 void SearchCommands::placePopUps()
 {
-    // Under the action bar, the replacement's pop-up below the search term's, both as wide as
-    // the dialogs' texts may be.
-    const int width = std::min(int(m_view.metrics.vpopLab), m_view.width() - 2 * dp(8));
-    const int top = m_view.navigator() ? m_view.navigator()->actionBar()->height() + m_view.tabBarHeight : 0;
-    int y = top + dp(4);
+    // Under the action bar, as wide as the dialogs' texts may be and no taller than the room
+    // above the banner. Opening one closes the other, so both take the same place.
+    const ViewNavigator *navigator = m_view.navigator();
+    if (!navigator) return;
+    const int top = navigator->actionBar()->height() + m_view.tabBarHeight;
+    const int room = navigator->height() - navigator->actionBar()->height() - int(m_view.metrics.adHeight);
+    const int width = std::min(int(m_view.metrics.vpopLab), navigator->width() - 2 * dp(8));
+    const int height = std::max(dp(96), std::min(dp(m_view.metrics.rechH), room - dp(8)));
     for (const char *name : {"myAlertRech", "myAlertRepl"}) {
         PopUp *popUp = m_view.dialogs->dialog(name);
-        popUp->setFixedWidth(width);
-        popUp->adjustSize();
-        popUp->move((m_view.width() - width) / 2, y);
-        y += popUp->height() + dp(4);
+        popUp->setFixedSize(width, height);
+        popUp->move((navigator->width() - width) / 2, top + dp(4));
     }
 }
 
@@ -240,6 +247,6 @@ void SearchCommands::alertRechClose()
     if (!alertRechBool) return;
     alertRechBool = false;
     // The user can type the missing search term at once.
-    placePopUps();
     m_view.dialogs->open("myAlertRech");
+    placePopUps();
 }
