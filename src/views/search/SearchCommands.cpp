@@ -202,7 +202,8 @@ void SearchCommands::freplSucc()
         return;
     }
     are->setFocus();
-    are->setText(step.text);
+    // By code, as a whole new text would be, but without laying the whole document out again.
+    are->replaceRange(step.begin, step.begin + int(vrech.size()), vrepl);
     are->selectRange(step.begin, step.end);
     m_view.XMLCodeH();
     // The history takes the new text when the area loses the focus, but the tab holds a text

@@ -26,12 +26,7 @@ class TestGoToLineView : public QObject
     static PopUp *box(Main_mobile *view) { return view->dialogs->dialog("alertRech"); }
 
 private slots:
-    void init()
-    {
-        Device::setCurrent(Device{});
-        host = std::make_unique<FakeHost>();
-        host->tabs.show();
-    }
+    void init() { host = FakeHost::start(); }
     void cleanup()
     {
         host.reset();

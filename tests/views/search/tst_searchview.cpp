@@ -43,13 +43,7 @@ class TestSearchView : public QObject
 
 private slots:
     void initTestCase() { tokenizer = ScriptedHalf::install(BuildSettings::tokenizerId); }
-    void init()
-    {
-        Device::setCurrent(Device{});
-        installTranslator("en");
-        host = std::make_unique<FakeHost>();
-        host->tabs.show();
-    }
+    void init() { host = FakeHost::start(); }
     void cleanup() { host.reset(); }
 
     void enterStepsFromTheCaretAndKeepsTheSelection()
