@@ -1,11 +1,13 @@
 #include "BuildSettings.h"
 #include "FullDisk.h"
+#include "OddFiles.h"
 #include "ScriptedHalf.h"
 #include "app/Main.h"
 #include "extensions/saf/DocumentLegacy.h"
 #include "native/saf/DocumentFiles.h"
 #include "native/saf/SafHalf.h"
 #include "platform/Device.h"
+#include "platform/TextFile.h"
 #include "views/EditorDialogs.h"
 #include "views/Main_mobile.h"
 #include "views/MenuRows.h"
@@ -16,10 +18,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-// Save of an open document on a full disk, through the application object and the desktop
-// document storage as the program runs them: the file keeps its text, the tab stays unsaved and
-// the message box says why.
-class TestSaveFullDisk : public QObject
+// The application object with the desktop document storage, as the program runs them, on files
+// that fight back: a full disk, and open-with requests for what is no document.
+class TestRealDocuments : public QObject
 {
     Q_OBJECT
     QTemporaryDir dir;
@@ -52,6 +53,7 @@ private slots:
         DocumentLegacy::dispose();
     }
 
+    // The file keeps its text, the tab stays unsaved and the message box says why.
     void saveOnAFullDiskIsNoSave_data()
     {
         FullDisk::addWriteSizes();
@@ -97,7 +99,37 @@ private slots:
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), old);
     }
+
+    // Refused at once with a message: no hang, no crash, and the typed text stays.
+    void openWithOfWhatIsNoDocument_data()
+    {
+        QTest::addColumn<int>("entry"); // an OddFile, or -1 for a file past the size bound
+        QTest::newRow("FIFO") << int(OddFile::Fifo);
+        QTest::newRow("endless device") << int(OddFile::ZeroDevice);
+        QTest::newRow("link to /dev/urandom") << int(OddFile::LinkToUrandom);
+        QTest::newRow("past 256 MB") << -1;
+    }
+    void openWithOfWhatIsNoDocument()
+    {
+        QFETCH(int, entry);
+        const QString path = dir.filePath("handed.js");
+        QVERIFY(entry < 0 ? makeSparseFile(path, TextFile::maxDocumentBytes + 1) : makeOddFile(OddFile(entry), path, dir.path()));
+        QTest::mouseClick(editor()->are->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+        QTest::keyClicks(editor()->are, "typed");
+        settle();
+
+        main->openChemSAFCL({DocumentFiles::addressOf(path)});
+        settle();
+        QCOMPARE(main->tabHost().count(), 1);
+        QCOMPARE(editor()->are->text(), QString("typed"));
+        QVERIFY(!tab()->save);
+        QVERIFY(editor()->dialogs->dialog("alertRech")->isOpen());
+        QVERIFY2(editor()->dialogs->alertRechText->text().contains("handed.js"),
+                 qPrintable(editor()->dialogs->alertRechText->text()));
+        QFile::remove(path);
+        QFile::remove(dir.filePath("other"));
+    }
 };
 
-QTEST_MAIN(TestSaveFullDisk)
-#include "tst_savefulldisk.moc"
+QTEST_MAIN(TestRealDocuments)
+#include "tst_realdocuments.moc"
