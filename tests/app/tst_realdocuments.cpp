@@ -1,8 +1,8 @@
 #include "BuildSettings.h"
 #include "FullDisk.h"
 #include "OddFiles.h"
+#include "RunningMain.h"
 #include "ScriptedHalf.h"
-#include "app/Main.h"
 #include "extensions/saf/DocumentLegacy.h"
 #include "native/saf/DocumentFiles.h"
 #include "native/saf/SafHalf.h"
@@ -24,14 +24,12 @@ class TestRealDocuments : public QObject
 {
     Q_OBJECT
     QTemporaryDir dir;
-    std::unique_ptr<Main> main;
+    RunningMain running;
+    std::unique_ptr<Main> &main = running.main;
 
-    Main_mobile *editor() const { return main->activeEditor(); }
-    MyViewNavigator *tab() const { return qobject_cast<MyViewNavigator *>(main->tabHost().navigator(0)); }
-    void settle()
-    {
-        for (int i = 0; i < 4; ++i) QCoreApplication::processEvents();
-    }
+    Main_mobile *editor() const { return running.editor(); }
+    MyViewNavigator *tab() const { return running.tab(0); }
+    static void settle() { RunningMain::settle(); }
 
 private slots:
     void init()
@@ -41,11 +39,7 @@ private slots:
         ScriptedHalf::install(BuildSettings::tokenizerId);
         DocumentLegacy::dispose();
         registerSafHalf();
-        main = std::make_unique<Main>(MainPaths{dir.filePath("memoPositions.ini"), dir.filePath("viewState")});
-        main->resize(480, 854);
-        main->show();
-        main->start();
-        settle();
+        running.start({dir.filePath("memoPositions.ini"), dir.filePath("viewState")});
     }
     void cleanup()
     {
