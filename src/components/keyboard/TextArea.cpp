@@ -1,8 +1,10 @@
 #include "TextArea.h"
 
+#include <QScrollBar>
 #include <QTextBlock>
 
-TextArea::TextArea(QWidget *parent) : QPlainTextEdit(parent)
+TextArea::TextArea(QWidget *parent)
+    : KeyboardAware(parent, KeyboardClient::Moving::Both)
 {
     setUndoRedoEnabled(false); // the editor keeps its own history of whole texts
     setAccessibleName(QStringLiteral("Text"));
@@ -37,6 +39,10 @@ void TextArea::selectRange(int anchor, int active)
     setTextCursor(cursor);
 }
 
+void TextArea::scrollToRange(int, int) { ensureCursorVisible(); }
+
+QChar TextArea::characterAt(int position) const { return document()->characterAt(position); }
+
 void TextArea::replaceRange(int begin, int end, const QString &text)
 {
     const int length = document()->characterCount() - 1;
@@ -50,14 +56,19 @@ void TextArea::replaceRange(int begin, int end, const QString &text)
     m_settingText = false;
 }
 
+QPoint TextArea::textOrigin() const
+{
+    return viewport()->mapToGlobal(QPoint(-horizontalScrollBar()->value(), -verticalScrollBar()->value()));
+}
+
 void TextArea::mouseReleaseEvent(QMouseEvent *event)
 {
-    QPlainTextEdit::mouseReleaseEvent(event);
+    KeyboardAware::mouseReleaseEvent(event);
     emit pressEnded();
 }
 
 void TextArea::focusOutEvent(QFocusEvent *event)
 {
-    QPlainTextEdit::focusOutEvent(event);
+    KeyboardAware::focusOutEvent(event);
     emit focusLost();
 }
