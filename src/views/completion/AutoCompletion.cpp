@@ -53,12 +53,12 @@ void AutoCompletion::update()
 {
     if (!isOn()) return;
     // Read character by character: a keystroke never copies the document.
-    const QTextDocument *document = m_view.are->document();
-    const CompletionOffers::Text text{[document](int i) {
-                                          const QChar c = document->characterAt(i);
+    const TextArea *are = m_view.are;
+    const CompletionOffers::Text text{[are](int i) {
+                                          const QChar c = are->characterAt(i);
                                           return c == QChar::ParagraphSeparator ? QChar('\r') : c;
                                       },
-                                      document->characterCount() - 1};
+                                      are->document()->characterCount() - 1};
     const QStringList offers = CompletionOffers::update(text, m_view.are->selectionAnchorPosition(), &vautoComp);
     if (offers.isEmpty()) {
         myAlertAC->close();
@@ -116,7 +116,7 @@ void AutoCompletion::myAlertACXY()
     const QRect after = are->cursorRect(cursor);
     const int width = after.top() == before.top() && after.x() > before.x()
         ? after.x() - before.x()
-        : are->fontMetrics().horizontalAdvance(are->document()->characterAt(std::max(0, caret - 1)));
+        : are->fontMetrics().horizontalAdvance(are->characterAt(std::max(0, caret - 1)));
     const QPoint origin = are->viewport()->mapTo(host, before.topLeft());
     const CompletionPlacement placement{QRect(are->mapTo(host, QPoint(0, 0)), are->size()),
                                         QRect(origin, QSize(width, before.height())), myAlertAC->size(),
@@ -135,7 +135,7 @@ void AutoCompletion::listACChange(int row)
     myAlertAC->close();
     m_view.XMLCodeH();
     are->selectRange(choice.caret, choice.caret);
-    are->ensureCursorVisible();
+    are->scrollToRange(choice.caret, choice.caret);
     m_view.applyUndoResult(m_view.history.recordCompletion(are->text()));
 }
 
