@@ -51,6 +51,8 @@ public:
     // The per-character formats shown over the text (colouring, search highlight).
     TextColours &colours() { return m_colours; }
 
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+
 signals:
     // The user changed the text (typing, pasting, deleting); assignments by code do not count.
     void userChanged();
@@ -71,7 +73,6 @@ protected:
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     void inputMethodEvent(QInputMethodEvent *event) override;
-    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
     void timerEvent(QTimerEvent *event) override;
     void scrollContentsBy(int dx, int dy) override;
     bool focusNextPrevChild(bool next) override;
