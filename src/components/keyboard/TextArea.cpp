@@ -10,6 +10,8 @@
 #include <QStyleHints>
 #include <QTextLine>
 #include <algorithm>
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace {
 constexpr int margin = 4;
@@ -23,6 +25,27 @@ QString withOwnBreaks(QString text)
     text.replace(QLatin1Char('\n'), QLatin1Char('\r'));
     text.replace(QChar::ParagraphSeparator, QLatin1Char('\r'));
     return text;
+}
+
+// text with [begin, end) replaced by inserted. When another holder still shares the text (the last
+// colouring request, the undo history), the result is written once into a new string whose
+// pages are asked to be huge: a copy of many megabytes then costs a few page faults, not
+// thousands, and stays within a frame.
+QString edited(QString &text, int begin, int end, const QString &inserted)
+{
+    constexpr qsizetype large = 4 << 20;
+    if (text.isDetached() || text.size() < large) return std::move(text.replace(begin, end - begin, inserted));
+    const qsizetype length = text.size() - (end - begin) + inserted.size();
+    QString fresh(length, Qt::Uninitialized);
+    const auto page = quintptr(sysconf(_SC_PAGESIZE));
+    const auto from = (quintptr(fresh.data()) + page - 1) & ~(page - 1);
+    const auto to = quintptr(fresh.data() + length) & ~(page - 1);
+    if (to > from) madvise(reinterpret_cast<void *>(from), to - from, MADV_HUGEPAGE);
+    QChar *out = fresh.data();
+    std::copy(text.constData(), text.constData() + begin, out);
+    std::copy(inserted.constData(), inserted.constData() + inserted.size(), out + begin);
+    std::copy(text.constData() + end, text.constData() + text.size(), out + begin + inserted.size());
+    return fresh;
 }
 
 bool isWordCharacter(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$'); }
@@ -95,7 +118,7 @@ void TextArea::insertText(const QString &text) { edit(selectionStart(), selectio
 void TextArea::edit(int begin, int end, const QString &inserted, bool byUser)
 {
     if (begin == end && inserted.isEmpty()) return;
-    m_text.replace(begin, end - begin, inserted);
+    m_text = edited(m_text, begin, end, inserted);
     m_lines.change(m_text, begin, end - begin, int(inserted.size()));
     m_colours.change(begin, end - begin, int(inserted.size()));
     m_layouts.clear();
