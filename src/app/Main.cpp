@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QVBoxLayout>
 
 Main::Main(const MainPaths &paths)
@@ -94,6 +95,8 @@ MyViewNavigator *Main::restoreTab(int index, const QString &kind, const QVariant
     if (data.contains("pos")) record->pos = data.value("pos").toDouble();
     if (data.contains("dir")) record->dir = QDir(QUrl(data.value("dir").toString()).toLocalFile());
     record->uri = data.value("uri").toString();
+    // Saved before documents kept their style: such a tab reads as "\n".
+    record->lineBreak = DocumentText::validLineBreak(data.value("lineBreak").toString());
     return record;
 }
 
@@ -186,6 +189,8 @@ void Main::openChemSAFCL(const QStringList &arguments)
     if (arguments.isEmpty() || arguments.first().startsWith(ownScheme)) return;
     QString address = arguments.first();
     if (address.isEmpty()) return;
+    // The request closes the close prompt: a close-all going on would take the tab it opens.
+    selFermMulti = false;
     if (Main_mobile *editor = activeEditor()) editor->dialogs->closeAll();
 
     for (int i = 0; i < m_tabHost->count(); ++i) {
@@ -195,43 +200,51 @@ void Main::openChemSAFCL(const QStringList &arguments)
         scrollVal = ScrollingTabBarSkin::ToSelected;
         scrollToSel();
         if (m_tabHost->count() > 1) setShowTB(true);
-        // Once the tab is selected, its view compares the stored text with its own.
-        callLater(this, [this, address] { reOpenFileSAF(address); });
+        // Once the tab is selected, its view compares the stored text with its own; the tab,
+        // not whichever is selected then, since later requests may select others meanwhile.
+        callLater(this, [this, tab = QPointer<MyViewNavigator>(tab), address] {
+            if (tab) reOpenFileSAF(*tab, address);
+        });
         address.clear();
         break;
     }
     if (!address.isEmpty()) {
         const auto read = DocumentLegacy::readFromUri(address);
         if (read.failed()) {
+            // Told, and nothing more: the request was not handled.
             if (Main_mobile *editor = activeEditor()) editor->showMessage(read.error);
-        } else if (!initial) {
+            return;
+        }
+        Main_mobile *editor = activeEditor();
+        if (!editor) return;
+        if (!initial) {
             initial = true;
-            if (Main_mobile *editor = activeEditor()) {
-                editor->record()->setLabel(editor->documents->getUriName(address));
-                editor->are->setText(editor->documents->openFileSAF(address, read.value));
+            editor->record()->setLabel(editor->documents->getUriName(address));
+            const QString text = editor->documents->openFileSAF(address, read.value);
+            editor->whenCreated([editor, text] {
+                editor->are->setText(text);
                 editor->XMLCodeH();
-            }
-        } else if (Main_mobile *editor = activeEditor()) {
-            auto *tab = new MyViewNavigator;
-            tab->uri = address;
-            tab->setFileEnr(editor->documents->getUriName(address));
-            tab->pushView(Main_mobile::viewKind);
+            });
+        } else {
+            MyViewNavigator *tab =
+                DocumentCommands::newDocumentTab(*this, address, editor->documents->getUriName(address), read.value);
             scrollVal = ScrollingTabBarSkin::ToEnd;
             addDocumentTab(tab);
             setShowTB(true);
-            txt = DocumentText::fromStorage(read.value);
         }
     }
     m_lifecycle->openAddress(QUrl(ownScheme));
 }
 
-void Main::reOpenFileSAF(const QString &address)
+void Main::reOpenFileSAF(MyViewNavigator &tab, const QString &address)
 {
-    Main_mobile *editor = activeEditor();
+    auto *editor = qobject_cast<Main_mobile *>(tab.activeView());
     if (!editor) return;
-    const auto read = DocumentLegacy::readFromUri(address);
-    if (read.failed()) editor->showMessage(read.error);
-    else editor->documents->reOpenFileSAF(address, read.value);
+    editor->whenCreated([editor, address] {
+        const auto read = DocumentLegacy::readFromUri(address);
+        if (read.failed()) editor->showMessage(read.error);
+        else editor->documents->reOpenFileSAF(address, read.value);
+    });
 }
 
 void Main::onRead(const DocumentEvent &event)
@@ -263,7 +276,8 @@ void Main::ferme()
         if (m_tabHost->count() == 0) exitProgram();
         return;
     }
-    if (Main_mobile *editor = activeEditor()) editor->popupFerm();
+    // The last tab may not have been shown before: its prompt waits for its text.
+    if (Main_mobile *editor = activeEditor()) editor->whenCreated([editor] { editor->popupFerm(); });
 }
 
 void Main::setShowTB(bool shown)

@@ -17,6 +17,8 @@ public:
     std::optional<double> pos;   // history position of that clean state
     std::optional<QDir> dir;     // folder of a document opened by file path
     QString uri;                 // address of a document reached through the storage bridge
+    // How the document's lines end on disk ("\n", "\r\n" or "\r"); the text area holds "\r".
+    QString lineBreak = QStringLiteral("\n");
 
     void setFileEnr(const QString &name)
     {

@@ -12,6 +12,12 @@ void View::setData(const QVariant &data)
     emit dataChanged();
 }
 
+void View::whenCreated(std::function<void()> fn)
+{
+    if (m_creationComplete) fn();
+    else connect(this, &View::creationCompleted, this, std::move(fn), Qt::SingleShotConnection);
+}
+
 void View::setTitleContent(const QList<QWidget *> &widgets)
 {
     m_titleContent = widgets;

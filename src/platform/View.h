@@ -2,6 +2,7 @@
 #include <QList>
 #include <QVariant>
 #include <QWidget>
+#include <functional>
 
 class ViewNavigator;
 
@@ -22,6 +23,9 @@ public:
     ViewNavigator *navigator() const;
     bool isActive() const { return m_active; }
     bool isCreationComplete() const { return m_creationComplete; }
+    // Runs fn once the view's creation has completed: at once if it has, else right after the
+    // view's own creation-complete handling (a view just made holds its content only then).
+    void whenCreated(std::function<void()> fn);
 
     QList<QWidget *> titleContent() const { return m_titleContent; }
     QList<QWidget *> actionContent() const { return m_actionContent; }

@@ -10,6 +10,8 @@
 #include "views/DialogPlacement.h"
 #include "threadTF/ThreadTF.h"
 #include "views/EditorColours.h"
+#include "views/completion/AutoCompletion.h"
+#include "views/settings/SettingsDialogs.h"
 
 #include <QApplication>
 #include <QScrollBar>
@@ -52,6 +54,10 @@ void Main_mobile::comp()
     refreshMenuList();
 
     wireHistory();
+    completion = new AutoCompletion(*this);
+    // After the history's handler: the offers follow the change and its colouring request.
+    connect(are, &TextArea::userChanged, completion, &AutoCompletion::update);
+    settings = new SettingsDialogs(*this);
     wireDocumentCommands();
     connect(bar->menuButton, &QToolButton::clicked, this, &Main_mobile::openMenu);
     connect(bar->searchToggle, &QToolButton::clicked, this, [this] {
@@ -145,6 +151,16 @@ void Main_mobile::listChange(int row)
         setCurrentState(entering ? "replState" : "initialState");
         dpcol.setReplaceLabel(entering ? strings.langReplEx : strings.langRepl);
         refreshMenuList();
+    } else if (row == MenuRows::TextColour) {
+        settings->colo();
+    } else if (row == MenuRows::Background) {
+        settings->fcoloBGC();
+    } else if (row == MenuRows::Completion) {
+        completion->fcoloACP();
+    } else if (row == MenuRows::Performance) {
+        settings->fPerf();
+    } else if (row == MenuRows::Keyboard) {
+        settings->fKB();
     } else if (dpcol.isPrivacyRow(row)) {
         m_host.consent().showPrivacyOptionsForm();
     }
@@ -263,8 +279,10 @@ void Main_mobile::resizeHandler()
     metrics.applyOrientation(device);
     bar->setTitleLines(metrics.titleOnOneLine, strings.langTitre);
     bar->setSearchFieldWidth(int(metrics.langSearchSize));
+    if (settings) settings->resized();
     resPop();
     m_host.resizeHandler();
+    if (completion) callLater(completion, [this] { completion->myAlertACXYres(); });
 }
 
 void Main_mobile::applyColourScheme()
@@ -382,19 +400,29 @@ void Main_mobile::deactiv()
     // Leaving the screen ends the text area's focus: the last typing is recorded before the
     // snapshot, whatever order the window system reports the two in.
     applyUndoResult(history.undoFocusOut(textAreaState()));
-    MyViewNavigator *navigatorRecord = record();
-    dataDeac = {{"are", are->text()}};
+    const MyViewNavigator *navigatorRecord = record();
+    dataDeac = navigatorRecord ? recordData(*navigatorRecord) : QVariantMap{};
+    dataDeac["are"] = are->text();
     history.writeSnapshot(dataDeac);
-    if (navigatorRecord) {
-        dataDeac["fileEnr"] = navigatorRecord->fileEnr;
-        dataDeac["save"] = navigatorRecord->save;
-        if (navigatorRecord->pos) dataDeac["pos"] = *navigatorRecord->pos;
-        if (navigatorRecord->dir) dataDeac["dir"] = QUrl::fromLocalFile(navigatorRecord->dir->path()).toString();
-        dataDeac["uri"] = navigatorRecord->uri;
-    }
     setData(dataDeac);
     if (m_host.hasSoSave) m_host.onDeactiv();
     m_host.hasSoSave = true;
+}
+
+QVariantMap Main_mobile::recordData(const MyViewNavigator &record)
+{
+    QVariantMap data{{"fileEnr", record.fileEnr}, {"save", record.save}, {"uri", record.uri},
+                     {"lineBreak", record.lineBreak}};
+    if (record.pos) data["pos"] = *record.pos;
+    if (record.dir) data["dir"] = QUrl::fromLocalFile(record.dir->path()).toString();
+    return data;
+}
+
+QVariantMap Main_mobile::startData(const MyViewNavigator &record, const QString &text)
+{
+    QVariantMap data = recordData(record);
+    data["are"] = text;
+    return data;
 }
 
 void Main_mobile::ats()
@@ -427,7 +455,9 @@ bool Main_mobile::downHandler(QKeyEvent *event)
     if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Back) {
         for (PopUp *popUp : dialogs->all()) {
             if (popUp->isOpen() && popUp->isVisible()) {
-                popUp->close();
+                // Back on the close prompt is its Cancel: a close-all stops there too.
+                if (popUp == dialogs->dialog("myAlertFerm")) documents->cancelFerm();
+                else popUp->close();
                 return true;
             }
         }

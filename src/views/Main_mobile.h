@@ -17,7 +17,9 @@
 #include <QVariantMap>
 #include <memory>
 
+class AutoCompletion;
 class MyViewNavigator;
+class SettingsDialogs;
 
 // The editor view shown in each document tab: the text area, the action bar in its three states,
 // the menu and the dialogs. Each editing feature is its own unit; this class is the frame that
@@ -53,6 +55,11 @@ public:
     int rechDeb = -1;
     int rechFin = -1;
     QTextCharFormat highlightFormat;
+    AutoCompletion *completion = nullptr; // made when the view initialises
+    SettingsDialogs *settings = nullptr;  // made when the view initialises
+    // A keyboard is open for one of the view's controls; the system keyboard was opened once.
+    bool skbIsOpen = false;
+    bool skbIsOpenFirst = false;
 
     // Colouring: a request for the whole text, the tokenizer's answer, the end of a painting, and
     // the stored colours copied into the engine.
@@ -83,6 +90,11 @@ public:
     // Does what the history asks after one of its operations.
     void applyUndoResult(const UndoResult &result);
     SavedMark savedMark() const;
+    // The document record as the view's data keeps it (the snapshot's record fields).
+    static QVariantMap recordData(const MyViewNavigator &record);
+    // The data of a new tab's first view that starts with a text: the record and the text travel
+    // with the tab, so that a tab whose view is made later cannot take another document's text.
+    static QVariantMap startData(const MyViewNavigator &record, const QString &text);
     void applyColourScheme();
 
 protected:

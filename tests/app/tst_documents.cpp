@@ -1,12 +1,13 @@
 #include "BuildSettings.h"
 #include "ScriptedHalf.h"
-#include "app/Main.h"
+#include "RunningMain.h"
 #include "extensions/saf/DocumentLegacy.h"
 #include "platform/Device.h"
 #include "views/Main_mobile.h"
 
 #include <QApplication>
 #include <QFile>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -17,7 +18,8 @@ class TestDocuments : public QObject
     Q_OBJECT
     QTemporaryDir dir;
     ScriptedHalf **saf = nullptr;
-    std::unique_ptr<Main> main;
+    RunningMain running;
+    std::unique_ptr<Main> &main = running.main;
     // What the scripted storage says of addresses.
     QSet<QString> existing;
     QSet<QString> persistable;
@@ -25,20 +27,10 @@ class TestDocuments : public QObject
     QMap<QString, QString> stored; // documents the storage can read by address
 
     MainPaths paths() const { return {dir.filePath("memoPositions.ini"), dir.filePath("viewState")}; }
-    Main_mobile *editor() const { return main->activeEditor(); }
-    MyViewNavigator *tab(int index) const { return qobject_cast<MyViewNavigator *>(main->tabHost().navigator(index)); }
-    void settle()
-    {
-        for (int i = 0; i < 4; ++i) QCoreApplication::processEvents();
-    }
-    void startMain()
-    {
-        main = std::make_unique<Main>(paths());
-        main->resize(480, 854);
-        main->show();
-        main->start();
-        settle();
-    }
+    Main_mobile *editor() const { return running.editor(); }
+    MyViewNavigator *tab(int index) const { return running.tab(index); }
+    static void settle() { RunningMain::settle(); }
+    void startMain() { running.start(paths()); }
     void answerRead(const QString &address, const QString &text)
     {
         DocumentEvent event;
@@ -253,6 +245,89 @@ private slots:
         QVERIFY(!main->selFermMulti);
     }
 
+    // A close-all goes on after No and after a Yes written at once; any other answer ends it,
+    // and a tab made afterwards stays without the prompt coming back.
+    void closeAllGoesOnOnlyAfterNoOrASaveWrittenAtOnce_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<bool>("goesOn");
+        QTest::newRow("no") << "no" << true;
+        QTest::newRow("yes, written at once") << "yes now" << true;
+        QTest::newRow("cancel") << "cancel" << false;
+        QTest::newRow("press outside") << "outside" << false;
+        QTest::newRow("back key") << "back" << false;
+        QTest::newRow("yes, through the picker") << "yes picker" << false;
+        QTest::newRow("yes, but the write failed") << "yes failed" << false;
+        QTest::newRow("an open-with request") << "open with" << false;
+    }
+    void closeAllGoesOnOnlyAfterNoOrASaveWrittenAtOnce()
+    {
+        QFETCH(QString, answer);
+        QFETCH(bool, goesOn);
+        editor()->listChange(MenuRows::New);
+        editor()->listChange(MenuRows::New);
+        settle();
+        tab(1)->save = false;
+        tab(2)->save = false;
+        if (answer.startsWith("yes") && answer != "yes picker") {
+            tab(2)->uri = "file:///d/third.js";
+            existing << tab(2)->uri;
+            persistable << tab(2)->uri;
+            writesFail = answer == "yes failed";
+        }
+        editor()->listChange(MenuRows::CloseAllOrPrivacy);
+        settle();
+        PopUp *prompt = editor()->dialogs->dialog("myAlertFerm");
+        QVERIFY(prompt->isOpen());
+        if (answer == "no") QTest::mouseClick(editor()->dialogs->fermNo, Qt::LeftButton);
+        else if (answer.startsWith("yes")) QTest::mouseClick(editor()->dialogs->fermYes, Qt::LeftButton);
+        else if (answer == "cancel") QTest::mouseClick(editor()->dialogs->fermCancel, Qt::LeftButton);
+        else if (answer == "back") QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        else if (answer == "outside") {
+            for (QWidget *shade : main->tabHost().findChildren<QWidget *>("myAlertFermShade"))
+                if (shade->isVisible()) QTest::mouseClick(shade, Qt::LeftButton, {}, QPoint(2, 2));
+        } else if (answer == "open with") {
+            stored["file:///w/handed.js"] = "handed";
+            main->openChemSAFCL({"file:///w/handed.js"});
+        }
+        settle();
+        QCOMPARE(main->selFermMulti, goesOn);
+        if (goesOn) {
+            // The last tab went; the middle one asks now.
+            QCOMPARE(main->tabHost().count(), 2);
+            QVERIFY(editor()->dialogs->dialog("myAlertFerm")->isOpen());
+            return;
+        }
+        const int tabs = main->tabHost().count();
+        QCOMPARE(tabs, answer == "open with" ? 4 : 3);
+        editor()->listChange(MenuRows::New);
+        settle();
+        QCOMPARE(main->tabHost().count(), tabs + 1);
+        QVERIFY(!editor()->dialogs->dialog("myAlertFerm")->isOpen());
+    }
+
+    // Requests handled one after the other before any new view is built: each tab gets its own
+    // document's text.
+    void aBurstOfOpenWithRequestsGivesEachTabItsText()
+    {
+        type("typed");
+        const int burst = 12;
+        for (int i = 0; i < burst; ++i) {
+            const QString address = QString("file:///w/f%1.js").arg(i);
+            stored[address] = QString("text %1\r\n").arg(i);
+            main->lifecycle().invoke({address});
+        }
+        settle();
+        QCOMPARE(main->tabHost().count(), burst + 1);
+        for (int i = 0; i < burst; ++i) {
+            main->tabHost().setSelectedIndex(i + 1);
+            settle();
+            QCOMPARE(tab(i + 1)->uri, QString("file:///w/f%1.js").arg(i));
+            QCOMPARE(editor()->are->text(), QString("text %1\r").arg(i));
+            QVERIFY(tab(i + 1)->save);
+        }
+    }
+
     void tabsComeBackAfterTheBackground()
     {
         type("one");
@@ -363,13 +438,16 @@ private slots:
         QTest::newRow("own scheme") << QStringList{"kordaneuri://"} << false;
         QTest::newRow("no argument") << QStringList{} << false;
         QTest::newRow("empty") << QStringList{""} << false;
-        QTest::newRow("missing file") << QStringList{"file:///w/missing.js"} << true;
+        QTest::newRow("unreadable address: told, and then nothing") << QStringList{"file:///w/missing.js"} << true;
     }
     void openWithRequestsThatChangeNothing()
     {
         QFETCH(QStringList, request);
+        QSignalSpy requests(&main->lifecycle(), &ApplicationLifecycle::invokeRequested);
         main->openChemSAFCL(request);
         settle();
+        // No return to the program's own scheme either.
+        QCOMPARE(requests.count(), 0);
         QCOMPARE(main->tabHost().count(), 1);
         QCOMPARE(editor()->are->text(), QString());
         QVERIFY(!main->initial);

@@ -24,7 +24,8 @@ xdotool key --window "$window" ctrl+End
 xdotool type --window "$window" --delay 5 "// edited"
 menu_row 2
 until_true 'grep -q "edited" "$home/docs/one file.js"'
-expected=$(printf 'let a = 1;\rlet b = 2;\r// edited')
+# Its lines keep the breaks the file had.
+expected=$(printf 'let a = 1;\r\nlet b = 2;\r\n// edited')
 [ "$(cat "$home/docs/one file.js")" = "$expected" ] || { echo "saved bytes differ"; od -c "$home/docs/one file.js" | head; exit 1; }
 
 # A second start hands its document to the running editor and ends.

@@ -177,56 +177,44 @@ private slots:
         QCOMPARE(shown(), QStringList{"2900:5+1"}); // the old range is not revived
     }
 
-    void typingKeepsColoursOnTheirCharacters_data()
+    void editsKeepColoursOnTheirCharacters_data()
     {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QList<int>>("coloured"); // begin and end of each red range
         QTest::addColumn<int>("position");
         QTest::addColumn<int>("removed");
         QTest::addColumn<QString>("added");
         QTest::addColumn<QStringList>("expected");
         // "var name = 1;" with "var" and "name" coloured, and "x" on the second line.
-        QTest::newRow("typed at the start") << 0 << 0 << "ab" << QStringList{"0:2+3", "0:6+4", "1:0+1"};
-        QTest::newRow("typed inside") << 6 << 0 << "k" << QStringList{"0:0+3", "0:4+5", "1:0+1"};
-        QTest::newRow("typed after") << 8 << 0 << "s" << QStringList{"0:0+3", "0:4+4", "1:0+1"};
-        QTest::newRow("typed before") << 4 << 0 << "s" << QStringList{"0:0+3", "0:5+4", "1:0+1"};
-        QTest::newRow("deleted a token") << 4 << 4 << "" << QStringList{"0:0+3", "1:0+1"};
-        QTest::newRow("deleted to the end") << 2 << 11 << "" << QStringList{"0:0+2", "1:0+1"};
-        QTest::newRow("replaced inside") << 5 << 2 << "zzz" << QStringList{"0:0+3", "0:4+5", "1:0+1"};
+        const QString code = "var name = 1;\rx";
+        const QList<int> tokens{0, 3, 4, 8, 14, 15};
+        QTest::newRow("typed at the start") << code << tokens << 0 << 0 << "ab" << QStringList{"0:2+3", "0:6+4", "1:0+1"};
+        QTest::newRow("typed inside") << code << tokens << 6 << 0 << "k" << QStringList{"0:0+3", "0:4+5", "1:0+1"};
+        QTest::newRow("typed after") << code << tokens << 8 << 0 << "s" << QStringList{"0:0+3", "0:4+4", "1:0+1"};
+        QTest::newRow("typed before") << code << tokens << 4 << 0 << "s" << QStringList{"0:0+3", "0:5+4", "1:0+1"};
+        QTest::newRow("deleted a token") << code << tokens << 4 << 4 << "" << QStringList{"0:0+3", "1:0+1"};
+        QTest::newRow("deleted to the end") << code << tokens << 2 << 11 << "" << QStringList{"0:0+2", "1:0+1"};
+        QTest::newRow("replaced inside") << code << tokens << 5 << 2 << "zzz" << QStringList{"0:0+3", "0:4+5", "1:0+1"};
+        // Lines "aaaa", "bbbb", "cccc", each with [0, 2) coloured: split or joined, they keep them.
+        const QString three = "aaaa\rbbbb\rcccc";
+        const QList<int> starts{0, 2, 5, 7, 10, 12};
+        QTest::newRow("line split") << three << starts << 7 << 0 << "\r" << QStringList{"0:0+2", "1:0+2", "3:0+2"};
+        QTest::newRow("lines joined") << three << starts << 4 << 1 << "" << QStringList{"0:0+2", "0:4+2", "1:0+2"};
+        QTest::newRow("lines pasted at a start") << three << starts << 0 << 0 << "x\ry" << QStringList{"1:1+2", "2:0+2", "3:0+2"};
+        QTest::newRow("line break replaced") << three << starts << 3 << 3 << "\rz" << QStringList{"0:0+2", "1:1+1", "2:0+2"};
     }
-    void typingKeepsColoursOnTheirCharacters()
+    void editsKeepColoursOnTheirCharacters()
     {
+        QFETCH(QString, text);
+        QFETCH(QList<int>, coloured);
         QFETCH(int, position);
         QFETCH(int, removed);
         QFETCH(QString, added);
         QFETCH(QStringList, expected);
-        show("var name = 1;\rx");
-        const QTextCharFormat red = coloured(0xFF0000);
-        const std::vector<ColourField::Run> runs{{0, 3, &red}, {4, 8, &red}, {14, 15, &red}};
-        m_field->applyFormats(runs);
-        m_area->replaceRange(position, position + removed, added);
-        QCOMPARE(shown(), expected);
-    }
-
-    void splitOrJoinedLinesKeepTheirColours_data()
-    {
-        QTest::addColumn<int>("position");
-        QTest::addColumn<int>("removed");
-        QTest::addColumn<QString>("added");
-        QTest::addColumn<QStringList>("expected");
-        // Lines "aaaa", "bbbb", "cccc", each with [0, 2) coloured.
-        QTest::newRow("line split") << 7 << 0 << "\r" << QStringList{"0:0+2", "1:0+2", "3:0+2"};
-        QTest::newRow("lines joined") << 4 << 1 << "" << QStringList{"0:0+2", "0:4+2", "1:0+2"};
-        QTest::newRow("lines pasted at a start") << 0 << 0 << "x\ry" << QStringList{"1:1+2", "2:0+2", "3:0+2"};
-        QTest::newRow("line break replaced") << 3 << 3 << "\rz" << QStringList{"0:0+2", "1:1+1", "2:0+2"};
-    }
-    void splitOrJoinedLinesKeepTheirColours()
-    {
-        QFETCH(int, position);
-        QFETCH(int, removed);
-        QFETCH(QString, added);
-        QFETCH(QStringList, expected);
-        show("aaaa\rbbbb\rcccc");
-        const QTextCharFormat red = coloured(0xFF0000);
-        const std::vector<ColourField::Run> runs{{0, 2, &red}, {5, 7, &red}, {10, 12, &red}};
+        show(text);
+        const QTextCharFormat red = ::coloured(0xFF0000);
+        std::vector<ColourField::Run> runs;
+        for (int i = 0; i + 1 < coloured.size(); i += 2) runs.push_back({coloured[i], coloured[i + 1], &red});
         m_field->applyFormats(runs);
         m_area->replaceRange(position, position + removed, added);
         QCOMPARE(shown(), expected);

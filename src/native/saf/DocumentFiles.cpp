@@ -1,11 +1,11 @@
 #include "native/saf/DocumentFiles.h"
 
 #include "platform/Device.h"
+#include "platform/WholeFile.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QMimeDatabase>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QUrl>
 
@@ -149,22 +149,7 @@ std::optional<QString> writeText(const QString &path, const QString &text)
     if (!grantsWriting(folder)) return folderReadOnlyMessage(path);
     if (QFileInfo::exists(path) && !isWritableDocument(path)) return readOnlyMessage(path);
 
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return unwrittenMessage(path, file.errorString());
-    // A full disk first shows as a short write, which the file does not count as an error;
-    // writing the rest again brings out the system's reason.
-    const QByteArray bytes = text.toUtf8();
-    qint64 written = 0;
-    while (written < bytes.size()) {
-        const qint64 step = file.write(bytes.constData() + written, bytes.size() - written);
-        if (step <= 0) {
-            const QString reason = file.errorString(); // before cancelling overwrites it
-            file.cancelWriting();
-            return unwrittenMessage(path, reason);
-        }
-        written += step;
-    }
-    if (!file.commit()) return unwrittenMessage(path, file.errorString());
+    if (const auto failure = writeWholeFile(path, text.toUtf8())) return unwrittenMessage(path, *failure);
     return std::nullopt;
 }
 

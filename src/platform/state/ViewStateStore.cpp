@@ -1,13 +1,13 @@
 #include "ViewStateStore.h"
 
 #include "StateCodec.h"
+#include "platform/WholeFile.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 namespace {
@@ -62,13 +62,9 @@ bool ViewStateStore::save()
         return false;
     }
     QDir().mkpath(QFileInfo(m_filePath).absolutePath());
-    QSaveFile file(m_filePath);
-    // Unbuffered, so that a full disk shows in write(): Qt 6.4's commit() reports success after
-    // a failed flush of buffered data, and would put the cut file in place of the old one.
-    if (file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && file.write(*bytes) == bytes->size()
-        && file.commit())
-        return true;
-    qCWarning(lcViewState) << "The view state could not be saved to" << m_filePath << ":" << file.errorString();
+    const auto failure = writeWholeFile(m_filePath, *bytes);
+    if (!failure) return true;
+    qCWarning(lcViewState) << "The view state could not be saved to" << m_filePath << ":" << *failure;
     return false;
 }
 

@@ -38,13 +38,18 @@ void DocumentCommands::onRead(const DocumentEvent &event)
     EditorHost &host = m_view.host();
     TabHost &tabs = host.tabHost();
     const QString &address = event.uri;
+    const QString content = event.content;
     if (!host.initial) {
         tabs.setSelectedIndex(0);
         host.initial = true;
         if (Main_mobile *first = host.activeEditor()) {
             first->record()->setLabel(getUriName(address));
-            first->are->setText(first->documents->openFileSAF(address, event.content));
-            first->XMLCodeH();
+            const QString text = first->documents->openFileSAF(address, content);
+            // Its creation would put the start text in place over the document.
+            first->whenCreated([first, text] {
+                first->are->setText(text);
+                first->XMLCodeH();
+            });
         }
         return;
     }
@@ -55,35 +60,51 @@ void DocumentCommands::onRead(const DocumentEvent &event)
         found = true;
         tabs.setSelectedIndex(i);
         host.scrollVal = ScrollingTabBarSkin::ToSelected;
-        if (Main_mobile *editor = host.activeEditor()) editor->documents->reOpenFileSAF(address, event.content);
+        // A tab not shown before gets its view only now, and its text once that is created:
+        // compared any earlier, an unsaved text would be matched against an empty area.
+        if (Main_mobile *editor = host.activeEditor())
+            editor->whenCreated([editor, address, content] { editor->documents->reOpenFileSAF(address, content); });
     }
     if (!found) {
-        auto *tab = new MyViewNavigator;
-        tab->uri = address;
-        tab->setFileEnr(getUriName(address));
-        tab->pushView(Main_mobile::viewKind);
+        storeDir(address);
+        MyViewNavigator *tab = newDocumentTab(host, address, getUriName(address), content);
         host.addDocumentTab(tab);
         host.scrollVal = ScrollingTabBarSkin::ToSelected;
-        // The new view takes its text from the hand-over slot when its creation completes.
-        host.txt = openFileSAF(address, event.content);
     }
     if (tabs.count() > 1) host.setShowTB(true);
 }
 
+MyViewNavigator *DocumentCommands::newDocumentTab(EditorHost &host, const QString &address, const QString &name,
+                                                  const QString &storedText)
+{
+    auto *tab = new MyViewNavigator;
+    tab->uri = address;
+    tab->setFileEnr(name);
+    tab->lineBreak = DocumentText::lineBreakOf(storedText);
+    host.txt = DocumentText::fromStorage(storedText);
+    tab->pushView(Main_mobile::viewKind, Main_mobile::startData(*tab, host.txt));
+    return tab;
+}
+
+void DocumentCommands::storeDir(const QString &dir)
+{
+    m_view.host().so().setValue("dir", dir);
+    m_view.host().so().flush();
+}
+
 QString DocumentCommands::openFileSAF(const QString &address, const QString &text)
 {
-    EditorHost &host = m_view.host();
-    host.so().setValue("dir", address);
-    host.so().flush();
-    // The selected tab is the one receiving the document: this view's own, or a tab just added.
-    if (auto *tab = qobject_cast<MyViewNavigator *>(host.tabHost().selectedNavigator())) {
+    storeDir(address);
+    // The selected tab is the one receiving the document.
+    if (auto *tab = qobject_cast<MyViewNavigator *>(m_view.host().tabHost().selectedNavigator())) {
         tab->uri = address;
         tab->fileEnr = getUriName(address);
+        tab->lineBreak = DocumentText::lineBreakOf(text);
     }
     return DocumentText::fromStorage(text);
 }
 
-void DocumentCommands::reOpenFileSAF(const QString &, const QString &text) { reopenCheck(DocumentText::fromStorage(text)); }
+void DocumentCommands::reOpenFileSAF(const QString &, const QString &text) { reopenCheck(text); }
 
 void DocumentCommands::reOpenFile(const QString &path)
 {
@@ -92,7 +113,7 @@ void DocumentCommands::reOpenFile(const QString &path)
         m_view.showMessage(read.error);
         return;
     }
-    reopenCheck(DocumentText::fromStorage(read.text));
+    reopenCheck(read.text);
 }
 
 std::optional<QString> DocumentCommands::openFile(const QString &path)
@@ -103,21 +124,25 @@ std::optional<QString> DocumentCommands::openFile(const QString &path)
         return std::nullopt;
     }
     const QFileInfo info(path);
-    EditorHost &host = m_view.host();
-    host.so().setValue("dir", QDir::toNativeSeparators(info.absolutePath()));
-    host.so().flush();
+    storeDir(QDir::toNativeSeparators(info.absolutePath()));
     if (MyViewNavigator *tab = record()) {
         tab->dir = info.absoluteDir();
         tab->fileEnr = info.fileName();
+        tab->lineBreak = DocumentText::lineBreakOf(read.text);
     }
     return DocumentText::fromStorage(read.text);
 }
 
 void DocumentCommands::reopenCheck(const QString &storedText)
 {
-    txtReopen = storedText;
+    txtReopen = DocumentText::fromStorage(storedText);
+    lineBreakReopen = DocumentText::lineBreakOf(storedText);
     if (DocumentText::sameAsTextArea(txtReopen, m_view.are->text())) {
-        if (MyViewNavigator *tab = record()) tab->save = true;
+        if (MyViewNavigator *tab = record()) {
+            tab->save = true;
+            // Equal but for the line breaks: the file's own style is what a save keeps.
+            tab->lineBreak = lineBreakReopen;
+        }
         return;
     }
     m_view.openCentred("myAlertReopen");
@@ -127,6 +152,7 @@ void DocumentCommands::okReopen()
 {
     // The history keeps both texts; the reloaded one is the new clean state.
     m_view.applyUndoResult(m_view.history.recordReopen(m_view.are->text(), txtReopen));
+    if (MyViewNavigator *tab = record()) tab->lineBreak = lineBreakReopen;
     m_view.are->setText(txtReopen);
     m_view.XMLCodeH();
     m_view.dialogs->dialog("myAlertReopen")->close();
@@ -142,32 +168,34 @@ QString DocumentCommands::getUriName(const QString &address) const
     return DocumentText::nameFromAddress(address);
 }
 
-void DocumentCommands::enregistrer(bool closing)
+bool DocumentCommands::enregistrer(bool closing)
 {
     MyViewNavigator *tab = record();
-    if (!tab) return;
+    if (!tab) return false;
     const QString address = tab->uri;
-    const QString text = m_view.are->text();
+    const QString areText = m_view.are->text();
+    const QString text = DocumentText::toStorage(areText, tab->lineBreak);
     const auto exists = DocumentLegacy::exists(address);
-    if (exists.failed()) return;
+    if (exists.failed()) return false;
     if (!exists.value) {
         DocumentLegacy::create(tab->fileEnr, text, javascript, true, address);
-        return;
+        return false;
     }
     const auto persistable = DocumentLegacy::isPersistableUri(address);
-    if (persistable.failed()) return;
+    if (persistable.failed()) return false;
     if (!persistable.value) {
         DocumentLegacy::edit(text, javascript, true, address);
-        return;
+        return false;
     }
     // Written at once: only a write that succeeded marks the tab saved.
     const auto written = DocumentLegacy::editFromUri(address, text);
     if (written.failed()) {
         m_view.showMessage(written.error);
-        return;
+        return false;
     }
-    markSaved(*tab, text);
+    markSaved(*tab, areText);
     if (closing) nonFerm(false);
+    return true;
 }
 
 void DocumentCommands::markSaved(MyViewNavigator &tab, const QString &writtenText)
@@ -182,7 +210,8 @@ void DocumentCommands::markSaved(MyViewNavigator &tab, const QString &writtenTex
 void DocumentCommands::enregistrerSous()
 {
     if (MyViewNavigator *tab = record())
-        DocumentLegacy::create(tab->fileEnr, m_view.are->text(), javascript, true, tab->uri);
+        DocumentLegacy::create(tab->fileEnr, DocumentText::toStorage(m_view.are->text(), tab->lineBreak), javascript,
+                               true, tab->uri);
 }
 
 void DocumentCommands::onEdit(const DocumentEvent &event)
@@ -220,7 +249,9 @@ void DocumentCommands::quitter()
 void DocumentCommands::ouiFerm()
 {
     m_view.dialogs->dialog("myAlertFerm")->close();
-    enregistrer(true);
+    // Only a save written at once closes the tab, and only then may a close-all go on: the
+    // picker's answer, or its cancel, comes later, and the tab stays.
+    if (!enregistrer(true)) m_view.host().selFermMulti = false;
 }
 
 void DocumentCommands::nonFerm(bool fromButton)

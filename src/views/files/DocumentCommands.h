@@ -3,6 +3,7 @@
 #include <QString>
 #include <optional>
 
+class EditorHost;
 class Main_mobile;
 class MyViewNavigator;
 struct DocumentEvent;
@@ -18,7 +19,8 @@ public:
 
     void nouveau();
     void ouvrir();
-    void enregistrer(bool closing = false);
+    // True when the text was written at once (the tab is then marked saved).
+    bool enregistrer(bool closing = false);
     void enregistrerSous();
     void fermer();
     void quitter();
@@ -36,13 +38,20 @@ public:
     void okReopen();
     QString getUriName(const QString &address) const;
 
+    // A new tab for a document read by address, its view starting with the document's text
+    // (also left in the host's txt).
+    static MyViewNavigator *newDocumentTab(EditorHost &host, const QString &address, const QString &name,
+                                           const QString &storedText);
+
     QString txtReopen;
+    QString lineBreakReopen; // the line-break style of the text found by the reopen check
 
 private:
     MyViewNavigator *record() const;
     void removeThisTab();
     void markSaved(MyViewNavigator &tab, const QString &writtenText);
     void reopenCheck(const QString &storedText);
+    void storeDir(const QString &dir);
 
     Main_mobile &m_view;
 };

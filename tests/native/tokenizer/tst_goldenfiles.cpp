@@ -1,8 +1,8 @@
 #include "SpanMarkup.h"
+#include "platform/WholeFile.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <QTest>
 
 // Each golden/NAME.js is tokenized and compared with golden/NAME.expected, the same text with
@@ -34,10 +34,8 @@ private slots:
         const QString marked = markedTokens(readUtf8(source));
         const QString reference = source.chopped(3) + QStringLiteral(".expected");
         if (qEnvironmentVariableIsSet("KORDANE_REFRESH_GOLDEN")) {
-            QSaveFile file(reference);
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write(marked.toUtf8());
-            QVERIFY(file.commit());
+            const auto failure = writeWholeFile(reference, marked.toUtf8());
+            QVERIFY2(!failure, qPrintable(failure.value_or(QString())));
             return;
         }
         const QStringList expected = readUtf8(reference).split(u'\n');

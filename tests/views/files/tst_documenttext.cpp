@@ -33,6 +33,38 @@ private slots:
         QCOMPARE(DocumentText::fromStorage("a\r\nb\r\n\r\nc\rd"), QString("a\nb\n\nc\rd"));
         QVERIFY(DocumentText::sameAsTextArea(DocumentText::fromStorage("x\r\ny\n"), "x\ry\r"));
         QVERIFY(!DocumentText::sameAsTextArea("x\ny", "x\ry\r"));
+        // Line ends aside: a file of lone "\r" is the text the area holds.
+        QVERIFY(DocumentText::sameAsTextArea("x\ry\r\nz", "x\ry\rz"));
+        QVERIFY(!DocumentText::sameAsTextArea("x\r\r\ny", "x\ry"));
+    }
+
+    void lineBreakStyles_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("style");
+        QTest::addColumn<QString>("written"); // the text area's "a\rb\r" written in that style
+        QTest::newRow("none") << "abc" << "\n" << "a\nb\n";
+        QTest::newRow("\n") << "a\nb\n" << "\n" << "a\nb\n";
+        QTest::newRow("\r\n") << "a\r\nb" << "\r\n" << "a\r\nb\r\n";
+        QTest::newRow("lone \r") << "a\rb" << "\r" << "a\rb\r";
+        QTest::newRow("lone \r after \r\n") << "a\r\nb\rc" << "\r" << "a\rb\r";
+        QTest::newRow("\r at the very end") << "a\r\nb\r" << "\r" << "a\rb\r";
+        QTest::newRow("first break \n") << "a\nb\r\n" << "\n" << "a\nb\n";
+        QTest::newRow("first break \r\n") << "a\r\nb\n" << "\r\n" << "a\r\nb\r\n";
+    }
+    void lineBreakStyles()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, style);
+        QCOMPARE(DocumentText::lineBreakOf(stored), style);
+        QTEST(DocumentText::toStorage("a\rb\r", style), "written");
+        QCOMPARE(DocumentText::validLineBreak(style), style);
+    }
+
+    void unknownStylesReadAsNewline()
+    {
+        for (const QString &saved : {QString(), QString("lf"), QString("\n\r"), QString(" ")})
+            QCOMPARE(DocumentText::validLineBreak(saved), QString("\n"));
     }
 
     void namesAndSelection()

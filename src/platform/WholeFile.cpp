@@ -1,0 +1,115 @@
+#include "WholeFile.h"
+
+#include "Device.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+QString systemReason(int error) { return qt_error_string(error); }
+
+QString notRegularReason()
+{
+    return Device::current().isFrench() ? QStringLiteral("pas un fichier ordinaire") : QStringLiteral("not a regular file");
+}
+
+// A path that exists (or is a link, even a dangling one) and does not lead to a regular file.
+bool leadsElsewhere(const QFileInfo &info)
+{
+    return (info.isSymLink() || info.exists()) && !info.isFile();
+}
+
+class Descriptor
+{
+public:
+    explicit Descriptor(int fd) : m_fd(fd) {}
+    ~Descriptor()
+    {
+        if (m_fd >= 0) ::close(m_fd);
+    }
+    Descriptor(const Descriptor &) = delete;
+    Descriptor &operator=(const Descriptor &) = delete;
+    int get() const { return m_fd; }
+
+private:
+    int m_fd;
+};
+
+} // namespace
+
+std::optional<QString> writeWholeFile(const QString &path, QByteArrayView bytes)
+{
+    // QSaveFile would put a regular file in place of a device node or a FIFO, or of the link itself.
+    if (leadsElsewhere(QFileInfo(path))) return notRegularReason();
+
+    QSaveFile file(path);
+    // Unbuffered, so that a full disk shows in write(): buffered data is flushed by commit(), and
+    // Qt 6.4's commit() puts the cut file in place after a failed flush.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return file.errorString();
+    const auto fail = [&file](const QString &reason) {
+        file.cancelWriting();
+        return reason;
+    };
+    qint64 written = 0;
+    while (written < bytes.size()) {
+        const qint64 step = file.write(bytes.data() + written, bytes.size() - written);
+        if (step <= 0) return fail(file.errorString());
+        written += step;
+    }
+    // Some file systems report a full disk or a lost device only when the data reaches them;
+    // commit() syncs too but ignores the answer.
+    if (::fsync(file.handle()) != 0 && errno != EINVAL) return fail(systemReason(errno));
+    if (!file.commit()) return file.errorString();
+    return std::nullopt;
+}
+
+WholeFileRead readWholeFile(const QString &path, qint64 maxSize)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat status = {};
+    // Looked at before opening: opening a FIFO waits for a writer, and opening some devices acts.
+    if (::stat(name.constData(), &status) != 0) {
+        const int error = errno;
+        if (error == ENOENT) return {WholeFileRead::Missing, {}, {}};
+        return {WholeFileRead::Failed, {}, systemReason(error)};
+    }
+    if (!S_ISREG(status.st_mode)) return {WholeFileRead::NotRegular, {}, {}};
+    if (status.st_size > maxSize) return {WholeFileRead::TooLarge, {}, {}};
+
+    // Non-blocking and checked again, in case the file was replaced in between.
+    const Descriptor fd(::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (fd.get() < 0) {
+        const int error = errno;
+        return {error == ENOENT ? WholeFileRead::Missing : WholeFileRead::Failed, {}, systemReason(error)};
+    }
+    if (::fstat(fd.get(), &status) != 0) return {WholeFileRead::Failed, {}, systemReason(errno)};
+    if (!S_ISREG(status.st_mode)) return {WholeFileRead::NotRegular, {}, {}};
+    if (status.st_size > maxSize) return {WholeFileRead::TooLarge, {}, {}};
+
+    // One byte more than allowed is asked for, so that a file grown past the bound is refused.
+    QByteArray bytes(qsizetype(status.st_size) + 1, Qt::Uninitialized);
+    qint64 total = 0;
+    for (;;) {
+        if (total == bytes.size()) {
+            if (total > maxSize) return {WholeFileRead::TooLarge, {}, {}};
+            bytes.resize(qsizetype(qMin<qint64>(maxSize + 1, total * 2 + 4096)));
+        }
+        const ssize_t step = ::read(fd.get(), bytes.data() + total, size_t(bytes.size() - total));
+        if (step < 0) {
+            if (errno == EINTR) continue;
+            return {WholeFileRead::Failed, {}, systemReason(errno)};
+        }
+        if (step == 0) break;
+        total += step;
+    }
+    if (total > maxSize) return {WholeFileRead::TooLarge, {}, {}};
+    bytes.truncate(qsizetype(total));
+    return {WholeFileRead::Read, std::move(bytes), {}};
+}

@@ -1,0 +1,192 @@
+// Documents on disk through the real application object and the desktop document storage, with
+// a scripted picker: what a save writes, and the reopen check of tabs brought back from a run.
+#include "BuildSettings.h"
+#include "ScriptedHalf.h"
+#include "ScriptedPicker.h"
+#include "RunningMain.h"
+#include "extensions/saf/DocumentLegacy.h"
+#include "native/saf/DocumentFiles.h"
+#include "native/saf/SafHalf.h"
+#include "platform/Device.h"
+#include "views/Main_mobile.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestStoredDocuments : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<QTemporaryDir> dir;
+    std::shared_ptr<ScriptedPicker> picker;
+    RunningMain running;
+    std::unique_ptr<Main> &main = running.main;
+
+    MainPaths paths() const { return {dir->filePath("memoPositions.ini"), dir->filePath("viewState")}; }
+    Main_mobile *editor() const { return running.editor(); }
+    MyViewNavigator *tab(int index) const { return running.tab(index); }
+    PopUp *reopenPrompt() const { return editor()->dialogs->dialog("myAlertReopen"); }
+
+    static void settle() { RunningMain::settle(); }
+    void startMain() { running.start(paths()); }
+    QString writeFile(const QString &name, const QByteArray &bytes)
+    {
+        const QString path = dir->filePath(name);
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return {};
+        file.write(bytes);
+        return path;
+    }
+    QByteArray bytesOf(const QString &path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+    }
+    // Open through the picker, which chooses path.
+    void open(const QString &path)
+    {
+        picker->answers.push_back(path);
+        editor()->listChange(MenuRows::Open);
+        settle();
+    }
+    // Typing at the end of the selected tab's text.
+    void typeAtEnd(const QString &text)
+    {
+        QTest::mouseClick(editor()->are->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+        QTest::keyClick(editor()->are, Qt::Key_End, Qt::ControlModifier);
+        const QStringList lines = text.split('\n');
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            if (i > 0) QTest::keyClick(editor()->are, Qt::Key_Return);
+            QTest::keyClicks(editor()->are, lines[i]);
+        }
+        settle();
+    }
+
+private slots:
+    void init()
+    {
+        dir = std::make_unique<QTemporaryDir>();
+        Device::setCurrent(Device{});
+        ScriptedHalf::install("com.ump");
+        ScriptedHalf::install(BuildSettings::tokenizerId);
+        DocumentLegacy::dispose();
+        picker = std::make_shared<ScriptedPicker>();
+        ExtensionRegistry::instance().add(DocumentLegacy::extensionId,
+                                          [picker = picker] { return std::make_unique<SafHalf>(picker); });
+        startMain();
+    }
+    void cleanup()
+    {
+        main.reset();
+        DocumentLegacy::dispose();
+        ExtensionRegistry::instance().remove(DocumentLegacy::extensionId);
+    }
+
+    // Each document is written back with the line breaks it was read with, through Save, Save
+    // as and a restart, and the file the editor has just written reopens without a prompt.
+    void savesKeepTheLineBreaksOfTheFile_data()
+    {
+        QTest::addColumn<QByteArray>("onDisk");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QByteArray>("saved");
+        QTest::newRow("\\n") << QByteArray("a\nb\n") << "c\nd" << QByteArray("a\nb\nc\nd");
+        QTest::newRow("\\r\\n") << QByteArray("a\r\nb\r\n") << "c\nd" << QByteArray("a\r\nb\r\nc\r\nd");
+        QTest::newRow("lone \\r") << QByteArray("a\rb\r") << "c\nd" << QByteArray("a\rb\rc\rd");
+        QTest::newRow("no break yet") << QByteArray("a") << "\nb" << QByteArray("a\nb");
+        QTest::newRow("mixed: the first break decides") << QByteArray("a\r\nb\nc") << "\nd"
+                                                        << QByteArray("a\r\nb\r\nc\r\nd");
+        QTest::newRow("accents") << QByteArray("\xc3\xa9\r\n") << "x" << QByteArray("\xc3\xa9\r\nx");
+    }
+    void savesKeepTheLineBreaksOfTheFile()
+    {
+        QFETCH(QByteArray, onDisk);
+        QFETCH(QString, typed);
+        QFETCH(QByteArray, saved);
+        const QString path = writeFile("doc.js", onDisk);
+        open(path);
+        QCOMPARE(tab(0)->uri, DocumentFiles::addressOf(path));
+        typeAtEnd(typed);
+        QVERIFY(!tab(0)->save);
+        // Positions inside the editor count one "\r" per break, whatever the file holds.
+        QVERIFY(!editor()->are->text().contains('\n'));
+
+        editor()->listChange(MenuRows::Save); // a writable file: written at once
+        settle();
+        QVERIFY(tab(0)->save);
+        QCOMPARE(bytesOf(path), saved);
+
+        open(path); // the same document again: the reopen check finds nothing changed
+        QCOMPARE(main->tabHost().count(), 1);
+        QVERIFY(!reopenPrompt()->isOpen());
+        QVERIFY(tab(0)->save);
+
+        const QString copy = dir->filePath("copy.js");
+        picker->answers.push_back(copy);
+        editor()->listChange(MenuRows::SaveAs);
+        settle();
+        QCOMPARE(bytesOf(copy), saved);
+        QCOMPARE(tab(0)->uri, DocumentFiles::addressOf(copy));
+
+        // The style is kept with the saved tabs.
+        main->lifecycle().setActive(false);
+        main.reset();
+        writeFile("copy.js", "changed elsewhere");
+        startMain();
+        QCOMPARE(tab(0)->uri, DocumentFiles::addressOf(copy));
+        editor()->listChange(MenuRows::Save);
+        settle();
+        QCOMPARE(bytesOf(copy), saved);
+    }
+
+    void aNewDocumentIsSavedWithNewlines()
+    {
+        typeAtEnd("one\ntwo");
+        const QString path = dir->filePath("new.js");
+        picker->answers.push_back(path);
+        editor()->listChange(MenuRows::Save);
+        settle();
+        QCOMPARE(bytesOf(path), QByteArray("one\ntwo"));
+    }
+
+    // Two tabs come back from the last run, the second never shown in this one; Open of the
+    // document the second holds selects it and compares once its view holds its text.
+    void reopenCheckOfATabNotShownYet_data()
+    {
+        QTest::addColumn<QByteArray>("onDiskNow");
+        QTest::addColumn<bool>("prompt");
+        QTest::newRow("emptied on disk: asks, and the text stays unsaved") << QByteArray() << true;
+        QTest::newRow("unchanged on disk: no prompt, marked saved") << QByteArray("kept\r\nline") << false;
+        QTest::newRow("changed on disk: asks") << QByteArray("other") << true;
+    }
+    void reopenCheckOfATabNotShownYet()
+    {
+        QFETCH(QByteArray, onDiskNow);
+        QFETCH(bool, prompt);
+        const QString path = writeFile("held.js", "kept\r\n");
+        typeAtEnd("first tab");
+        open(path);
+        QCOMPARE(main->tabHost().count(), 2);
+        typeAtEnd("line"); // the second tab now holds "kept\rline", unsaved
+        QVERIFY(!tab(1)->save);
+        main->tabHost().setSelectedIndex(0);
+        settle();
+        main->lifecycle().setActive(false);
+        main.reset();
+
+        writeFile("held.js", onDiskNow);
+        startMain();
+        QCOMPARE(main->tabHost().count(), 2);
+        QCOMPARE(main->tabHost().selectedIndex(), 0);
+        QVERIFY(!tab(1)->activeView()); // never shown in this run
+        QVERIFY(!tab(1)->save);
+
+        open(path);
+        QCOMPARE(main->tabHost().selectedIndex(), 1);
+        QCOMPARE(editor()->are->text(), QString("kept\rline"));
+        QCOMPARE(reopenPrompt()->isOpen(), prompt);
+        QCOMPARE(tab(1)->save, !prompt);
+    }
+};
+
+QTEST_MAIN(TestStoredDocuments)
+#include "tst_storeddocuments.moc"

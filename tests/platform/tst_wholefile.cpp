@@ -1,0 +1,205 @@
+#include "FullDisk.h"
+#include "platform/WholeFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+namespace {
+
+const QByteArray oldContent = "let old = 1;\n";
+
+QByteArray contentOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+bool put(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush();
+}
+
+// The kinds of entry that are not regular files, made in a scratch folder. Device nodes are
+// copies of /dev/null and /dev/zero, so that a fault replaces only the copy.
+enum Entry { Fifo, LinkToFifo, DanglingLink, Folder, NullDevice, LinkToNullDevice, ZeroDevice, LinkToUrandom };
+
+bool make(Entry entry, const QString &path, const QString &scratch)
+{
+    const QByteArray name = QFile::encodeName(path);
+    const QByteArray other = QFile::encodeName(scratch + "/other");
+    switch (entry) {
+    case Fifo: return ::mkfifo(name.constData(), 0600) == 0;
+    case LinkToFifo: return ::mkfifo(other.constData(), 0600) == 0 && ::symlink(other.constData(), name.constData()) == 0;
+    case DanglingLink: return ::symlink(other.constData(), name.constData()) == 0;
+    case Folder: return QDir().mkdir(path);
+    case NullDevice: return ::mknod(name.constData(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+    case LinkToNullDevice:
+        return ::mknod(other.constData(), S_IFCHR | 0666, makedev(1, 3)) == 0
+               && ::symlink(other.constData(), name.constData()) == 0;
+    case ZeroDevice: return ::mknod(name.constData(), S_IFCHR | 0666, makedev(1, 5)) == 0;
+    case LinkToUrandom: return ::symlink("/dev/urandom", name.constData()) == 0;
+    }
+    return false;
+}
+
+// What an entry is, links not followed, and what it leads to.
+QString kindOf(const QString &path)
+{
+    struct stat own = {}, target = {};
+    const QByteArray name = QFile::encodeName(path);
+    if (::lstat(name.constData(), &own) != 0) return "none";
+    const QString kind = S_ISLNK(own.st_mode) ? "link to " : "";
+    if (::stat(name.constData(), &target) != 0) return kind + "nothing";
+    if (S_ISREG(target.st_mode)) return kind + "file";
+    if (S_ISFIFO(target.st_mode)) return kind + "fifo";
+    if (S_ISDIR(target.st_mode)) return kind + "folder";
+    if (S_ISCHR(target.st_mode)) return kind + "device";
+    return kind + "other";
+}
+
+} // namespace
+
+class TestWholeFile : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void aFullDiskLeavesTheOldFile_data()
+    {
+        FullDisk::addWriteSizes();
+    }
+    void aFullDiskLeavesTheOldFile()
+    {
+        QFETCH(qsizetype, size);
+        FullDisk disk;
+        if (!disk.isMounted()) QSKIP(qPrintable(disk.whyNotMounted()));
+        const QString path = disk.filePath("a.js");
+        QVERIFY(put(path, oldContent));
+        QVERIFY(disk.fill());
+
+        const auto failure = writeWholeFile(path, QByteArray(size, 'x'));
+        QVERIFY(failure);
+        QVERIFY(!failure->isEmpty());
+        QCOMPARE(contentOf(path), oldContent);
+        // No temporary file is left behind to hold the space.
+        QCOMPARE(QDir(QFileInfo(path).path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+                 (QStringList{"a.js", "filler"}));
+    }
+
+    void aWriteReplacesTheWholeFile_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("shorter") << QByteArray("x");
+        QTest::newRow("longer than Qt's buffer") << QByteArray(40 * 1024, 'y');
+    }
+    void aWriteReplacesTheWholeFile()
+    {
+        QFETCH(QByteArray, bytes);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("a.js");
+        QVERIFY(put(path, oldContent));
+        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+        const auto permissions = QFile::permissions(path);
+        QCOMPARE(writeWholeFile(path, bytes), std::nullopt);
+        QCOMPARE(contentOf(path), bytes);
+        QCOMPARE(QFile::permissions(path), permissions);
+    }
+
+    void aLinkToARegularFileIsWrittenThrough()
+    {
+        QTemporaryDir dir;
+        const QString target = dir.filePath("target.js"), link = dir.filePath("link.js");
+        QVERIFY(put(target, oldContent));
+        QVERIFY(QFile::link(target, link));
+        QCOMPARE(writeWholeFile(link, "new"), std::nullopt);
+        QCOMPARE(kindOf(link), QString("link to file"));
+        QCOMPARE(contentOf(target), QByteArray("new"));
+    }
+
+    void whatIsNoRegularFileIsLeftAlone_data()
+    {
+        QTest::addColumn<int>("entry");
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("FIFO") << int(Fifo) << "fifo";
+        QTest::newRow("link to a FIFO") << int(LinkToFifo) << "link to fifo";
+        QTest::newRow("dangling link") << int(DanglingLink) << "link to nothing";
+        QTest::newRow("folder") << int(Folder) << "folder";
+        QTest::newRow("device node") << int(NullDevice) << "device";
+        QTest::newRow("link to a device node") << int(LinkToNullDevice) << "link to device";
+    }
+    void whatIsNoRegularFileIsLeftAlone()
+    {
+        QFETCH(int, entry);
+        QFETCH(QString, kind);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("entry");
+        QVERIFY(make(Entry(entry), path, dir.path()));
+        const auto failure = writeWholeFile(path, "text");
+        QVERIFY(failure);
+        QVERIFY(!failure->isEmpty());
+        QCOMPARE(kindOf(path), kind);
+        QCOMPARE(kindOf(dir.filePath("other")), kind.startsWith("link to ") && kind != "link to nothing"
+                                                    ? kind.mid(8) : QString("none"));
+    }
+
+    void readsRefuseWhatIsNoRegularFile_data()
+    {
+        QTest::addColumn<int>("entry");
+        QTest::newRow("FIFO without a writer") << int(Fifo);
+        QTest::newRow("link to a FIFO") << int(LinkToFifo);
+        QTest::newRow("folder") << int(Folder);
+        QTest::newRow("endless device") << int(ZeroDevice);
+        QTest::newRow("link to /dev/urandom") << int(LinkToUrandom);
+    }
+    void readsRefuseWhatIsNoRegularFile()
+    {
+        QFETCH(int, entry);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("entry");
+        QVERIFY(make(Entry(entry), path, dir.path()));
+        const WholeFileRead read = readWholeFile(path, 1024);
+        QCOMPARE(read.outcome, WholeFileRead::NotRegular);
+        QVERIFY(read.bytes.isEmpty());
+    }
+
+    void readsTakeAtMostTheBound_data()
+    {
+        QTest::addColumn<qsizetype>("size");
+        QTest::addColumn<int>("outcome");
+        QTest::newRow("empty") << qsizetype(0) << int(WholeFileRead::Read);
+        QTest::newRow("below the bound") << qsizetype(100) << int(WholeFileRead::Read);
+        QTest::newRow("at the bound") << qsizetype(1000) << int(WholeFileRead::Read);
+        QTest::newRow("one byte over") << qsizetype(1001) << int(WholeFileRead::TooLarge);
+    }
+    void readsTakeAtMostTheBound()
+    {
+        QFETCH(qsizetype, size);
+        QFETCH(int, outcome);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("a.js");
+        QByteArray bytes(size, Qt::Uninitialized);
+        for (qsizetype i = 0; i < size; ++i) bytes[i] = char('a' + i % 26);
+        QVERIFY(put(path, bytes));
+        const WholeFileRead read = readWholeFile(path, 1000);
+        QCOMPARE(int(read.outcome), outcome);
+        QCOMPARE(read.bytes, outcome == WholeFileRead::Read ? bytes : QByteArray());
+    }
+
+    void aMissingFileIsToldApart()
+    {
+        QTemporaryDir dir;
+        QCOMPARE(readWholeFile(dir.filePath("none.js"), 1000).outcome, WholeFileRead::Missing);
+    }
+};
+
+QTEST_APPLESS_MAIN(TestWholeFile)
+#include "tst_wholefile.moc"
