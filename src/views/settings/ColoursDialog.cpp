@@ -27,7 +27,7 @@ QStringList ColoursDialog::swatchNames()
 
 ColoursDialog::ColoursDialog(Main_mobile &view)
     : QObject(&view), myAlertColo(view.dialogs->dialog("myAlertColo")), listColo(new QListWidget(myAlertColo)),
-      preview(new QFrame(myAlertColo)), ti(new QLineEdit(myAlertColo)),
+      preview(new QFrame(myAlertColo)), ti(new TextInput(myAlertColo)),
       defaultButton(dialogButton(view.strings.langDef, myAlertColo)),
       applyButton(dialogButton(view.strings.langVal, myAlertColo)),
       cancelButton(dialogButton(view.strings.langCancel, myAlertColo)), m_view(view),

@@ -3,7 +3,7 @@
 
 #include <QBoxLayout>
 #include <QFrame>
-#include <QLineEdit>
+#include "components/keyboard/TextInput.h"
 #include <QListWidget>
 #include <QObject>
 #include <QPushButton>
@@ -28,7 +28,7 @@ public:
     PopUp *myAlertColo;
     QListWidget *listColo;
     QFrame *preview;
-    QLineEdit *ti;
+    TextInput *ti; // the hexadecimal colour field
     QList<QToolButton *> swatches;
     QPushButton *defaultButton, *applyButton, *cancelButton;
     ColourSettings state;

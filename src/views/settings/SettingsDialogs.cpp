@@ -34,7 +34,7 @@ void SettingsDialogs::buildPerformance()
     const EditorStrings &strings = m_view.strings;
     myAlertPerf = m_view.dialogs->dialog("myAlertPerf");
     myAlertPerf->setAccessibleName(strings.langPerf);
-    txtPerf = new QLineEdit(myAlertPerf);
+    txtPerf = new TextInput(myAlertPerf);
     txtPerf->setObjectName("txtPerf");
     txtPerf->setAccessibleName(tr("Ranges per frame"));
     txtPerf->setMaxLength(PerformanceSettings::fieldLength);
