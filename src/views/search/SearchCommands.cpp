@@ -26,7 +26,6 @@ TextArea *popUpField(PopUp *popUp, const char *objectName, const QString &name, 
     field->setObjectName(objectName);
     field->setAccessibleName(name);
     field->setMinimumHeight(dp(36));
-    field->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     label->setBuddy(field);
     popUp->contentLayout()->setContentsMargins(dp(12), dp(8), dp(12), dp(12));
     popUp->contentLayout()->setSpacing(dp(6));
@@ -165,14 +164,13 @@ void SearchCommands::focInHandler(QWidget *old, QWidget *now)
 {
     if (now != m_view.bar->btRech2) return;
     TextArea *are = m_view.are;
-    focInAre = old && (old == are || are->isAncestorOf(old)) && are->textCursor().hasSelection();
+    focInAre = old && (old == are || are->isAncestorOf(old)) && are->selectionAnchorPosition() != are->selectionActivePosition();
 }
 
 void SearchCommands::myAlertRechOpen()
 {
     if (!focInAre) return;
-    QString selected = m_view.are->textCursor().selectedText();
-    selected.replace(QChar::ParagraphSeparator, QLatin1Char('\r'));
+    const QString selected = m_view.are->selectedText();
     areRech->setText(selected);
     areRech->selectRange(0, int(selected.size()));
     vrech = selected;

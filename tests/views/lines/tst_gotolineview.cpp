@@ -20,7 +20,10 @@ class TestGoToLineView : public QObject
     }
     static int lineStart(Main_mobile *view, int line)
     {
-        return view->are->document()->findBlockByNumber(line - 1).position();
+        const QString text = view->are->text();
+        int start = 0;
+        for (int i = 1; i < line; ++i) start = int(text.indexOf('\r', start)) + 1;
+        return start;
     }
     static PopUp *dialog(Main_mobile *view) { return view->dialogs->dialog("myAlertLign"); }
     static PopUp *box(Main_mobile *view) { return view->dialogs->dialog("alertRech"); }
@@ -126,7 +129,7 @@ private slots:
         QCOMPARE(lines->cancelButton->accessibleName(), QString("Cancel"));
         QTest::mouseClick(lines->goButton, Qt::LeftButton);
         QCoreApplication::processEvents();
-        QCOMPARE(view->are->textCursor().selectedText(), QString("line 12;"));
+        QCOMPARE(view->are->selectedText(), QString("line 12;"));
     }
 };
 

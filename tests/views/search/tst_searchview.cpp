@@ -24,12 +24,16 @@ class TestSearchView : public QObject
     {
         return box(view)->isOpen() ? view->dialogs->alertRechText->text() : QString();
     }
-    // The yellow ranges painted in a line, as "start+length".
+    // The yellow ranges painted in a line (from 0), as "start+length".
     static QStringList highlights(Main_mobile *view, int line)
     {
+        const QString text = view->are->text();
+        int begin = 0;
+        for (int i = 0; i < line; ++i) begin = int(text.indexOf('\r', begin)) + 1;
+        const qsizetype lineBreak = text.indexOf('\r', begin);
+        const int end = int(lineBreak < 0 ? text.size() : lineBreak);
         QStringList result;
-        const QTextBlock block = view->are->document()->findBlockByNumber(line);
-        for (const auto &range : view->colourField->formats(block))
+        for (const auto &range : view->colourField->formats(begin, end))
             if (range.format.foreground().color() == QColor(0xFFFF00))
                 result << QString("%1+%2").arg(range.start).arg(range.length);
         return result;
@@ -92,9 +96,9 @@ private slots:
         press(view->bar->btRech);
         QTest::keyClicks(view->bar->txtRech, "found");
         QTest::keyClick(view->bar->txtRech, Qt::Key_Return);
-        const auto visibleLine = [view](int y) { return view->are->cursorForPosition(QPoint(0, y)).blockNumber(); };
-        QVERIFY(visibleLine(0) <= 350);
-        QVERIFY(visibleLine(view->are->viewport()->height() - 1) >= 350);
+        const int found = int(view->are->text().indexOf("found"));
+        QVERIFY(!view->are->characterRect(found).isEmpty());
+        QVERIFY(!view->are->characterRect(found + 4).isEmpty());
         QCOMPARE(view->are->selectionActivePosition(), 0);
     }
 
@@ -141,7 +145,7 @@ private slots:
         press(view->bar->btRech2);
         PopUp *rech = view->dialogs->dialog("myAlertRech");
         QVERIFY(rech->isOpen() && !rech->isModal());
-        QCOMPARE(view->search->areRech->toPlainText(), QString("var"));
+        QCOMPARE(view->search->areRech->text(), QString("var"));
         QCOMPARE(view->search->vrech, QString("var"));
 
         press(view->bar->btRepl);
@@ -180,14 +184,14 @@ private slots:
         view->search->vrepl = "bb";
         view->are->selectRange(0, 0);
         press(view->bar->btReplSucc);
-        QCOMPARE(view->are->textCursor().selectedText(), QString("a"));
+        QCOMPARE(view->are->selectedText(), QString("a"));
         QCOMPARE(view->are->selectionAnchorPosition(), 0);
         QVERIFY(view->are->hasFocus());
         QVERIFY(view->record()->save);
         const int entries = int(view->history.undoArray().size());
         press(view->bar->btReplSucc);
         QCOMPARE(view->are->text(), QString("bb a"));
-        QCOMPARE(view->are->textCursor().selectedText(), QString("bb"));
+        QCOMPARE(view->are->selectedText(), QString("bb"));
         QCOMPARE(int(view->history.undoArray().size()), entries); // recorded on the next focus loss
         QVERIFY(!view->record()->save); // closing the tab must ask
         QVERIFY(!box(view)->isOpen());
