@@ -7,6 +7,7 @@
 #include "platform/Metrics.h"
 #include "platform/SettingsStore.h"
 #include "platform/TabHost.h"
+#include "views/DialogParts.h"
 #include "views/DialogPlacement.h"
 #include "threadTF/ThreadTF.h"
 #include "views/EditorColours.h"
@@ -123,7 +124,7 @@ void Main_mobile::fitMenuList()
 {
     QListWidget *list = dialogs->list;
     const int content = list->sizeHintForRow(0) * list->count() + 2 * list->frameWidth();
-    const int room = m_host.tabHost().height() - tabBarHeight - actionBarHeight() - int(metrics.adHeight);
+    const int room = dialogRoom();
     const int height = std::max(0, std::min(content, room));
     if (list->height() != height) {
         list->setFixedHeight(height);
@@ -205,9 +206,15 @@ void Main_mobile::showMessage(const QString &text)
 
 void Main_mobile::popupFerm() { openCentred("myAlertFerm"); }
 
+int Main_mobile::dialogRoom() const
+{
+    return m_host.tabHost().height() - tabBarHeight - actionBarHeight() - int(metrics.adHeight);
+}
+
 void Main_mobile::openCentred(const QString &name)
 {
     dialogs->open(name);
+    fitToRoom(dialogs->dialog(name), dialogRoom());
     centerPopUp(dialogs->dialog(name));
 }
 
@@ -281,6 +288,7 @@ void Main_mobile::resizeHandler()
     bar->setTitleLines(metrics.titleOnOneLine, strings.langTitre);
     bar->setSearchFieldWidth(int(metrics.langSearchSize));
     if (settings) settings->resized();
+    for (PopUp *popUp : dialogs->openRecentred()) fitToRoom(popUp, dialogRoom());
     resPop();
     m_host.resizeHandler();
     if (completion) callLater(completion, [this] { completion->myAlertACXYres(); });
