@@ -1,10 +1,13 @@
 #include "ApplicationLifecycle.h"
 
 #include "platform/EventServices.h"
+#include "platform/X11IconicWatch.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QEvent>
+#include <QGuiApplication>
+#include <QWindow>
 #include <QSocketNotifier>
 
 #include <csignal>
@@ -13,6 +16,7 @@
 
 namespace {
 int signalPipe[2] = {-1, -1};
+QPointer<ApplicationLifecycle> currentLifecycle;
 
 void onTerminationSignal(int)
 {
@@ -25,7 +29,23 @@ ApplicationLifecycle::ApplicationLifecycle(QWidget *window, const QString &ownSc
     : QObject(window), m_window(window), m_ownScheme(ownScheme)
 {
     window->installEventFilter(this);
+    currentLifecycle = this;
+    connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        observe(state == Qt::ApplicationActive ? Foreground::Focused : Foreground::Unfocused);
+    });
+    m_iconicWatch = std::make_unique<X11IconicWatch>(window, [this](bool iconic) {
+        observe(iconic ? Foreground::Iconic : Foreground::NotIconic);
+    });
 }
+
+ApplicationLifecycle::~ApplicationLifecycle() = default;
+
+void ApplicationLifecycle::observe(Foreground::Signal signal)
+{
+    if (m_foreground.observe(signal)) setActive(m_foreground.inForeground());
+}
+
+ApplicationLifecycle *ApplicationLifecycle::current() { return currentLifecycle; }
 
 void ApplicationLifecycle::setActive(bool active)
 {
@@ -71,13 +91,23 @@ bool ApplicationLifecycle::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_window) {
         switch (event->type()) {
         case QEvent::WindowStateChange:
-            setActive(!m_window->isMinimized());
+            observe(m_window->isMinimized() ? Foreground::Minimised : Foreground::Restored);
             break;
         case QEvent::Hide:
-            setActive(false);
+            observe(Foreground::Hidden);
             break;
         case QEvent::Show:
-            setActive(!m_window->isMinimized());
+            // The native window exists from now on: its exposure tells when it is unmapped.
+            if (QWindow *native = m_window->windowHandle(); native && native != m_watchedWindow) {
+                m_watchedWindow = native;
+                native->installEventFilter(this);
+            }
+            observe(m_window->isMinimized() ? Foreground::Minimised : Foreground::Restored);
+            observe(Foreground::Shown);
+            break;
+        case QEvent::WindowActivate:
+            // Also when the program already had the focus in another of its windows (the splash).
+            observe(Foreground::Focused);
             break;
         case QEvent::Close:
             setActive(false);
@@ -85,6 +115,8 @@ bool ApplicationLifecycle::eventFilter(QObject *watched, QEvent *event)
         default:
             break;
         }
+    } else if (watched == m_watchedWindow && event->type() == QEvent::Expose) {
+        observe(m_watchedWindow->isExposed() ? Foreground::Exposed : Foreground::Unexposed);
     }
     return QObject::eventFilter(watched, event);
 }

@@ -23,7 +23,7 @@ EditorActionBar::EditorActionBar(QWidget *owner, const EditorStrings &strings)
     : QObject(owner), icon(new QLabel(owner)), title(new QLabel(owner)),
       searchToggle(iconButton(IconFont::Search, strings.accSearch, owner)),
       btPrev(iconButton(IconFont::Undo, strings.accUndo, owner)),
-      btNext(iconButton(IconFont::Redo, strings.accRedo, owner)), txtRech(new QLineEdit(owner)),
+      btNext(iconButton(IconFont::Redo, strings.accRedo, owner)), txtRech(new TextInput(owner)),
       btRech(iconButton(IconFont::Search, strings.accSearchField, owner)),
       btRepl(iconButton(IconFont::FindReplace, strings.accReplaceField, owner)),
       btReplNext(iconButton(IconFont::SkipNext, strings.accReplaceNext, owner)),

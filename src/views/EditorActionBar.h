@@ -2,7 +2,7 @@
 #include "views/EditorStrings.h"
 
 #include <QLabel>
-#include <QLineEdit>
+#include "components/keyboard/TextInput.h"
 #include <QList>
 #include <QToolButton>
 
@@ -19,7 +19,7 @@ public:
     QToolButton *searchToggle;
     QToolButton *btPrev;
     QToolButton *btNext;
-    QLineEdit *txtRech;
+    TextInput *txtRech;
     QToolButton *btRech;     // shows or hides the search field dialog
     QToolButton *btRepl;     // shows or hides the replacement field dialog
     QToolButton *btReplNext;

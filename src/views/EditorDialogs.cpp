@@ -1,6 +1,7 @@
 #include "EditorDialogs.h"
 
 #include "platform/Metrics.h"
+#include "views/DialogParts.h"
 
 #include <QHBoxLayout>
 #include <QScroller>
@@ -18,31 +19,6 @@ const std::vector<EditorDialogs::Frame> &EditorDialogs::frames()
     return table;
 }
 
-namespace {
-QLabel *wrappedLabel(const QString &text, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setWordWrap(true);
-    label->setObjectName("dialogText");
-    return label;
-}
-
-QPushButton *button(const QString &text, QWidget *parent)
-{
-    auto *result = new QPushButton(text, parent);
-    result->setAccessibleName(text);
-    result->setMinimumHeight(dp(40));
-    return result;
-}
-
-QHBoxLayout *buttonRow(const QList<QPushButton *> &buttons)
-{
-    auto *row = new QHBoxLayout;
-    row->addStretch(1);
-    for (QPushButton *b : buttons) row->addWidget(b);
-    return row;
-}
-}
 
 EditorDialogs::EditorDialogs(QObject *owner, QWidget *host, const EditorStrings &strings) : QObject(owner)
 {
@@ -61,24 +37,24 @@ EditorDialogs::EditorDialogs(QObject *owner, QWidget *host, const EditorStrings 
     connect(myAlert(), &PopUp::closed, list, [this] { list->clearSelection(); });
 
     PopUp *box = dialog("alertRech");
-    alertRechText = wrappedLabel(strings.langNoResult, box);
-    alertRechButton = button(strings.langOk, box);
+    alertRechText = dialogText(strings.langNoResult, box);
+    alertRechButton = dialogButton(strings.langOk, box);
     box->contentLayout()->addWidget(alertRechText);
     box->contentLayout()->addLayout(buttonRow({alertRechButton}));
     connect(alertRechButton, &QPushButton::clicked, box, &PopUp::close);
 
     PopUp *ferm = dialog("myAlertFerm");
-    fermText = wrappedLabel(strings.langApp, ferm);
-    fermYes = button(strings.langOui, ferm);
-    fermNo = button(strings.langNon, ferm);
-    fermCancel = button(strings.langCancel, ferm);
+    fermText = dialogText(strings.langApp, ferm);
+    fermYes = dialogButton(strings.langOui, ferm);
+    fermNo = dialogButton(strings.langNon, ferm);
+    fermCancel = dialogButton(strings.langCancel, ferm);
     ferm->contentLayout()->addWidget(fermText);
     ferm->contentLayout()->addLayout(buttonRow({fermYes, fermNo, fermCancel}));
 
     PopUp *reopen = dialog("myAlertReopen");
-    reopenYes = button(strings.langOui, reopen);
-    reopenNo = button(strings.langNon, reopen);
-    reopen->contentLayout()->addWidget(wrappedLabel(strings.langReopen, reopen));
+    reopenYes = dialogButton(strings.langOui, reopen);
+    reopenNo = dialogButton(strings.langNon, reopen);
+    reopen->contentLayout()->addWidget(dialogText(strings.langReopen, reopen));
     reopen->contentLayout()->addLayout(buttonRow({reopenYes, reopenNo}));
     connect(reopenNo, &QPushButton::clicked, reopen, &PopUp::close);
 }

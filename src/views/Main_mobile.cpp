@@ -10,6 +10,8 @@
 #include "views/DialogPlacement.h"
 #include "threadTF/ThreadTF.h"
 #include "views/EditorColours.h"
+#include "views/completion/AutoCompletion.h"
+#include "views/settings/SettingsDialogs.h"
 
 #include <QApplication>
 #include <QScrollBar>
@@ -48,11 +50,14 @@ void Main_mobile::comp()
     setCurrentState(m_state);
 
     are->setFrameShape(QFrame::NoFrame);
-    are->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     QScroller::grabGesture(are->viewport(), QScroller::TouchGesture);
     refreshMenuList();
 
     wireHistory();
+    completion = new AutoCompletion(*this);
+    // After the history's handler: the offers follow the change and its colouring request.
+    connect(are, &TextArea::userChanged, completion, &AutoCompletion::update);
+    settings = new SettingsDialogs(*this);
     wireDocumentCommands();
     connect(bar->menuButton, &QToolButton::clicked, this, &Main_mobile::openMenu);
     connect(bar->searchToggle, &QToolButton::clicked, this, [this] {
@@ -146,6 +151,16 @@ void Main_mobile::listChange(int row)
         setCurrentState(entering ? "replState" : "initialState");
         dpcol.setReplaceLabel(entering ? strings.langReplEx : strings.langRepl);
         refreshMenuList();
+    } else if (row == MenuRows::TextColour) {
+        settings->colo();
+    } else if (row == MenuRows::Background) {
+        settings->fcoloBGC();
+    } else if (row == MenuRows::Completion) {
+        completion->fcoloACP();
+    } else if (row == MenuRows::Performance) {
+        settings->fPerf();
+    } else if (row == MenuRows::Keyboard) {
+        settings->fKB();
     } else if (dpcol.isPrivacyRow(row)) {
         m_host.consent().showPrivacyOptionsForm();
     }
@@ -264,8 +279,10 @@ void Main_mobile::resizeHandler()
     metrics.applyOrientation(device);
     bar->setTitleLines(metrics.titleOnOneLine, strings.langTitre);
     bar->setSearchFieldWidth(int(metrics.langSearchSize));
+    if (settings) settings->resized();
     resPop();
     m_host.resizeHandler();
+    if (completion) callLater(completion, [this] { completion->myAlertACXYres(); });
 }
 
 void Main_mobile::applyColourScheme()
@@ -287,7 +304,7 @@ void Main_mobile::creationCompleteHandler()
 {
     EditorHost *host = &m_host;
     xmlCodeHinting = std::make_unique<XMLCodeHinting>([host] { return PaintBudget{host->loopMax, host->loopMaxBool}; });
-    colourField = std::make_unique<PlainTextColourField>(are);
+    colourField = &are->colours();
     EditorColours::writeMissingDefaults(m_host.so());
     statColo();
     applyColourScheme();
@@ -317,7 +334,7 @@ void Main_mobile::XMLCodeH()
 
 void Main_mobile::extNativText(const QString &payload)
 {
-    if (xmlCodeHinting) xmlCodeHinting->colorize(colourField.get(), payload, this);
+    if (xmlCodeHinting) xmlCodeHinting->colorize(colourField, payload, this);
 }
 
 void Main_mobile::enterHandlerRet()

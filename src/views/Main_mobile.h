@@ -9,7 +9,7 @@
 #include "views/MenuRows.h"
 #include "views/files/DocumentCommands.h"
 #include "views/undo/UndoHistory.h"
-#include "text/code/PlainTextColourField.h"
+#include "text/code/TextColours.h"
 #include "text/code/XMLCodeHinting.h"
 #include "threadTF/ColourClient.h"
 
@@ -17,7 +17,9 @@
 #include <QVariantMap>
 #include <memory>
 
+class AutoCompletion;
 class MyViewNavigator;
+class SettingsDialogs;
 
 // The editor view shown in each document tab: the text area, the action bar in its three states,
 // the menu and the dialogs. Each editing feature is its own unit; this class is the frame that
@@ -45,13 +47,19 @@ public:
     QVariantMap dataDeac;
     UndoHistory history;
     DocumentCommands *documents;
-    // The engine paints into the field: the field is declared first, so that it outlives the engine.
-    std::unique_ptr<PlainTextColourField> colourField;
+    // The engine paints into the field, which belongs to the text area: a child widget, deleted
+    // after the members, so the field outlives the engine.
+    TextColours *colourField = nullptr; // the text area's, once the view's creation completes
     std::unique_ptr<XMLCodeHinting> xmlCodeHinting; // made when the view's creation completes
     // The search match painted again when a colouring ends; -1: none.
     int rechDeb = -1;
     int rechFin = -1;
     QTextCharFormat highlightFormat;
+    AutoCompletion *completion = nullptr; // made when the view initialises
+    SettingsDialogs *settings = nullptr;  // made when the view initialises
+    // A keyboard is open for one of the view's controls; the system keyboard was opened once.
+    bool skbIsOpen = false;
+    bool skbIsOpenFirst = false;
 
     // Colouring: a request for the whole text, the tokenizer's answer, the end of a painting, and
     // the stored colours copied into the engine.

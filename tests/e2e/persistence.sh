@@ -1,12 +1,18 @@
 #!/usr/bin/env bash
 # Nothing typed is lost: type in two tabs, send the program to the background (minimise), kill
 # it with SIGKILL, start it again, and check that the tabs, the selection, the text and the undo
-# history came back. Runs the real program under Xvfb with a window manager (for minimising).
-# Skipped (77) where Xvfb, openbox, xdotool or xclip is missing.
+# history came back; then the same with the focus lost to another program. Runs the real
+# program under Xvfb with the window manager given second (openbox by default).
+# Skipped (77) where Xvfb, the window manager, xdotool, xclip or xmessage is missing.
 set -euo pipefail
 binary=$1
+window_manager=${2:-openbox}
+command -v xmessage >/dev/null || { echo "xmessage missing: skipped"; exit 77; }
 source "$(dirname "$0")/session.sh"
 state=$XDG_DATA_HOME/Kordane/viewState.kds
+settings=$XDG_CONFIG_HOME/Kordane/memoPositions.ini
+# The selected tab reaches the settings only when the program goes to the background.
+selected_index() { sed -n 's/^selectedIndex=//p' "$settings" 2>/dev/null; }
 
 start_editor
 xdotool mousemove --window "$window" 200 300 click 1
@@ -14,7 +20,9 @@ xdotool type --delay 10 'first tab'
 menu_row 0 # New
 xdotool mousemove --window "$window" 200 300 click 1
 xdotool type --delay 10 'second tab'
+[ -z "$(selected_index)" ] || { echo "went to the background too early"; exit 1; }
 xdotool windowminimize --sync "$window"
+until_true '[ "$(selected_index)" = 1 ]'
 until_true "[ -s '$state' ]"
 kill -9 $app
 wait $app 2>/dev/null || true
@@ -31,4 +39,16 @@ until_true '[ "$(clipboard_text)" = "sentinel" ]'
 xdotool mousemove --window "$window" 70 22 click 1
 until_true '[ "$(clipboard_text)" = "first tab" ]'
 
-echo "persistence test passed"
+# Another program takes the focus: the program is in the background, with the first tab selected.
+xmessage -name other -geometry 200x100+600+600 other &
+other=$!
+other_window=$(timeout 30 xdotool search --sync --onlyvisible --classname '^other$' | head -1)
+xdotool windowactivate "$other_window"
+until_true '[ "$(selected_index)" = 0 ]'
+kill -9 $app
+wait $app 2>/dev/null || true
+kill $other
+
+start_editor
+until_true '[ "$(clipboard_text)" = "first tab" ]'
+echo "persistence test passed under $window_manager"

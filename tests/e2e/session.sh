@@ -1,7 +1,12 @@
 # Shared by the end-to-end scripts: a private X session (Xvfb and a window manager, for
 # minimising), a private home for the program, and waits on conditions.
-# Sourced after `binary` is set; defines home, window, app and the helpers below.
-for tool in Xvfb openbox xdotool xclip; do
+# Sourced after `binary` is set, and `window_manager` when another one than openbox is wanted
+# (matchbox-window-manager: a phone-style one); defines home, window, app and the helpers below.
+window_manager=${window_manager:-openbox}
+# A phone-style window manager makes every window fill the screen: the screen is then the
+# phone's, the window 480 x 854 inside its frame. Any other one gets room for dense profiles.
+if [ "$window_manager" = matchbox-window-manager ]; then screen_size=${screen_size:-488x878}; fi
+for tool in Xvfb "$window_manager" xdotool xclip; do
   command -v $tool >/dev/null || { echo "$tool missing: skipped"; exit 77; }
 done
 home=$(mktemp -d)
@@ -13,12 +18,12 @@ cleanup() {
 }
 trap cleanup EXIT
 mkfifo "$home/display"
-Xvfb -displayfd 5 -screen 0 2000x2000x24 -nolisten tcp 5>"$home/display" 2>/dev/null &
+Xvfb -displayfd 5 -screen 0 ${screen_size:=2000x2000}x24 -nolisten tcp 5>"$home/display" 2>/dev/null &
 xvfb=$!
 read -r number < "$home/display" # Xvfb writes its display number once it accepts clients
 export DISPLAY=:$number
 unset QT_QPA_PLATFORM
-openbox >/dev/null 2>&1 &
+"$window_manager" >/dev/null 2>&1 &
 wm=$!
 export HOME=$home XDG_CONFIG_HOME=$home/.config XDG_DATA_HOME=$home/.local/share XDG_RUNTIME_DIR=$home/run
 mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"

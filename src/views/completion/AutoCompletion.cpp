@@ -1,0 +1,168 @@
+#include "AutoCompletion.h"
+
+#include "components/keyboard/Input.h"
+#include "platform/EventServices.h"
+#include "platform/Metrics.h"
+#include "platform/SettingsStore.h"
+#include "platform/TabHost.h"
+#include "views/Main_mobile.h"
+#include "views/settings/ChoiceDialog.h"
+
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QScrollBar>
+
+AutoCompletion::AutoCompletion(Main_mobile &view)
+    : QObject(&view), myAlertAC(view.dialogs->dialog("myAlertAC")), listAC(new QListWidget(myAlertAC)),
+      m_view(view)
+{
+    myAlertAC->setAccessibleName(tr("Completions"));
+    myAlertAC->contentLayout()->setContentsMargins(0, 0, 0, 0);
+    myAlertAC->contentLayout()->addWidget(listAC);
+    listAC->setObjectName("listAC");
+    listAC->setAccessibleName(tr("Completions"));
+    // The text area keeps the focus: typing goes on while the offers are shown.
+    listAC->setFocusPolicy(Qt::NoFocus);
+    listAC->setFrameShape(QFrame::NoFrame);
+    listAC->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    listAC->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    connect(listAC, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) { listACChange(listAC->row(item)); });
+    connect(myAlertAC, &PopUp::closed, listAC, [this] { listAC->setCurrentRow(-1); });
+    connect(myAlertAC, &PopUp::resized, this, &AutoCompletion::myAlertACXYres);
+    connect(myAlertAC, &PopUp::moved, this, &AutoCompletion::myAlertACXYres);
+
+    const EditorStrings &strings = view.strings;
+    acp = new ChoiceDialog(view.dialogs->dialog("myAlertACP"), strings.menuLabels.value(MenuRows::Completion),
+                           {strings.langOn, strings.langOff}, strings.langVal, strings.langCancel);
+    connect(acp->popUp, &PopUp::opened, this, [this] { acp->select(isOn() ? 0 : 1); });
+    connect(acp, &ChoiceDialog::applied, this, [this](int choice) {
+        SettingsStore &store = m_view.host().so();
+        store.setValue("coloACP", choice == 0);
+        store.flush();
+        acp->popUp->close();
+    });
+
+    view.are->installEventFilter(this);
+    view.bar->txtRech->installEventFilter(this);
+}
+
+bool AutoCompletion::isOn() const { return m_view.host().so().boolean("coloACP").value_or(true); }
+
+void AutoCompletion::update()
+{
+    if (!isOn()) return;
+    // Read character by character: a keystroke never copies the document.
+    const TextArea *are = m_view.are;
+    const CompletionOffers::Text text{[are](int i) { return are->characterAt(i); }, int(are->text().size())};
+    const QStringList offers = CompletionOffers::update(text, m_view.are->selectionAnchorPosition(), &vautoComp);
+    if (offers.isEmpty()) {
+        myAlertAC->close();
+        return;
+    }
+    dpcolAC = offers;
+    const Device &device = Device::current();
+    rowCountAC = CompletionOffers::rowCountAC(int(offers.size()), device.dpi, device.isSideways());
+    fillList();
+    if (!myAlertAC->isOpen()) myAlertAC->open(false);
+    callLater(this, [this] {
+        listAC->setCurrentRow(-1);
+        myAlertACXY();
+    });
+}
+
+void AutoCompletion::fillList()
+{
+    listAC->clear();
+    // The pop-up is as wide as its widest offer.
+    const QFontMetrics metrics(listAC->font());
+    int widest = 0;
+    for (const QString &offer : dpcolAC) {
+        auto *item = new QListWidgetItem(offer, listAC);
+        item->setData(Qt::AccessibleTextRole, offer);
+        item->setSizeHint(QSize(0, dp(36)));
+        widest = std::max(widest, metrics.horizontalAdvance(offer));
+    }
+    const int scrollBar = int(dpcolAC.size()) > rowCountAC ? listAC->verticalScrollBar()->sizeHint().width() : 0;
+    listAC->setFixedSize(widest + dp(28) + scrollBar, rowCountAC * dp(36) + 2 * listAC->frameWidth());
+}
+
+void AutoCompletion::myAlertACXYres()
+{
+    if (!myAlertAC->isOpen() || !isOn()) return;
+    const Device &device = Device::current();
+    rowCountAC = CompletionOffers::rowCountAC(int(dpcolAC.size()), device.dpi, device.isSideways());
+    myAlertACXY();
+}
+
+void AutoCompletion::myAlertACXY()
+{
+    if (!myAlertAC->isOpen()) return;
+    TextArea *are = m_view.are;
+    QWidget *host = myAlertAC->parentWidget();
+    listAC->setFixedHeight(rowCountAC * dp(36) + 2 * listAC->frameWidth());
+    myAlertAC->fitContent();
+
+    // The box of the character before the caret, on the widget the pop-up lies on.
+    const int caret = are->selectionActivePosition();
+    const QRect before = are->cursorRect(std::max(0, caret - 1));
+    const QRect after = are->cursorRect(caret);
+    const int width = after.top() == before.top() && after.x() > before.x()
+        ? after.x() - before.x()
+        : are->fontMetrics().horizontalAdvance(are->characterAt(std::max(0, caret - 1)));
+    const QPoint origin = are->viewport()->mapTo(host, before.topLeft());
+    const CompletionPlacement placement{QRect(are->mapTo(host, QPoint(0, 0)), are->size()),
+                                        QRect(origin, QSize(width, before.height())), myAlertAC->size(),
+                                        Device::current().dpi};
+    myAlertAC->move(placement.position());
+}
+
+void AutoCompletion::listACChange(int row)
+{
+    if (row < 0 || row >= dpcolAC.size()) return;
+    TextArea *are = m_view.are;
+    const int acp = are->selectionActivePosition();
+    const QString entry = dpcolAC.at(row);
+    const CompletionOffers::Choice choice = CompletionOffers::choose(acp, vautoComp, entry);
+    are->replaceRange(choice.begin, acp, entry);
+    myAlertAC->close();
+    m_view.XMLCodeH();
+    are->selectRange(choice.caret, choice.caret);
+    are->scrollToRange(choice.caret, choice.caret);
+    m_view.applyUndoResult(m_view.history.recordCompletion(are->text()));
+}
+
+void AutoCompletion::fcoloACP() { m_view.openCentred("myAlertACP"); }
+
+bool AutoCompletion::keyInTextArea(int key)
+{
+    if (!myAlertAC->isOpen() || !myAlertAC->isVisible() || listAC->count() == 0) return false;
+    const int row = listAC->currentRow();
+    if (key == Qt::Key_Down) {
+        listAC->setCurrentRow(std::min(row + 1, listAC->count() - 1));
+        return true;
+    }
+    if (key == Qt::Key_Up) {
+        listAC->setCurrentRow(std::max(row - 1, 0));
+        return true;
+    }
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && row >= 0) {
+        listACChange(row);
+        return true;
+    }
+    return false;
+}
+
+bool AutoCompletion::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_view.are && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->modifiers() == Qt::NoModifier || key->modifiers() == Qt::KeypadModifier)
+            if (keyInTextArea(key->key())) return true;
+    }
+    // Text typed through the system keyboard after it has been closed is refused; physical
+    // keys and the custom keyboard are never held back.
+    if (event->type() == QEvent::InputMethod && Input::isNative && m_view.skbIsOpenFirst && !m_view.skbIsOpen) {
+        if (!static_cast<QInputMethodEvent *>(event)->commitString().isEmpty()) return true;
+    }
+    return QObject::eventFilter(watched, event);
+}

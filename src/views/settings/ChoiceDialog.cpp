@@ -1,0 +1,32 @@
+#include "ChoiceDialog.h"
+
+#include "platform/Metrics.h"
+#include "views/DialogParts.h"
+
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+ChoiceDialog::ChoiceDialog(PopUp *popUp, const QString &headingText, const QStringList &choices,
+                           const QString &apply, const QString &cancel)
+    : QObject(popUp), popUp(popUp), heading(dialogText(headingText, popUp)), group(new QButtonGroup(this)),
+      applyButton(dialogButton(apply, popUp)), cancelButton(dialogButton(cancel, popUp))
+{
+    popUp->setAccessibleName(headingText);
+    heading->setObjectName("dialogHeading");
+    popUp->contentLayout()->addWidget(heading);
+    for (int i = 0; i < choices.size(); ++i) {
+        auto *radio = new QRadioButton(choices[i], popUp);
+        radio->setAccessibleName(choices[i]);
+        radio->setMinimumHeight(dp(40));
+        group->addButton(radio, i);
+        popUp->contentLayout()->addWidget(radio);
+    }
+    popUp->contentLayout()->addLayout(buttonRow({applyButton, cancelButton}));
+    connect(cancelButton, &QPushButton::clicked, popUp, &PopUp::close);
+    connect(applyButton, &QPushButton::clicked, this, [this] { emit applied(choice()); });
+}
+
+void ChoiceDialog::select(int choice)
+{
+    if (QAbstractButton *button = group->button(choice)) button->setChecked(true);
+}

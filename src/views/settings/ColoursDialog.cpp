@@ -1,0 +1,160 @@
+#include "ColoursDialog.h"
+
+#include "platform/Metrics.h"
+#include "platform/PopUp.h"
+#include "platform/SettingsStore.h"
+#include "views/DialogParts.h"
+#include "views/EditorColours.h"
+#include "views/Main_mobile.h"
+
+#include <QGridLayout>
+#include <QLabel>
+
+namespace {
+QString background(quint32 colour) { return QStringLiteral("background: %1;").arg(QColor::fromRgb(colour).name()); }
+}
+
+QStringList ColoursDialog::categoryLabels()
+{
+    return {tr("Keywords"), tr("Modifiers"), tr("Strings"), tr("Comments"), tr("Variable keywords"), tr("Numbers")};
+}
+
+QStringList ColoursDialog::swatchNames()
+{
+    return {tr("Red"),    tr("Yellow"), tr("Blue"),    tr("Cyan"),       tr("Green"),     tr("Maroon"),
+            tr("Orange"), tr("Violet"), tr("Magenta"), tr("Light grey"), tr("Dark grey"), tr("Black")};
+}
+
+ColoursDialog::ColoursDialog(Main_mobile &view)
+    : QObject(&view), myAlertColo(view.dialogs->dialog("myAlertColo")), listColo(new QListWidget(myAlertColo)),
+      preview(new QFrame(myAlertColo)), ti(new TextInput(myAlertColo)),
+      defaultButton(dialogButton(view.strings.langDef, myAlertColo)),
+      applyButton(dialogButton(view.strings.langVal, myAlertColo)),
+      cancelButton(dialogButton(view.strings.langCancel, myAlertColo)), m_view(view),
+      m_gpColo2(new QBoxLayout(QBoxLayout::TopToBottom))
+{
+    const QString heading = view.strings.menuLabels.value(MenuRows::TextColour);
+    myAlertColo->setAccessibleName(heading);
+    QVBoxLayout *content = myAlertColo->contentLayout();
+    content->addWidget(dialogText(heading, myAlertColo));
+
+    listColo->setObjectName("listColo");
+    listColo->setAccessibleName(heading);
+    listColo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    const QFontMetrics metrics(listColo->font());
+    int widest = 0;
+    for (const QString &label : categoryLabels()) {
+        auto *item = new QListWidgetItem(label, listColo);
+        item->setData(Qt::AccessibleTextRole, label);
+        item->setSizeHint(QSize(0, dp(36)));
+        widest = std::max(widest, metrics.horizontalAdvance(label));
+    }
+    listColo->setFixedWidth(std::max(dp(view.metrics.coulSize), widest + dp(40)));
+
+    preview->setObjectName("previewColor");
+    preview->setMinimumSize(dp(48), dp(36));
+    preview->setAccessibleName(tr("Preview"));
+    auto *field = new QHBoxLayout;
+    auto *label = new QLabel(view.strings.langColo + QStringLiteral("  0x"), myAlertColo);
+    ti->setObjectName("ti");
+    ti->setAccessibleName(tr("Hexadecimal color"));
+    ti->setMinimumHeight(dp(36));
+    label->setBuddy(ti);
+    field->addWidget(label);
+    field->addWidget(ti, 1);
+    auto *chosen = new QVBoxLayout;
+    chosen->addWidget(preview, 1);
+    chosen->addLayout(field);
+    m_gpColo2->addWidget(listColo);
+    m_gpColo2->addLayout(chosen, 1);
+    content->addLayout(m_gpColo2);
+
+    auto *grid = new QGridLayout;
+    grid->setSpacing(dp(6));
+    const QStringList names = swatchNames();
+    for (int i = 0; i < int(ColourSettings::swatches.size()); ++i) {
+        auto *swatch = new QToolButton(myAlertColo);
+        swatch->setObjectName("swatch");
+        swatch->setAccessibleName(names.value(i));
+        swatch->setToolTip(names.value(i));
+        swatch->setFixedSize(dp(36), dp(36));
+        swatch->setStyleSheet(background(ColourSettings::swatches[i]) + "border: 1px solid #9e9e9e;");
+        grid->addWidget(swatch, i / 6, i % 6);
+        swatches << swatch;
+        connect(swatch, &QToolButton::clicked, this, [this, i] {
+            state.fcolo(i);
+            showState();
+        });
+    }
+    content->addLayout(grid);
+    content->addLayout(buttonRow({defaultButton, applyButton, cancelButton}));
+
+    connect(listColo, &QListWidget::currentRowChanged, this, [this](int row) {
+        state.listChangeColo(row);
+        showState();
+    });
+    connect(ti, &QLineEdit::textEdited, this, [this](const QString &text) {
+        state.tiEdited(text);
+        showPreview();
+    });
+    connect(defaultButton, &QPushButton::clicked, this, [this] {
+        state.fdef();
+        showState();
+    });
+    connect(applyButton, &QPushButton::clicked, this, &ColoursDialog::valFerm);
+    connect(cancelButton, &QPushButton::clicked, myAlertColo, &PopUp::close);
+    connect(myAlertColo, &PopUp::opened, this, &ColoursDialog::myAlertColoOpen);
+    layOutColourGroup();
+}
+
+void ColoursDialog::colo() { m_view.openCentred("myAlertColo"); }
+
+void ColoursDialog::layOutColourGroup()
+{
+    const Device &device = Device::current();
+    const bool row = device.dpi < 320 && device.isSideways();
+    m_gpColo2->setDirection(row ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+    rowCount2 = row ? 1 : 2;
+    listColo->setFixedHeight(rowCount2 * dp(36) + 2 * listColo->frameWidth());
+}
+
+void ColoursDialog::myAlertColoOpen()
+{
+    SettingsStore &store = m_view.host().so();
+    ColourSettings::Colours stored{};
+    for (int i = 0; i < ColourSettings::categories; ++i) {
+        const auto &entry = EditorColours::categoryDefaults[i];
+        stored[i] = store.colour(entry.key).value_or(entry.colour);
+    }
+    state.myAlertColoOpen(stored);
+    layOutColourGroup();
+    {
+        const QSignalBlocker blocker(listColo);
+        listColo->setCurrentRow(0);
+    }
+    listColo->scrollToItem(listColo->item(0));
+    showState();
+    myAlertColo->fitContent();
+}
+
+void ColoursDialog::showState()
+{
+    ti->setText(state.ti());
+    showPreview();
+}
+
+void ColoursDialog::showPreview()
+{
+    preview->setStyleSheet(background(state.previewColor()) + "border: 1px solid #9e9e9e;");
+}
+
+void ColoursDialog::valFerm()
+{
+    SettingsStore &store = m_view.host().so();
+    for (int i = 0; i < ColourSettings::categories; ++i)
+        store.setValue(EditorColours::categoryDefaults[i].key, state.colours()[i]);
+    store.flush();
+    m_view.statColo();
+    myAlertColo->close();
+    m_view.XMLCodeH();
+}

@@ -1,0 +1,47 @@
+#pragma once
+#include "views/settings/ColourSettings.h"
+
+#include <QBoxLayout>
+#include <QFrame>
+#include "components/keyboard/TextInput.h"
+#include <QListWidget>
+#include <QObject>
+#include <QPushButton>
+#include <QToolButton>
+
+class Main_mobile;
+class PopUp;
+
+// The colours dialog (`myAlertColo`): the six categories, the hexadecimal field `ti`, the twelve
+// swatches and the preview. Only apply stores the working colours.
+class ColoursDialog : public QObject
+{
+    Q_OBJECT
+public:
+    explicit ColoursDialog(Main_mobile &view);
+
+    void colo();
+    // Below 320 dpi the colour group is a row with one visible category when sideways, a column
+    // with two when upright; from 320 dpi it is a column.
+    void layOutColourGroup();
+
+    PopUp *myAlertColo;
+    QListWidget *listColo;
+    QFrame *preview;
+    TextInput *ti; // the hexadecimal colour field
+    QList<QToolButton *> swatches;
+    QPushButton *defaultButton, *applyButton, *cancelButton;
+    ColourSettings state;
+    int rowCount2 = 2;
+
+private:
+    static QStringList categoryLabels();
+    static QStringList swatchNames(); // what a screen reader says of each swatch
+    void myAlertColoOpen();
+    void showState();
+    void showPreview();
+    void valFerm();
+
+    Main_mobile &m_view;
+    QBoxLayout *m_gpColo2;
+};

@@ -1,0 +1,36 @@
+#include "PerformanceSettings.h"
+
+#include "views/EditorHost.h"
+
+quint32 PerformanceSettings::readCount(const QString &text)
+{
+    if (text.isEmpty() || text.size() > fieldLength) return 0;
+    for (const QChar c : text)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return 0;
+    return text.toUInt();
+}
+
+void PerformanceSettings::myAlertPerfOpen(quint32 loopMax, bool loopMaxBool)
+{
+    m_text = QString::number(loopMax);
+    m_ticked = loopMaxBool;
+}
+
+void PerformanceSettings::changeHandlerPerf(const QString &text)
+{
+    m_text = readCount(text) == 0 ? QString() : text;
+}
+
+void PerformanceSettings::fcbPerf(bool ticked) { m_ticked = ticked; }
+
+void PerformanceSettings::defPerf()
+{
+    m_text = QString::number(EditorHost::loopMaxDef);
+    m_ticked = false;
+}
+
+PerformanceSettings::Values PerformanceSettings::valFermPerf(quint32 currentLoopMax) const
+{
+    const quint32 count = readCount(m_text);
+    return {count == 0 ? currentLoopMax : count, m_ticked};
+}

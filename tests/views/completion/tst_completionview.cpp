@@ -1,0 +1,205 @@
+#include "../frame/FakeHost.h"
+#include "BuildSettings.h"
+#include "views/completion/AutoCompletion.h"
+#include "views/settings/ChoiceDialog.h"
+
+#include <QApplication>
+#include <QRadioButton>
+#include <QTest>
+
+// Completion through the real editor view: typing, the pop-up beside the caret, choosing by a
+// tap or by the keys, and the on/off dialog.
+class TestCompletionView : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<FakeHost> host;
+    ScriptedHalf **tokenizer = nullptr;
+    Main_mobile *view = nullptr;
+
+    AutoCompletion &completion() { return *view->completion; }
+    PopUp *popUp() { return view->completion->myAlertAC; }
+
+    // Types into the text area as a person would, then lets the deferred placement run.
+    void type(const QString &text)
+    {
+        QTest::keyClicks(view->are, text);
+        QCoreApplication::processEvents();
+    }
+    QStringList shownOffers()
+    {
+        QStringList labels;
+        for (int i = 0; i < completion().listAC->count(); ++i) labels << completion().listAC->item(i)->text();
+        return labels;
+    }
+
+private slots:
+    void initTestCase() { tokenizer = ScriptedHalf::install(BuildSettings::tokenizerId); }
+
+    void init()
+    {
+        Device::setCurrent(Device{});
+        installTranslator("en");
+        host = std::make_unique<FakeHost>();
+        host->tabs.show();
+        view = host->addEditorTab();
+        QApplication::setActiveWindow(&host->tabs);
+        view->are->setFocus();
+    }
+    void cleanup() { host.reset(); }
+
+    void typingOpensThePopUpBesideTheCaret()
+    {
+        type("x = fo");
+        QVERIFY(popUp()->isOpen() && popUp()->isVisible());
+        QVERIFY(!popUp()->isModal());
+        QCOMPARE(shownOffers(), (QStringList{"fontcolor", "fontsize", "focus", "for", "for\\seach"}));
+        QCOMPARE(completion().rowCountAC, 3);
+        QCOMPARE(completion().listAC->item(2)->data(Qt::AccessibleTextRole).toString(), QString("focus"));
+        // Beside the "o" before the caret, its bottom 6 below that line.
+        const QRect caret = view->are->cursorRect(6);
+        const QPoint caretOnHost = view->are->viewport()->mapTo(&host->tabs, caret.topLeft());
+        QCOMPARE(popUp()->x(), caretOnHost.x() + 14);
+        QCOMPARE(popUp()->y() + popUp()->height(), std::max(caretOnHost.y() + caret.height() + 6,
+                                                             view->are->mapTo(&host->tabs, QPoint()).y() + popUp()->height()));
+        QVERIFY(view->are->hasFocus()); // typing goes on in the text area
+        type(" ");
+        QVERIFY(!popUp()->isOpen());
+    }
+
+    void thePopUpIsAsWideAsItsWidestOffer()
+    {
+        type("de");
+        const QFontMetrics metrics(completion().listAC->font());
+        QVERIFY(popUp()->width() > metrics.horizontalAdvance("default xml namespace"));
+        QVERIFY(popUp()->width() < metrics.horizontalAdvance("default xml namespace") * 2);
+    }
+
+    void aTapReplacesTheTypedBeginning()
+    {
+        view->are->setText("(id);");
+        view->are->selectRange(0, 0);
+        type("getE");
+        QCOMPARE(shownOffers(), (QStringList{"getElementById", "getElementsByName"}));
+        const bool saved = view->record()->save;
+        const int entries = int(view->history.undoArray().size());
+        QListWidget *list = completion().listAC;
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+        QCOMPARE(view->are->text(), QString("getElementById(id);"));
+        QCOMPARE(view->are->selectionAnchorPosition(), 14);
+        QCOMPARE(view->are->selectionActivePosition(), 14);
+        QVERIFY(!popUp()->isOpen());
+        QCOMPARE(view->history.undoArray().size(), entries + 1);
+        QCOMPARE(view->history.undoArray().last(), (UndoEntry{"getElementById(id);", 0, 0}));
+        QVERIFY(view->bar->btPrev->isEnabled());
+        QVERIFY(!view->bar->btNext->isEnabled());
+        QCOMPARE(view->record()->save, saved);
+        QCOMPARE((*tokenizer)->calls.back().args.value(0).toString(), QString("getElementById(id);"));
+    }
+
+    void keysChooseWithoutLeavingTheTextArea()
+    {
+        type("na");
+        QCOMPARE(shownOffers(), (QStringList{"name", "name", "native", "namespace"}));
+        QTest::keyClick(view->are, Qt::Key_Down);
+        QTest::keyClick(view->are, Qt::Key_Down);
+        QTest::keyClick(view->are, Qt::Key_Down);
+        QTest::keyClick(view->are, Qt::Key_Up);
+        QCOMPARE(completion().listAC->currentRow(), 1);
+        QTest::keyClick(view->are, Qt::Key_Return);
+        QCOMPARE(view->are->text(), QString("name"));
+        QVERIFY(view->are->hasFocus());
+        QVERIFY(!popUp()->isOpen());
+        // Without a chosen row, Enter is a line break.
+        type("ma");
+        QTest::keyClick(view->are, Qt::Key_Return);
+        QCOMPARE(view->are->text(), QString("namema\r"));
+        QVERIFY(!popUp()->isOpen());
+    }
+
+    void choosingAnEntryStoredWithABackslash()
+    {
+        type("for");
+        QCOMPARE(shownOffers(), QStringList{"for\\seach"});
+        completion().listACChange(0);
+        QCOMPARE(view->are->text(), QString("for\\seach"));
+        QCOMPARE(view->are->selectionActivePosition(), 9);
+    }
+
+    void aWordCharacterAfterTheCaretClosesThePopUp()
+    {
+        view->are->setText("x");
+        view->are->selectRange(0, 0);
+        type("f");
+        QVERIFY(!popUp()->isOpen());
+        view->are->selectRange(1, 1);
+        type("o"); // "fo|x"
+        QVERIFY(!popUp()->isOpen());
+    }
+
+    void switchedOffNothingOpens()
+    {
+        host->store.setValue("coloACP", false);
+        type("fo");
+        QVERIFY(!popUp()->isOpen());
+    }
+
+    void replacedWhenTheViewTurns()
+    {
+        type("\r\r\rvar s = Str");
+        QVERIFY(popUp()->isOpen());
+        Device sideways;
+        sideways.orientation = "rotatedLeft";
+        Device::setCurrent(sideways);
+        host->tabs.resize(854, 480);
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        const QRect area(view->are->mapTo(&host->tabs, QPoint()), view->are->size());
+        QVERIFY(area.contains(popUp()->geometry()));
+        const QPoint caret = view->are->viewport()->mapTo(&host->tabs, view->are->cursorRect().topLeft());
+        QCOMPARE(popUp()->x(), caret.x() + 14);
+    }
+
+    void onOffDialog_data()
+    {
+        QTest::addColumn<bool>("apply");
+        QTest::addColumn<bool>("stored");
+        QTest::newRow("apply") << true << false;
+        QTest::newRow("cancel") << false << true;
+    }
+    void onOffDialog()
+    {
+        QFETCH(bool, apply);
+        view->listChange(MenuRows::Completion);
+        ChoiceDialog *dialog = completion().acp;
+        QVERIFY(dialog->popUp->isOpen() && dialog->popUp->isModal());
+        QCOMPARE(dialog->popUp->accessibleName(), QString("Autocompletion"));
+        QCOMPARE(dialog->choice(), 0);
+        auto *off = qobject_cast<QRadioButton *>(dialog->group->button(1));
+        QCOMPARE(off->accessibleName(), QString("Off"));
+        QTest::mouseClick(off, Qt::LeftButton, {}, QPoint(8, off->height() / 2));
+        QCOMPARE(dialog->choice(), 1);
+        QTest::mouseClick(apply ? dialog->applyButton : dialog->cancelButton, Qt::LeftButton);
+        QVERIFY(!dialog->popUp->isOpen());
+        SettingsStore reread(host->dir.filePath("memoPositions.ini"));
+        QTEST(reread.boolean("coloACP").value_or(true), "stored");
+        type("fo");
+        QTEST(popUp()->isOpen(), "stored");
+        view->listChange(MenuRows::Completion);
+        QCOMPARE(dialog->choice(), apply ? 1 : 0);
+    }
+
+    void frenchNames()
+    {
+        installTranslator("fr");
+        host = std::make_unique<FakeHost>();
+        host->tabs.show();
+        view = host->addEditorTab();
+        QCOMPARE(completion().acp->popUp->accessibleName(), QString::fromUtf8("Auto-complétion"));
+        QCOMPARE(completion().acp->group->button(0)->text(), QString("Oui"));
+        QCOMPARE(completion().listAC->accessibleName(), QString::fromUtf8("Complétions"));
+        installTranslator("en");
+    }
+};
+
+QTEST_MAIN(TestCompletionView)
+#include "tst_completionview.moc"

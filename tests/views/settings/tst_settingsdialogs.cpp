@@ -1,0 +1,334 @@
+#include "../frame/FakeHost.h"
+#include "BuildSettings.h"
+#include "components/keyboard/Input.h"
+#include "views/DialogPlacement.h"
+#include "views/settings/ChoiceDialog.h"
+#include "views/settings/ColoursDialog.h"
+#include "views/settings/SettingsDialogs.h"
+
+#include <QApplication>
+#include <QTest>
+
+// Each settings dialog through the real editor view: opened from its menu row, edited, applied
+// or cancelled, and what the store file holds afterwards.
+class TestSettingsDialogs : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<FakeHost> host;
+    ScriptedHalf **tokenizer = nullptr;
+    Main_mobile *view = nullptr;
+
+    SettingsDialogs &settings() { return *view->settings; }
+    ColoursDialog &colours() { return *view->settings->colours; }
+    // What another run would read.
+    std::unique_ptr<SettingsStore> stored() { return std::make_unique<SettingsStore>(host->dir.filePath("memoPositions.ini")); }
+    static void tap(QWidget *widget) { QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(8, widget->height() / 2)); }
+    static void retype(QLineEdit *field, const QString &text)
+    {
+        field->selectAll();
+        QTest::keyClick(field, Qt::Key_Backspace);
+        QTest::keyClicks(field, text);
+    }
+    QColor previewColour() { return colours().preview->palette().color(QPalette::Window); }
+    void chooseCategory(int row)
+    {
+        QListWidget *list = colours().listColo;
+        list->scrollToItem(list->item(row));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+    }
+
+private slots:
+    void initTestCase() { tokenizer = ScriptedHalf::install(BuildSettings::tokenizerId); }
+
+    void init()
+    {
+        Device::setCurrent(Device{});
+        installTranslator("en");
+        Input::isNative = false;
+        host = std::make_unique<FakeHost>();
+        host->tabs.show();
+        view = host->addEditorTab();
+        QApplication::setActiveWindow(&host->tabs);
+    }
+    void cleanup()
+    {
+        host.reset();
+        Input::isNative = false;
+    }
+
+    void coloursAppliedStoreAllSixAndRepaint()
+    {
+        view->listChange(MenuRows::TextColour);
+        PopUp *dialog = colours().myAlertColo;
+        QVERIFY(dialog->isOpen() && dialog->isModal());
+        QCOMPARE(dialog->accessibleName(), QString("Text color"));
+        QCOMPARE(colours().listColo->currentRow(), 0);
+        QCOMPARE(colours().ti->text(), QString("5C77C8"));
+        chooseCategory(2);
+        QCOMPARE(colours().ti->text(), QString("A82929"));
+        retype(colours().ti, "FF");
+        QCOMPARE(colours().ti->text(), QString("FF"));
+        chooseCategory(4);
+        QTest::mouseClick(colours().swatches[0], Qt::LeftButton);
+        QCOMPARE(colours().ti->text(), QString("FF0000"));
+        QCOMPARE(colours().swatches[0]->accessibleName(), QString("Red"));
+        chooseCategory(5);
+        QTest::mouseClick(colours().swatches[11], Qt::LeftButton);
+        QTest::mouseClick(colours().defaultButton, Qt::LeftButton); // the default of this category only
+        QCOMPARE(colours().ti->text(), QString("FFA400"));
+        const quint32 before = view->num();
+        QTest::mouseClick(colours().applyButton, Qt::LeftButton);
+        QVERIFY(!dialog->isOpen());
+        const auto store = stored();
+        const QList<quint32> expected{0x5C77C8, 0x45A173, 0x0000FF, 0x0E9E0F, 0xFF0000, 0xFFA400};
+        for (int i = 0; i < 6; ++i) QCOMPARE(store->colour(QString("colo%1").arg(i + 1)), expected[i]);
+        QCOMPARE(view->xmlCodeHinting->format(XMLCodeHinting::Str).foreground().color(), QColor(0x0000FF));
+        QCOMPARE(view->xmlCodeHinting->format(XMLCodeHinting::Var).foreground().color(), QColor(0xFF0000));
+        QVERIFY(view->num() > before);
+    }
+
+    void coloursCancelledLeaveTheStore_data()
+    {
+        QTest::addColumn<bool>("outsidePress");
+        QTest::newRow("cancel button") << false;
+        QTest::newRow("press outside") << true;
+    }
+    void coloursCancelledLeaveTheStore()
+    {
+        QFETCH(bool, outsidePress);
+        view->listChange(MenuRows::TextColour);
+        retype(colours().ti, "123456");
+        chooseCategory(3);
+        QTest::mouseClick(colours().swatches[1], Qt::LeftButton);
+        if (outsidePress) {
+            QWidget *shade = host->tabs.findChild<QWidget *>("myAlertColoShade");
+            QTest::mouseClick(shade, Qt::LeftButton, {}, QPoint(2, 2));
+        } else {
+            QTest::mouseClick(colours().cancelButton, Qt::LeftButton);
+        }
+        QVERIFY(!colours().myAlertColo->isOpen());
+        QCOMPARE(stored()->colour("colo1"), 0x5C77C8u);
+        QCOMPARE(stored()->colour("colo4"), 0x0E9E0Fu);
+        QCOMPARE(view->xmlCodeHinting->format(XMLCodeHinting::Acc).foreground().color(), QColor(0x5C77C8));
+        view->listChange(MenuRows::TextColour);
+        QCOMPARE(colours().ti->text(), QString("5C77C8"));
+        chooseCategory(3);
+        QCOMPARE(colours().ti->text(), QString("0E9E0F"));
+    }
+
+    void colourEntries_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<quint32>("colour");
+        QTest::newRow("20 digits keep the low 24 bits") << "123456789ABCDEF01234" << 0xF01234u;
+        QTest::newRow("0x alone is black") << "0x" << 0u;
+        QTest::newRow("not hexadecimal is black") << "blue" << 0u;
+    }
+    void colourEntries()
+    {
+        QFETCH(QString, typed);
+        view->listChange(MenuRows::TextColour);
+        retype(colours().ti, typed);
+        QTEST(quint32(previewColour().rgb() & 0xFFFFFF), "colour");
+        QTest::mouseClick(colours().applyButton, Qt::LeftButton);
+        QTEST(*stored()->colour("colo1"), "colour");
+    }
+
+    void aStoredColourOfTheWrongTypeReadsAsAbsent()
+    {
+        host->store.setValue("colo2", "green");
+        host->store.setValue("colo3", 0x1000000u); // no 24-bit colour
+        view->listChange(MenuRows::TextColour);
+        chooseCategory(1);
+        QCOMPARE(colours().ti->text(), QString("45A173"));
+        chooseCategory(2);
+        QCOMPARE(colours().ti->text(), QString("A82929"));
+    }
+
+    void colourGroupFollowsDensityAndOrientation_data()
+    {
+        QTest::addColumn<int>("dpi");
+        QTest::addColumn<QString>("orientation");
+        QTest::addColumn<bool>("row");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("160 upright") << 160 << "default" << false << 2;
+        QTest::newRow("160 sideways") << 160 << "rotatedRight" << true << 1;
+        QTest::newRow("240 sideways") << 240 << "rotatedLeft" << true << 1;
+        QTest::newRow("320 sideways") << 320 << "rotatedLeft" << false << 2;
+    }
+    void colourGroupFollowsDensityAndOrientation()
+    {
+        QFETCH(int, dpi);
+        QFETCH(QString, orientation);
+        view->listChange(MenuRows::TextColour);
+        Device device;
+        device.dpi = dpi;
+        device.orientation = orientation;
+        Device::setCurrent(device);
+        const QSize size = device.windowSize();
+        host->tabs.resize(size);
+        QCoreApplication::processEvents();
+        QTEST(colours().listColo->x() + colours().listColo->width() <= colours().preview->x(), "row");
+        QTEST(colours().rowCount2, "rows");
+        // Still centred in the band between the action bar and the banner.
+        const int actionBar = view->navigator()->actionBar()->height();
+        QCOMPARE(colours().myAlertColo->pos(),
+                 centeredDialogPosition(view->navigator()->size(), actionBar, int(view->metrics.adHeight), 0,
+                                        colours().myAlertColo->size()));
+    }
+
+    void backgroundAppliedHereAndInTheOtherTab_data()
+    {
+        QTest::addColumn<int>("choice");
+        QTest::addColumn<quint32>("coloBGC");
+        QTest::addColumn<QColor>("background");
+        QTest::addColumn<QColor>("text");
+        QTest::newRow("white") << 1 << 0xFFFFFFu << QColor(Qt::white) << QColor(Qt::black);
+        QTest::newRow("black") << 0 << 0u << QColor(0x414141) << QColor(Qt::white);
+    }
+    void backgroundAppliedHereAndInTheOtherTab()
+    {
+        QFETCH(int, choice);
+        host->store.setValue("coloBGC", choice == 0 ? 0xFFFFFFu : 0u);
+        Main_mobile *first = view;
+        view = host->addEditorTab();
+        view->listChange(MenuRows::Background);
+        ChoiceDialog *dialog = settings().bgc;
+        QCOMPARE(dialog->popUp->accessibleName(), QString("Background Color"));
+        QCOMPARE(dialog->choice(), 1 - choice);
+        tap(dialog->group->button(choice));
+        QTest::mouseClick(dialog->applyButton, Qt::LeftButton);
+        QVERIFY(!dialog->popUp->isOpen());
+        QTEST(*stored()->colour("coloBGC"), "coloBGC");
+        QTEST(view->are->palette().color(QPalette::Base), "background");
+        QTEST(view->are->palette().color(QPalette::Text), "text");
+        QTEST(view->xmlCodeHinting->defaultFormat().foreground().color(), "text");
+        // The first tab takes the new scheme when it is shown again.
+        host->tabs.setSelectedIndex(0);
+        QCoreApplication::processEvents();
+        QTEST(first->are->palette().color(QPalette::Base), "background");
+        QTEST(first->xmlCodeHinting->defaultFormat().foreground().color(), "text");
+    }
+
+    void backgroundCancelledKeepsTheStore()
+    {
+        view->listChange(MenuRows::Background);
+        tap(settings().bgc->group->button(1));
+        QTest::mouseClick(settings().bgc->cancelButton, Qt::LeftButton);
+        QCOMPARE(stored()->colour("coloBGC"), 0u);
+        QCOMPARE(view->are->palette().color(QPalette::Base), QColor(0x414141));
+    }
+
+    void aBackgroundOfTheWrongTypeShowsTheDarkChoice()
+    {
+        host->store.setValue("coloBGC", "white");
+        view->listChange(MenuRows::Background);
+        QCOMPARE(settings().bgc->choice(), 0);
+    }
+
+    void performanceApplied_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("tick");
+        QTest::addColumn<bool>("byEnter");
+        QTest::addColumn<quint32>("loopMax");
+        QTest::newRow("count by apply") << "250" << false << false << 250u;
+        QTest::newRow("count by Enter") << "30" << false << true << 30u;
+        QTest::newRow("zero keeps the current count") << "0" << false << true << 100u;
+        QTest::newRow("all at once") << "" << true << false << 100u;
+        QTest::newRow("letters are not taken") << "7x" << false << false << 7u;
+    }
+    void performanceApplied()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, tick);
+        QFETCH(bool, byEnter);
+        view->listChange(MenuRows::Performance);
+        PopUp *dialog = settings().myAlertPerf;
+        QVERIFY(dialog->isOpen() && dialog->isModal());
+        QCOMPARE(dialog->accessibleName(), QString("Syntax coloring performance :"));
+        QCOMPARE(settings().txtPerf->text(), QString("100"));
+        QVERIFY(settings().txtPerf->isEnabled());
+        QVERIFY(!settings().cbPerf->isChecked());
+        retype(settings().txtPerf, typed);
+        if (tick) tap(settings().cbPerf);
+        if (byEnter) QTest::keyClick(settings().txtPerf, Qt::Key_Return);
+        else QTest::mouseClick(settings().applyPerfButton, Qt::LeftButton);
+        QVERIFY(!dialog->isOpen());
+        QTEST(host->loopMax, "loopMax");
+        QCOMPARE(host->loopMaxBool, tick);
+        QTEST(*stored()->unsignedValue("loopMax"), "loopMax");
+        QCOMPARE(stored()->boolean("loopMaxBool"), tick);
+    }
+
+    void performanceFieldAndBox()
+    {
+        host->loopMax = 40;
+        host->loopMaxBool = true;
+        view->listChange(MenuRows::Performance);
+        QCOMPARE(settings().txtPerf->text(), QString("40"));
+        QVERIFY(!settings().txtPerf->isEnabled());
+        tap(settings().cbPerf);
+        QVERIFY(settings().txtPerf->isEnabled());
+        retype(settings().txtPerf, "0");
+        QCOMPARE(settings().txtPerf->text(), QString());
+        tap(settings().cbPerf);
+        QTest::mouseClick(settings().cancelPerfButton, Qt::LeftButton);
+        QVERIFY(!stored()->contains("loopMax"));
+        QCOMPARE(host->loopMax, 40u);
+        // Cancelled with the box ticked, shown again with it unticked: the field is enabled.
+        host->loopMaxBool = false;
+        view->listChange(MenuRows::Performance);
+        QVERIFY(settings().txtPerf->isEnabled());
+        QCOMPARE(settings().txtPerf->text(), QString("40"));
+        tap(settings().cbPerf);
+        QTest::mouseClick(settings().defPerfButton, Qt::LeftButton);
+        QCOMPARE(settings().txtPerf->text(), QString("100"));
+        QVERIFY(!settings().cbPerf->isChecked());
+        QVERIFY(settings().txtPerf->isEnabled());
+    }
+
+    void keyboardChoice_data()
+    {
+        QTest::addColumn<bool>("native");
+        QTest::addColumn<bool>("apply");
+        QTest::newRow("native applied") << true << true;
+        QTest::newRow("native cancelled") << true << false;
+        QTest::newRow("custom applied") << false << true;
+    }
+    void keyboardChoice()
+    {
+        QFETCH(bool, native);
+        QFETCH(bool, apply);
+        Input::isNative = !native;
+        view->listChange(MenuRows::Keyboard);
+        ChoiceDialog *dialog = settings().kb;
+        QCOMPARE(dialog->popUp->accessibleName(), QString("Keyboard"));
+        QCOMPARE(dialog->choice(), native ? 0 : 1);
+        QCOMPARE(dialog->group->button(1)->accessibleName(), QString("Native keyboard"));
+        tap(dialog->group->button(native ? 1 : 0));
+        QTest::mouseClick(apply ? dialog->applyButton : dialog->cancelButton, Qt::LeftButton);
+        QVERIFY(!dialog->popUp->isOpen());
+        QCOMPARE(Input::isNative, apply ? native : !native);
+        QCOMPARE(stored()->boolean("KB"), apply ? std::optional<bool>(native) : std::nullopt);
+    }
+
+    void frenchTexts()
+    {
+        installTranslator("fr");
+        host = std::make_unique<FakeHost>();
+        host->tabs.show();
+        view = host->addEditorTab();
+        view->listChange(MenuRows::TextColour);
+        QCOMPARE(colours().myAlertColo->accessibleName(), QString("Couleur du texte"));
+        QCOMPARE(colours().listColo->item(0)->text(), QString::fromUtf8("Mots-clés"));
+        QCOMPARE(colours().applyButton->accessibleName(), QString("Appliquer"));
+        QCOMPARE(colours().ti->accessibleName(), QString::fromUtf8("Couleur hexadécimale"));
+        QCOMPARE(settings().kb->group->button(0)->text(), QString::fromUtf8("Clavier personnalisé"));
+        QCOMPARE(settings().cbPerf->accessibleName(), QString("Tout colorer d'un coup"));
+        installTranslator("en");
+    }
+};
+
+QTEST_MAIN(TestSettingsDialogs)
+#include "tst_settingsdialogs.moc"
