@@ -7,6 +7,7 @@
 #include "platform/Metrics.h"
 #include "platform/SettingsStore.h"
 #include "platform/TabHost.h"
+#include "views/DialogParts.h"
 #include "views/DialogPlacement.h"
 #include "threadTF/ThreadTF.h"
 #include "views/EditorColours.h"
@@ -120,7 +121,7 @@ void Main_mobile::fitMenuList()
 {
     QListWidget *list = dialogs->list;
     const int content = list->sizeHintForRow(0) * list->count() + 2 * list->frameWidth();
-    const int room = m_host.tabHost().height() - tabBarHeight - actionBarHeight() - int(metrics.adHeight);
+    const int room = dialogRoom();
     const int height = std::max(0, std::min(content, room));
     if (list->height() != height) {
         list->setFixedHeight(height);
@@ -201,9 +202,15 @@ void Main_mobile::showMessage(const QString &text)
 
 void Main_mobile::popupFerm() { openCentred("myAlertFerm"); }
 
+int Main_mobile::dialogRoom() const
+{
+    return m_host.tabHost().height() - tabBarHeight - actionBarHeight() - int(metrics.adHeight);
+}
+
 void Main_mobile::openCentred(const QString &name)
 {
     dialogs->open(name);
+    fitToRoom(dialogs->dialog(name), dialogRoom());
     centerPopUp(dialogs->dialog(name));
 }
 
@@ -277,6 +284,7 @@ void Main_mobile::resizeHandler()
     bar->setTitleLines(metrics.titleOnOneLine, strings.langTitre);
     bar->setSearchFieldWidth(int(metrics.langSearchSize));
     if (settings) settings->resized();
+    for (PopUp *popUp : dialogs->openRecentred()) fitToRoom(popUp, dialogRoom());
     resPop();
     m_host.resizeHandler();
     if (completion) callLater(completion, [this] { completion->myAlertACXYres(); });

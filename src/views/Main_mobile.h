@@ -78,6 +78,8 @@ public:
     QString currentState() const { return m_state; }
     void setCurrentState(const QString &state);
 
+    // The height of the band between the action bar and the banner, where dialogs are placed.
+    int dialogRoom() const;
     // Places a dialog in the band between the action bar and the banner.
     void centerPopUp(PopUp *popUp);
     // Runs the action of a menu row.
