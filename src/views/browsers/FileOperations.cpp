@@ -4,7 +4,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
-#include <QSaveFile>
 
 #include <cerrno>
 #include <cstdio>
@@ -253,11 +252,5 @@ Outcome paste(const QString &entry, const QString &folder, bool copy, bool repla
     return removeTree(old) ? Outcome::Done : Outcome::Failed;
 }
 
-bool writeWhole(const QString &path, const QByteArray &bytes)
-{
-    QSaveFile file(path);
-    // Unbuffered, so that a full disk shows in write() rather than in a flush nobody checks.
-    return file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && file.write(bytes) == bytes.size() && file.commit();
-}
 
 }

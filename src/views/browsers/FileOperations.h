@@ -34,7 +34,4 @@ Outcome checkPaste(const QString &entry, const QString &folder);
 // (a full disk) is removed again.
 Outcome paste(const QString &entry, const QString &folder, bool copy, bool replace);
 
-// Writes a whole file through a temporary one: on any failure the old file stays as it was.
-bool writeWhole(const QString &path, const QByteArray &bytes);
-
 }

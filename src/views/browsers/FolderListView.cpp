@@ -6,7 +6,7 @@
 #include "skins/ScrollingTabBarSkin.h"
 #include "views/Main_mobile.h"
 #include "views/browsers/BrowserRows.h"
-#include "views/files/DocumentFile.h"
+#include "platform/TextFile.h"
 
 #include <QPointer>
 
@@ -48,7 +48,7 @@ void FolderListView::changeDir()
 void FolderListView::openFile(const QString &path)
 {
     // Read first: a file that went away or cannot be taken keeps the browser open and says so.
-    const DocumentFile::Read read = DocumentFile::readText(path);
+    const TextFile::Read read = TextFile::read(path);
     if (!read.error.isEmpty()) {
         alertErrorText->setText(read.error);
         alertError->setAccessibleName(read.error);

@@ -10,6 +10,8 @@
 #include "views/Main_mobile.h"
 #include "views/browsers/BrowserRows.h"
 #include "views/browsers/FileOperations.h"
+#include "views/files/DocumentText.h"
+#include "platform/WholeFile.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -232,15 +234,17 @@ void FolderListViewSave::write()
     const QFileInfo info(target);
     host.so().setValue("dir", QDir::toNativeSeparators(info.absolutePath()));
     host.so().flush();
-    // Written whole or not at all: a failed write leaves the old file as it was.
-    if (!FileOperations::writeWhole(target, host.txt.toUtf8())) {
+    TabHost &tabs = host.tabHost();
+    auto *record = qobject_cast<MyViewNavigator *>(tabs.navigator(host.selInd));
+    // The document keeps its own line breaks; written whole or not at all, so that a failed write
+    // leaves the old file as it was.
+    const QString lineBreak = record ? record->lineBreak : DocumentText::unixBreak;
+    if (writeWholeFile(target, DocumentText::toStorage(host.txt, lineBreak).toUtf8())) {
         showError(strings.langErreur);
         return;
     }
     host.initial = true;
-    TabHost &tabs = host.tabHost();
     tabs.setSelectedIndex(host.selInd);
-    auto *record = qobject_cast<MyViewNavigator *>(tabs.navigator(host.selInd));
     if (record) {
         // The clean state is the text written, so that undoing back to it shows it saved.
         const auto *editor = qobject_cast<Main_mobile *>(record->activeView());

@@ -278,7 +278,7 @@ private slots:
         settle();
         QFile written(home->path("A/B/saved.js"));
         QVERIFY(written.open(QIODevice::ReadOnly));
-        QCOMPARE(written.readAll(), QByteArray("one\rtwo"));
+        QCOMPARE(written.readAll(), QByteArray("one\ntwo"));
         QCOMPARE(host->tabs.count(), 1);
         MyViewNavigator *record = editor->record();
         QCOMPARE(record->fileEnr, QString("saved.js"));
@@ -287,6 +287,28 @@ private slots:
         QVERIFY(record->save);
         QCOMPARE(host->store.text("dir"), QDir::toNativeSeparators(home->path("A/B")));
         QVERIFY(host->initial);
+    }
+
+    void saveKeepsTheDocumentsLineBreaks_data()
+    {
+        QTest::addColumn<QString>("lineBreak");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("unix") << "\n" << QByteArray("a\nb\n");
+        QTest::newRow("windows") << "\r\n" << QByteArray("a\r\nb\r\n");
+        QTest::newRow("carriage return") << "\r" << QByteArray("a\rb\r");
+    }
+    void saveKeepsTheDocumentsLineBreaks()
+    {
+        QFETCH(QString, lineBreak);
+        editor->record()->lineBreak = lineBreak;
+        auto *view = open<FolderListViewSave>("a\rb\r");
+        view->inp->setText("é.js");
+        view->enr();
+        QFile written(home->path("é.js"));
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QTEST(written.readAll(), "bytes");
+        QCOMPARE(editor->record()->lineBreak, lineBreak);
+        QCOMPARE(editor->record()->uri, QUrl::fromLocalFile(home->path("é.js")).toString());
     }
 
     void saveAsksBeforeReplacing()
