@@ -59,35 +59,50 @@ FolderBrowser::FolderBrowser(EditorHost &host, const BrowserStrings &texts)
 void FolderBrowser::comp()
 {
     fileListing->setFactory([this] { return makeRow(); });
-    myAlert = new PopUp(navigator(), QStringLiteral("myAlert"));
-    myAlert->setAccessibleName(strings.accMenu);
-    myAlert->contentLayout()->setContentsMargins(0, 0, 0, 0);
-    menuList = new RowList(myAlert);
-    menuList->setObjectName("list");
-    menuList->setAccessibleName(strings.accMenu);
-    menuList->setRowHeight(dp(48));
-    menuList->setFactory([this] { return new FolderListViewSaveMenuRow(dpcol); });
-    myAlert->contentLayout()->addWidget(menuList);
-    connect(menuList, &RowList::itemClicked, this, [this](int row) {
-        myAlert->close();
-        if (QWidget *focused = QApplication::focusWidget()) focused->clearFocus();
-        listChange(row);
-    });
-    // Cleared once closed, so that the same row can be chosen again.
-    connect(myAlert, &PopUp::closed, menuList, [this] { menuList->setSelectedIndex(-1); });
+    myAlert = makeMenu(QStringLiteral("myAlert"), dpcol, menuList, [this](int row) { listChange(row); });
     connect(myAlert, &PopUp::opened, this, &FolderBrowser::fitMenuList);
     connect(myAlert, &PopUp::moved, this, &FolderBrowser::fitMenuList);
+}
+
+PopUp *FolderBrowser::makeMenu(const QString &name, const QVector<MenuRow> &rows, RowList *&list,
+                               const std::function<void(int)> &choose)
+{
+    auto *menu = new PopUp(navigator(), name);
+    menu->setAccessibleName(strings.accMenu);
+    menu->contentLayout()->setContentsMargins(0, 0, 0, 0);
+    list = new RowList(menu);
+    list->setObjectName(name + QLatin1String("List"));
+    list->setAccessibleName(strings.accMenu);
+    list->setRowHeight(dp(48));
+    sizeMenuList(list, rows);
+    // Sized before its rows are made, so that they are made now rather than while it shows.
+    list->setFixedHeight(list->contentHeight());
+    list->setFactory([&rows] { return new FolderListViewSaveMenuRow(rows); });
+    menu->contentLayout()->addWidget(list);
+    connect(list, &RowList::itemClicked, this, [menu, choose](int row) {
+        menu->close();
+        if (QWidget *focused = QApplication::focusWidget()) focused->clearFocus();
+        choose(row);
+    });
+    // Cleared once closed, so that the same row can be chosen again.
+    connect(menu, &PopUp::closed, list, [list] { list->setSelectedIndex(-1); });
+    return menu;
+}
+
+void FolderBrowser::sizeMenuList(RowList *list, const QVector<MenuRow> &rows)
+{
+    const QFontMetrics metrics(list->font());
+    int width = dp(200);
+    for (const MenuRow &row : rows) width = std::max(width, metrics.horizontalAdvance(row.label) + dp(40));
+    list->setFixedWidth(width);
+    list->setCount(int(rows.size()));
 }
 
 void FolderBrowser::setMenuRows(const QVector<MenuRow> &rows)
 {
     dpcol = rows;
     if (!menuList) return;
-    const QFontMetrics metrics(menuList->font());
-    int width = dp(200);
-    for (const MenuRow &row : rows) width = std::max(width, metrics.horizontalAdvance(row.label) + dp(40));
-    menuList->setFixedWidth(width);
-    menuList->setCount(int(rows.size()));
+    sizeMenuList(menuList, dpcol);
     fitMenuList();
 }
 

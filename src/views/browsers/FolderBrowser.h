@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <functional>
 
 // What the open browser and the save-as browser share: a view of one folder in the browser tab,
 // with the current-folder label, the listing, the up button, the menu and the back-key count.
@@ -68,6 +69,9 @@ protected:
     // Pushes a view of the same kind on the folder, counting it for the back key.
     void pushFolder(const QString &folder);
     void setMenuRows(const QVector<MenuRow> &rows);
+    // A menu pop-up of label rows; choose runs the row chosen once the menu has closed.
+    PopUp *makeMenu(const QString &name, const QVector<MenuRow> &rows, RowList *&list,
+                    const std::function<void(int)> &choose);
     PopUp *makeDialog(const QString &name, QLabel *message, const QList<QPushButton *> &buttons);
     QPushButton *makeButton(const QString &text);
     // Closes every pop-up but the menu.
@@ -77,6 +81,7 @@ protected:
     QVBoxLayout *body;
 
 private:
+    static void sizeMenuList(RowList *list, const QVector<MenuRow> &rows);
     void listFolder();
     void openMenu();
     void fitMenuList();

@@ -65,21 +65,7 @@ void FolderListViewSave::comp()
     pasteRow(host().couperCopier.has_value());
     inp->setText(host().nomSauve.isEmpty() ? host().nom : host().nomSauve);
 
-    myAlertLongPress = new PopUp(navigator(), QStringLiteral("myAlertLongPress"));
-    myAlertLongPress->setAccessibleName(strings.accMenu);
-    myAlertLongPress->contentLayout()->setContentsMargins(0, 0, 0, 0);
-    listLongPress = new RowList(myAlertLongPress);
-    listLongPress->setObjectName("listLongPress");
-    listLongPress->setAccessibleName(strings.accMenu);
-    listLongPress->setRowHeight(dp(48));
-    // Sized before its rows are made, so that they are all made now rather than while it shows.
-    listLongPress->setCount(int(m_longPressRows.size()));
-    listLongPress->setFixedSize(dp(200), listLongPress->contentHeight());
-    listLongPress->setFactory([this] { return new FolderListViewSaveMenuRow(m_longPressRows); });
-    myAlertLongPress->contentLayout()->addWidget(listLongPress);
-    connect(listLongPress, &RowList::itemClicked, this, [this](int row) {
-        myAlertLongPress->close();
-        if (QWidget *focused = QApplication::focusWidget()) focused->clearFocus();
+    myAlertLongPress = makeMenu(QStringLiteral("myAlertLongPress"), m_longPressRows, listLongPress, [this](int row) {
         switch (row) {
         case Couper: fcouper(); break;
         case Copier: fcopier(); break;
@@ -88,10 +74,7 @@ void FolderListViewSave::comp()
         default: break;
         }
     });
-    connect(myAlertLongPress, &PopUp::closed, this, [this] {
-        listLongPress->setSelectedIndex(-1);
-        fileListing->setScrollEnabled(true);
-    });
+    connect(myAlertLongPress, &PopUp::closed, this, [this] { fileListing->setScrollEnabled(true); });
 
     alertSuppr = prompt(QStringLiteral("alertSuppr"), m_supprText, &FolderListViewSave::okSuppr);
     alertEnr = prompt(QStringLiteral("alertEnr"), m_enrText, &FolderListViewSave::okEnr);
