@@ -22,6 +22,7 @@ Main_mobile::Main_mobile(EditorHost &host)
     : are(new TextArea(this)), strings(EditorStrings::load()), metrics(EditorMetrics::forDevice(Device::current())),
       dpcol(strings.menuLabels, strings.langPrivacy, strings.langTFerm), bar(new EditorActionBar(this, strings)),
       dialogs(new EditorDialogs(this, &host.tabHost(), strings)), documents(new DocumentCommands(*this)),
+      search(new SearchCommands(*this)), lines(new LineCommands(*this)),
       langFerm(strings.langApp), langNoResult(strings.langNoResult), m_host(host)
 {
     setObjectName("Main_mobile");
@@ -61,9 +62,6 @@ void Main_mobile::comp()
     settings = new SettingsDialogs(*this);
     wireDocumentCommands();
     connect(bar->menuButton, &QToolButton::clicked, this, &Main_mobile::openMenu);
-    connect(bar->searchToggle, &QToolButton::clicked, this, [this] {
-        setCurrentState(m_state == QLatin1String("explorState") ? "initialState" : "explorState");
-    });
     // A tap, or Enter on a row chosen with the arrow keys; a style may report both for one tap.
     const auto choose = [this](QListWidgetItem *item) {
         if (dialogs->myAlert()->isOpen()) listChange(dialogs->list->row(item));
@@ -148,10 +146,9 @@ void Main_mobile::listChange(int row)
     } else if (dpcol.isCloseAllRow(row)) {
         documents->quitter();
     } else if (row == MenuRows::Replace) {
-        const bool entering = m_state != QLatin1String("replState");
-        setCurrentState(entering ? "replState" : "initialState");
-        dpcol.setReplaceLabel(entering ? strings.langReplEx : strings.langRepl);
-        refreshMenuList();
+        search->frepl();
+    } else if (row == MenuRows::Lines) {
+        lines->flign();
     } else if (row == MenuRows::TextColour) {
         settings->colo();
     } else if (row == MenuRows::Background) {
