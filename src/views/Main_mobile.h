@@ -8,8 +8,10 @@
 #include "views/EditorStrings.h"
 #include "views/MenuRows.h"
 #include "views/files/DocumentCommands.h"
+#include "views/lines/LineCommands.h"
+#include "views/search/SearchCommands.h"
 #include "views/undo/UndoHistory.h"
-#include "text/code/PlainTextColourField.h"
+#include "text/code/TextColours.h"
 #include "text/code/XMLCodeHinting.h"
 #include "threadTF/ColourClient.h"
 
@@ -47,13 +49,18 @@ public:
     QVariantMap dataDeac;
     UndoHistory history;
     DocumentCommands *documents;
-    // The engine paints into the field: the field is declared first, so that it outlives the engine.
-    std::unique_ptr<PlainTextColourField> colourField;
+    SearchCommands *search;
+    LineCommands *lines;
+    // The engine paints into the field, which belongs to the text area: a child widget, deleted
+    // after the members, so the field outlives the engine.
+    TextColours *colourField = nullptr; // the text area's, once the view's creation completes
     std::unique_ptr<XMLCodeHinting> xmlCodeHinting; // made when the view's creation completes
     // The search match painted again when a colouring ends; -1: none.
     int rechDeb = -1;
     int rechFin = -1;
     QTextCharFormat highlightFormat;
+    // A search highlight may be painted: every colouring request drops it.
+    bool tfBool() const { return rechDeb != -1; }
     AutoCompletion *completion = nullptr; // made when the view initialises
     SettingsDialogs *settings = nullptr;  // made when the view initialises
     // A keyboard is open for one of the view's controls; the system keyboard was opened once.
@@ -71,6 +78,8 @@ public:
     QString currentState() const { return m_state; }
     void setCurrentState(const QString &state);
 
+    // The height of the band between the action bar and the banner, where dialogs are placed.
+    int dialogRoom() const;
     // Places a dialog in the band between the action bar and the banner.
     void centerPopUp(PopUp *popUp);
     // Runs the action of a menu row.
@@ -95,6 +104,8 @@ public:
     // with the tab, so that a tab whose view is made later cannot take another document's text.
     static QVariantMap startData(const MyViewNavigator &record, const QString &text);
     void applyColourScheme();
+    // Fills the menu list from its rows.
+    void refreshMenuList();
 
     // The snapshot a deactivation would keep now, with the typing since the last history entry
     // recorded in it but not in the view's own history: nothing the user sees changes.
@@ -116,7 +127,6 @@ private:
     void ats();
     void resPop();
     void fitMenuList();
-    void refreshMenuList();
     void layoutTextArea();
     void wireHistory();
     void wireDocumentCommands();

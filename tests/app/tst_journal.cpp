@@ -69,7 +69,8 @@ private slots:
         editor()->listChange(MenuRows::New);
         settle();
         type("two");
-        editor()->are->selectRange(1, 3);
+        QTest::keyClick(editor()->are, Qt::Key_Left, Qt::ShiftModifier);
+        QTest::keyClick(editor()->are, Qt::Key_Left, Qt::ShiftModifier);
         editor()->openMenu();
         const qsizetype entries = editor()->history.undoArray().size();
         QTRY_COMPARE(savedTexts(file), (QStringList{"one", "two"}));
@@ -86,8 +87,8 @@ private slots:
         QCOMPARE(main->tabHost().count(), 2);
         QCOMPARE(main->tabHost().selectedIndex(), 1);
         QCOMPARE(editor()->are->text(), QString("two"));
-        QCOMPARE(editor()->are->selectionAnchorPosition(), 1);
-        QCOMPARE(editor()->are->selectionActivePosition(), 3);
+        QCOMPARE(editor()->are->selectionAnchorPosition(), 3);
+        QCOMPARE(editor()->are->selectionActivePosition(), 1);
         QCOMPARE(main->numFich, 2u);
         // Undo steps back through what was typed.
         QVERIFY(editor()->bar->btPrev->isEnabled());

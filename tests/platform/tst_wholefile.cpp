@@ -1,4 +1,5 @@
 #include "FullDisk.h"
+#include "OddFiles.h"
 #include "platform/WholeFile.h"
 
 #include <QDir>
@@ -7,9 +8,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <sys/stat.h>
-#include <sys/sysmacros.h>
-#include <unistd.h>
 
 namespace {
 
@@ -25,44 +23,6 @@ bool put(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush();
-}
-
-// The kinds of entry that are not regular files, made in a scratch folder. Device nodes are
-// copies of /dev/null and /dev/zero, so that a fault replaces only the copy.
-enum Entry { Fifo, LinkToFifo, DanglingLink, Folder, NullDevice, LinkToNullDevice, ZeroDevice, LinkToUrandom };
-
-bool make(Entry entry, const QString &path, const QString &scratch)
-{
-    const QByteArray name = QFile::encodeName(path);
-    const QByteArray other = QFile::encodeName(scratch + "/other");
-    switch (entry) {
-    case Fifo: return ::mkfifo(name.constData(), 0600) == 0;
-    case LinkToFifo: return ::mkfifo(other.constData(), 0600) == 0 && ::symlink(other.constData(), name.constData()) == 0;
-    case DanglingLink: return ::symlink(other.constData(), name.constData()) == 0;
-    case Folder: return QDir().mkdir(path);
-    case NullDevice: return ::mknod(name.constData(), S_IFCHR | 0666, makedev(1, 3)) == 0;
-    case LinkToNullDevice:
-        return ::mknod(other.constData(), S_IFCHR | 0666, makedev(1, 3)) == 0
-               && ::symlink(other.constData(), name.constData()) == 0;
-    case ZeroDevice: return ::mknod(name.constData(), S_IFCHR | 0666, makedev(1, 5)) == 0;
-    case LinkToUrandom: return ::symlink("/dev/urandom", name.constData()) == 0;
-    }
-    return false;
-}
-
-// What an entry is, links not followed, and what it leads to.
-QString kindOf(const QString &path)
-{
-    struct stat own = {}, target = {};
-    const QByteArray name = QFile::encodeName(path);
-    if (::lstat(name.constData(), &own) != 0) return "none";
-    const QString kind = S_ISLNK(own.st_mode) ? "link to " : "";
-    if (::stat(name.constData(), &target) != 0) return kind + "nothing";
-    if (S_ISREG(target.st_mode)) return kind + "file";
-    if (S_ISFIFO(target.st_mode)) return kind + "fifo";
-    if (S_ISDIR(target.st_mode)) return kind + "folder";
-    if (S_ISCHR(target.st_mode)) return kind + "device";
-    return kind + "other";
 }
 
 } // namespace
@@ -129,12 +89,12 @@ private slots:
     {
         QTest::addColumn<int>("entry");
         QTest::addColumn<QString>("kind");
-        QTest::newRow("FIFO") << int(Fifo) << "fifo";
-        QTest::newRow("link to a FIFO") << int(LinkToFifo) << "link to fifo";
-        QTest::newRow("dangling link") << int(DanglingLink) << "link to nothing";
-        QTest::newRow("folder") << int(Folder) << "folder";
-        QTest::newRow("device node") << int(NullDevice) << "device";
-        QTest::newRow("link to a device node") << int(LinkToNullDevice) << "link to device";
+        QTest::newRow("FIFO") << int(OddFile::Fifo) << "fifo";
+        QTest::newRow("link to a FIFO") << int(OddFile::LinkToFifo) << "link to fifo";
+        QTest::newRow("dangling link") << int(OddFile::DanglingLink) << "link to nothing";
+        QTest::newRow("folder") << int(OddFile::Folder) << "folder";
+        QTest::newRow("device node") << int(OddFile::NullDevice) << "device";
+        QTest::newRow("link to a device node") << int(OddFile::LinkToNullDevice) << "link to device";
     }
     void whatIsNoRegularFileIsLeftAlone()
     {
@@ -142,7 +102,7 @@ private slots:
         QFETCH(QString, kind);
         QTemporaryDir dir;
         const QString path = dir.filePath("entry");
-        QVERIFY(make(Entry(entry), path, dir.path()));
+        QVERIFY(makeOddFile(OddFile(entry), path, dir.path()));
         const auto failure = writeWholeFile(path, "text");
         QVERIFY(failure);
         QVERIFY(!failure->isEmpty());
@@ -154,18 +114,18 @@ private slots:
     void readsRefuseWhatIsNoRegularFile_data()
     {
         QTest::addColumn<int>("entry");
-        QTest::newRow("FIFO without a writer") << int(Fifo);
-        QTest::newRow("link to a FIFO") << int(LinkToFifo);
-        QTest::newRow("folder") << int(Folder);
-        QTest::newRow("endless device") << int(ZeroDevice);
-        QTest::newRow("link to /dev/urandom") << int(LinkToUrandom);
+        QTest::newRow("FIFO without a writer") << int(OddFile::Fifo);
+        QTest::newRow("link to a FIFO") << int(OddFile::LinkToFifo);
+        QTest::newRow("folder") << int(OddFile::Folder);
+        QTest::newRow("endless device") << int(OddFile::ZeroDevice);
+        QTest::newRow("link to /dev/urandom") << int(OddFile::LinkToUrandom);
     }
     void readsRefuseWhatIsNoRegularFile()
     {
         QFETCH(int, entry);
         QTemporaryDir dir;
         const QString path = dir.filePath("entry");
-        QVERIFY(make(Entry(entry), path, dir.path()));
+        QVERIFY(makeOddFile(OddFile(entry), path, dir.path()));
         const WholeFileRead read = readWholeFile(path, 1024);
         QCOMPARE(read.outcome, WholeFileRead::NotRegular);
         QVERIFY(read.bytes.isEmpty());

@@ -3,10 +3,8 @@
 #include "platform/Device.h"
 #include "platform/WholeFile.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QMimeDatabase>
-#include <QStringDecoder>
 #include <QUrl>
 
 namespace {
@@ -19,24 +17,6 @@ QString localised(const char *english, const char *french)
 QString nameOf(const QString &path)
 {
     return QFileInfo(path).fileName();
-}
-
-QString notTextMessage(const QString &path)
-{
-    return localised("\u201c%1\u201d is not a UTF-8 text document, so it was not opened.",
-                     "\u00ab\u00a0%1\u00a0\u00bb n'est pas un document texte UTF-8 : il n'a pas \u00e9t\u00e9 ouvert.")
-        .arg(nameOf(path));
-}
-
-QString vanishedMessage(const QString &path)
-{
-    return localised("\u201c%1\u201d no longer exists.", "\u00ab\u00a0%1\u00a0\u00bb n'existe plus.").arg(nameOf(path));
-}
-
-QString unreadableMessage(const QString &path, const QString &reason)
-{
-    return localised("\u201c%1\u201d could not be read (%2).", "\u00ab\u00a0%1\u00a0\u00bb n'a pas pu \u00eatre lu (%2).")
-        .arg(nameOf(path), reason);
 }
 
 QString folderGoneMessage(const QString &path)
@@ -122,24 +102,6 @@ QString mimeTypeOf(const QString &path)
 {
     if (!QFileInfo::exists(path)) return {};
     return QMimeDatabase().mimeTypeForFile(path).name();
-}
-
-Text readText(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (!file.exists()) return {{}, vanishedMessage(path)};
-        return {{}, unreadableMessage(path, file.errorString())};
-    }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) return {{}, unreadableMessage(path, file.errorString())};
-    // NUL is valid UTF-8 but no text editor's business: such a file is binary.
-    if (bytes.contains('\0')) return {{}, notTextMessage(path)};
-    // Stateless, so that a sequence cut off at the end of the file counts as an error too.
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = decoder(bytes);
-    if (decoder.hasError()) return {{}, notTextMessage(path)};
-    return {text, {}};
 }
 
 std::optional<QString> writeText(const QString &path, const QString &text)

@@ -22,14 +22,6 @@ bool isWritableDocument(const QString &path);
 // The file's MIME type, or "" when there is no such file.
 QString mimeTypeOf(const QString &path);
 
-struct Text
-{
-    QString text;
-    QString error; // set when the file was not read
-};
-// The whole file as text; refused, not mangled, when it is not UTF-8 text (a later save of a
-// mangled text would destroy the original bytes).
-Text readText(const QString &path);
 // Writes text as the file's whole content; the message when it failed, and then the file on
 // disk is as it was.
 std::optional<QString> writeText(const QString &path, const QString &text);

@@ -4,6 +4,7 @@
 #include "native/saf/DocumentFiles.h"
 #include "native/saf/FileDialogPicker.h"
 #include "platform/EventServices.h"
+#include "platform/TextFile.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -69,7 +70,7 @@ void SafHalf::pickAndRead(const QString &mimeType, const QString &nearAddress)
     if (!path) return answerLater(QStringLiteral("CANCEL"), cancelled);
     remember(*path);
     // The file may have gone between the pick and the read: readText says so.
-    const auto read = DocumentFiles::readText(*path);
+    const auto read = TextFile::read(*path);
     if (!read.error.isEmpty()) return answerError(read.error);
     answerLater(QStringLiteral("readDocument"), json({{"uri", DocumentFiles::addressOf(*path)},
                                                      {"content", read.text},
@@ -115,7 +116,7 @@ QVariant SafHalf::readNow(const QString &address)
         answerError(DocumentFiles::foreignAddressMessage(address));
         return {};
     }
-    const auto read = DocumentFiles::readText(*path);
+    const auto read = TextFile::read(*path);
     if (!read.error.isEmpty()) {
         answerError(read.error);
         return {};

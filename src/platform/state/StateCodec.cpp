@@ -2,6 +2,7 @@
 
 #include <QtEndian>
 #include <atomic>
+#include <new>
 #include <bit>
 #include <climits>
 #include <cstring>
@@ -19,10 +20,8 @@ constexpr int compressionLevel = 3;
 constexpr int windowLog = 24; // 16 MB: what a reader needs at most, beside the payload
 // Texts from this length on are written as differences from the previous one.
 constexpr qsizetype longText = 128;
-// Bounds no real state comes near; a damaged or forged file cannot make us allocate more.
-constexpr quint64 maxPayload = quint64(1) << 31;
-constexpr qint64 maxDecodedUnits = qint64(1) << 31;
 constexpr int maxDepth = 64;
+static_assert(headerSize + qint64(ZSTD_COMPRESSBOUND(maxDecodedBytes)) <= maxFileBytes);
 
 enum Tag : quint8 { Null, False, True, Int, UInt, LongLong, ULongLong, Double, Text, TextDelta, List, Map };
 
@@ -185,18 +184,21 @@ void touchPages(const QList<QString> &texts)
     touch();
 }
 
-// Reads what Writer wrote. Every count is checked against the bytes that are left before
-// anything is allocated for it. Texts that differences may refer to are allocated while the
-// tree is read and filled afterwards, all at once.
+// Reads what Writer wrote. Every count is checked against the bytes that are left, and what it
+// costs in memory against the budget, before anything is allocated for it: a forged count or a
+// chain of copies of one long text is refused, not allocated. Texts that differences may refer to
+// are allocated while the tree is read and filled afterwards, all at once.
 class Reader
 {
 public:
-    explicit Reader(const QByteArray &payload)
-        : m_at(reinterpret_cast<const uchar *>(payload.constData())), m_end(m_at + payload.size())
+    Reader(const QByteArray &payload, qint64 budget)
+        : m_at(reinterpret_cast<const uchar *>(payload.constData())), m_end(m_at + payload.size()),
+          m_budget(budget)
     {
     }
 
     bool atEnd() const { return m_at == m_end; }
+    bool overBudget() const { return m_budget < 0; }
 
     bool value(QVariant &out, int depth)
     {
@@ -271,12 +273,24 @@ private:
         qsizetype unitCount = 0;
     };
 
+    // What each decoded piece holds in memory besides its units: a list slot; a map member with
+    // its tree node; a text's block header with its place among the texts to fill.
+    static constexpr qint64 itemCost = sizeof(QVariant);
+    static constexpr qint64 memberCost = sizeof(QString) + sizeof(QVariant) + 4 * sizeof(void *);
+    static constexpr qint64 textCost = 32 + sizeof(QString) + sizeof(Fill);
+
     const uchar *m_at;
     const uchar *m_end;
+    qint64 m_budget; // bytes the tree may still take
     QString m_previousLong;
-    qint64 m_unitsLeft = maxDecodedUnits;
     QList<QString> m_targets; // each kept alive until it is filled
     QList<Fill> m_fills;
+
+    bool spend(qint64 bytes)
+    {
+        m_budget -= bytes;
+        return m_budget >= 0;
+    }
 
     bool byte(quint8 &b)
     {
@@ -310,10 +324,9 @@ private:
     bool units(qsizetype &n, const uchar *&at)
     {
         if (!count(n, sizeof(char16_t))) return false;
-        m_unitsLeft -= n;
         at = m_at;
         m_at += n * qsizetype(sizeof(char16_t));
-        return m_unitsLeft >= 0;
+        return spend(textCost + n * qint64(sizeof(QChar)));
     }
 
     bool key(QString &text)
@@ -352,8 +365,7 @@ private:
             text = m_previousLong;
             return true;
         }
-        m_unitsLeft -= qint64(prefix + suffix);
-        if (m_unitsLeft < 0) return false;
+        if (!spend(qint64(prefix + suffix) * qint64(sizeof(QChar)))) return false;
         deferFill(text, std::move(fill));
         return true;
     }
@@ -361,7 +373,7 @@ private:
     bool list(QVariant &out, int depth)
     {
         qsizetype n = 0;
-        if (!count(n, 1)) return false;
+        if (!count(n, 1) || !spend(n * itemCost)) return false;
         QVariantList items;
         items.reserve(n);
         for (qsizetype i = 0; i < n; ++i) {
@@ -381,7 +393,7 @@ private:
         for (qsizetype i = 0; i < n; ++i) {
             QString name;
             QVariant item;
-            if (!key(name) || !value(item, depth + 1)) return false;
+            if (!spend(memberCost) || !key(name) || !value(item, depth + 1)) return false;
             members.insert(name, std::move(item));
         }
         out = std::move(members);
@@ -447,7 +459,7 @@ std::optional<QByteArray> encode(const QVariantMap &root)
     return file;
 }
 
-std::optional<QVariantMap> decode(const QByteArray &bytes, QString *error)
+std::optional<QVariantMap> decode(const QByteArray &bytes, QString *error, qint64 maxDecoded)
 {
     const auto fail = [error](const QString &why) -> std::optional<QVariantMap> {
         if (error) *error = why;
@@ -465,18 +477,26 @@ std::optional<QVariantMap> decode(const QByteArray &bytes, QString *error)
     const char *frame = bytes.constData() + headerSize;
     const auto frameSize = size_t(bytes.size() - headerSize);
     // The frame must be exactly what follows the header: nothing cut off, nothing appended.
-    if (payloadSize > maxPayload || ZSTD_getFrameContentSize(frame, frameSize) != payloadSize
+    if (ZSTD_getFrameContentSize(frame, frameSize) != payloadSize
         || ZSTD_findFrameCompressedSize(frame, frameSize) != frameSize)
         return fail(QStringLiteral("the file is truncated or damaged"));
-    const auto payload = decompress(frame, frameSize, payloadSize);
-    if (!payload) return fail(QStringLiteral("the file is damaged: its content does not decompress to what its checksum says"));
+    const QString tooLarge = QStringLiteral("reading the file would take more than %1 MB").arg(maxDecoded >> 20);
+    if (payloadSize > quint64(maxDecoded)) return fail(tooLarge);
+    try {
+        const auto payload = decompress(frame, frameSize, payloadSize);
+        if (!payload)
+            return fail(QStringLiteral("the file is damaged: its content does not decompress to what its checksum says"));
 
-    Reader reader(*payload);
-    QVariant root;
-    if (!reader.value(root, 0) || root.typeId() != QMetaType::QVariantMap || !reader.atEnd())
-        return fail(QStringLiteral("the file's content is malformed"));
-    reader.fillTexts();
-    return root.toMap();
+        Reader reader(*payload, maxDecoded - payload->size());
+        QVariant root;
+        if (!reader.value(root, 0) || root.typeId() != QMetaType::QVariantMap || !reader.atEnd())
+            return fail(reader.overBudget() ? tooLarge : QStringLiteral("the file's content is malformed"));
+        reader.fillTexts();
+        return root.toMap();
+    } catch (const std::bad_alloc &) {
+        // Within the budget, but more than this device has: unreadable here all the same.
+        return fail(QStringLiteral("the device has not enough memory to read the file"));
+    }
 }
 
 } // namespace StateCodec

@@ -19,11 +19,20 @@ namespace StateCodec {
 
 inline constexpr quint32 formatVersion = 1;
 
+// What decoding may take in memory beyond the file: the payload and the tree read from it. The
+// largest state a person keeps (three 1 MB texts, each with 101 history copies) takes 0.6 GB
+// decoded; a 256 MB document with a few history copies is the most the editor itself could have
+// held. A forged file that would need more is refused before the memory is taken.
+inline constexpr qint64 maxDecodedBytes = qint64(2) << 30;
+// The largest file a payload of maxDecodedBytes compresses to; the store reads no larger file.
+inline constexpr qint64 maxFileBytes = maxDecodedBytes + (maxDecodedBytes >> 7);
+
 // The file, or nothing when the tree is nested too deeply to be read back.
 std::optional<QByteArray> encode(const QVariantMap &root);
 
-// The root map, or nothing when the bytes are no complete, intact file of this format version;
-// error then says why.
-std::optional<QVariantMap> decode(const QByteArray &bytes, QString *error = nullptr);
+// The root map, or nothing when the bytes are no complete, intact file of this format version,
+// or when reading it would take more than maxDecoded bytes; error then says why.
+std::optional<QVariantMap> decode(const QByteArray &bytes, QString *error = nullptr,
+                                  qint64 maxDecoded = maxDecodedBytes);
 
 } // namespace StateCodec

@@ -104,18 +104,23 @@ QString ViewStateStore::defaultPath()
 bool ViewStateStore::load()
 {
     m_properties.clear();
-    QFile file(m_filePath);
-    if (!file.exists()) return true;
+    const WholeFileRead file = readWholeFile(m_filePath, StateCodec::maxFileBytes);
     QString error;
-    if (file.open(QIODevice::ReadOnly)) {
-        const QByteArray bytes = file.readAll();
-        file.close();
-        if (auto root = StateCodec::decode(bytes, &error)) {
+    switch (file.outcome) {
+    case WholeFileRead::Missing: return true;
+    case WholeFileRead::NotRegular:
+        // A device, a FIFO or a folder is no state of ours: it is neither read nor moved, and
+        // saving will not replace it either.
+        qCWarning(lcViewState) << "The saved view state" << m_filePath << "is not a regular file; it was not read";
+        return false;
+    case WholeFileRead::TooLarge: error = QStringLiteral("the file is larger than any state this program writes"); break;
+    case WholeFileRead::Failed: error = file.reason; break;
+    case WholeFileRead::Read:
+        if (auto root = StateCodec::decode(file.bytes, &error)) {
             m_properties = std::move(*root);
             return true;
         }
-    } else {
-        error = file.errorString();
+        break;
     }
     qCWarning(lcViewState) << "The saved view state" << m_filePath << "cannot be read:" << error;
     keepUnreadableFile();

@@ -42,7 +42,8 @@ public:
     QString filePath() const { return m_filePath; }
 
     // Reads the file into the store. True when it was read or there is none yet; false when it
-    // is unreadable: the store is then empty and the file has been renamed beside itself.
+    // is unreadable: the store is then empty and the file has been renamed beside itself, unless
+    // it is no regular file at all (a device, a FIFO), which is left where it is.
     bool load();
 
     QVariant property(const QString &name) const { return m_properties.value(name); }

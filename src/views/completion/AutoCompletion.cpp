@@ -11,7 +11,6 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QScrollBar>
-#include <QTextBlock>
 
 AutoCompletion::AutoCompletion(Main_mobile &view)
     : QObject(&view), myAlertAC(view.dialogs->dialog("myAlertAC")), listAC(new QListWidget(myAlertAC)),
@@ -53,12 +52,8 @@ void AutoCompletion::update()
 {
     if (!isOn()) return;
     // Read character by character: a keystroke never copies the document.
-    const QTextDocument *document = m_view.are->document();
-    const CompletionOffers::Text text{[document](int i) {
-                                          const QChar c = document->characterAt(i);
-                                          return c == QChar::ParagraphSeparator ? QChar('\r') : c;
-                                      },
-                                      document->characterCount() - 1};
+    const TextArea *are = m_view.are;
+    const CompletionOffers::Text text{[are](int i) { return are->characterAt(i); }, int(are->text().size())};
     const QStringList offers = CompletionOffers::update(text, m_view.are->selectionAnchorPosition(), &vautoComp);
     if (offers.isEmpty()) {
         myAlertAC->close();
@@ -107,20 +102,13 @@ void AutoCompletion::myAlertACXY()
     listAC->setFixedHeight(rowCountAC * dp(36) + 2 * listAC->frameWidth());
     myAlertAC->fitContent();
 
-    // The box of the character before the caret, on the widget the pop-up lies on.
-    const int caret = are->selectionActivePosition();
-    QTextCursor cursor(are->document());
-    cursor.setPosition(std::max(0, caret - 1));
-    const QRect before = are->cursorRect(cursor);
-    cursor.setPosition(caret);
-    const QRect after = are->cursorRect(cursor);
-    const int width = after.top() == before.top() && after.x() > before.x()
-        ? after.x() - before.x()
-        : are->fontMetrics().horizontalAdvance(are->document()->characterAt(std::max(0, caret - 1)));
-    const QPoint origin = are->viewport()->mapTo(host, before.topLeft());
+    // The box of the character before the caret, on the widget the pop-up lies on; while it is
+    // scrolled off screen the pop-up stays where it is.
+    const QRect character = are->characterRect(std::max(0, are->selectionActivePosition() - 1));
+    if (character.isEmpty()) return;
     const CompletionPlacement placement{QRect(are->mapTo(host, QPoint(0, 0)), are->size()),
-                                        QRect(origin, QSize(width, before.height())), myAlertAC->size(),
-                                        Device::current().dpi};
+                                        QRect(are->viewport()->mapTo(host, character.topLeft()), character.size()),
+                                        myAlertAC->size(), Device::current().dpi};
     myAlertAC->move(placement.position());
 }
 
@@ -135,7 +123,7 @@ void AutoCompletion::listACChange(int row)
     myAlertAC->close();
     m_view.XMLCodeH();
     are->selectRange(choice.caret, choice.caret);
-    are->ensureCursorVisible();
+    are->scrollToRange(choice.caret, choice.caret);
     m_view.applyUndoResult(m_view.history.recordCompletion(are->text()));
 }
 

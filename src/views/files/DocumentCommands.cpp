@@ -4,9 +4,9 @@
 #include "extensions/saf/DocumentLegacy.h"
 #include "platform/SettingsStore.h"
 #include "platform/TabHost.h"
+#include "platform/TextFile.h"
 #include "skins/ScrollingTabBarSkin.h"
 #include "views/Main_mobile.h"
-#include "views/files/DocumentFile.h"
 #include "views/files/DocumentText.h"
 
 namespace {
@@ -108,7 +108,7 @@ void DocumentCommands::reOpenFileSAF(const QString &, const QString &text) { reo
 
 void DocumentCommands::reOpenFile(const QString &path)
 {
-    const DocumentFile::Read read = DocumentFile::readText(path);
+    const TextFile::Read read = TextFile::read(path);
     if (!read.error.isEmpty()) {
         m_view.showMessage(read.error);
         return;
@@ -118,7 +118,7 @@ void DocumentCommands::reOpenFile(const QString &path)
 
 std::optional<QString> DocumentCommands::openFile(const QString &path)
 {
-    const DocumentFile::Read read = DocumentFile::readText(path);
+    const TextFile::Read read = TextFile::read(path);
     if (!read.error.isEmpty()) {
         m_view.showMessage(read.error);
         return std::nullopt;
@@ -158,7 +158,7 @@ void DocumentCommands::okReopen()
     m_view.dialogs->dialog("myAlertReopen")->close();
 }
 
-QString DocumentCommands::getUriName(const QString &address) const
+QString DocumentCommands::getUriName(const QString &address)
 {
     const auto mimeType = DocumentLegacy::getMimeTypeFromUri(address);
     if (!mimeType.failed() && !mimeType.value.isEmpty()) {

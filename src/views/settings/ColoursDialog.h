@@ -3,7 +3,8 @@
 
 #include <QBoxLayout>
 #include <QFrame>
-#include <QLineEdit>
+#include <QGridLayout>
+#include "components/keyboard/TextInput.h"
 #include <QListWidget>
 #include <QObject>
 #include <QPushButton>
@@ -28,7 +29,7 @@ public:
     PopUp *myAlertColo;
     QListWidget *listColo;
     QFrame *preview;
-    QLineEdit *ti;
+    TextInput *ti; // the hexadecimal colour field
     QList<QToolButton *> swatches;
     QPushButton *defaultButton, *applyButton, *cancelButton;
     ColourSettings state;
@@ -44,4 +45,6 @@ private:
 
     Main_mobile &m_view;
     QBoxLayout *m_gpColo2;
+    QBoxLayout *m_body;        // the colour group and the swatches
+    QGridLayout *m_swatchGrid;
 };

@@ -2,7 +2,7 @@
 #include "views/settings/PerformanceSettings.h"
 
 #include <QCheckBox>
-#include <QLineEdit>
+#include "components/keyboard/TextInput.h"
 #include <QObject>
 #include <QPushButton>
 
@@ -32,7 +32,7 @@ public:
     ChoiceDialog *kb;
 
     PopUp *myAlertPerf;
-    QLineEdit *txtPerf;
+    TextInput *txtPerf;
     QCheckBox *cbPerf;
     QPushButton *defPerfButton, *applyPerfButton, *cancelPerfButton;
     PerformanceSettings performance;

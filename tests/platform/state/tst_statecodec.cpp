@@ -1,53 +1,14 @@
+#include "StatePayloads.h"
 #include "platform/state/StateCodec.h"
 
+#include <QFile>
 #include <QRandomGenerator>
 #include <QTest>
-#include <QtEndian>
-#include <zstd.h>
+
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
-
-// The value tags of the payload, as the format writes them.
-enum Tag : char { Null = 0, Int = 3, Text = 8, TextDelta = 9, List = 10, Map = 11 };
-
-QByteArray varint(quint64 v)
-{
-    QByteArray bytes;
-    for (; v >= 0x80; v >>= 7) bytes.append(char(quint8(v) | 0x80));
-    bytes.append(char(v));
-    return bytes;
-}
-
-QByteArray units(const QString &text)
-{
-    QByteArray bytes = varint(quint64(text.size()));
-    for (QChar c : text) {
-        char le[2];
-        qToLittleEndian(c.unicode(), le);
-        bytes.append(le, 2);
-    }
-    return bytes;
-}
-
-// A map of one member "k" holding the given value bytes.
-QByteArray oneMember(const QByteArray &value) { return QByteArray(1, Map) + varint(1) + units("k") + value; }
-
-// A well-framed file around any payload, so that the payload reader itself is tried.
-QByteArray framed(const QByteArray &payload)
-{
-    QByteArray file("KDNSTATE");
-    char header[12];
-    qToLittleEndian<quint32>(StateCodec::formatVersion, header);
-    qToLittleEndian<quint64>(quint64(payload.size()), header + 4);
-    file.append(header, sizeof header);
-    QByteArray body(qsizetype(ZSTD_compressBound(size_t(payload.size()))), Qt::Uninitialized);
-    ZSTD_CCtx *context = ZSTD_createCCtx();
-    ZSTD_CCtx_setParameter(context, ZSTD_c_checksumFlag, 1);
-    const size_t written = ZSTD_compress2(context, body.data(), size_t(body.size()), payload.constData(),
-                                          size_t(payload.size()));
-    ZSTD_freeCCtx(context);
-    return file + body.left(qsizetype(written));
-}
 
 QString randomText(qsizetype length, quint32 seed)
 {
@@ -56,6 +17,32 @@ QString randomText(qsizetype length, quint32 seed)
     for (QChar &c : text) c = QChar(char16_t(0x20 + random.bounded(0x3000)));
     return text;
 }
+
+// Bounds the address space of the process to what it uses now plus headroom while it lives, so
+// that a decoder allocating what a forged file claims fails in the test instead of taking the
+// machine's memory.
+class AddressSpaceLimit
+{
+public:
+    explicit AddressSpaceLimit(qint64 headroom)
+    {
+        QFile statm("/proc/self/statm");
+        const qint64 pages = statm.open(QIODevice::ReadOnly) ? statm.readLine().split(' ').value(0).toLongLong() : 0;
+        getrlimit(RLIMIT_AS, &m_previous);
+        rlimit limit = m_previous;
+        limit.rlim_cur = rlim_t(pages * sysconf(_SC_PAGESIZE) + headroom);
+        m_set = pages > 0 && setrlimit(RLIMIT_AS, &limit) == 0;
+    }
+    ~AddressSpaceLimit()
+    {
+        if (m_set) setrlimit(RLIMIT_AS, &m_previous);
+    }
+    bool isSet() const { return m_set; }
+
+private:
+    rlimit m_previous{};
+    bool m_set = false;
+};
 
 } // namespace
 
@@ -106,6 +93,48 @@ private slots:
         QString error;
         QVERIFY(!StateCodec::decode(framed(payload), &error));
         QVERIFY(!error.isEmpty());
+    }
+
+    // Well formed, but claiming more than any state holds: refused before the memory is taken.
+    void forgedFilesAreRefused_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::newRow("a list claiming 10^8 items") << framed(listOfNulls(100'000'000));
+        QTest::newRow("copies of a 32 MB text up to 4 GB") << framed(chainOfCopies(16 << 20, 128));
+    }
+    void forgedFilesAreRefused()
+    {
+        QFETCH(QByteArray, file);
+        QVERIFY(file.size() < 200'000);
+        const AddressSpaceLimit limit(qint64(3) << 30);
+        QVERIFY(limit.isSet());
+        QString error;
+        QVERIFY(!StateCodec::decode(file, &error));
+        QVERIFY2(error.contains("more than"), qPrintable(error));
+    }
+
+    void theBudgetBoundsWhatIsDecoded_data()
+    {
+        QTest::addColumn<QByteArray>("payload");
+        QTest::addColumn<bool>("accepted");
+        // A budget of 1 MB: a copy of 100 000 units takes 200 KB, a list item 32 bytes.
+        QTest::newRow("copies within") << chainOfCopies(1000, 10) << true;
+        QTest::newRow("copies past") << chainOfCopies(100'000, 10) << false;
+        QTest::newRow("list within") << listOfNulls(10'000) << true;
+        QTest::newRow("list past") << listOfNulls(100'000) << false;
+        QTest::newRow("payload past") << oneMember(QByteArray(1, Text) + varint(600'000) + QByteArray(1'200'000, 'a'))
+                                      << false;
+    }
+    void theBudgetBoundsWhatIsDecoded()
+    {
+        QFETCH(QByteArray, payload);
+        QFETCH(bool, accepted);
+        QString error;
+        const auto decoded = StateCodec::decode(framed(payload), &error, 1 << 20);
+        QCOMPARE(bool(decoded), accepted);
+        if (!accepted) QVERIFY2(error.contains("more than 1 MB"), qPrintable(error));
+        // Without the bound of the test, every one of them is a readable state.
+        QVERIFY(StateCodec::decode(framed(payload)));
     }
 
     void nearCopiesOfALongTextCostLittle()

@@ -1,3 +1,5 @@
+#include "OddFiles.h"
+#include "StatePayloads.h"
 #include "platform/state/ViewStateStore.h"
 
 #include <QDir>
@@ -211,6 +213,8 @@ private slots:
         QTest::newRow("random garbage") << garbage;
         QTest::newRow("valid header, garbage body") << valid.left(20) + garbage;
         QTest::newRow("a text file") << QByteArray("[General]\nnavigatorState=1\n");
+        QTest::newRow("forged: copies of a 32 MB text up to 4 GB") << framed(chainOfCopies(16 << 20, 128));
+        QTest::newRow("forged: a list claiming 10^8 items") << framed(listOfNulls(100'000'000));
     }
     void unreadableFileIsKeptAside()
     {
@@ -232,6 +236,41 @@ private slots:
         ViewStateStore reloaded(path());
         QVERIFY(reloaded.load());
         QCOMPARE(reloaded.property("navigatorState"), QVariant(2));
+    }
+
+    void aFileLargerThanAnyStateIsKeptAside()
+    {
+        QVERIFY(makeSparseFile(path(), StateCodec::maxFileBytes + 1));
+        QVERIFY(!ViewStateStore(path()).load());
+        QVERIFY(!QFile::exists(path()));
+        QCOMPARE(unreadableCopies().size(), 1);
+    }
+
+    // Never opened, so nothing blocks; neither moved nor replaced by a save.
+    void whatIsNoRegularFileIsLeftAlone_data()
+    {
+        QTest::addColumn<int>("entry");
+        QTest::newRow("FIFO") << int(OddFile::Fifo);
+        QTest::newRow("link to a FIFO") << int(OddFile::LinkToFifo);
+        QTest::newRow("endless device") << int(OddFile::ZeroDevice);
+        QTest::newRow("link to /dev/urandom") << int(OddFile::LinkToUrandom);
+        QTest::newRow("folder") << int(OddFile::Folder);
+    }
+    void whatIsNoRegularFileIsLeftAlone()
+    {
+        QFETCH(int, entry);
+        QTemporaryDir scratch;
+        const QString file = scratch.filePath("viewState.kds");
+        QVERIFY(makeOddFile(OddFile(entry), file, scratch.path()));
+        const QString kind = kindOf(file);
+        ViewStateStore store(file);
+        store.setProperty("navigatorState", 1);
+        QVERIFY(!store.load());
+        QVERIFY(!store.property("navigatorState").isValid());
+        store.setProperty("navigatorState", 2);
+        QVERIFY(!store.save());
+        QCOMPARE(kindOf(file), kind);
+        QCOMPARE(QDir(scratch.path()).entryList({"viewState.kds.*"}, QDir::AllEntries | QDir::System), QStringList());
     }
 
     void twoUnreadableFilesKeepTwoCopies()

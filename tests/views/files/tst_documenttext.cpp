@@ -1,8 +1,5 @@
-#include "views/files/DocumentFile.h"
 #include "views/files/DocumentText.h"
 
-#include <QFile>
-#include <QTemporaryDir>
 #include <QTest>
 
 class TestDocumentText : public QObject
@@ -74,32 +71,6 @@ private slots:
         QCOMPARE(DocumentText::selectionAfterRemoval(1, 2), 1);
         QCOMPARE(DocumentText::selectionAfterRemoval(2, 2), 1);
         QCOMPARE(DocumentText::selectionAfterRemoval(0, 2), 0);
-    }
-
-    void readingByPath_data()
-    {
-        QTest::addColumn<QByteArray>("bytes");
-        QTest::addColumn<bool>("accepted");
-        QTest::newRow("utf-8") << QByteArray("const \xc3\xa9 = 1;\r\n") << true;
-        QTest::newRow("empty") << QByteArray() << true;
-        QTest::newRow("latin-1") << QByteArray("caf\xe9") << false;
-        QTest::newRow("nul") << QByteArray("a\0b", 3) << false;
-    }
-    void readingByPath()
-    {
-        QFETCH(QByteArray, bytes);
-        QTemporaryDir dir;
-        const QString path = dir.filePath("doc.js");
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-        file.close();
-        const DocumentFile::Read read = DocumentFile::readText(path);
-        QFETCH(bool, accepted);
-        QCOMPARE(read.error.isEmpty(), accepted);
-        if (accepted) QCOMPARE(read.text.toUtf8(), bytes);
-        else QVERIFY(read.error.contains("doc.js"));
-        QVERIFY(!DocumentFile::readText(dir.filePath("missing.js")).error.isEmpty());
     }
 };
 

@@ -1,11 +1,13 @@
 #include "BuildSettings.h"
 #include "FullDisk.h"
+#include "OddFiles.h"
+#include "RunningMain.h"
 #include "ScriptedHalf.h"
-#include "app/Main.h"
 #include "extensions/saf/DocumentLegacy.h"
 #include "native/saf/DocumentFiles.h"
 #include "native/saf/SafHalf.h"
 #include "platform/Device.h"
+#include "platform/TextFile.h"
 #include "views/EditorDialogs.h"
 #include "views/Main_mobile.h"
 #include "views/MenuRows.h"
@@ -16,21 +18,18 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-// Save of an open document on a full disk, through the application object and the desktop
-// document storage as the program runs them: the file keeps its text, the tab stays unsaved and
-// the message box says why.
-class TestSaveFullDisk : public QObject
+// The application object with the desktop document storage, as the program runs them, on files
+// that fight back: a full disk, and open-with requests for what is no document.
+class TestRealDocuments : public QObject
 {
     Q_OBJECT
     QTemporaryDir dir;
-    std::unique_ptr<Main> main;
+    RunningMain running;
+    std::unique_ptr<Main> &main = running.main;
 
-    Main_mobile *editor() const { return main->activeEditor(); }
-    MyViewNavigator *tab() const { return qobject_cast<MyViewNavigator *>(main->tabHost().navigator(0)); }
-    void settle()
-    {
-        for (int i = 0; i < 4; ++i) QCoreApplication::processEvents();
-    }
+    Main_mobile *editor() const { return running.editor(); }
+    MyViewNavigator *tab() const { return running.tab(0); }
+    static void settle() { RunningMain::settle(); }
 
 private slots:
     void init()
@@ -40,11 +39,7 @@ private slots:
         ScriptedHalf::install(BuildSettings::tokenizerId);
         DocumentLegacy::dispose();
         registerSafHalf();
-        main = std::make_unique<Main>(MainPaths{dir.filePath("memoPositions.ini"), dir.filePath("viewState")});
-        main->resize(480, 854);
-        main->show();
-        main->start();
-        settle();
+        running.start({dir.filePath("memoPositions.ini"), dir.filePath("viewState")});
     }
     void cleanup()
     {
@@ -52,6 +47,7 @@ private slots:
         DocumentLegacy::dispose();
     }
 
+    // The file keeps its text, the tab stays unsaved and the message box says why.
     void saveOnAFullDiskIsNoSave_data()
     {
         FullDisk::addWriteSizes();
@@ -97,7 +93,37 @@ private slots:
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), old);
     }
+
+    // Refused at once with a message: no hang, no crash, and the typed text stays.
+    void openWithOfWhatIsNoDocument_data()
+    {
+        QTest::addColumn<int>("entry"); // an OddFile, or -1 for a file past the size bound
+        QTest::newRow("FIFO") << int(OddFile::Fifo);
+        QTest::newRow("endless device") << int(OddFile::ZeroDevice);
+        QTest::newRow("link to /dev/urandom") << int(OddFile::LinkToUrandom);
+        QTest::newRow("past 256 MB") << -1;
+    }
+    void openWithOfWhatIsNoDocument()
+    {
+        QFETCH(int, entry);
+        const QString path = dir.filePath("handed.js");
+        QVERIFY(entry < 0 ? makeSparseFile(path, TextFile::maxDocumentBytes + 1) : makeOddFile(OddFile(entry), path, dir.path()));
+        QTest::mouseClick(editor()->are->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+        QTest::keyClicks(editor()->are, "typed");
+        settle();
+
+        main->openChemSAFCL({DocumentFiles::addressOf(path)});
+        settle();
+        QCOMPARE(main->tabHost().count(), 1);
+        QCOMPARE(editor()->are->text(), QString("typed"));
+        QVERIFY(!tab()->save);
+        QVERIFY(editor()->dialogs->dialog("alertRech")->isOpen());
+        QVERIFY2(editor()->dialogs->alertRechText->text().contains("handed.js"),
+                 qPrintable(editor()->dialogs->alertRechText->text()));
+        QFile::remove(path);
+        QFile::remove(dir.filePath("other"));
+    }
 };
 
-QTEST_MAIN(TestSaveFullDisk)
-#include "tst_savefulldisk.moc"
+QTEST_MAIN(TestRealDocuments)
+#include "tst_realdocuments.moc"
