@@ -15,6 +15,11 @@ enum Glyph : char16_t {
     SkipNext = 0xE044,
     DoneAll = 0xE877,
     Close = 0xE5CD,
+    Backspace = 0xE14A,
+    KeyboardReturn = 0xE31B,
+    KeyboardTab = 0xE31C,
+    CapsLock = 0xE318,
+    ArrowUpward = 0xE5D8,
 };
 QIcon icon(Glyph glyph, const QColor &colour, int size);
 }

@@ -23,6 +23,9 @@ Main_mobile::Main_mobile(EditorHost &host)
       dialogs(new EditorDialogs(this, &host.tabHost(), strings)), documents(new DocumentCommands(*this)),
       langFerm(strings.langApp), langNoResult(strings.langNoResult), m_host(host)
 {
+    keys = new EditorKeyboard(this, *dialogs,
+                              {[this](const QString &name) { closeDialogByKey(name); }, [this] { openMenu(); }},
+                              skbIsOpen, skbIsOpenFirst);
     setObjectName("Main_mobile");
     setAttribute(Qt::WA_StyledBackground);
     connect(this, &View::initialized, this, &Main_mobile::comp);
@@ -49,6 +52,11 @@ void Main_mobile::comp()
     bar->setSearchFieldWidth(int(metrics.langSearchSize));
     setCurrentState(m_state);
 
+    // Tab types a tab in the text area; in the other fields it moves the focus.
+    are->setTabChangesFocus(false);
+    keys->listen(are->keyboard());
+    keys->listen(bar->txtRech->keyboard());
+    connect(keys, &EditorKeyboard::layoutChanged, this, &Main_mobile::layoutTextArea);
     are->setFrameShape(QFrame::NoFrame);
     are->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     QScroller::grabGesture(are->viewport(), QScroller::TouchGesture);
@@ -58,6 +66,7 @@ void Main_mobile::comp()
     completion = new AutoCompletion(*this);
     // After the history's handler: the offers follow the change and its colouring request.
     connect(are, &TextArea::userChanged, completion, &AutoCompletion::update);
+    connect(keys, &EditorKeyboard::keyboardClosed, completion, &AutoCompletion::myAlertACXYres);
     settings = new SettingsDialogs(*this);
     wireDocumentCommands();
     connect(bar->menuButton, &QToolButton::clicked, this, &Main_mobile::openMenu);
@@ -264,7 +273,9 @@ void Main_mobile::wireDocumentCommands()
 void Main_mobile::layoutTextArea()
 {
     const int navigatorHeight = navigator() ? navigator()->height() : height() + actionBarHeight();
-    are->setGeometry(0, 0, width(), std::max(0, navigatorHeight - actionBarHeight() - int(metrics.adHeight) - 4));
+    are->setGeometry(0, 0, width(),
+                     KeyboardRules::textAreaHeight(keys->keyboard(), navigatorHeight, actionBarHeight(),
+                                                   int(metrics.adHeight), keys->keyboardHeight(), devicePixelRatioF()));
 }
 
 void Main_mobile::resizeEvent(QResizeEvent *event)
@@ -275,7 +286,7 @@ void Main_mobile::resizeEvent(QResizeEvent *event)
 
 void Main_mobile::resizeHandler()
 {
-    layoutTextArea();
+    keys->resized();
     const Device &device = Device::current();
     metrics.applyOrientation(device);
     bar->setTitleLines(metrics.titleOnOneLine, strings.langTitre);
@@ -445,23 +456,11 @@ void Main_mobile::ats()
     consent.requestConsent();
 }
 
-bool Main_mobile::downHandler(QKeyEvent *event)
+bool Main_mobile::downHandler(QKeyEvent *event) { return keys->downHandler(event); }
+
+void Main_mobile::closeDialogByKey(const QString &name)
 {
-    PopUp *menu = dialogs->myAlert();
-    if (event->key() == Qt::Key_Menu || event->key() == Qt::Key_F10) {
-        if (menu->isOpen() && menu->isShownWhenOpen()) menu->close();
-        else openMenu();
-        return true;
-    }
-    if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Back) {
-        for (PopUp *popUp : dialogs->all()) {
-            if (popUp->isOpen() && popUp->isVisible()) {
-                // Back on the close prompt is its Cancel: a close-all stops there too.
-                if (popUp == dialogs->dialog("myAlertFerm")) documents->cancelFerm();
-                else popUp->close();
-                return true;
-            }
-        }
-    }
-    return false;
+    // Back on the close prompt is its Cancel: a close-all stops there too.
+    if (name == QLatin1String("myAlertFerm")) documents->cancelFerm();
+    else if (PopUp *popUp = dialogs->dialog(name)) popUp->close();
 }
