@@ -7,6 +7,8 @@ TextArea::TextArea(QWidget *parent)
     : KeyboardAware(parent, KeyboardClient::Moving::Both)
 {
     setUndoRedoEnabled(false); // the editor keeps its own history of whole texts
+    // In a field Tab moves the focus; the editor's main text area types it instead.
+    setTabChangesFocus(true);
     setAccessibleName(QStringLiteral("Text"));
     connect(document(), &QTextDocument::contentsChange, this, [this](int, int removed, int added) {
         if (!m_settingText && (removed || added)) emit userChanged();

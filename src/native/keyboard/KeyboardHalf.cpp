@@ -44,7 +44,7 @@ public:
     }
 
 private:
-    QSize shownSize() const { return m_panel && m_panel->isVisible() ? m_panel->size() : QSize(); }
+    QSize shownSize() const { return m_panel && m_panel->isVisible() ? m_panel->size() : QSize(0, 0); }
 
     // The window the keyboard was drawn on may have gone (and another come) meanwhile.
     void restoreContext()

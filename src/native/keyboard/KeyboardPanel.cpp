@@ -82,10 +82,9 @@ KeyboardPanel::KeyboardPanel(QWidget *host) : QWidget(host)
     setFocusPolicy(Qt::NoFocus);
     // Presses on the keyboard are no presses outside an open dialog.
     setProperty(SystemKeyboard::inputPanelProperty, true);
-    m_repeat.setInterval(repeatIntervalMs);
-    connect(&m_repeat, &QTimer::timeout, this, [this] {
+    connect(m_repeat, &QTimer::timeout, this, [this] {
         emit key(8);
-        m_repeat.setInterval(repeatIntervalMs);
+        m_repeat->setInterval(repeatIntervalMs);
     });
     host->installEventFilter(this);
     hide();
@@ -116,7 +115,7 @@ void KeyboardPanel::dock()
 
 void KeyboardPanel::rebuild()
 {
-    m_repeat.stop();
+    m_repeat->stop();
     // The key being clicked may be among the old ones: they go once its signal is over.
     for (KeyButton *button : std::as_const(m_buttons)) {
         button->hide();
@@ -129,7 +128,7 @@ void KeyboardPanel::rebuild()
             auto *button = new KeyButton(key, m_layout.shift(), int(r) < m_layout.codeRowCount(), this);
             button->setAccessibleName(accessibleNameOf(key));
             connect(button, &QAbstractButton::pressed, this, [this, button] { onPressed(button); });
-            connect(button, &QAbstractButton::released, &m_repeat, &QTimer::stop);
+            connect(button, &QAbstractButton::released, m_repeat, &QTimer::stop);
             connect(button, &QAbstractButton::clicked, this, [this, button] { onClicked(button); });
             m_buttons << button;
         }
@@ -191,7 +190,7 @@ void KeyboardPanel::onPressed(KeyButton *button)
 {
     if (button->key().action != KeyboardKey::Backspace) return;
     emit key(8);
-    m_repeat.start(repeatDelayMs);
+    m_repeat->start(repeatDelayMs);
 }
 
 void KeyboardPanel::onClicked(KeyButton *button)

@@ -64,5 +64,5 @@ private:
     KeyboardLayout m_layout;
     QList<KeyButton *> m_buttons;
     std::vector<KeyboardRow> m_rows;
-    QTimer m_repeat;
+    QTimer *m_repeat = new QTimer(this);
 };
