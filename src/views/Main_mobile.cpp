@@ -58,7 +58,6 @@ void Main_mobile::comp()
     keys->listen(bar->txtRech->keyboard());
     connect(keys, &EditorKeyboard::layoutChanged, this, &Main_mobile::layoutTextArea);
     are->setFrameShape(QFrame::NoFrame);
-    are->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     QScroller::grabGesture(are->viewport(), QScroller::TouchGesture);
     refreshMenuList();
 
@@ -316,7 +315,7 @@ void Main_mobile::creationCompleteHandler()
 {
     EditorHost *host = &m_host;
     xmlCodeHinting = std::make_unique<XMLCodeHinting>([host] { return PaintBudget{host->loopMax, host->loopMaxBool}; });
-    colourField = std::make_unique<PlainTextColourField>(are);
+    colourField = &are->colours();
     EditorColours::writeMissingDefaults(m_host.so());
     statColo();
     applyColourScheme();
@@ -346,7 +345,7 @@ void Main_mobile::XMLCodeH()
 
 void Main_mobile::extNativText(const QString &payload)
 {
-    if (xmlCodeHinting) xmlCodeHinting->colorize(colourField.get(), payload, this);
+    if (xmlCodeHinting) xmlCodeHinting->colorize(colourField, payload, this);
 }
 
 void Main_mobile::enterHandlerRet()
