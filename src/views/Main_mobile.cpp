@@ -69,6 +69,9 @@ void Main_mobile::comp()
     connect(are, &TextArea::userChanged, completion, &AutoCompletion::update);
     connect(keys, &EditorKeyboard::keyboardClosed, completion, &AutoCompletion::myAlertACXYres);
     settings = new SettingsDialogs(*this);
+    keys->listen(search->areRech->keyboard());
+    keys->listen(search->areRepl->keyboard());
+    keys->listen(settings->txtPerf->keyboard());
     wireDocumentCommands();
     connect(bar->menuButton, &QToolButton::clicked, this, &Main_mobile::openMenu);
     // A tap, or Enter on a row chosen with the arrow keys; a style may report both for one tap.
