@@ -19,6 +19,8 @@ enum Glyph : char16_t {
     KeyboardReturn = 0xE31B,
     KeyboardTab = 0xE31C,
     CapsLock = 0xE318,
+    Folder = 0xE2C7,
+    File = 0xE24D,
     ArrowUpward = 0xE5D8,
 };
 QIcon icon(Glyph glyph, const QColor &colour, int size);

@@ -11,6 +11,9 @@
 #include "views/DialogPlacement.h"
 #include "threadTF/ThreadTF.h"
 #include "views/EditorColours.h"
+#include "views/browsers/FolderListView.h"
+#include "views/browsers/FolderListViewSave.h"
+#include "views/browsers/OpenBrowser.h"
 #include "views/completion/AutoCompletion.h"
 #include "views/settings/SettingsDialogs.h"
 
@@ -80,6 +83,13 @@ void Main_mobile::comp()
     };
     connect(dialogs->list, &QListWidget::itemClicked, this, choose);
     connect(dialogs->list, &QListWidget::itemActivated, this, choose);
+    // Held down, Open and Save as... open the folder browsers instead; the menu closes first,
+    // so the release that follows runs no command.
+    connect(new RowLongPress(dialogs->list, 1500), &RowLongPress::held, this, [this](int row) {
+        if (row != MenuRows::Open && row != MenuRows::SaveAs) return;
+        dialogs->myAlert()->close();
+        openBrowser(m_host, row == MenuRows::Open ? FolderListView::viewKind : FolderListViewSave::viewKind, are->text());
+    });
     PopUp *menu = dialogs->myAlert();
     connect(menu, &PopUp::opened, this, &Main_mobile::fitMenuList);
     connect(menu, &PopUp::moved, this, &Main_mobile::fitMenuList);
@@ -332,6 +342,9 @@ void Main_mobile::creationCompleteHandler()
     tabBarHeight = m_host.tabHost().isTabBarVisible() && m_host.showTB ? m_host.tabBarHeight : 0;
     const QVariantMap snapshot = data().toMap();
     if (snapshot.contains("are")) startText = snapshot.value("are").toString();
+    // A file opened from the open browser into a new tab.
+    if (const QString file = snapshot.value("file").toString(); !file.isEmpty())
+        startText = documents->openFile(file).value_or(QString());
     history.readSnapshot(snapshot);
     bar->btPrev->setEnabled(history.btPrev());
     bar->btNext->setEnabled(history.btNext());
@@ -463,7 +476,17 @@ void Main_mobile::ats()
     consent.requestConsent();
 }
 
-bool Main_mobile::downHandler(QKeyEvent *event) { return keys->downHandler(event); }
+bool Main_mobile::downHandler(QKeyEvent *event)
+{
+    // On the desktop, Ctrl+Shift+O and Ctrl+Shift+S open the folder browsers.
+    if (event->modifiers() == (Qt::ControlModifier | Qt::ShiftModifier)
+        && (event->key() == Qt::Key_O || event->key() == Qt::Key_S)) {
+        dialogs->closeAll();
+        openBrowser(m_host, event->key() == Qt::Key_O ? FolderListView::viewKind : FolderListViewSave::viewKind, are->text());
+        return true;
+    }
+    return keys->downHandler(event);
+}
 
 void Main_mobile::closeDialogByKey(const QString &name)
 {
