@@ -1,18 +1,16 @@
 #include "BuildSettings.h"
+#include "components/keyboard/TextArea.h"
 #include "ScriptedHalf.h"
 #include "SyntheticScript.h"
 #include "platform/FrameTicker.h"
 #include "text/code/AnswerDecoder.h"
-#include "text/code/PlainTextColourField.h"
 #include "text/code/XMLCodeHinting.h"
 #include "threadTF/ThreadTF.h"
 
 #include <QApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QPlainTextEdit>
 #include <QTest>
-#include <QTextCursor>
 #include <QUrlQuery>
 #include <map>
 
@@ -63,11 +61,11 @@ const Document &document(qsizetype size, Style style = Style::Dense)
 constexpr qsizetype oneMB = 1'000'000;
 constexpr qsizetype tenMB = 10'000'000;
 
-std::unique_ptr<QPlainTextEdit> shownEditor(const QString &text)
+std::unique_ptr<TextArea> shownEditor(const QString &text)
 {
-    auto edit = std::make_unique<QPlainTextEdit>();
+    auto edit = std::make_unique<TextArea>();
     edit->resize(480, 800);
-    edit->setPlainText(text);
+    edit->setText(text);
     edit->show();
     QTest::qWaitForWindowExposed(edit.get());
     return edit;
@@ -147,7 +145,7 @@ private slots:
         QFETCH(bool, repaint);
         const Document &doc = document(oneMB);
         auto edit = shownEditor(doc.script.text);
-        PlainTextColourField field(edit.get());
+        TextColours &field = edit->colours();
         Client client;
         XMLCodeHinting engine;
         engine.colorize(&field, doc.payload, &client);
@@ -163,7 +161,7 @@ private slots:
     {
         const Document &doc = document(oneMB);
         auto edit = shownEditor(doc.script.text);
-        PlainTextColourField field(edit.get());
+        TextColours &field = edit->colours();
         Client client;
         XMLCodeHinting engine([] { return PaintBudget{100, true}; });
         engine.colorize(&field, doc.payload, &client);
@@ -180,7 +178,7 @@ private slots:
         QFETCH(Style, style);
         const Document &doc = document(size, style);
         auto edit = shownEditor(doc.script.text);
-        PlainTextColourField field(edit.get());
+        TextColours &field = edit->colours();
         Client client;
         XMLCodeHinting engine([] { return PaintBudget{100, true}; });
         QBENCHMARK {
@@ -195,7 +193,7 @@ private slots:
     {
         const Document &doc = document(tenMB);
         auto edit = shownEditor(doc.script.text);
-        PlainTextColourField field(edit.get());
+        TextColours &field = edit->colours();
         Client client;
         XMLCodeHinting engine([] { return PaintBudget{100, true}; });
         engine.colorize(&field, doc.payload, &client);
@@ -218,15 +216,13 @@ private slots:
         QFETCH(bool, painted);
         const Document &doc = document(oneMB);
         auto edit = shownEditor(doc.script.text);
-        PlainTextColourField field(edit.get());
+        TextColours &field = edit->colours();
         Client client;
         XMLCodeHinting engine([] { return PaintBudget{100, true}; });
         if (painted) engine.colorize(&field, doc.payload, &client);
-        QTextCursor cursor(edit->document());
-        cursor.setPosition(500);
         QBENCHMARK {
-            cursor.insertText("x");
-            cursor.deletePreviousChar();
+            edit->replaceRange(500, 500, "x");
+            edit->replaceRange(500, 501, "");
         }
     }
 

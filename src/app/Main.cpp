@@ -219,19 +219,20 @@ void Main::openChemSAFCL(const QStringList &arguments)
             if (Main_mobile *editor = activeEditor()) editor->showMessage(read.error);
             return;
         }
+        // While the program is in the background, a tab just added has no view yet: the
+        // requests after it open their tabs all the same.
         Main_mobile *editor = activeEditor();
-        if (!editor) return;
-        if (!initial) {
+        if (!initial && editor) {
             initial = true;
-            editor->record()->setLabel(editor->documents->getUriName(address));
+            editor->record()->setLabel(DocumentCommands::getUriName(address));
             const QString text = editor->documents->openFileSAF(address, read.value);
             editor->whenCreated([editor, text] {
                 editor->are->setText(text);
                 editor->XMLCodeH();
             });
         } else {
-            MyViewNavigator *tab =
-                DocumentCommands::newDocumentTab(*this, address, editor->documents->getUriName(address), read.value);
+            initial = true;
+            MyViewNavigator *tab = DocumentCommands::newDocumentTab(*this, address, DocumentCommands::getUriName(address), read.value);
             scrollVal = ScrollingTabBarSkin::ToEnd;
             addDocumentTab(tab);
             setShowTB(true);

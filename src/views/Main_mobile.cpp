@@ -50,7 +50,6 @@ void Main_mobile::comp()
     setCurrentState(m_state);
 
     are->setFrameShape(QFrame::NoFrame);
-    are->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     QScroller::grabGesture(are->viewport(), QScroller::TouchGesture);
     refreshMenuList();
 
@@ -305,7 +304,7 @@ void Main_mobile::creationCompleteHandler()
 {
     EditorHost *host = &m_host;
     xmlCodeHinting = std::make_unique<XMLCodeHinting>([host] { return PaintBudget{host->loopMax, host->loopMaxBool}; });
-    colourField = std::make_unique<PlainTextColourField>(are);
+    colourField = &are->colours();
     EditorColours::writeMissingDefaults(m_host.so());
     statColo();
     applyColourScheme();
@@ -335,7 +334,7 @@ void Main_mobile::XMLCodeH()
 
 void Main_mobile::extNativText(const QString &payload)
 {
-    if (xmlCodeHinting) xmlCodeHinting->colorize(colourField.get(), payload, this);
+    if (xmlCodeHinting) xmlCodeHinting->colorize(colourField, payload, this);
 }
 
 void Main_mobile::enterHandlerRet()

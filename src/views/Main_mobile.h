@@ -9,7 +9,7 @@
 #include "views/MenuRows.h"
 #include "views/files/DocumentCommands.h"
 #include "views/undo/UndoHistory.h"
-#include "text/code/PlainTextColourField.h"
+#include "text/code/TextColours.h"
 #include "text/code/XMLCodeHinting.h"
 #include "threadTF/ColourClient.h"
 
@@ -47,8 +47,9 @@ public:
     QVariantMap dataDeac;
     UndoHistory history;
     DocumentCommands *documents;
-    // The engine paints into the field: the field is declared first, so that it outlives the engine.
-    std::unique_ptr<PlainTextColourField> colourField;
+    // The engine paints into the field, which belongs to the text area: a child widget, deleted
+    // after the members, so the field outlives the engine.
+    TextColours *colourField = nullptr; // the text area's, once the view's creation completes
     std::unique_ptr<XMLCodeHinting> xmlCodeHinting; // made when the view's creation completes
     // The search match painted again when a colouring ends; -1: none.
     int rechDeb = -1;

@@ -1,64 +1,21 @@
 #include "TextArea.h"
 
-#include <QScrollBar>
-#include <QTextBlock>
-
-TextArea::TextArea(QWidget *parent)
-    : KeyboardAware(parent, KeyboardClient::Moving::Both)
+TextArea::TextArea(QWidget *parent) : KeyboardAware(parent, KeyboardClient::Moving::Both)
 {
-    setUndoRedoEnabled(false); // the editor keeps its own history of whole texts
     setAccessibleName(QStringLiteral("Text"));
-    connect(document(), &QTextDocument::contentsChange, this, [this](int, int removed, int added) {
-        if (!m_settingText && (removed || added)) emit userChanged();
-    });
+    connect(this, &PieceTextEdit::edited, this, &TextArea::userChanged);
 }
 
-QString TextArea::text() const
+void TextArea::scrollToRange(int begin, int end)
 {
-    // Raw text keeps non-breaking spaces, which toPlainText() would turn into plain ones.
-    QString text = document()->toRawText();
-    text.replace(QChar::ParagraphSeparator, QLatin1Char('\r'));
-    return text;
-}
-
-void TextArea::setText(const QString &text)
-{
-    QString plain = text;
-    plain.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    m_settingText = true;
-    setPlainText(plain);
-    m_settingText = false;
-}
-
-void TextArea::selectRange(int anchor, int active)
-{
-    const int length = document()->characterCount() - 1;
-    QTextCursor cursor(document());
-    cursor.setPosition(std::clamp(anchor, 0, length));
-    cursor.setPosition(std::clamp(active, 0, length), QTextCursor::KeepAnchor);
-    setTextCursor(cursor);
-}
-
-void TextArea::scrollToRange(int, int) { ensureCursorVisible(); }
-
-QChar TextArea::characterAt(int position) const { return document()->characterAt(position); }
-
-void TextArea::replaceRange(int begin, int end, const QString &text)
-{
-    const int length = document()->characterCount() - 1;
-    QTextCursor cursor(document());
-    cursor.setPosition(std::clamp(begin, 0, length));
-    cursor.setPosition(std::clamp(end, 0, length), QTextCursor::KeepAnchor);
-    QString plain = text;
-    plain.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    m_settingText = true;
-    cursor.insertText(plain);
-    m_settingText = false;
+    const int length = int(text().size());
+    ensureRangeVisible(std::clamp(begin, 0, length), std::clamp(end, 0, length));
 }
 
 QPoint TextArea::textOrigin() const
 {
-    return viewport()->mapToGlobal(QPoint(-horizontalScrollBar()->value(), -verticalScrollBar()->value()));
+    // Only whether the text moved matters: the count of scrolls stands for its offset.
+    return viewport()->mapToGlobal(QPoint(0, -scrollCount()));
 }
 
 void TextArea::mouseReleaseEvent(QMouseEvent *event)

@@ -11,7 +11,6 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QScrollBar>
-#include <QTextBlock>
 
 AutoCompletion::AutoCompletion(Main_mobile &view)
     : QObject(&view), myAlertAC(view.dialogs->dialog("myAlertAC")), listAC(new QListWidget(myAlertAC)),
@@ -54,11 +53,7 @@ void AutoCompletion::update()
     if (!isOn()) return;
     // Read character by character: a keystroke never copies the document.
     const TextArea *are = m_view.are;
-    const CompletionOffers::Text text{[are](int i) {
-                                          const QChar c = are->characterAt(i);
-                                          return c == QChar::ParagraphSeparator ? QChar('\r') : c;
-                                      },
-                                      are->document()->characterCount() - 1};
+    const CompletionOffers::Text text{[are](int i) { return are->characterAt(i); }, int(are->text().size())};
     const QStringList offers = CompletionOffers::update(text, m_view.are->selectionAnchorPosition(), &vautoComp);
     if (offers.isEmpty()) {
         myAlertAC->close();
@@ -109,11 +104,8 @@ void AutoCompletion::myAlertACXY()
 
     // The box of the character before the caret, on the widget the pop-up lies on.
     const int caret = are->selectionActivePosition();
-    QTextCursor cursor(are->document());
-    cursor.setPosition(std::max(0, caret - 1));
-    const QRect before = are->cursorRect(cursor);
-    cursor.setPosition(caret);
-    const QRect after = are->cursorRect(cursor);
+    const QRect before = are->cursorRect(std::max(0, caret - 1));
+    const QRect after = are->cursorRect(caret);
     const int width = after.top() == before.top() && after.x() > before.x()
         ? after.x() - before.x()
         : are->fontMetrics().horizontalAdvance(are->characterAt(std::max(0, caret - 1)));

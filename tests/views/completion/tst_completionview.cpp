@@ -56,9 +56,7 @@ private slots:
         QCOMPARE(completion().rowCountAC, 3);
         QCOMPARE(completion().listAC->item(2)->data(Qt::AccessibleTextRole).toString(), QString("focus"));
         // Beside the "o" before the caret, its bottom 6 below that line.
-        QTextCursor cursor(view->are->document());
-        cursor.setPosition(6);
-        const QRect caret = view->are->cursorRect(cursor);
+        const QRect caret = view->are->cursorRect(6);
         const QPoint caretOnHost = view->are->viewport()->mapTo(&host->tabs, caret.topLeft());
         QCOMPARE(popUp()->x(), caretOnHost.x() + 14);
         QCOMPARE(popUp()->y() + popUp()->height(), std::max(caretOnHost.y() + caret.height() + 6,
@@ -157,9 +155,7 @@ private slots:
         QCoreApplication::processEvents();
         const QRect area(view->are->mapTo(&host->tabs, QPoint()), view->are->size());
         QVERIFY(area.contains(popUp()->geometry()));
-        QTextCursor cursor(view->are->document());
-        cursor.setPosition(view->are->selectionActivePosition());
-        const QPoint caret = view->are->viewport()->mapTo(&host->tabs, view->are->cursorRect(cursor).topLeft());
+        const QPoint caret = view->are->viewport()->mapTo(&host->tabs, view->are->cursorRect().topLeft());
         QCOMPARE(popUp()->x(), caret.x() + 14);
     }
 

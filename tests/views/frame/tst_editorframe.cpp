@@ -64,7 +64,7 @@ private slots:
         host->txt = "let a = 1;\rlet b = 2;";
         Main_mobile *view = host->addEditorTab();
         QCOMPARE(view->are->text(), host->txt);
-        QCOMPARE(view->are->document()->blockCount(), 2);
+        QCOMPARE(view->are->lineCount(), 2);
 
         auto *navigator = new MyViewNavigator;
         navigator->pushView(Main_mobile::viewKind, QVariantMap{{"are", "restored"}, {"btPrev", true}});
@@ -283,12 +283,12 @@ private slots:
 
         half->send("CHANGE", answer(latest - 1, "[[0,5]]")); // stale: dropped
         QCoreApplication::processEvents();
-        QVERIFY(view->colourField->formats(view->are->document()->firstBlock()).isEmpty());
+        QVERIFY(view->colourField->formats(0, 5).isEmpty());
         view->rechDeb = 4;
         view->rechFin = 5;
         half->send("CHANGE", answer(latest, "[[0,3]]"));
         QCoreApplication::processEvents();
-        const auto ranges = view->colourField->formats(view->are->document()->firstBlock());
+        const auto ranges = view->colourField->formats(0, 5);
         QCOMPARE(ranges.size(), 2);
         QCOMPARE(ranges[0].start, 0);
         QCOMPARE(ranges[0].length, 3);

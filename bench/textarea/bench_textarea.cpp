@@ -1,0 +1,132 @@
+// Open to first paint, one key press to its repaint and resident memory, through the real text
+// area on the offscreen platform. A key press is timed as the editor lives it: the colouring
+// request of the last edit still holds the text, so the edit cannot write in place.
+#include "components/keyboard/TextArea.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTest>
+#include <algorithm>
+#include <cstdio>
+#include <unistd.h>
+
+namespace {
+
+double residentMB()
+{
+    QFile statm("/proc/self/statm");
+    if (!statm.open(QIODevice::ReadOnly)) return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.value(1).toDouble() * double(sysconf(_SC_PAGESIZE)) / 1e6;
+}
+
+QString oneLine(qsizetype size) { return QString(size, u'x'); }
+
+QString minified(qsizetype size, bool blanks)
+{
+    static const QString alphabet = QStringLiteral("abcdefghijklmnopqrstuvwxyz0123456789(){}[];,.=+-*/<>!&|?:'\"_$");
+    QRandomGenerator random(11);
+    QString text(size, Qt::Uninitialized);
+    for (qsizetype i = 0; i < size; ++i)
+        text[i] = blanks && random.bounded(7) == 0 ? QChar(u' ') : alphabet[random.bounded(int(alphabet.size()))];
+    return text;
+}
+
+QString manyLines(qsizetype size)
+{
+    QString text;
+    text.reserve(size + 100);
+    for (int i = 0; text.size() < size; ++i)
+        text += QStringLiteral("  var count%1 = rows[%1].value * %2; // line %1\r").arg(i).arg(i % 97);
+    text.truncate(size);
+    return text;
+}
+
+struct Figures
+{
+    double openMs = 0;
+    double keyMedianMs = 0;
+    double keyMaxMs = 0;
+    double bytesPerByte = 0;
+};
+
+Figures measure(const std::function<QString()> &make, int presses)
+{
+    Figures figures;
+    const double before = residentMB();
+    const qsizetype size = [&] {
+        auto area = std::make_unique<TextArea>();
+        area->resize(480, 740);
+        area->show();
+        QTest::qWaitForWindowExposed(area.get());
+        QString text = make();
+        const qsizetype length = text.size();
+        QElapsedTimer timer;
+        timer.start();
+        area->setText(text);
+        text.clear();
+        area->viewport()->repaint();
+        figures.openMs = double(timer.nsecsElapsed()) / 1e6;
+        figures.bytesPerByte = (residentMB() - before) * 1e6 / double(length);
+
+        area->setFocus();
+        area->selectRange(int(length / 2), int(length / 2));
+        area->viewport()->repaint();
+        std::vector<double> times;
+        QString held; // what the colouring request of the last key press holds
+        for (int i = 0; i < presses; ++i) {
+            timer.restart();
+            QTest::keyClick(area.get(), i % 2 ? Qt::Key_Backspace : Qt::Key_A);
+            area->viewport()->repaint();
+            times.push_back(double(timer.nsecsElapsed()) / 1e6);
+            held = area->text();
+        }
+        std::sort(times.begin(), times.end());
+        figures.keyMedianMs = times[times.size() / 2];
+        figures.keyMaxMs = times.back();
+        return length;
+    }();
+    Q_UNUSED(size);
+    return figures;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    const qsizetype MB = 1'000'000;
+
+    if (const int at = int(args.indexOf("--check-keystroke-ms")); at > 0) {
+        const double bound = args.value(at + 1).toDouble();
+        const Figures figures = measure([&] { return oneLine(MB); }, 21);
+        std::printf("key press on a 1 MB line: median %.2f ms (bound %.0f ms)\n", figures.keyMedianMs, bound);
+        return figures.keyMedianMs <= bound ? 0 : 1;
+    }
+
+    struct Case
+    {
+        const char *name;
+        std::function<QString()> make;
+    };
+    std::vector<Case> cases{
+        {"1 MB one line", [&] { return oneLine(MB); }},
+        {"5 MB minified one line", [&] { return minified(5 * MB, false); }},
+        {"5 MB one line with blanks", [&] { return minified(5 * MB, true); }},
+        {"20 MB many lines", [&] { return manyLines(20 * MB); }},
+    };
+    if (args.contains("--large")) cases.push_back({"200 MB many lines", [&] { return manyLines(200 * MB); }});
+    std::printf("| document | open to first paint | key press median | key press max | resident bytes per byte |\n");
+    std::printf("|---|---|---|---|---|\n");
+    for (const Case &c : cases) {
+        const Figures f = measure(c.make, 41);
+        std::printf("| %s | %.1f ms | %.2f ms | %.2f ms | %.2f |\n", c.name, f.openMs, f.keyMedianMs, f.keyMaxMs,
+                    f.bytesPerByte);
+        std::fflush(stdout);
+    }
+    return 0;
+}

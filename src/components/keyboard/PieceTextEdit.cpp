@@ -1,0 +1,677 @@
+#include "PieceTextEdit.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyleHints>
+#include <QTextLine>
+#include <algorithm>
+#include <sys/mman.h>
+#include <unistd.h>
+
+namespace {
+constexpr int margin = 4;
+constexpr int wheelRows = 3;
+constexpr std::size_t layoutsKept = 512; // pieces on a screen are far fewer
+
+// Line breaks as the text holds them: "\r\n", "\n" and the paragraph separator become "\r".
+QString withOwnBreaks(QString text)
+{
+    text.replace(QLatin1String("\r\n"), QLatin1String("\r"));
+    text.replace(QLatin1Char('\n'), QLatin1Char('\r'));
+    text.replace(QChar::ParagraphSeparator, QLatin1Char('\r'));
+    return text;
+}
+
+// text with [begin, end) replaced by inserted. When another holder still shares the text (the last
+// colouring request, the undo history), the result is written once into a new string whose
+// pages are asked to be huge: a copy of many megabytes then costs a few page faults, not
+// thousands, and stays within a frame.
+QString replaced(QString &text, int begin, int end, const QString &inserted)
+{
+    constexpr qsizetype large = 4 << 20;
+    if (text.isDetached() || text.size() < large) return std::move(text.replace(begin, end - begin, inserted));
+    const qsizetype length = text.size() - (end - begin) + inserted.size();
+    QString fresh(length, Qt::Uninitialized);
+    const auto page = quintptr(sysconf(_SC_PAGESIZE));
+    const auto from = (quintptr(fresh.data()) + page - 1) & ~(page - 1);
+    const auto to = quintptr(fresh.data() + length) & ~(page - 1);
+    if (to > from) madvise(reinterpret_cast<void *>(from), to - from, MADV_HUGEPAGE);
+    QChar *out = fresh.data();
+    std::copy(text.constData(), text.constData() + begin, out);
+    std::copy(inserted.constData(), inserted.constData() + inserted.size(), out + begin);
+    std::copy(text.constData() + end, text.constData() + text.size(), out + begin + inserted.size());
+    return fresh;
+}
+
+bool isWordCharacter(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$'); }
+} // namespace
+
+PieceTextEdit::PieceTextEdit(QWidget *parent) : QAbstractScrollArea(parent)
+{
+    setAccessibleName(QStringLiteral("Text"));
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_InputMethodEnabled);
+    setAttribute(Qt::WA_KeyCompression);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setBackgroundRole(QPalette::Base);
+    setForegroundRole(QPalette::Text);
+    viewport()->setBackgroundRole(QPalette::Base);
+    viewport()->setCursor(Qt::IBeamCursor);
+    m_colours.repaint = [this](int begin, int end) { dropLayouts(begin, end); };
+    m_colours.defaultColour = [this](const QColor &colour) {
+        if (palette().color(QPalette::Text) == colour) return;
+        QPalette changed = palette();
+        changed.setColor(QPalette::Text, colour);
+        setPalette(changed);
+    };
+    m_lines.reset(m_text);
+    updateScrollRange();
+}
+
+PieceTextEdit::~PieceTextEdit() = default;
+
+void PieceTextEdit::setText(const QString &text)
+{
+    QString own = text;
+    own.replace(QLatin1Char('\n'), QLatin1Char('\r'));
+    own.replace(QChar::ParagraphSeparator, QLatin1Char('\r'));
+    m_text = own;
+    m_lines.reset(m_text);
+    m_colours.reset(int(m_text.size()));
+    m_layouts.clear();
+    m_anchor = m_position = 0;
+    m_goalX = -1;
+    m_preedit.clear();
+    m_top = {};
+    updateScrollRange();
+    viewport()->update();
+}
+
+void PieceTextEdit::selectRange(int anchor, int active)
+{
+    const int length = int(m_text.size());
+    m_anchor = std::clamp(anchor, 0, length);
+    m_position = std::clamp(active, 0, length);
+    m_goalX = -1;
+    ensureVisible(m_position);
+    restartBlink();
+    viewport()->update();
+}
+
+QString PieceTextEdit::selectedText() const { return m_text.mid(selectionStart(), selectionEnd() - selectionStart()); }
+
+void PieceTextEdit::replaceRange(int begin, int end, const QString &text)
+{
+    const int length = int(m_text.size());
+    begin = std::clamp(begin, 0, length);
+    end = std::clamp(end, begin, length);
+    edit(begin, end, withOwnBreaks(text), false);
+}
+
+void PieceTextEdit::insertText(const QString &text) { edit(selectionStart(), selectionEnd(), withOwnBreaks(text), true); }
+
+void PieceTextEdit::edit(int begin, int end, const QString &inserted, bool byUser)
+{
+    if (begin == end && inserted.isEmpty()) return;
+    m_text = replaced(m_text, begin, end, inserted);
+    m_lines.change(m_text, begin, end - begin, int(inserted.size()));
+    m_colours.change(begin, end - begin, int(inserted.size()));
+    m_layouts.clear();
+    m_anchor = m_position = begin + int(inserted.size());
+    m_goalX = -1;
+    m_top.piece = std::min(m_top.piece, m_lines.pieceCount() - 1);
+    m_top.row = std::min(m_top.row, rowCount(m_lines.piece(m_top.piece)) - 1);
+    updateScrollRange();
+    ensureVisible(m_position);
+    restartBlink();
+    viewport()->update();
+    if (byUser) emit edited();
+}
+
+// ---- layout and geometry
+
+qreal PieceTextEdit::lineWidth() const { return std::max(1, viewport()->width() - 2 * margin); }
+
+const QTextLayout &PieceTextEdit::layoutOf(const Piece &piece) const
+{
+    // Layouts are only dropped between operations (see paintEvent), so references stay valid.
+    auto &slot = m_layouts[piece.begin];
+    if (slot) return *slot;
+    slot = std::make_unique<QTextLayout>(m_text.mid(piece.begin, piece.end - piece.begin), font(), viewport());
+    QTextLayout &layout = *slot;
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    option.setTabStopDistance(80);
+    layout.setTextOption(option);
+    layout.setCacheEnabled(true);
+    QList<QTextLayout::FormatRange> formats = m_colours.formats(piece.begin, piece.end);
+    if (!m_preedit.isEmpty() && m_position >= piece.begin && m_position <= piece.end &&
+        m_lines.pieceOf(m_position) == piece)
+        layout.setPreeditArea(m_position - piece.begin, m_preedit);
+    layout.setFormats(formats);
+    layout.beginLayout();
+    qreal y = 0;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(lineWidth());
+        line.setPosition(QPointF(0, y));
+        y += line.height();
+    }
+    layout.endLayout();
+    return layout;
+}
+
+void PieceTextEdit::dropLayouts(int begin, int end)
+{
+    bool shown = false;
+    for (const Placed &placed : onScreen())
+        if (placed.piece.begin <= end && placed.piece.end >= begin) shown = true;
+    for (auto it = m_layouts.begin(); it != m_layouts.end();) {
+        const int start = it->first;
+        const int stop = start + int(it->second->text().size());
+        it = start <= end && stop >= begin ? m_layouts.erase(it) : std::next(it);
+    }
+    if (shown) viewport()->update();
+}
+
+std::vector<PieceTextEdit::Placed> PieceTextEdit::onScreen() const
+{
+    std::vector<Placed> placed;
+    const int height = viewport()->height();
+    const Piece top = m_lines.piece(m_top.piece);
+    const QTextLayout &first = layoutOf(top);
+    int y = -int(first.lineAt(std::min(m_top.row, first.lineCount() - 1)).y());
+    for (int global = m_top.piece; global < m_lines.pieceCount() && (placed.empty() || y < height); ++global) {
+        const Piece piece = m_lines.piece(global);
+        placed.push_back({piece, y});
+        y += int(layoutOf(piece).boundingRect().height());
+    }
+    return placed;
+}
+
+std::optional<PieceTextEdit::Placed> PieceTextEdit::placedOf(int position) const
+{
+    const Piece piece = m_lines.pieceOf(position);
+    for (const Placed &placed : onScreen())
+        if (placed.piece == piece) return placed;
+    return std::nullopt;
+}
+
+QRect PieceTextEdit::characterRect(int position) const
+{
+    position = std::clamp(position, 0, int(m_text.size()));
+    const auto placed = placedOf(position);
+    if (!placed) return {};
+    const QTextLayout &layout = layoutOf(placed->piece);
+    const int inPiece = position - placed->piece.begin;
+    const QTextLine line = layout.lineForTextPosition(inPiece);
+    if (!line.isValid()) return {};
+    const qreal x = line.cursorToX(inPiece);
+    const qreal next = position < placed->piece.end ? line.cursorToX(inPiece + 1) : x + 1;
+    const int left = qRound(margin + std::min(x, next));
+    const int right = std::max(left + 1, qRound(margin + std::max(x, next)));
+    const QRect rect(left, placed->y + qRound(line.y()), right - left, qRound(line.height()));
+    return rect.intersects(viewport()->rect()) ? rect : QRect();
+}
+
+QRect PieceTextEdit::cursorRect(int position) const
+{
+    const QRect box = characterRect(position);
+    return box.isEmpty() ? box : QRect(box.topLeft(), QSize(1, box.height()));
+}
+
+int PieceTextEdit::positionAt(const QPoint &point) const
+{
+    const std::vector<Placed> placed = onScreen();
+    const Placed *hit = &placed.front();
+    for (const Placed &p : placed)
+        if (p.y <= point.y()) hit = &p;
+    const QTextLayout &layout = layoutOf(hit->piece);
+    const qreal y = point.y() - hit->y;
+    QTextLine line = layout.lineAt(0);
+    for (int i = 0; i < layout.lineCount(); ++i)
+        if (layout.lineAt(i).y() <= y) line = layout.lineAt(i);
+    return hit->piece.begin + line.xToCursor(point.x() - margin);
+}
+
+// ---- scrolling
+
+PieceTextEdit::Top PieceTextEdit::stepRows(Top top, int rows) const
+{
+    while (rows > 0) {
+        const int count = rowCount(m_lines.piece(top.piece));
+        if (top.row + rows < count) return {top.piece, top.row + rows};
+        if (top.piece + 1 >= m_lines.pieceCount()) return {top.piece, count - 1};
+        rows -= count - top.row;
+        top = {top.piece + 1, 0};
+    }
+    while (rows < 0) {
+        if (top.row + rows >= 0) return {top.piece, top.row + rows};
+        if (top.piece == 0) return {0, 0};
+        rows += top.row + 1;
+        top.piece -= 1;
+        top.row = rowCount(m_lines.piece(top.piece)) - 1;
+    }
+    return top;
+}
+
+PieceTextEdit::Top PieceTextEdit::lowestTop() const
+{
+    // The top at which the last row of the text is at the bottom of the screen.
+    int room = viewport()->height();
+    for (int global = m_lines.pieceCount() - 1; global >= 0; --global) {
+        const QTextLayout &layout = layoutOf(m_lines.piece(global));
+        for (int row = layout.lineCount() - 1; row >= 0; --row) {
+            room -= int(layout.lineAt(row).height());
+            if (room < 0) return stepRows({global, row}, 1);
+        }
+    }
+    return {};
+}
+
+void PieceTextEdit::setTop(Top top)
+{
+    const Top lowest = lowestTop();
+    if (top.piece > lowest.piece || (top.piece == lowest.piece && top.row > lowest.row)) top = lowest;
+    top.piece = std::max(top.piece, 0);
+    top.row = std::max(top.row, 0);
+    if (top.piece == m_top.piece && top.row == m_top.row) return;
+    m_top = top;
+    ++m_scrollCount;
+    m_settingScrollBar = true;
+    verticalScrollBar()->setValue(top.piece);
+    m_settingScrollBar = false;
+    viewport()->update();
+}
+
+void PieceTextEdit::updateScrollRange()
+{
+    const Top lowest = lowestTop();
+    if (m_top.piece > lowest.piece || (m_top.piece == lowest.piece && m_top.row > lowest.row)) m_top = lowest;
+    QScrollBar *bar = verticalScrollBar();
+    m_settingScrollBar = true;
+    bar->setRange(0, lowest.piece);
+    bar->setPageStep(std::max(1, int(onScreen().size()) - 1));
+    bar->setSingleStep(1);
+    bar->setValue(m_top.piece);
+    m_settingScrollBar = false;
+}
+
+void PieceTextEdit::scrollContentsBy(int, int)
+{
+    if (m_settingScrollBar) return;
+    setTop({verticalScrollBar()->value(), 0});
+}
+
+void PieceTextEdit::ensureVisible(int position)
+{
+    const Piece piece = m_lines.pieceOf(position);
+    const int global = m_lines.globalIndex(piece);
+    const QTextLayout &layout = layoutOf(piece);
+    const int row = layout.lineForTextPosition(position - piece.begin).lineNumber();
+    const int height = viewport()->height();
+    if (const auto placed = placedOf(position)) {
+        const QTextLine line = layout.lineAt(row);
+        const int top = placed->y + int(line.y());
+        if (top >= 0 && top + int(line.height()) <= height) return;
+        if (top < 0) return setTop({global, row});
+    } else if (global < m_top.piece || (global == m_top.piece && row < m_top.row)) {
+        return setTop({global, row});
+    }
+    // Below the screen: that row becomes the last one shown.
+    int room = height - int(layout.lineAt(row).height());
+    Top top{global, row};
+    while (room > 0) {
+        const Top up = stepRows(top, -1);
+        if (up.piece == top.piece && up.row == top.row) break;
+        const QTextLayout &upLayout = layoutOf(m_lines.piece(up.piece));
+        room -= int(upLayout.lineAt(up.row).height());
+        if (room < 0) break;
+        top = up;
+    }
+    setTop(top);
+}
+
+void PieceTextEdit::ensureRangeVisible(int begin, int end)
+{
+    ensureVisible(std::clamp(end, 0, int(m_text.size())));
+    ensureVisible(std::clamp(begin, 0, int(m_text.size())));
+}
+
+void PieceTextEdit::wheelEvent(QWheelEvent *event)
+{
+    const int steps = event->angleDelta().y() / 120;
+    if (steps) setTop(stepRows(m_top, -steps * wheelRows));
+    event->accept();
+}
+
+void PieceTextEdit::resizeEvent(QResizeEvent *event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    m_layouts.clear();
+    m_top.row = std::min(m_top.row, rowCount(m_lines.piece(m_top.piece)) - 1);
+    updateScrollRange();
+}
+
+void PieceTextEdit::changeEvent(QEvent *event)
+{
+    QAbstractScrollArea::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+        m_layouts.clear();
+        updateScrollRange();
+        viewport()->update();
+    }
+}
+
+// ---- painting
+
+void PieceTextEdit::paintEvent(QPaintEvent *event)
+{
+    if (m_layouts.size() > layoutsKept) m_layouts.clear();
+    QPainter painter(viewport());
+    painter.fillRect(event->rect(), palette().brush(QPalette::Base));
+    painter.setPen(palette().color(QPalette::Text));
+    const int selectionBegin = selectionStart();
+    const int selectionStop = selectionEnd();
+    QTextCharFormat selected;
+    selected.setBackground(palette().brush(QPalette::Highlight));
+    selected.setForeground(palette().brush(QPalette::HighlightedText));
+    const Piece caretPiece = m_lines.pieceOf(m_position);
+    for (const Placed &placed : onScreen()) {
+        const QTextLayout &layout = layoutOf(placed.piece);
+        const QPointF origin(margin, placed.y);
+        QList<QTextLayout::FormatRange> selections;
+        const int from = std::max(selectionBegin, placed.piece.begin);
+        const int to = std::min(selectionStop, placed.piece.end);
+        if (from < to) selections.append({from - placed.piece.begin, to - from, selected});
+        layout.draw(&painter, origin, selections, event->rect());
+        if (placed.piece == caretPiece && hasFocus() && m_caretShown)
+            layout.drawCursor(&painter, origin, m_position - placed.piece.begin + m_preeditCursor, 1);
+    }
+}
+
+void PieceTextEdit::restartBlink()
+{
+    m_caretShown = true;
+    const int flash = QGuiApplication::styleHints()->cursorFlashTime();
+    if (hasFocus() && flash > 0) m_blink.start(flash / 2, this);
+    else m_blink.stop();
+}
+
+void PieceTextEdit::timerEvent(QTimerEvent *event)
+{
+    if (event->timerId() != m_blink.timerId()) return QAbstractScrollArea::timerEvent(event);
+    m_caretShown = !m_caretShown;
+    viewport()->update(cursorRect().adjusted(-2, 0, 2, 0));
+}
+
+void PieceTextEdit::focusInEvent(QFocusEvent *event)
+{
+    QAbstractScrollArea::focusInEvent(event);
+    restartBlink();
+    viewport()->update();
+}
+
+void PieceTextEdit::focusOutEvent(QFocusEvent *event)
+{
+    QAbstractScrollArea::focusOutEvent(event);
+    m_blink.stop();
+    viewport()->update();
+}
+
+// ---- caret moves
+
+int PieceTextEdit::nextPosition(int position) const
+{
+    if (position >= m_text.size()) return int(m_text.size());
+    return position + (m_text[position].isHighSurrogate() && position + 1 < m_text.size() &&
+                               m_text[position + 1].isLowSurrogate()
+                           ? 2
+                           : 1);
+}
+
+int PieceTextEdit::previousPosition(int position) const
+{
+    if (position <= 0) return 0;
+    return position - (position >= 2 && m_text[position - 1].isLowSurrogate() && m_text[position - 2].isHighSurrogate()
+                           ? 2
+                           : 1);
+}
+
+int PieceTextEdit::wordEdge(int position, bool forward) const
+{
+    const int length = int(m_text.size());
+    if (forward) {
+        while (position < length && !isWordCharacter(m_text[position])) ++position;
+        while (position < length && isWordCharacter(m_text[position])) ++position;
+    } else {
+        while (position > 0 && !isWordCharacter(m_text[position - 1])) --position;
+        while (position > 0 && isWordCharacter(m_text[position - 1])) --position;
+    }
+    return position;
+}
+
+int PieceTextEdit::rowEdge(int position, bool end) const
+{
+    const Piece piece = m_lines.pieceOf(position);
+    const QTextLayout &layout = layoutOf(piece);
+    const QTextLine line = layout.lineForTextPosition(position - piece.begin);
+    if (!end) return piece.begin + line.textStart();
+    const int stop = line.textStart() + line.textLength();
+    // A wrapped row ends before its last character, or the caret would show on the next row.
+    const bool last = line.lineNumber() == layout.lineCount() - 1;
+    return piece.begin + (last ? stop : std::max(line.textStart(), stop - 1));
+}
+
+int PieceTextEdit::rowMove(int position, int rows)
+{
+    Piece piece = m_lines.pieceOf(position);
+    const QTextLayout *layout = &layoutOf(piece);
+    int row = layout->lineForTextPosition(position - piece.begin).lineNumber();
+    if (m_goalX < 0) m_goalX = layout->lineAt(row).cursorToX(position - piece.begin);
+    for (int step = 0; step < std::abs(rows); ++step) {
+        if (rows > 0) {
+            if (row + 1 < layout->lineCount()) {
+                ++row;
+                continue;
+            }
+            const int global = m_lines.globalIndex(piece);
+            if (global + 1 >= m_lines.pieceCount()) return int(m_text.size());
+            piece = m_lines.piece(global + 1);
+            layout = &layoutOf(piece);
+            row = 0;
+        } else {
+            if (row > 0) {
+                --row;
+                continue;
+            }
+            const int global = m_lines.globalIndex(piece);
+            if (global == 0) return 0;
+            piece = m_lines.piece(global - 1);
+            layout = &layoutOf(piece);
+            row = layout->lineCount() - 1;
+        }
+    }
+    const QTextLine line = layout->lineAt(row);
+    int inPiece = line.xToCursor(m_goalX);
+    const int stop = line.textStart() + line.textLength();
+    if (row + 1 < layout->lineCount() && inPiece >= stop) inPiece = std::max(line.textStart(), stop - 1);
+    return piece.begin + inPiece;
+}
+
+void PieceTextEdit::moveTo(int position, bool keepAnchor)
+{
+    m_position = std::clamp(position, 0, int(m_text.size()));
+    if (!keepAnchor) m_anchor = m_position;
+    ensureVisible(m_position);
+    restartBlink();
+    viewport()->update();
+}
+
+// ---- keys
+
+bool PieceTextEdit::focusNextPrevChild(bool) { return false; } // Tab is typed, not a focus move
+
+bool PieceTextEdit::event(QEvent *event)
+{
+    if (event->type() == QEvent::ShortcutOverride) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        const bool plain = !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+        if (key == QKeySequence::Copy || key == QKeySequence::Cut || key == QKeySequence::Paste ||
+            key == QKeySequence::SelectAll || (plain && !key->text().isEmpty() && key->text()[0].isPrint())) {
+            event->accept();
+            return true;
+        }
+    }
+    return QAbstractScrollArea::event(event);
+}
+
+bool PieceTextEdit::handleEditingKey(QKeyEvent *event)
+{
+    if (event == QKeySequence::SelectAll) {
+        m_anchor = 0;
+        moveTo(int(m_text.size()), true);
+    } else if (event == QKeySequence::Copy) {
+        copy();
+    } else if (event == QKeySequence::Cut) {
+        copy();
+        if (m_anchor != m_position) edit(selectionStart(), selectionEnd(), QString(), true);
+    } else if (event == QKeySequence::Paste) {
+        paste();
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void PieceTextEdit::keyPressEvent(QKeyEvent *event)
+{
+    if (handleEditingKey(event)) return event->accept();
+    const bool shift = event->modifiers() & Qt::ShiftModifier;
+    const bool control = event->modifiers() & Qt::ControlModifier;
+    const int rows = std::max(1, viewport()->height() / std::max(1, fontMetrics().lineSpacing()) - 1);
+    const bool vertical = event->key() == Qt::Key_Up || event->key() == Qt::Key_Down ||
+                          event->key() == Qt::Key_PageUp || event->key() == Qt::Key_PageDown;
+    if (!vertical) m_goalX = -1;
+    switch (event->key()) {
+    case Qt::Key_Left:
+        if (!shift && m_anchor != m_position) return moveTo(selectionStart(), false);
+        return moveTo(control ? wordEdge(m_position, false) : previousPosition(m_position), shift);
+    case Qt::Key_Right:
+        if (!shift && m_anchor != m_position) return moveTo(selectionEnd(), false);
+        return moveTo(control ? wordEdge(m_position, true) : nextPosition(m_position), shift);
+    case Qt::Key_Up: return moveTo(rowMove(m_position, -1), shift);
+    case Qt::Key_Down: return moveTo(rowMove(m_position, 1), shift);
+    case Qt::Key_PageUp:
+        setTop(stepRows(m_top, -rows));
+        return moveTo(rowMove(m_position, -rows), shift);
+    case Qt::Key_PageDown:
+        setTop(stepRows(m_top, rows));
+        return moveTo(rowMove(m_position, rows), shift);
+    case Qt::Key_Home: return moveTo(control ? 0 : rowEdge(m_position, false), shift);
+    case Qt::Key_End: return moveTo(control ? int(m_text.size()) : rowEdge(m_position, true), shift);
+    case Qt::Key_Backspace:
+        if (m_anchor != m_position) return edit(selectionStart(), selectionEnd(), QString(), true);
+        return edit(control ? wordEdge(m_position, false) : previousPosition(m_position), m_position, QString(), true);
+    case Qt::Key_Delete:
+        if (m_anchor != m_position) return edit(selectionStart(), selectionEnd(), QString(), true);
+        return edit(m_position, control ? wordEdge(m_position, true) : nextPosition(m_position), QString(), true);
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return insertText(QStringLiteral("\r"));
+    case Qt::Key_Tab: return insertText(QStringLiteral("\t"));
+    default: break;
+    }
+    const QString typed = event->text();
+    if (!typed.isEmpty() && !control && typed[0].isPrint()) return insertText(typed);
+    QAbstractScrollArea::keyPressEvent(event);
+}
+
+void PieceTextEdit::copy() const
+{
+    if (m_anchor == m_position) return;
+    QString copied = selectedText();
+    copied.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    QGuiApplication::clipboard()->setText(copied);
+}
+
+void PieceTextEdit::paste()
+{
+    const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+    if (data && data->hasText()) insertText(data->text());
+}
+
+// ---- pointer
+
+void PieceTextEdit::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton) return QAbstractScrollArea::mousePressEvent(event);
+    m_goalX = -1;
+    moveTo(positionAt(event->position().toPoint()), event->modifiers() & Qt::ShiftModifier);
+}
+
+void PieceTextEdit::mouseMoveEvent(QMouseEvent *event)
+{
+    if (!(event->buttons() & Qt::LeftButton)) return;
+    const QPoint point = event->position().toPoint();
+    if (point.y() < 0) setTop(stepRows(m_top, -1));
+    else if (point.y() > viewport()->height()) setTop(stepRows(m_top, 1));
+    moveTo(positionAt(point), true);
+}
+
+void PieceTextEdit::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton) return QAbstractScrollArea::mouseDoubleClickEvent(event);
+    const int position = positionAt(event->position().toPoint());
+    int begin = position;
+    int end = position;
+    while (begin > 0 && isWordCharacter(m_text[begin - 1])) --begin;
+    while (end < m_text.size() && isWordCharacter(m_text[end])) ++end;
+    m_anchor = begin;
+    moveTo(end, true);
+}
+
+// ---- input methods
+
+void PieceTextEdit::inputMethodEvent(QInputMethodEvent *event)
+{
+    int begin = selectionStart();
+    int end = selectionEnd();
+    if (begin == end && (event->replacementStart() || event->replacementLength())) {
+        begin = std::clamp(m_position + event->replacementStart(), 0, int(m_text.size()));
+        end = std::clamp(begin + event->replacementLength(), begin, int(m_text.size()));
+    }
+    const QString preedit = event->preeditString();
+    const bool preeditChanged = preedit != m_preedit;
+    m_preedit = preedit;
+    m_preeditCursor = int(preedit.size());
+    for (const QInputMethodEvent::Attribute &attribute : event->attributes())
+        if (attribute.type == QInputMethodEvent::Cursor) m_preeditCursor = attribute.start;
+    if (!event->commitString().isEmpty() || begin != end) {
+        edit(begin, end, withOwnBreaks(event->commitString()), true);
+    } else if (preeditChanged) {
+        m_layouts.clear();
+        viewport()->update();
+    }
+    event->accept();
+}
+
+QVariant PieceTextEdit::inputMethodQuery(Qt::InputMethodQuery query) const
+{
+    const Piece piece = m_lines.pieceOf(m_position);
+    switch (query) {
+    case Qt::ImEnabled: return true;
+    case Qt::ImCursorRectangle: return cursorRect();
+    case Qt::ImFont: return font();
+    case Qt::ImAbsolutePosition: return m_position;
+    case Qt::ImCursorPosition: return m_position - piece.begin;
+    case Qt::ImAnchorPosition: return std::clamp(m_anchor - piece.begin, 0, piece.end - piece.begin);
+    case Qt::ImSurroundingText: return m_text.mid(piece.begin, piece.end - piece.begin);
+    case Qt::ImCurrentSelection: return selectedText();
+    case Qt::ImHints: return int(Qt::ImhMultiLine | Qt::ImhNoAutoUppercase);
+    default: return QAbstractScrollArea::inputMethodQuery(query);
+    }
+}

@@ -1,0 +1,138 @@
+#pragma once
+#include "components/keyboard/TextLines.h"
+#include "text/code/TextColours.h"
+
+#include <QAbstractScrollArea>
+#include <QBasicTimer>
+#include <QTextLayout>
+#include <memory>
+#include <unordered_map>
+
+// The plain text editor under TextArea. Its text holds each line break as a single "\r"; every
+// position is a UTF-16 code unit of that text. Lines wrap at the control's width.
+//
+// Huge texts and very long lines never stall it: the text is held as one string, shared with
+// whoever reads it, and only what is on screen is laid out. A line is cut into display pieces of
+// at most TextLines::pieceLength characters, each laid out on its own, so drawing or editing costs
+// what is shown, never the length of the line or of the text. The vertical scroll bar counts
+// pieces; the view itself scrolls by rows within them.
+class PieceTextEdit : public QAbstractScrollArea
+{
+    Q_OBJECT
+public:
+    explicit PieceTextEdit(QWidget *parent = nullptr);
+    ~PieceTextEdit() override;
+
+    QString text() const { return m_text; }
+    // Replaces the whole text by code: not a user edit. The caret goes to the start.
+    void setText(const QString &text);
+    int lineCount() const { return m_lines.lineCount(); }
+
+    int selectionAnchorPosition() const { return m_anchor; }
+    int selectionActivePosition() const { return m_position; }
+    // Selects [anchor, active] (clamped to the text), the caret at active, and shows the caret.
+    void selectRange(int anchor, int active);
+    QString selectedText() const;
+
+    // Replaces [begin, end) by text by code (not a user edit); the caret goes after the new text.
+    void replaceRange(int begin, int end, const QString &text);
+    // Replaces the selection by text as typing does: a user edit.
+    void insertText(const QString &text);
+
+    bool isReadOnly() const { return false; }
+    QChar characterAt(int position) const { return position >= 0 && position < m_text.size() ? m_text[position] : QChar(); }
+
+    // Scrolls as little as needed to show [begin, end), its start first.
+    void ensureRangeVisible(int begin, int end);
+    // The box of the character at position, in viewport coordinates; an empty rectangle when it
+    // is not on screen. At the end of a line, the box of the caret there.
+    QRect characterRect(int position) const;
+    // The caret's rectangle if it stood at position, in viewport coordinates; empty off screen.
+    QRect cursorRect(int position) const;
+    QRect cursorRect() const { return cursorRect(m_position); }
+    // Goes up each time the view scrolls: what is shown has moved when it changed.
+    int scrollCount() const { return m_scrollCount; }
+    // The position nearest to a point of the viewport.
+    int positionAt(const QPoint &point) const;
+
+    // The per-character formats shown over the text (colouring, search highlight).
+    TextColours &colours() { return m_colours; }
+
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+
+signals:
+    // The user changed the text (typing, pasting, deleting); assignments by code do not count.
+    void edited();
+
+protected:
+    bool event(QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void inputMethodEvent(QInputMethodEvent *event) override;
+    void timerEvent(QTimerEvent *event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    bool focusNextPrevChild(bool next) override;
+
+private:
+    using Piece = TextLines::Piece;
+    struct Top // the first row on screen: a piece and a row of its layout
+    {
+        int piece = 0;
+        int row = 0;
+    };
+    struct Placed // a piece on screen and the y of its first row
+    {
+        Piece piece;
+        int y;
+    };
+
+    const QTextLayout &layoutOf(const Piece &piece) const;
+    int rowCount(const Piece &piece) const { return layoutOf(piece).lineCount(); }
+    std::vector<Placed> onScreen() const;
+    std::optional<Placed> placedOf(int position) const;
+    Top stepRows(Top top, int rows) const;
+    Top lowestTop() const;
+    void setTop(Top top);
+    void updateScrollRange();
+    void ensureVisible(int position);
+    void dropLayouts(int begin, int end);
+
+    void edit(int begin, int end, const QString &inserted, bool byUser);
+    void moveTo(int position, bool keepAnchor);
+    int rowMove(int position, int rows);
+    int rowEdge(int position, bool end) const;
+    int nextPosition(int position) const;
+    int previousPosition(int position) const;
+    int wordEdge(int position, bool forward) const;
+    bool handleEditingKey(QKeyEvent *event);
+    void copy() const;
+    void paste();
+    void restartBlink();
+
+    int selectionStart() const { return std::min(m_anchor, m_position); }
+    int selectionEnd() const { return std::max(m_anchor, m_position); }
+    qreal lineWidth() const;
+
+    QString m_text;
+    TextLines m_lines;
+    TextColours m_colours;
+    int m_anchor = 0;
+    int m_position = 0;
+    qreal m_goalX = -1; // the x kept by moves up and down
+    Top m_top;
+    int m_scrollCount = 0;
+    bool m_settingScrollBar = false;
+    bool m_caretShown = true;
+    QBasicTimer m_blink;
+    QString m_preedit;
+    int m_preeditCursor = 0;
+    mutable std::unordered_map<int, std::unique_ptr<QTextLayout>> m_layouts; // by piece start
+};

@@ -1,0 +1,112 @@
+#include "TextLines.h"
+
+#include <algorithm>
+
+namespace {
+bool isLineBreak(QChar c) { return c == QLatin1Char('\r'); }
+} // namespace
+
+void TextLines::reset(QStringView text)
+{
+    m_text = text;
+    m_starts.assign(1, 0);
+    for (qsizetype i = 0; i < text.size(); ++i)
+        if (isLineBreak(text[i])) m_starts.push_back(int(i + 1));
+    countPieces();
+}
+
+void TextLines::change(QStringView text, int position, int removed, int added)
+{
+    m_text = text;
+    // Line starts within the replaced characters go; those after them move by the change.
+    const auto first = std::upper_bound(m_starts.begin(), m_starts.end(), position);
+    const auto last = std::upper_bound(first, m_starts.end(), position + removed);
+    const auto at = m_starts.erase(first, last);
+    const int shift = added - removed;
+    for (auto it = at; it != m_starts.end(); ++it) *it += shift;
+    std::vector<int> fresh;
+    for (int i = position; i < position + added; ++i)
+        if (isLineBreak(text[i])) fresh.push_back(i + 1);
+    m_starts.insert(at, fresh.begin(), fresh.end());
+    countPieces();
+}
+
+int TextLines::lineEnd(int line) const
+{
+    return line + 1 < lineCount() ? m_starts[line + 1] - 1 : int(m_text.size());
+}
+
+int TextLines::lineOf(int position) const
+{
+    return int(std::upper_bound(m_starts.begin(), m_starts.end(), position) - m_starts.begin()) - 1;
+}
+
+int TextLines::pieceCount(int line) const
+{
+    const int length = lineEnd(line) - lineStart(line);
+    return length <= pieceLength ? 1 : (length + pieceLength - 1) / pieceLength;
+}
+
+void TextLines::countPieces()
+{
+    m_long.clear();
+    int extra = 0;
+    for (int line = 0; line < lineCount(); ++line) {
+        const int length = lineEnd(line) - m_starts[line];
+        if (length <= pieceLength) continue;
+        m_long.push_back({line, extra});
+        extra += (length + pieceLength - 1) / pieceLength - 1;
+    }
+    m_pieceCount = lineCount() + extra;
+}
+
+int TextLines::firstPiece(int line) const
+{
+    // The long lines before this one add their extra pieces.
+    const auto after = std::upper_bound(m_long.begin(), m_long.end(), line,
+                                        [](int l, const Long &entry) { return l <= entry.line; });
+    if (after == m_long.begin()) return line;
+    const Long &before = *(after - 1);
+    return line + before.extraBefore + pieceCount(before.line) - 1;
+}
+
+TextLines::Piece TextLines::piece(int global) const
+{
+    global = std::clamp(global, 0, m_pieceCount - 1);
+    // The last long line whose first piece is not after global.
+    const auto after = std::upper_bound(m_long.begin(), m_long.end(), global,
+                                        [](int g, const Long &entry) { return g < entry.line + entry.extraBefore; });
+    if (after == m_long.begin()) return piece(global, 0);
+    const Long &entry = *(after - 1);
+    const int first = entry.line + entry.extraBefore;
+    const int count = pieceCount(entry.line);
+    if (global < first + count) return piece(entry.line, global - first);
+    return piece(global - (entry.extraBefore + count - 1), 0);
+}
+
+TextLines::Piece TextLines::piece(int line, int index) const
+{
+    const int start = lineStart(line);
+    const int end = lineEnd(line);
+    const int count = pieceCount(line);
+    index = std::clamp(index, 0, count - 1);
+    const auto bound = [&](int k) {
+        if (k <= 0) return start;
+        if (k >= count) return end;
+        int at = start + k * pieceLength;
+        if (m_text[at - 1].isHighSurrogate() && m_text[at].isLowSurrogate()) --at;
+        return at;
+    };
+    return {line, index, bound(index), bound(index + 1)};
+}
+
+TextLines::Piece TextLines::pieceOf(int position) const
+{
+    const int line = lineOf(std::clamp(position, 0, int(m_text.size())));
+    const int count = pieceCount(line);
+    int index = std::min((position - lineStart(line)) / pieceLength, count - 1);
+    Piece found = piece(line, index);
+    if (position < found.begin) found = piece(line, index - 1); // cut one earlier for a surrogate pair
+    else if (position >= found.end && index + 1 < count) found = piece(line, index + 1);
+    return found;
+}

@@ -1,0 +1,57 @@
+#pragma once
+#include <QString>
+#include <vector>
+
+// Where the lines of a text begin, and how each line is cut into display pieces. A line break
+// is a single "\r". A line longer than pieceLength is shown as several pieces, each laid out on
+// its own, so that no layout ever holds more than pieceLength characters: the cost of drawing
+// or editing a line never grows with its length. Pieces are cut every pieceLength characters
+// from the line's start, one earlier where that would split a surrogate pair. The text itself
+// is never changed: pieces are only ranges of it.
+class TextLines
+{
+public:
+    static constexpr int pieceLength = 1024;
+
+    struct Piece
+    {
+        int line = 0;
+        int index = 0; // within its line
+        int begin = 0; // [begin, end) in the text, without the line break
+        int end = 0;
+        friend bool operator==(const Piece &, const Piece &) = default;
+    };
+
+    void reset(QStringView text);
+    // text is the text after removed characters at position were replaced by added ones.
+    void change(QStringView text, int position, int removed, int added);
+
+    int lineCount() const { return int(m_starts.size()); }
+    int lineStart(int line) const { return m_starts[line]; }
+    int lineEnd(int line) const; // before its line break
+    int lineOf(int position) const;
+
+    int pieceCount() const { return m_pieceCount; }
+    int pieceCount(int line) const;
+    // The line's first piece in the order of all pieces.
+    int firstPiece(int line) const;
+    Piece piece(int global) const;
+    Piece piece(int line, int index) const;
+    // The piece that shows position; a position between two pieces of a line is shown at the start
+    // of the later one, the end of a line at the end of its last piece.
+    Piece pieceOf(int position) const;
+    int globalIndex(const Piece &piece) const { return firstPiece(piece.line) + piece.index; }
+
+private:
+    void countPieces();
+
+    QStringView m_text;
+    std::vector<int> m_starts{0};
+    struct Long // a line of more than one piece, and the pieces beyond one before it
+    {
+        int line;
+        int extraBefore;
+    };
+    std::vector<Long> m_long;
+    int m_pieceCount = 1;
+};

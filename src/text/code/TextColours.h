@@ -1,0 +1,44 @@
+#pragma once
+#include "text/code/ColourField.h"
+
+#include <QList>
+#include <QTextLayout>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <vector>
+
+// ColourField over a text held by its owner. Each character's format is one byte beside the text,
+// an index into a small table of formats, so colours never touch the text, cost a byte per
+// character at most, and a range lands on its characters in time proportional to its length.
+// Clearing frees the bytes at once; they come back, zeroed by the system page by page, with the
+// next format. The owner reports each edit of its text (change()) and is told what to repaint.
+class TextColours : public ColourField
+{
+public:
+    // Repaint [begin, end) of the text; the default colour becomes colour.
+    std::function<void(int begin, int end)> repaint;
+    std::function<void(const QColor &colour)> defaultColour;
+
+    void setWholeTextColour(const QColor &colour) override;
+    void applyFormats(std::span<const Run> runs) override;
+
+    // The owner's text is now `length` characters long after `removed` characters at position
+    // were replaced by `added` ones. Typed text takes the format of a range it falls inside.
+    void change(int position, int removed, int added);
+    void reset(int length);
+
+    // The formats shown on [begin, end), positions from begin.
+    QList<QTextLayout::FormatRange> formats(int begin, int end) const;
+
+private:
+    quint8 formatIndex(const QTextCharFormat &format);
+
+    struct Free
+    {
+        void operator()(quint8 *bytes) const { std::free(bytes); }
+    };
+    std::unique_ptr<quint8[], Free> m_bytes; // null while nothing is coloured
+    int m_length = 0;
+    std::vector<QTextCharFormat> m_table{QTextCharFormat()}; // index 0: no format
+};

@@ -1,0 +1,120 @@
+#include "components/keyboard/TextLines.h"
+
+#include <QTest>
+
+namespace {
+constexpr int P = TextLines::pieceLength;
+
+// "line.index:begin-end" of every piece, in order.
+QStringList pieces(const TextLines &lines)
+{
+    QStringList list;
+    for (int g = 0; g < lines.pieceCount(); ++g) {
+        const auto p = lines.piece(g);
+        list << QString("%1.%2:%3-%4").arg(p.line).arg(p.index).arg(p.begin).arg(p.end);
+    }
+    return list;
+}
+
+QString xs(int count) { return QString(count, u'x'); }
+} // namespace
+
+class TestTextLines : public QObject
+{
+    Q_OBJECT
+private slots:
+    void piecesCutLongLines_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("empty") << QString() << QStringList{"0.0:0-0"};
+        QTest::newRow("two lines") << QString("ab\rc") << QStringList{"0.0:0-2", "1.0:3-4"};
+        QTest::newRow("empty last line") << QString("ab\r") << QStringList{"0.0:0-2", "1.0:3-3"};
+        QTest::newRow("exactly one piece") << xs(P) << QStringList{QString("0.0:0-%1").arg(P)};
+        QTest::newRow("one more") << xs(P + 1) << QStringList{QString("0.0:0-%1").arg(P), QString("0.1:%1-%2").arg(P).arg(P + 1)};
+        QTest::newRow("long line between short ones")
+            << "ab\r" + xs(2 * P + 10) + "\rc"
+            << QStringList{"0.0:0-2", QString("1.0:3-%1").arg(3 + P), QString("1.1:%1-%2").arg(3 + P).arg(3 + 2 * P),
+                           QString("1.2:%1-%2").arg(3 + 2 * P).arg(3 + 2 * P + 10),
+                           QString("2.0:%1-%2").arg(4 + 2 * P + 10).arg(5 + 2 * P + 10)};
+        // A surrogate pair across a cut goes whole into the later piece.
+        QTest::newRow("surrogate pair at a cut")
+            << xs(P - 1) + QString::fromUcs4(U"\U0001F600") + xs(5)
+            << QStringList{QString("0.0:0-%1").arg(P - 1), QString("0.1:%1-%2").arg(P - 1).arg(P + 6)};
+    }
+    void piecesCutLongLines()
+    {
+        QFETCH(QString, text);
+        QFETCH(QStringList, expected);
+        TextLines lines;
+        lines.reset(text);
+        QCOMPARE(pieces(lines), expected);
+        for (int g = 0; g < lines.pieceCount(); ++g) QCOMPARE(lines.globalIndex(lines.piece(g)), g);
+    }
+
+    void positionsFallInTheirPiece_data()
+    {
+        QTest::addColumn<int>("position");
+        QTest::addColumn<QString>("expected");
+        // "ab\r" then a line of 2P + 10 characters from 3, then "\rc".
+        QTest::newRow("start") << 0 << "0.0";
+        QTest::newRow("end of a short line") << 2 << "0.0";
+        QTest::newRow("start of the long line") << 3 << "1.0";
+        QTest::newRow("last of the first piece") << 2 + P << "1.0";
+        QTest::newRow("between two pieces") << 3 + P << "1.1";
+        QTest::newRow("end of the long line") << 3 + 2 * P + 10 << "1.2";
+        QTest::newRow("last line") << 4 + 2 * P + 10 << "2.0";
+        QTest::newRow("end of the text") << 5 + 2 * P + 10 << "2.0";
+    }
+    void positionsFallInTheirPiece()
+    {
+        QFETCH(int, position);
+        QFETCH(QString, expected);
+        const QString text = "ab\r" + xs(2 * P + 10) + "\rc";
+        TextLines lines;
+        lines.reset(text);
+        const auto p = lines.pieceOf(position);
+        QCOMPARE(QString("%1.%2").arg(p.line).arg(p.index), expected);
+        QVERIFY(p.begin <= position && position <= p.end);
+    }
+
+    // Following an edit gives what counting the edited text afresh gives.
+    void editsAreFollowed_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("position");
+        QTest::addColumn<int>("removed");
+        QTest::addColumn<QString>("added");
+        const QString mixed = "ab\r" + xs(2 * P + 10) + "\rc\r\rd";
+        QTest::newRow("typed in a short line") << mixed << 1 << 0 << "z";
+        QTest::newRow("typed in a long line") << mixed << 500 << 0 << "z";
+        QTest::newRow("line break in a long line") << mixed << 1500 << 0 << "\r";
+        QTest::newRow("long line joined to the next") << mixed << 3 + 2 * P + 10 << 1 << "";
+        QTest::newRow("lines removed") << mixed << 1 << 2 * P + 12 << "";
+        QTest::newRow("lines pasted") << mixed << 0 << 0 << "q\r\rr\r";
+        QTest::newRow("a line grows past a piece") << QString("x\r") + xs(P) << 2 << 0 << "yy";
+        QTest::newRow("a line shrinks to one piece") << xs(P + 1) + "\r" << 0 << 1 << "";
+        QTest::newRow("all replaced") << mixed << 0 << int(mixed.size()) << "new\rtext";
+        QTest::newRow("at the end") << mixed << int(mixed.size()) << 0 << "\r";
+    }
+    void editsAreFollowed()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, position);
+        QFETCH(int, removed);
+        QFETCH(QString, added);
+        TextLines followed;
+        followed.reset(text);
+        QString edited = text;
+        edited.replace(position, removed, added);
+        followed.change(edited, position, removed, int(added.size()));
+        TextLines fresh;
+        fresh.reset(edited);
+        QCOMPARE(followed.lineCount(), fresh.lineCount());
+        for (int line = 0; line < fresh.lineCount(); ++line) QCOMPARE(followed.lineStart(line), fresh.lineStart(line));
+        QCOMPARE(pieces(followed), pieces(fresh));
+    }
+};
+
+QTEST_MAIN(TestTextLines)
+#include "tst_textlines.moc"

@@ -1,0 +1,263 @@
+#include "ColourFixtures.h"
+#include "components/keyboard/TextArea.h"
+#include "platform/FrameTicker.h"
+#include "text/code/XMLCodeHinting.h"
+
+#include <QApplication>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+QTextCharFormat coloured(QRgb rgb)
+{
+    QTextCharFormat format;
+    format.setForeground(QColor(rgb));
+    return format;
+}
+
+// How many pixels of the viewport are close to colour.
+int pixelsOf(TextArea &area, QRgb rgb)
+{
+    const QImage image = area.viewport()->grab().toImage();
+    const QColor wanted(rgb);
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (qAbs(c.red() - wanted.red()) < 40 && qAbs(c.green() - wanted.green()) < 40 && qAbs(c.blue() - wanted.blue()) < 40)
+                ++count;
+        }
+    return count;
+}
+
+} // namespace
+
+// The colours of a text area: formats beside its text, following its edits.
+class TestTextColours : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<TextArea> m_area;
+    TextColours *m_field = nullptr;
+
+    void show(const QString &text)
+    {
+        m_area = std::make_unique<TextArea>();
+        m_area->resize(320, 240);
+        m_area->setText(text);
+        m_field = &m_area->colours();
+        m_area->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_area.get()));
+    }
+    // "line:start+length" of every range shown, line after line.
+    QStringList shown() const
+    {
+        QStringList ranges;
+        const QString text = m_area->text();
+        int start = 0;
+        for (int line = 0; start <= text.size(); ++line) {
+            int end = int(text.indexOf(u'\r', start));
+            if (end < 0) end = int(text.size());
+            for (const auto &range : m_field->formats(start, end))
+                ranges << QString("%1:%2+%3").arg(line).arg(range.start).arg(range.length);
+            start = end + 1;
+        }
+        return ranges;
+    }
+    QString lines(int count)
+    {
+        QStringList list;
+        for (int i = 0; i < count; ++i) list << QString("var line%1 = %1;").arg(i);
+        return list.join('\r');
+    }
+
+private slots:
+    void cleanup() { m_area.reset(); }
+
+    // Lines: "var a = 1;" at 0, "foo("x")" at 11, "/* two" at 20, "lines */" at 27 (text ends at 35).
+    void formatsLandOnTheirCharacters_data()
+    {
+        QTest::addColumn<int>("begin");
+        QTest::addColumn<int>("end");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("in a line") << 4 << 5 << QStringList{"0:4+1"};
+        QTest::newRow("second line") << 15 << 18 << QStringList{"1:4+3"};
+        QTest::newRow("over two lines") << 20 << 35 << QStringList{"2:0+6", "3:0+8"};
+        QTest::newRow("over three lines") << 5 << 25 << QStringList{"0:5+5", "1:0+8", "2:0+5"};
+        QTest::newRow("past the end") << 30 << 1000 << QStringList{"3:3+5"};
+        QTest::newRow("before the start") << -5 << 3 << QStringList{"0:0+3"};
+        QTest::newRow("all past the end") << 40 << 50 << QStringList{};
+        QTest::newRow("empty") << 5 << 5 << QStringList{};
+        QTest::newRow("only a line break") << 10 << 11 << QStringList{};
+    }
+    void formatsLandOnTheirCharacters()
+    {
+        QFETCH(int, begin);
+        QFETCH(int, end);
+        QFETCH(QStringList, expected);
+        show("var a = 1;\rfoo(\"x\")\r/* two\rlines */");
+        m_field->applyFormat(begin, end, coloured(0xFF0000));
+        QCOMPARE(shown(), expected);
+    }
+
+    void aSliceIsAppliedInOrder()
+    {
+        show("var a = 1;\rfoo(\"x\")");
+        const QTextCharFormat red = coloured(0xFF0000), blue = coloured(0x0000FF);
+        const std::vector<ColourField::Run> runs{{12, 14, &red}, {0, 3, &blue}, {4, 5, &red}, {15, 18, &blue}, {2, 3, &red}};
+        m_field->applyFormats(runs);
+        QCOMPARE(shown(), (QStringList{"0:0+2", "0:2+1", "0:4+1", "1:1+2", "1:4+3"}));
+        const auto first = m_field->formats(0, 10);
+        QCOMPARE(first[0].format.foreground().color(), QColor(0x0000FF));
+        QCOMPARE(first[1].format.foreground().color(), QColor(0xFF0000)); // the later run over the earlier one
+        QCOMPARE(first[2].format.foreground().color(), QColor(0xFF0000));
+    }
+
+    void aLaterFormatShowsOverAnEarlierOne()
+    {
+        show("function ffffff");
+        QPalette palette = m_area->palette();
+        palette.setColor(QPalette::Base, Qt::white);
+        m_area->setPalette(palette);
+        m_field->setWholeTextColour(Qt::black);
+        m_field->applyFormat(0, 15, coloured(0xFF0000));
+        QVERIFY(pixelsOf(*m_area, 0xFF0000) > 0);
+        m_field->applyFormat(0, 15, coloured(0xFFFF00)); // the search highlight over a token
+        QVERIFY(pixelsOf(*m_area, 0xFFFF00) > 0);
+        QCOMPARE(pixelsOf(*m_area, 0xFF0000), 0);
+        m_field->setWholeTextColour(Qt::black);
+        QCOMPARE(pixelsOf(*m_area, 0xFFFF00), 0);
+        QVERIFY(pixelsOf(*m_area, 0x000000) > 0);
+    }
+
+    void theDefaultColourIsTheTextColour()
+    {
+        show("x");
+        m_field->setWholeTextColour(QColor(0x414141));
+        QCOMPARE(m_area->palette().color(QPalette::Text), QColor(0x414141));
+    }
+
+    void paintingIsNoEdit()
+    {
+        show(lines(50));
+        QSignalSpy changed(m_area.get(), &TextArea::userChanged);
+        m_field->setWholeTextColour(Qt::black);
+        m_field->applyFormat(0, 200, coloured(0x00FF00));
+        QApplication::processEvents();
+        m_field->setWholeTextColour(Qt::white);
+        QApplication::processEvents();
+        QCOMPARE(changed.count(), 0);
+        QCOMPARE(m_area->text(), lines(50));
+    }
+
+    void clearingDropsEveryColourOnScreenOrNot()
+    {
+        show(lines(3000));
+        std::vector<ColourField::Run> runs;
+        const QTextCharFormat red = coloured(0xFF0000);
+        const QStringList all = lines(3000).split('\r');
+        int start = 0;
+        for (const QString &line : all) {
+            runs.push_back({start, start + 3, &red});
+            start += int(line.size()) + 1;
+        }
+        m_field->applyFormats(runs);
+        QCOMPARE(shown().size(), 3000);
+
+        m_field->setWholeTextColour(Qt::black);
+        QCOMPARE(shown(), QStringList());
+        m_area->verticalScrollBar()->setValue(m_area->verticalScrollBar()->maximum() / 2);
+        QApplication::processEvents();
+        QVERIFY(m_area->positionAt(QPoint(0, 0)) > 1000);
+        QCOMPARE(pixelsOf(*m_area, 0xFF0000), 0); // what is drawn holds no old colour
+
+        const int far = int(lines(2900).size()) + 1; // line 2900
+        m_field->applyFormat(far + 5, far + 6, red);
+        QCOMPARE(shown(), QStringList{"2900:5+1"}); // the old range is not revived
+    }
+
+    void editsKeepColoursOnTheirCharacters_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QList<int>>("coloured"); // begin and end of each red range
+        QTest::addColumn<int>("position");
+        QTest::addColumn<int>("removed");
+        QTest::addColumn<QString>("added");
+        QTest::addColumn<QStringList>("expected");
+        // "var name = 1;" with "var" and "name" coloured, and "x" on the second line.
+        const QString code = "var name = 1;\rx";
+        const QList<int> tokens{0, 3, 4, 8, 14, 15};
+        QTest::newRow("typed at the start") << code << tokens << 0 << 0 << "ab" << QStringList{"0:2+3", "0:6+4", "1:0+1"};
+        QTest::newRow("typed inside") << code << tokens << 6 << 0 << "k" << QStringList{"0:0+3", "0:4+5", "1:0+1"};
+        QTest::newRow("typed after") << code << tokens << 8 << 0 << "s" << QStringList{"0:0+3", "0:4+4", "1:0+1"};
+        QTest::newRow("typed before") << code << tokens << 4 << 0 << "s" << QStringList{"0:0+3", "0:5+4", "1:0+1"};
+        QTest::newRow("deleted a token") << code << tokens << 4 << 4 << "" << QStringList{"0:0+3", "1:0+1"};
+        QTest::newRow("deleted to the end") << code << tokens << 2 << 11 << "" << QStringList{"0:0+2", "1:0+1"};
+        QTest::newRow("replaced inside") << code << tokens << 5 << 2 << "zzz" << QStringList{"0:0+3", "0:4+5", "1:0+1"};
+        // Lines "aaaa", "bbbb", "cccc", each with [0, 2) coloured: split or joined, they keep them.
+        const QString three = "aaaa\rbbbb\rcccc";
+        const QList<int> starts{0, 2, 5, 7, 10, 12};
+        QTest::newRow("line split") << three << starts << 7 << 0 << "\r" << QStringList{"0:0+2", "1:0+2", "3:0+2"};
+        QTest::newRow("lines joined") << three << starts << 4 << 1 << "" << QStringList{"0:0+2", "0:4+2", "1:0+2"};
+        QTest::newRow("lines pasted at a start") << three << starts << 0 << 0 << "x\ry" << QStringList{"1:1+2", "2:0+2", "3:0+2"};
+        QTest::newRow("line break replaced") << three << starts << 3 << 3 << "\rz" << QStringList{"0:0+2", "1:1+1", "2:0+2"};
+    }
+    void editsKeepColoursOnTheirCharacters()
+    {
+        QFETCH(QString, text);
+        QFETCH(QList<int>, coloured);
+        QFETCH(int, position);
+        QFETCH(int, removed);
+        QFETCH(QString, added);
+        QFETCH(QStringList, expected);
+        show(text);
+        const QTextCharFormat red = ::coloured(0xFF0000);
+        std::vector<ColourField::Run> runs;
+        for (int i = 0; i + 1 < coloured.size(); i += 2) runs.push_back({coloured[i], coloured[i + 1], &red});
+        m_field->applyFormats(runs);
+        m_area->replaceRange(position, position + removed, added);
+        QCOMPARE(shown(), expected);
+    }
+
+    void theEnginePaintsTheField()
+    {
+        show("var x = 10;");
+        Client client;
+        client.latest = 7;
+        XMLCodeHinting engine;
+        engine.colorize(m_field, answer(7, {{5, {{0, 3}}}, {11, {{8, 10}}}}), &client);
+        QCOMPARE(shown(), (QStringList{"0:0+3", "0:8+2"}));
+        const auto ranges = m_field->formats(0, 11);
+        QCOMPARE(ranges[0].format.foreground().color(), QColor(0x5D7DFC));
+        QCOMPARE(ranges[1].format.foreground().color(), QColor(0xFFA400));
+        QCOMPARE(m_area->palette().color(QPalette::Text), QColor(0xFFFFFF));
+        QCOMPARE(client.completed, 1);
+    }
+
+    void editsBetweenSlicesAreClipped()
+    {
+        FrameTicker::instance().setDriven(true);
+        show(lines(100));
+        Client client;
+        XMLCodeHinting engine([] { return PaintBudget{10, false}; });
+        std::vector<ColourRange> everyLine;
+        int start = 0;
+        for (const QString &line : lines(100).split('\r')) {
+            everyLine.push_back({start, start + int(line.size())});
+            start += int(line.size()) + 1;
+        }
+        engine.colorize(m_field, answer(1, {{13, everyLine}}), &client);
+        FrameTicker::instance().advance();
+
+        m_area->replaceRange(30, int(m_area->text().size()), "x");
+        while (engine.isPainting()) FrameTicker::instance().advance();
+
+        QCOMPARE(client.completed, 1);
+        QVERIFY(m_field->formats(0, 1000).last().start + m_field->formats(0, 1000).last().length <= 31);
+        QCOMPARE(m_area->text(), lines(100).left(30) + "x");
+    }
+};
+
+QTEST_MAIN(TestTextColours)
+#include "tst_textcolours.moc"
