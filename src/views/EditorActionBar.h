@@ -16,14 +16,14 @@ public:
 
     QLabel *icon;
     QLabel *title;
-    QToolButton *searchToggle;
+    QToolButton *btRech;     // the search state on and off
     QToolButton *btPrev;
     QToolButton *btNext;
     TextInput *txtRech;
-    QToolButton *btRech;     // shows or hides the search field dialog
+    QToolButton *btRech2;    // shows or hides the search field dialog
     QToolButton *btRepl;     // shows or hides the replacement field dialog
-    QToolButton *btReplNext;
-    QToolButton *btReplAll;
+    QToolButton *btReplSucc; // replace one
+    QToolButton *btReplTou;  // replace all
     QToolButton *menuButton;
 
     QList<QWidget *> titleContent(const QString &state) const;

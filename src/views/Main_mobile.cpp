@@ -7,6 +7,7 @@
 #include "platform/Metrics.h"
 #include "platform/SettingsStore.h"
 #include "platform/TabHost.h"
+#include "views/DialogParts.h"
 #include "views/DialogPlacement.h"
 #include "threadTF/ThreadTF.h"
 #include "views/EditorColours.h"
@@ -21,6 +22,7 @@ Main_mobile::Main_mobile(EditorHost &host)
     : are(new TextArea(this)), strings(EditorStrings::load()), metrics(EditorMetrics::forDevice(Device::current())),
       dpcol(strings.menuLabels, strings.langPrivacy, strings.langTFerm), bar(new EditorActionBar(this, strings)),
       dialogs(new EditorDialogs(this, &host.tabHost(), strings)), documents(new DocumentCommands(*this)),
+      search(new SearchCommands(*this)), lines(new LineCommands(*this)),
       langFerm(strings.langApp), langNoResult(strings.langNoResult), m_host(host)
 {
     setObjectName("Main_mobile");
@@ -60,9 +62,6 @@ void Main_mobile::comp()
     settings = new SettingsDialogs(*this);
     wireDocumentCommands();
     connect(bar->menuButton, &QToolButton::clicked, this, &Main_mobile::openMenu);
-    connect(bar->searchToggle, &QToolButton::clicked, this, [this] {
-        setCurrentState(m_state == QLatin1String("explorState") ? "initialState" : "explorState");
-    });
     // A tap, or Enter on a row chosen with the arrow keys; a style may report both for one tap.
     const auto choose = [this](QListWidgetItem *item) {
         if (dialogs->myAlert()->isOpen()) listChange(dialogs->list->row(item));
@@ -122,7 +121,7 @@ void Main_mobile::fitMenuList()
 {
     QListWidget *list = dialogs->list;
     const int content = list->sizeHintForRow(0) * list->count() + 2 * list->frameWidth();
-    const int room = m_host.tabHost().height() - tabBarHeight - actionBarHeight() - int(metrics.adHeight);
+    const int room = dialogRoom();
     const int height = std::max(0, std::min(content, room));
     if (list->height() != height) {
         list->setFixedHeight(height);
@@ -147,10 +146,9 @@ void Main_mobile::listChange(int row)
     } else if (dpcol.isCloseAllRow(row)) {
         documents->quitter();
     } else if (row == MenuRows::Replace) {
-        const bool entering = m_state != QLatin1String("replState");
-        setCurrentState(entering ? "replState" : "initialState");
-        dpcol.setReplaceLabel(entering ? strings.langReplEx : strings.langRepl);
-        refreshMenuList();
+        search->frepl();
+    } else if (row == MenuRows::Lines) {
+        lines->flign();
     } else if (row == MenuRows::TextColour) {
         settings->colo();
     } else if (row == MenuRows::Background) {
@@ -204,9 +202,15 @@ void Main_mobile::showMessage(const QString &text)
 
 void Main_mobile::popupFerm() { openCentred("myAlertFerm"); }
 
+int Main_mobile::dialogRoom() const
+{
+    return m_host.tabHost().height() - tabBarHeight - actionBarHeight() - int(metrics.adHeight);
+}
+
 void Main_mobile::openCentred(const QString &name)
 {
     dialogs->open(name);
+    fitToRoom(dialogs->dialog(name), dialogRoom());
     centerPopUp(dialogs->dialog(name));
 }
 
@@ -280,6 +284,7 @@ void Main_mobile::resizeHandler()
     bar->setTitleLines(metrics.titleOnOneLine, strings.langTitre);
     bar->setSearchFieldWidth(int(metrics.langSearchSize));
     if (settings) settings->resized();
+    for (PopUp *popUp : dialogs->openRecentred()) fitToRoom(popUp, dialogRoom());
     resPop();
     m_host.resizeHandler();
     if (completion) callLater(completion, [this] { completion->myAlertACXYres(); });

@@ -32,6 +32,16 @@ public:
         tabs.resize(480, 854);
     }
 
+    // A new application on the default device, in English, its window shown.
+    static std::unique_ptr<FakeHost> start()
+    {
+        Device::setCurrent(Device{});
+        installTranslator("en");
+        auto host = std::make_unique<FakeHost>();
+        host->tabs.show();
+        return host;
+    }
+
     SettingsStore &so() override { return store; }
     TabHost &tabHost() override { return tabs; }
     UserMessagingPlatform &consent() override
