@@ -4,7 +4,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSettings>
 #include <QStandardPaths>
 #include <QStringEncoder>
 
@@ -67,6 +66,103 @@ QByteArray iniValue(const QString &value)
     return quoted ? '"' + out + '"' : out;
 }
 
+// The reverse of iniKey.
+QString keyOf(QStringView text)
+{
+    QString key;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i) == u'%') {
+            const bool wide = text.mid(i + 1, 1) == u"U";
+            const qsizetype from = i + (wide ? 2 : 1), digits = wide ? 4 : 2;
+            bool ok = from + digits <= text.size();
+            const uint code = ok ? text.sliced(from, digits).toUInt(&ok, 16) : 0;
+            if (ok) {
+                key += QChar(char16_t(code));
+                i = from + digits - 1;
+                continue;
+            }
+        }
+        key += text.at(i) == u'\\' ? u'/' : text.at(i); // Qt writes a group's "/" so
+    }
+    return key;
+}
+
+// The escape that starts at text[at], just after a backslash, added to value: a letter, hex
+// digits after "x", or octal digits. The index of its last character.
+qsizetype unescape(QStringView text, qsizetype at, QString &value)
+{
+    const char16_t e = text.at(at).unicode();
+    const bool hexadecimal = e == u'x';
+    const auto isDigit = [hexadecimal](char16_t c) { return hexadecimal ? isHexDigit(c) : c >= '0' && c <= '7'; };
+    if (hexadecimal || isDigit(e)) {
+        const qsizetype from = hexadecimal ? at + 1 : at;
+        qsizetype end = from;
+        while (end < text.size() && isDigit(text.at(end).unicode())) ++end;
+        value += QChar(char16_t(text.sliced(from, end - from).toUInt(nullptr, hexadecimal ? 16 : 8)));
+        return end - 1;
+    }
+    switch (e) {
+    case 'a': value += u'\a'; break;
+    case 'b': value += u'\b'; break;
+    case 'f': value += u'\f'; break;
+    case 'n': value += u'\n'; break;
+    case 'r': value += u'\r'; break;
+    case 't': value += u'\t'; break;
+    case 'v': value += u'\v'; break;
+    default: value += QChar(e); // a quote, a backslash, anything else as itself
+    }
+    return at;
+}
+
+// A value as Qt's INI writer and iniValue write it: spaces at the ends dropped outside quotes,
+// backslash escapes, a doubled leading "@". Qt's other "@" forms are none of ours: absent.
+std::optional<QString> valueOf(QStringView text)
+{
+    QString value;
+    qsizetype kept = 0; // the length without spaces that ended the value outside quotes
+    bool quoted = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == u'"') {
+            quoted = !quoted;
+        } else if (c == u'\\' && i + 1 < text.size()) {
+            i = unescape(text, i + 1, value);
+        } else if (quoted || !c.isSpace()) {
+            value += c;
+        } else {
+            if (!value.isEmpty()) value += c;
+            continue;
+        }
+        kept = value.size();
+    }
+    value.truncate(kept);
+    if (value.startsWith(u"@@")) return value.sliced(1);
+    if (value.startsWith(u'@')) return std::nullopt;
+    return value;
+}
+
+// The values of an INI file: keys of [General] as they are, of other sections under "section/".
+QVariantMap readIni(const QString &content)
+{
+    QVariantMap values;
+    QString section;
+    for (QStringView line : QStringView(content).split(u'\n')) {
+        line = line.trimmed();
+        if (line.isEmpty() || line.startsWith(u';') || line.startsWith(u'#')) continue;
+        if (line.startsWith(u'[') && line.endsWith(u']')) {
+            section = keyOf(line.sliced(1, line.size() - 2).trimmed());
+            if (section == QLatin1String("General")) section.clear();
+            continue;
+        }
+        const qsizetype equals = line.indexOf(u'=');
+        if (equals <= 0) continue;
+        const QString key = keyOf(line.first(equals).trimmed());
+        if (const auto value = valueOf(line.sliced(equals + 1)))
+            values.insert(section.isEmpty() ? key : section + u'/' + key, *value);
+    }
+    return values;
+}
+
 } // namespace
 
 SettingsStore::SettingsStore(const QString &filePath) : m_filePath(filePath)
@@ -82,11 +178,7 @@ SettingsStore::SettingsStore(const QString &filePath) : m_filePath(filePath)
     case WholeFileRead::Failed: m_refusal = QStringLiteral("%1 cannot be read (%2)").arg(filePath, file.reason); return;
     case WholeFileRead::Read: break;
     }
-    const QSettings settings(filePath, QSettings::IniFormat);
-    for (const QString &key : settings.allKeys()) {
-        const QVariant value = settings.value(key);
-        if (value.canConvert<QString>()) m_values.insert(key, value.toString());
-    }
+    m_values = readIni(QString::fromUtf8(file.bytes));
 }
 
 QString SettingsStore::defaultPath()

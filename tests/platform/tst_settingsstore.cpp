@@ -85,18 +85,27 @@ private slots:
     void textsComeBackAsWritten()
     {
         QFETCH(QString, text);
+        // A folder of its own: Qt's reader keeps what it read of a path while the size and the time
+        // of the file stay the same.
+        QTemporaryDir scratch;
+        const QString file = scratch.filePath("memoPositions.ini");
         {
-            SettingsStore store(path());
+            SettingsStore store(file);
             store.setValue("dir", text);
             store.setValue("odd key/\u00e9", text);
             QVERIFY(store.flush());
         }
-        const QSettings qt(path(), QSettings::IniFormat);
+        const QSettings qt(file, QSettings::IniFormat);
         QCOMPARE(qt.value("dir").toString(), text);
         QCOMPARE(qt.value("odd key/\u00e9").toString(), text);
-        SettingsStore store(path());
+        SettingsStore store(file);
         QCOMPARE(store.text("dir"), text);
         QCOMPARE(store.text("odd key/\u00e9"), text);
+
+        // And what Qt's writer wrote (earlier versions of the program), the store reads as it was.
+        const QString qtFile = scratch.filePath("qt.ini");
+        QSettings(qtFile, QSettings::IniFormat).setValue("dir", text);
+        QCOMPARE(SettingsStore(qtFile).text("dir"), text);
     }
 
     void filesQtWroteStillLoad()
@@ -106,13 +115,13 @@ private slots:
             qt.setValue("loopMax", 250u);
             qt.setValue("KB", true);
             qt.setValue("selectedIndex", -1);
-            qt.setValue("dir", "file:///home/user/a, b; \"c\" \u00e9.js");
+            qt.setValue("group/key", "in a group");
         }
         SettingsStore store(path());
         QCOMPARE(store.unsignedValue("loopMax"), 250u);
         QCOMPARE(store.boolean("KB"), true);
         QCOMPARE(store.integer("selectedIndex"), -1);
-        QCOMPARE(store.text("dir"), QString("file:///home/user/a, b; \"c\" \u00e9.js"));
+        QCOMPARE(store.text("group/key"), QString("in a group"));
         QVERIFY(store.refusal().isEmpty());
     }
 
