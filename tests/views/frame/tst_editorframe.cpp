@@ -173,6 +173,9 @@ private slots:
         const QString notRequired = R"({"message":"Privacy options form is not required. No form."})";
         QTest::newRow("english") << "en" << notRequired << "https://kordane.app/privacy_policy/Kordane/";
         QTest::newRow("french") << "fr" << notRequired << "https://kordane.app/privacy_policy/Kordane/fr/";
+        QTest::newRow("french of France") << "fr_FR" << notRequired << "https://kordane.app/privacy_policy/Kordane/fr/";
+        QTest::newRow("french of Canada") << "fr-CA" << notRequired << "https://kordane.app/privacy_policy/Kordane/fr/";
+        QTest::newRow("english of Britain") << "en_GB" << notRequired << "https://kordane.app/privacy_policy/Kordane/";
         QTest::newRow("other error") << "en" << R"({"message":"Network unreachable"})" << "";
     }
     void privacyRowOpensThePageWhenTheFormIsNotRequired()
@@ -298,9 +301,17 @@ private slots:
         QCOMPARE(ranges[1].format.foreground().color(), QColor(0xFFFF00));
     }
 
+    void frenchTexts_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("fr") << "fr";
+        QTest::newRow("fr_FR") << "fr_FR";
+        QTest::newRow("fr-CA") << "fr-CA";
+    }
     void frenchTexts()
     {
-        installTranslator("fr");
+        QFETCH(QString, language);
+        installTranslator(language);
         Main_mobile *view = host->addEditorTab();
         QCOMPARE(view->dialogs->list->item(0)->text(), QString("Nouveau Fichier"));
         QCOMPARE(view->dialogs->list->item(3)->text(), QString("Enregistrer sous..."));
