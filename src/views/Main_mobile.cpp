@@ -48,6 +48,7 @@ void Main_mobile::comp()
     bar->setTitleLines(metrics.titleOnOneLine, strings.langTitre);
     bar->setSearchFieldWidth(int(metrics.langSearchSize));
     setCurrentState(m_state);
+    dialogs->layOutTexts(int(metrics.vpopLab), int(metrics.gap), m_host.tabHost().width());
 
     are->setFrameShape(QFrame::NoFrame);
     QScroller::grabGesture(are->viewport(), QScroller::TouchGesture);
@@ -180,6 +181,7 @@ void Main_mobile::ucAc()
         langFerm = strings.langTab;
     }
     dialogs->fermText->setText(langFerm);
+    dialogs->setAccessibleName("myAlertFerm", langFerm);
     if (changed) refreshMenuList();
 }
 
@@ -199,6 +201,7 @@ void Main_mobile::showMessage(const QString &text)
 {
     langNoResult = text;
     dialogs->alertRechText->setText(text);
+    dialogs->setAccessibleName("alertRech", text);
     openCentred("alertRech");
 }
 
@@ -280,6 +283,7 @@ void Main_mobile::resizeHandler()
     bar->setTitleLines(metrics.titleOnOneLine, strings.langTitre);
     bar->setSearchFieldWidth(int(metrics.langSearchSize));
     if (settings) settings->resized();
+    dialogs->layOutTexts(int(metrics.vpopLab), int(metrics.gap), m_host.tabHost().width());
     resPop();
     m_host.resizeHandler();
     if (completion) callLater(completion, [this] { completion->myAlertACXYres(); });
