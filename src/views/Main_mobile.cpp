@@ -7,9 +7,13 @@
 #include "platform/Metrics.h"
 #include "platform/SettingsStore.h"
 #include "platform/TabHost.h"
+#include "views/DialogParts.h"
 #include "views/DialogPlacement.h"
 #include "threadTF/ThreadTF.h"
 #include "views/EditorColours.h"
+#include "views/browsers/FolderListView.h"
+#include "views/browsers/FolderListViewSave.h"
+#include "views/browsers/OpenBrowser.h"
 #include "views/completion/AutoCompletion.h"
 #include "views/settings/SettingsDialogs.h"
 
@@ -21,6 +25,7 @@ Main_mobile::Main_mobile(EditorHost &host)
     : are(new TextArea(this)), strings(EditorStrings::load()), metrics(EditorMetrics::forDevice(Device::current())),
       dpcol(strings.menuLabels, strings.langPrivacy, strings.langTFerm), bar(new EditorActionBar(this, strings)),
       dialogs(new EditorDialogs(this, &host.tabHost(), strings)), documents(new DocumentCommands(*this)),
+      search(new SearchCommands(*this)), lines(new LineCommands(*this)),
       langFerm(strings.langApp), langNoResult(strings.langNoResult), m_host(host)
 {
     setObjectName("Main_mobile");
@@ -61,15 +66,19 @@ void Main_mobile::comp()
     settings = new SettingsDialogs(*this);
     wireDocumentCommands();
     connect(bar->menuButton, &QToolButton::clicked, this, &Main_mobile::openMenu);
-    connect(bar->searchToggle, &QToolButton::clicked, this, [this] {
-        setCurrentState(m_state == QLatin1String("explorState") ? "initialState" : "explorState");
-    });
     // A tap, or Enter on a row chosen with the arrow keys; a style may report both for one tap.
     const auto choose = [this](QListWidgetItem *item) {
         if (dialogs->myAlert()->isOpen()) listChange(dialogs->list->row(item));
     };
     connect(dialogs->list, &QListWidget::itemClicked, this, choose);
     connect(dialogs->list, &QListWidget::itemActivated, this, choose);
+    // Held down, Open and Save as... open the folder browsers instead; the menu closes first,
+    // so the release that follows runs no command.
+    connect(new RowLongPress(dialogs->list, 1500), &RowLongPress::held, this, [this](int row) {
+        if (row != MenuRows::Open && row != MenuRows::SaveAs) return;
+        dialogs->myAlert()->close();
+        openBrowser(m_host, row == MenuRows::Open ? FolderListView::viewKind : FolderListViewSave::viewKind, are->text());
+    });
     PopUp *menu = dialogs->myAlert();
     connect(menu, &PopUp::opened, this, &Main_mobile::fitMenuList);
     connect(menu, &PopUp::moved, this, &Main_mobile::fitMenuList);
@@ -123,7 +132,7 @@ void Main_mobile::fitMenuList()
 {
     QListWidget *list = dialogs->list;
     const int content = list->sizeHintForRow(0) * list->count() + 2 * list->frameWidth();
-    const int room = m_host.tabHost().height() - tabBarHeight - actionBarHeight() - int(metrics.adHeight);
+    const int room = dialogRoom();
     const int height = std::max(0, std::min(content, room));
     if (list->height() != height) {
         list->setFixedHeight(height);
@@ -148,10 +157,9 @@ void Main_mobile::listChange(int row)
     } else if (dpcol.isCloseAllRow(row)) {
         documents->quitter();
     } else if (row == MenuRows::Replace) {
-        const bool entering = m_state != QLatin1String("replState");
-        setCurrentState(entering ? "replState" : "initialState");
-        dpcol.setReplaceLabel(entering ? strings.langReplEx : strings.langRepl);
-        refreshMenuList();
+        search->frepl();
+    } else if (row == MenuRows::Lines) {
+        lines->flign();
     } else if (row == MenuRows::TextColour) {
         settings->colo();
     } else if (row == MenuRows::Background) {
@@ -207,9 +215,15 @@ void Main_mobile::showMessage(const QString &text)
 
 void Main_mobile::popupFerm() { openCentred("myAlertFerm"); }
 
+int Main_mobile::dialogRoom() const
+{
+    return m_host.tabHost().height() - tabBarHeight - actionBarHeight() - int(metrics.adHeight);
+}
+
 void Main_mobile::openCentred(const QString &name)
 {
     dialogs->open(name);
+    fitToRoom(dialogs->dialog(name), dialogRoom());
     centerPopUp(dialogs->dialog(name));
 }
 
@@ -284,6 +298,7 @@ void Main_mobile::resizeHandler()
     bar->setSearchFieldWidth(int(metrics.langSearchSize));
     if (settings) settings->resized();
     dialogs->layOutTexts(int(metrics.vpopLab), int(metrics.gap), m_host.tabHost().width());
+    for (PopUp *popUp : dialogs->openRecentred()) fitToRoom(popUp, dialogRoom());
     resPop();
     m_host.resizeHandler();
     if (completion) callLater(completion, [this] { completion->myAlertACXYres(); });
@@ -317,6 +332,9 @@ void Main_mobile::creationCompleteHandler()
     tabBarHeight = m_host.tabHost().isTabBarVisible() && m_host.showTB ? m_host.tabBarHeight : 0;
     const QVariantMap snapshot = data().toMap();
     if (snapshot.contains("are")) startText = snapshot.value("are").toString();
+    // A file opened from the open browser into a new tab.
+    if (const QString file = snapshot.value("file").toString(); !file.isEmpty())
+        startText = documents->openFile(file).value_or(QString());
     history.readSnapshot(snapshot);
     bar->btPrev->setEnabled(history.btPrev());
     bar->btNext->setEnabled(history.btNext());
@@ -451,6 +469,13 @@ void Main_mobile::ats()
 bool Main_mobile::downHandler(QKeyEvent *event)
 {
     PopUp *menu = dialogs->myAlert();
+    // On the desktop, Ctrl+Shift+O and Ctrl+Shift+S open the folder browsers.
+    if (event->modifiers() == (Qt::ControlModifier | Qt::ShiftModifier)
+        && (event->key() == Qt::Key_O || event->key() == Qt::Key_S)) {
+        dialogs->closeAll();
+        openBrowser(m_host, event->key() == Qt::Key_O ? FolderListView::viewKind : FolderListViewSave::viewKind, are->text());
+        return true;
+    }
     if (event->key() == Qt::Key_Menu || event->key() == Qt::Key_F10) {
         if (menu->isOpen() && menu->isShownWhenOpen()) menu->close();
         else openMenu();
