@@ -6,7 +6,7 @@ window_manager=${window_manager:-openbox}
 # A phone-style window manager makes every window fill the screen: the screen is then the
 # phone's, the window 480 x 854 inside its frame. Any other one gets room for dense profiles.
 if [ "$window_manager" = matchbox-window-manager ]; then screen_size=${screen_size:-488x878}; fi
-for tool in Xvfb "$window_manager" xdotool xclip; do
+for tool in Xvfb "$window_manager" xdotool xclip xprop; do
   command -v $tool >/dev/null || { echo "$tool missing: skipped"; exit 77; }
 done
 home=$(mktemp -d)
@@ -31,11 +31,15 @@ mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 # Waits (up to 20 s) until a condition holds: a condition, never a fixed delay.
 until_true() { for _ in $(seq 200); do if eval "$1"; then return 0; fi; sleep 0.1; done; echo "timed out: $1"; exit 1; }
 
+# The window manager has taken the screen: windows can be activated and minimised.
+until_true 'xprop -root _NET_SUPPORTED 2>/dev/null | grep -q _NET_ACTIVE_WINDOW'
+
 # Starts the program and waits for its window, placed at the top-left corner.
 start_editor() {
   "$binary" "$@" &
   app=$!
-  window=$(timeout 30 xdotool search --sync --onlyvisible --name '^Kordane$' | head -1)
+  # Asked again until found: a search fails outright when a window (the splash) goes during it.
+  until_true 'window=$(xdotool search --onlyvisible --name "^Kordane\$" 2>/dev/null | head -1); [ -n "$window" ]'
   xdotool windowmove --sync "$window" 0 0
   xdotool windowactivate --sync "$window"
 }
