@@ -15,6 +15,9 @@ enum Glyph : char16_t {
     SkipNext = 0xE044,
     DoneAll = 0xE877,
     Close = 0xE5CD,
+    Folder = 0xE2C7,
+    File = 0xE24D,
+    ArrowUpward = 0xE5D8,
 };
 QIcon icon(Glyph glyph, const QColor &colour, int size);
 }

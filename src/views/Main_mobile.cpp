@@ -11,6 +11,9 @@
 #include "views/DialogPlacement.h"
 #include "threadTF/ThreadTF.h"
 #include "views/EditorColours.h"
+#include "views/browsers/FolderListView.h"
+#include "views/browsers/FolderListViewSave.h"
+#include "views/browsers/OpenBrowser.h"
 #include "views/completion/AutoCompletion.h"
 #include "views/settings/SettingsDialogs.h"
 
@@ -68,6 +71,13 @@ void Main_mobile::comp()
     };
     connect(dialogs->list, &QListWidget::itemClicked, this, choose);
     connect(dialogs->list, &QListWidget::itemActivated, this, choose);
+    // Held down, Open and Save as... open the folder browsers instead; the menu closes first,
+    // so the release that follows runs no command.
+    connect(new RowLongPress(dialogs->list, 1500), &RowLongPress::held, this, [this](int row) {
+        if (row != MenuRows::Open && row != MenuRows::SaveAs) return;
+        dialogs->myAlert()->close();
+        openBrowser(m_host, row == MenuRows::Open ? FolderListView::viewKind : FolderListViewSave::viewKind, are->text());
+    });
     PopUp *menu = dialogs->myAlert();
     connect(menu, &PopUp::opened, this, &Main_mobile::fitMenuList);
     connect(menu, &PopUp::moved, this, &Main_mobile::fitMenuList);
@@ -318,6 +328,9 @@ void Main_mobile::creationCompleteHandler()
     tabBarHeight = m_host.tabHost().isTabBarVisible() && m_host.showTB ? m_host.tabBarHeight : 0;
     const QVariantMap snapshot = data().toMap();
     if (snapshot.contains("are")) startText = snapshot.value("are").toString();
+    // A file opened from the open browser into a new tab.
+    if (const QString file = snapshot.value("file").toString(); !file.isEmpty())
+        startText = documents->openFile(file).value_or(QString());
     history.readSnapshot(snapshot);
     bar->btPrev->setEnabled(history.btPrev());
     bar->btNext->setEnabled(history.btNext());
@@ -452,6 +465,13 @@ void Main_mobile::ats()
 bool Main_mobile::downHandler(QKeyEvent *event)
 {
     PopUp *menu = dialogs->myAlert();
+    // On the desktop, Ctrl+Shift+O and Ctrl+Shift+S open the folder browsers.
+    if (event->modifiers() == (Qt::ControlModifier | Qt::ShiftModifier)
+        && (event->key() == Qt::Key_O || event->key() == Qt::Key_S)) {
+        dialogs->closeAll();
+        openBrowser(m_host, event->key() == Qt::Key_O ? FolderListView::viewKind : FolderListViewSave::viewKind, are->text());
+        return true;
+    }
     if (event->key() == Qt::Key_Menu || event->key() == Qt::Key_F10) {
         if (menu->isOpen() && menu->isShownWhenOpen()) menu->close();
         else openMenu();
