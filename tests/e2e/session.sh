@@ -23,10 +23,11 @@ xvfb=$!
 read -r number < "$home/display" # Xvfb writes its display number once it accepts clients
 export DISPLAY=:$number
 unset QT_QPA_PLATFORM
-"$window_manager" >/dev/null 2>&1 &
-wm=$!
 export HOME=$home XDG_CONFIG_HOME=$home/.config XDG_DATA_HOME=$home/.local/share XDG_RUNTIME_DIR=$home/run
 mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+# In the private home too: window managers of sessions run side by side share nothing.
+"$window_manager" >/dev/null 2>&1 &
+wm=$!
 
 # Waits (up to 20 s) until a condition holds: a condition, never a fixed delay.
 until_true() { for _ in $(seq 200); do if eval "$1"; then return 0; fi; sleep 0.1; done; echo "timed out: $1"; exit 1; }
