@@ -1,4 +1,6 @@
 // kordane-tokenize run as a person runs it: it takes exactly the files the editor opens.
+#include "TestFiles.h"
+
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -11,12 +13,10 @@ private slots:
     {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<bool>("taken");
+        // What else the editor refuses is the shared reader's own table.
         QTest::newRow("utf-8") << QByteArray("let \xc3\xa9 = 1;\n") << true;
-        QTest::newRow("empty") << QByteArray() << true;
         QTest::newRow("cut sequence at the end") << QByteArray("let a = \"\xc3") << false;
         QTest::newRow("cut four-byte sequence") << QByteArray("x\xf0\x9f\x98") << false;
-        QTest::newRow("latin-1") << QByteArray("caf\xe9") << false;
-        QTest::newRow("nul") << QByteArray("a\0b", 3) << false;
     }
     void readsAsTheEditorDoes()
     {
@@ -24,10 +24,7 @@ private slots:
         QFETCH(bool, taken);
         QTemporaryDir dir;
         const QString path = dir.filePath("f.js");
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-        file.close();
+        QVERIFY(writeTestFile(path, bytes));
 
         QProcess tool;
         tool.start(KORDANE_TOKENIZE, {path});
