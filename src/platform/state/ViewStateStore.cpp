@@ -76,6 +76,7 @@ bool ViewStateStore::save()
 void ViewStateStore::clear()
 {
     m_properties.clear();
-    if (QFile::exists(m_filePath) && !QFile::remove(m_filePath))
+    // What is no regular file is no state of ours: left as it is.
+    if (QFileInfo(m_filePath).isFile() && !QFile::remove(m_filePath))
         qCWarning(lcViewState) << "The saved view state" << m_filePath << "could not be removed";
 }

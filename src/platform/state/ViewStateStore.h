@@ -26,7 +26,7 @@ public:
     // Writes every property; false when the file could not be written, the previous one intact.
     bool save();
 
-    // Drops every property and removes the file.
+    // Drops every property and removes the file (when it is a regular file).
     void clear();
 
 private:
