@@ -21,6 +21,10 @@ Main::Main(const MainPaths &paths)
       m_viewState(paths.viewState), m_tabHost(new TabHost(this)),
       m_lifecycle(new ApplicationLifecycle(this, QStringLiteral("kordaneuri")))
 {
+    if (!m_so.refusal().isEmpty())
+        qWarning("kordane: the settings are not used: %s. This run starts from the defaults and keeps its "
+                 "settings in memory only.",
+                 qPrintable(m_so.refusal()));
     scrollerTabBar = new ScrollingTabBarSkin(*m_tabHost, [this] { onElementAdd(); });
     connect(m_tabHost, &TabHost::tabBarHeightMeasured, this, [this](int height) { tabBarHeight = height; });
     setWindowTitle(QStringLiteral("Kordane"));
