@@ -28,6 +28,9 @@ Main_mobile::Main_mobile(EditorHost &host)
       search(new SearchCommands(*this)), lines(new LineCommands(*this)),
       langFerm(strings.langApp), langNoResult(strings.langNoResult), m_host(host)
 {
+    keys = new EditorKeyboard(this, *dialogs,
+                              {[this](const QString &name) { closeDialogByKey(name); }, [this] { openMenu(); }},
+                              skbIsOpen, skbIsOpenFirst);
     setObjectName("Main_mobile");
     setAttribute(Qt::WA_StyledBackground);
     connect(this, &View::initialized, this, &Main_mobile::comp);
@@ -54,6 +57,11 @@ void Main_mobile::comp()
     bar->setSearchFieldWidth(int(metrics.langSearchSize));
     setCurrentState(m_state);
 
+    // Tab types a tab in the text area; in the other fields it moves the focus.
+    are->setTabChangesFocus(false);
+    keys->listen(are->keyboard());
+    keys->listen(bar->txtRech->keyboard());
+    connect(keys, &EditorKeyboard::layoutChanged, this, &Main_mobile::layoutTextArea);
     are->setFrameShape(QFrame::NoFrame);
     QScroller::grabGesture(are->viewport(), QScroller::TouchGesture);
     refreshMenuList();
@@ -62,7 +70,11 @@ void Main_mobile::comp()
     completion = new AutoCompletion(*this);
     // After the history's handler: the offers follow the change and its colouring request.
     connect(are, &TextArea::userChanged, completion, &AutoCompletion::update);
+    connect(keys, &EditorKeyboard::keyboardClosed, completion, &AutoCompletion::myAlertACXYres);
     settings = new SettingsDialogs(*this);
+    keys->listen(search->areRech->keyboard());
+    keys->listen(search->areRepl->keyboard());
+    keys->listen(settings->txtPerf->keyboard());
     wireDocumentCommands();
     connect(bar->menuButton, &QToolButton::clicked, this, &Main_mobile::openMenu);
     // A tap, or Enter on a row chosen with the arrow keys; a style may report both for one tap.
@@ -277,7 +289,9 @@ void Main_mobile::wireDocumentCommands()
 void Main_mobile::layoutTextArea()
 {
     const int navigatorHeight = navigator() ? navigator()->height() : height() + actionBarHeight();
-    are->setGeometry(0, 0, width(), std::max(0, navigatorHeight - actionBarHeight() - int(metrics.adHeight) - 4));
+    are->setGeometry(0, 0, width(),
+                     KeyboardRules::textAreaHeight(keys->keyboard(), navigatorHeight, actionBarHeight(),
+                                                   int(metrics.adHeight), keys->keyboardHeight(), devicePixelRatioF()));
 }
 
 void Main_mobile::resizeEvent(QResizeEvent *event)
@@ -288,7 +302,7 @@ void Main_mobile::resizeEvent(QResizeEvent *event)
 
 void Main_mobile::resizeHandler()
 {
-    layoutTextArea();
+    keys->resized();
     const Device &device = Device::current();
     metrics.applyOrientation(device);
     bar->setTitleLines(metrics.titleOnOneLine, strings.langTitre);
@@ -464,7 +478,6 @@ void Main_mobile::ats()
 
 bool Main_mobile::downHandler(QKeyEvent *event)
 {
-    PopUp *menu = dialogs->myAlert();
     // On the desktop, Ctrl+Shift+O and Ctrl+Shift+S open the folder browsers.
     if (event->modifiers() == (Qt::ControlModifier | Qt::ShiftModifier)
         && (event->key() == Qt::Key_O || event->key() == Qt::Key_S)) {
@@ -472,20 +485,12 @@ bool Main_mobile::downHandler(QKeyEvent *event)
         openBrowser(m_host, event->key() == Qt::Key_O ? FolderListView::viewKind : FolderListViewSave::viewKind, are->text());
         return true;
     }
-    if (event->key() == Qt::Key_Menu || event->key() == Qt::Key_F10) {
-        if (menu->isOpen() && menu->isShownWhenOpen()) menu->close();
-        else openMenu();
-        return true;
-    }
-    if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Back) {
-        for (PopUp *popUp : dialogs->all()) {
-            if (popUp->isOpen() && popUp->isVisible()) {
-                // Back on the close prompt is its Cancel: a close-all stops there too.
-                if (popUp == dialogs->dialog("myAlertFerm")) documents->cancelFerm();
-                else popUp->close();
-                return true;
-            }
-        }
-    }
-    return false;
+    return keys->downHandler(event);
+}
+
+void Main_mobile::closeDialogByKey(const QString &name)
+{
+    // Back on the close prompt is its Cancel: a close-all stops there too.
+    if (name == QLatin1String("myAlertFerm")) documents->cancelFerm();
+    else if (PopUp *popUp = dialogs->dialog(name)) popUp->close();
 }
