@@ -56,6 +56,7 @@ void Main_mobile::comp()
     bar->setTitleLines(metrics.titleOnOneLine, strings.langTitre);
     bar->setSearchFieldWidth(int(metrics.langSearchSize));
     setCurrentState(m_state);
+    dialogs->layOutTexts(int(metrics.vpopLab), int(metrics.gap), m_host.tabHost().width());
 
     // Tab types a tab in the text area; in the other fields it moves the focus.
     are->setTabChangesFocus(false);
@@ -200,6 +201,7 @@ void Main_mobile::ucAc()
         langFerm = strings.langTab;
     }
     dialogs->fermText->setText(langFerm);
+    dialogs->setAccessibleName("myAlertFerm", langFerm);
     if (changed) refreshMenuList();
 }
 
@@ -219,6 +221,7 @@ void Main_mobile::showMessage(const QString &text)
 {
     langNoResult = text;
     dialogs->alertRechText->setText(text);
+    dialogs->setAccessibleName("alertRech", text);
     openCentred("alertRech");
 }
 
@@ -249,6 +252,9 @@ SavedMark Main_mobile::savedMark() const
 
 void Main_mobile::wireHistory()
 {
+    // Texts set by code come with a history step or a command; the selection moves by input,
+    // which the application watches itself.
+    connect(are, &TextArea::userChanged, this, &Main_mobile::snapshotChanged);
     connect(are, &TextArea::pressEnded, this, [this] { history.undoClick(textAreaState()); });
     connect(are, &TextArea::userChanged, this, [this] { applyUndoResult(history.undoChange(savedMark())); });
     connect(are, &TextArea::focusLost, this, [this] { applyUndoResult(history.undoFocusOut(textAreaState())); });
@@ -273,6 +279,7 @@ void Main_mobile::applyUndoResult(const UndoResult &result)
             tab->pos = result.mark->pos;
         }
     }
+    emit snapshotChanged();
 }
 
 void Main_mobile::wireDocumentCommands()
@@ -308,6 +315,7 @@ void Main_mobile::resizeHandler()
     bar->setTitleLines(metrics.titleOnOneLine, strings.langTitre);
     bar->setSearchFieldWidth(int(metrics.langSearchSize));
     if (settings) settings->resized();
+    dialogs->layOutTexts(int(metrics.vpopLab), int(metrics.gap), m_host.tabHost().width());
     for (PopUp *popUp : dialogs->openRecentred()) fitToRoom(popUp, dialogRoom());
     resPop();
     m_host.resizeHandler();
@@ -349,6 +357,8 @@ void Main_mobile::creationCompleteHandler()
     bar->btPrev->setEnabled(history.btPrev());
     bar->btNext->setEnabled(history.btNext());
     are->setText(startText);
+    if (snapshot.contains("deb") && snapshot.contains("fin"))
+        are->selectRange(snapshot.value("deb").toInt(), snapshot.value("fin").toInt());
     rechDeb = -1;
     XMLCodeH();
     layoutTextArea();
@@ -432,13 +442,31 @@ void Main_mobile::deactiv()
     // Leaving the screen ends the text area's focus: the last typing is recorded before the
     // snapshot, whatever order the window system reports the two in.
     applyUndoResult(history.undoFocusOut(textAreaState()));
-    const MyViewNavigator *navigatorRecord = record();
-    dataDeac = navigatorRecord ? recordData(*navigatorRecord) : QVariantMap{};
-    dataDeac["are"] = are->text();
-    history.writeSnapshot(dataDeac);
+    dataDeac = snapshot(history);
     setData(dataDeac);
     if (m_host.hasSoSave) m_host.onDeactiv();
     m_host.hasSoSave = true;
+}
+
+QVariantMap Main_mobile::snapshot(const UndoHistory &history) const
+{
+    const MyViewNavigator *navigatorRecord = record();
+    QVariantMap snapshot = navigatorRecord ? recordData(*navigatorRecord) : QVariantMap{};
+    snapshot["are"] = are->text();
+    // The selection too, so that a restart puts the caret back where the user left it.
+    snapshot["deb"] = are->selectionAnchorPosition();
+    snapshot["fin"] = are->selectionActivePosition();
+    history.writeSnapshot(snapshot);
+    return snapshot;
+}
+
+QVariant Main_mobile::liveData() const
+{
+    // Before its creation completes the view has not taken its data in yet.
+    if (!isCreationComplete()) return data();
+    UndoHistory recorded = history; // the entries' texts are shared, not copied
+    recorded.undoFocusOut(textAreaState());
+    return snapshot(recorded);
 }
 
 QVariantMap Main_mobile::recordData(const MyViewNavigator &record)
