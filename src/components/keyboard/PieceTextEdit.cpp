@@ -118,10 +118,11 @@ void PieceTextEdit::insertText(const QString &text) { edit(selectionStart(), sel
 void PieceTextEdit::edit(int begin, int end, const QString &inserted, bool byUser)
 {
     if (begin == end && inserted.isEmpty()) return;
+    const int lastLineEnd = m_lines.lineEnd(m_lines.lineOf(end)); // before the edit
     m_text = replaced(m_text, begin, end, inserted);
     m_lines.change(m_text, begin, end - begin, int(inserted.size()));
     m_colours.change(begin, end - begin, int(inserted.size()));
-    m_layouts.clear();
+    keepLayouts(begin, lastLineEnd, int(inserted.size()) - (end - begin));
     m_anchor = m_position = begin + int(inserted.size());
     m_goalX = -1;
     m_top.piece = std::min(m_top.piece, m_lines.pieceCount() - 1);
@@ -163,6 +164,19 @@ const QTextLayout &PieceTextEdit::layoutOf(const Piece &piece) const
     }
     layout.endLayout();
     return layout;
+}
+
+void PieceTextEdit::keepLayouts(int begin, int lastLineEnd, int shift)
+{
+    // Pieces wholly before the edit are unchanged; those of later lines only moved, since a line
+    // is cut from its own start. The pieces of the edited lines are laid out again.
+    decltype(m_layouts) kept;
+    for (auto &[start, layout] : m_layouts) {
+        const int stop = start + int(layout->text().size());
+        if (stop < begin) kept.emplace(start, std::move(layout));
+        else if (start > lastLineEnd) kept.emplace(start + shift, std::move(layout));
+    }
+    m_layouts = std::move(kept);
 }
 
 void PieceTextEdit::dropLayouts(int begin, int end)
