@@ -7,6 +7,7 @@
 #include "native/saf/SafHalf.h"
 #include "native/tokenizer/TokenizerHalf.h"
 #include "native/ump/UmpHalf.h"
+#include "platform/LargeMemory.h"
 #include "views/Main_mobile.h"
 
 #include <QApplication>
@@ -190,6 +191,7 @@ Row measure(const QString &path, qsizetype length, int settleMs)
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    LargeMemory::returnBlocksWhenFreed(); // as the program does
     QApplication app(argc, argv);
     registerTokenizerHalf();
     registerSafHalf();

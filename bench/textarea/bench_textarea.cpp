@@ -2,6 +2,7 @@
 // area on the offscreen platform. A key press is timed as the editor lives it: the colouring
 // request of the last edit still holds the text, so the edit cannot write in place.
 #include "components/keyboard/TextArea.h"
+#include "platform/LargeMemory.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -97,6 +98,7 @@ Figures measure(const std::function<QString()> &make, int presses)
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    LargeMemory::returnBlocksWhenFreed(); // as the program does
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
     const qsizetype MB = 1'000'000;

@@ -1,5 +1,7 @@
 #include "PieceTextEdit.h"
 
+#include "platform/LargeMemory.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QInputMethodEvent>
@@ -10,8 +12,6 @@
 #include <QStyleHints>
 #include <QTextLine>
 #include <algorithm>
-#include <sys/mman.h>
-#include <unistd.h>
 
 namespace {
 constexpr int margin = 4;
@@ -37,10 +37,7 @@ QString replaced(QString &text, int begin, int end, const QString &inserted)
     if (text.isDetached() || text.size() < large) return std::move(text.replace(begin, end - begin, inserted));
     const qsizetype length = text.size() - (end - begin) + inserted.size();
     QString fresh(length, Qt::Uninitialized);
-    const auto page = quintptr(sysconf(_SC_PAGESIZE));
-    const auto from = (quintptr(fresh.data()) + page - 1) & ~(page - 1);
-    const auto to = quintptr(fresh.data() + length) & ~(page - 1);
-    if (to > from) madvise(reinterpret_cast<void *>(from), to - from, MADV_HUGEPAGE);
+    LargeMemory::adviseHugePages(fresh.data(), std::size_t(length) * sizeof(QChar));
     QChar *out = fresh.data();
     std::copy(text.constData(), text.constData() + begin, out);
     std::copy(inserted.constData(), inserted.constData() + inserted.size(), out + begin);
