@@ -30,10 +30,18 @@ void install()
         "QListWidget#list { background: #fafafa; color: #212121; outline: none; }"
         "QListWidget#list::item { padding-left: %3px; border-bottom: 1px solid #e0e0e0; }"
         "QListWidget#list::item:selected { background: #e3f2fd; color: #212121; }"
+        "QLabel#currentDirLabel { background: #eeeeee; color: #424242; padding: %2px %3px; }"
+        "QLabel#fileNameLabel { color: #212121; }"
         "#tabBar, #tabScroller, #tabRow { background: #262626; }"
         "QToolButton#tabButton { color: #bdbdbd; background: #262626; border: none; padding: 0 %3px; }"
-        "QToolButton#tabButton:checked { color: white; border-bottom: %4px solid #ffa400; }")
-                         .arg(dp(22)).arg(dp(6)).arg(dp(16)).arg(dp(3)));
+        "QToolButton#tabButton:checked { color: white; border-bottom: %4px solid #ffa400; }"
+        "PopUp QRadioButton, PopUp QCheckBox { color: #212121; spacing: %3px; }"
+        "PopUp QRadioButton::indicator, PopUp QCheckBox::indicator { width: %5px; height: %5px; }"
+        "QListWidget#listAC, QListWidget#listColo { background: white; color: #212121; outline: none;"
+        " border: 1px solid #bdbdbd; }"
+        "QListWidget#listAC::item, QListWidget#listColo::item { padding-left: %6px; }"
+        "QListWidget#listAC::item:selected, QListWidget#listColo::item:selected { background: #e3f2fd; color: #212121; }")
+                         .arg(dp(22)).arg(dp(6)).arg(dp(16)).arg(dp(3)).arg(dp(20)).arg(dp(12)));
 }
 
 }

@@ -26,6 +26,9 @@ public:
     bool isShownWhenOpen() const { return m_shownWhenOpen; }
 
     void setClosesOnOutsidePress(bool closes) { m_closesOnOutsidePress = closes; }
+    // The button that opens and closes this pop-up: a press on it is not a press outside, so
+    // that the button's own toggle is the only thing it does.
+    void setOwnButton(QWidget *button) { m_ownButton = button; }
     // Resizes the pop-up to its contents.
     void fitContent();
 
@@ -48,6 +51,7 @@ private:
 
     QPointer<QWidget> m_host;
     QPointer<QWidget> m_shade; // a sibling: the host may delete it first
+    QPointer<QWidget> m_ownButton;
     QVBoxLayout *m_content;
     bool m_open = false;
     bool m_modal = false;

@@ -13,3 +13,13 @@ QLabel *dialogText(const QString &text, QWidget *parent);
 QPushButton *dialogButton(const QString &text, QWidget *parent);
 // Buttons at the right end of a row.
 QHBoxLayout *buttonRow(const QList<QPushButton *> &buttons);
+
+class PopUp;
+class QVBoxLayout;
+
+// The layout for a dialog's controls, inside a scroll area placed in the dialog's content: what
+// follows it in the content (the buttons) stays in view when fitToRoom has to cap it.
+QVBoxLayout *scrollingContent(PopUp *popUp);
+// Makes the dialog at most room high, the scrolling part giving way; call it whenever the
+// dialog's content or the room changed, before centring the dialog.
+void fitToRoom(PopUp *popUp, int room);

@@ -3,7 +3,6 @@
 #include "platform/IconFont.h"
 #include "platform/Metrics.h"
 
-namespace {
 QToolButton *iconButton(IconFont::Glyph glyph, const QString &name, QWidget *owner)
 {
     auto *button = new QToolButton(owner);
@@ -17,17 +16,16 @@ QToolButton *iconButton(IconFont::Glyph glyph, const QString &name, QWidget *own
     button->hide();
     return button;
 }
-}
 
 EditorActionBar::EditorActionBar(QWidget *owner, const EditorStrings &strings)
     : QObject(owner), icon(new QLabel(owner)), title(new QLabel(owner)),
-      searchToggle(iconButton(IconFont::Search, strings.accSearch, owner)),
+      btRech(iconButton(IconFont::Search, strings.accSearch, owner)),
       btPrev(iconButton(IconFont::Undo, strings.accUndo, owner)),
       btNext(iconButton(IconFont::Redo, strings.accRedo, owner)), txtRech(new TextInput(owner)),
-      btRech(iconButton(IconFont::Search, strings.accSearchField, owner)),
+      btRech2(iconButton(IconFont::Search, strings.accSearchField, owner)),
       btRepl(iconButton(IconFont::FindReplace, strings.accReplaceField, owner)),
-      btReplNext(iconButton(IconFont::SkipNext, strings.accReplaceNext, owner)),
-      btReplAll(iconButton(IconFont::DoneAll, strings.accReplaceAll, owner)),
+      btReplSucc(iconButton(IconFont::SkipNext, strings.accReplaceNext, owner)),
+      btReplTou(iconButton(IconFont::DoneAll, strings.accReplaceAll, owner)),
       menuButton(iconButton(IconFont::Menu, strings.accMenu, owner))
 {
     icon->setPixmap(IconFont::icon(IconFont::Code, QColor(0xFFA400), dp(30)).pixmap(dp(30), dp(30)));
@@ -46,6 +44,9 @@ EditorActionBar::EditorActionBar(QWidget *owner, const EditorStrings &strings)
     // typing since the last entry before the step is walked.
     btPrev->setFocusPolicy(Qt::ClickFocus);
     btNext->setFocusPolicy(Qt::ClickFocus);
+    // The search-term button takes the focus, so that it can tell whether the text area held it
+    // with a selection that should become the term.
+    btRech2->setFocusPolicy(Qt::ClickFocus);
 }
 
 QList<QWidget *> EditorActionBar::titleContent(const QString &state) const
@@ -56,9 +57,9 @@ QList<QWidget *> EditorActionBar::titleContent(const QString &state) const
 
 QList<QWidget *> EditorActionBar::actionContent(const QString &state) const
 {
-    if (state == QLatin1String("explorState")) return {txtRech, searchToggle, menuButton};
-    if (state == QLatin1String("replState")) return {btRech, btRepl, btReplNext, btReplAll, menuButton};
-    return {searchToggle, btPrev, btNext, menuButton};
+    if (state == QLatin1String("explorState")) return {txtRech, btRech, menuButton};
+    if (state == QLatin1String("replState")) return {btRech2, btRepl, btReplSucc, btReplTou, menuButton};
+    return {btRech, btPrev, btNext, menuButton};
 }
 
 void EditorActionBar::setTitleLines(bool oneLine, const QString &name)
@@ -66,10 +67,9 @@ void EditorActionBar::setTitleLines(bool oneLine, const QString &name)
     // On two lines the name breaks in the middle, as a narrow bar has room for half a word.
     const int middle = int(name.size()) / 2;
     title->setText(oneLine ? name : name.left(middle) + "\n" + name.mid(middle));
-    QFont font = title->font();
-    font.setPixelSize(oneLine ? dp(20) : dp(15));
-    font.setBold(true);
-    title->setFont(font);
+    // Through the label's own style sheet: a font set on it is lost to the application's style
+    // sheet when the label moves into another tab's action bar.
+    title->setStyleSheet(QStringLiteral("font-weight: bold; font-size: %1px;").arg(oneLine ? dp(20) : dp(15)));
 }
 
 void EditorActionBar::setSearchFieldWidth(int width) { txtRech->setFixedWidth(dp(width)); }

@@ -8,6 +8,9 @@
 #include "views/EditorStrings.h"
 #include "views/MenuRows.h"
 #include "views/files/DocumentCommands.h"
+#include "views/keyboard/EditorKeyboard.h"
+#include "views/lines/LineCommands.h"
+#include "views/search/SearchCommands.h"
 #include "views/undo/UndoHistory.h"
 #include "text/code/TextColours.h"
 #include "text/code/XMLCodeHinting.h"
@@ -47,6 +50,8 @@ public:
     QVariantMap dataDeac;
     UndoHistory history;
     DocumentCommands *documents;
+    SearchCommands *search;
+    LineCommands *lines;
     // The engine paints into the field, which belongs to the text area: a child widget, deleted
     // after the members, so the field outlives the engine.
     TextColours *colourField = nullptr; // the text area's, once the view's creation completes
@@ -55,11 +60,15 @@ public:
     int rechDeb = -1;
     int rechFin = -1;
     QTextCharFormat highlightFormat;
+    // A search highlight may be painted: every colouring request drops it.
+    bool tfBool() const { return rechDeb != -1; }
     AutoCompletion *completion = nullptr; // made when the view initialises
     SettingsDialogs *settings = nullptr;  // made when the view initialises
     // A keyboard is open for one of the view's controls; the system keyboard was opened once.
     bool skbIsOpen = false;
     bool skbIsOpenFirst = false;
+    // Back, Menu and the keyboards of the view's text controls.
+    EditorKeyboard *keys;
 
     // Colouring: a request for the whole text, the tokenizer's answer, the end of a painting, and
     // the stored colours copied into the engine.
@@ -72,6 +81,8 @@ public:
     QString currentState() const { return m_state; }
     void setCurrentState(const QString &state);
 
+    // The height of the band between the action bar and the banner, where dialogs are placed.
+    int dialogRoom() const;
     // Places a dialog in the band between the action bar and the banner.
     void centerPopUp(PopUp *popUp);
     // Runs the action of a menu row.
@@ -80,6 +91,8 @@ public:
     void ucAc();
     // A key press of the screen; returns true when the view handled it.
     bool downHandler(QKeyEvent *event);
+    // Closes a dialog for the Back or Menu key.
+    void closeDialogByKey(const QString &name);
     // Shows the message box with a text.
     void showMessage(const QString &text);
     void openMenu();
@@ -96,6 +109,8 @@ public:
     // with the tab, so that a tab whose view is made later cannot take another document's text.
     static QVariantMap startData(const MyViewNavigator &record, const QString &text);
     void applyColourScheme();
+    // Fills the menu list from its rows.
+    void refreshMenuList();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -109,7 +124,6 @@ private:
     void ats();
     void resPop();
     void fitMenuList();
-    void refreshMenuList();
     void layoutTextArea();
     void wireHistory();
     void wireDocumentCommands();

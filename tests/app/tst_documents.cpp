@@ -306,11 +306,19 @@ private slots:
         QVERIFY(!editor()->dialogs->dialog("myAlertFerm")->isOpen());
     }
 
-    // Requests handled one after the other before any new view is built: each tab gets its own
-    // document's text.
+    // Requests handled one after the other before any new view is built (in the background,
+    // views are built only when shown): each document gets a tab, each tab its own text.
+    void aBurstOfOpenWithRequestsGivesEachTabItsText_data()
+    {
+        QTest::addColumn<bool>("inBackground");
+        QTest::newRow("in front") << false;
+        QTest::newRow("in the background") << true;
+    }
     void aBurstOfOpenWithRequestsGivesEachTabItsText()
     {
+        QFETCH(bool, inBackground);
         type("typed");
+        if (inBackground) main->lifecycle().setActive(false);
         const int burst = 12;
         for (int i = 0; i < burst; ++i) {
             const QString address = QString("file:///w/f%1.js").arg(i);
@@ -319,6 +327,7 @@ private slots:
         }
         settle();
         QCOMPARE(main->tabHost().count(), burst + 1);
+        main->lifecycle().setActive(true);
         for (int i = 0; i < burst; ++i) {
             main->tabHost().setSelectedIndex(i + 1);
             settle();

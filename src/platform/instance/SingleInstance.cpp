@@ -9,6 +9,7 @@
 #include <QLockFile>
 #include <QLoggingCategory>
 #include <QStandardPaths>
+#include <QThread>
 #include <QTimer>
 
 #include <memory>
@@ -18,6 +19,9 @@
 namespace {
 
 Q_LOGGING_CATEGORY(instanceLog, "kordane.instance")
+
+// How often a start waiting for its turn looks at the lock again.
+constexpr int lockPollMilliseconds = 5;
 
 void drop(QLocalSocket *socket)
 {
@@ -32,11 +36,76 @@ struct Incoming
     bool answered = false;
 };
 
+// Runs on the serving thread: reads one request, queues it to the owner's thread, then answers.
+void serve(QLocalSocket *socket, SingleInstance *owner)
+{
+    socket->setReadBufferSize(InstanceRequest::maxMessageSize);
+    // A peer gets one deadline for everything, so that a slow trickle cannot hold it open either.
+    auto *deadline = new QTimer(socket);
+    deadline->setSingleShot(true);
+    QObject::connect(deadline, &QTimer::timeout, socket, [socket] { drop(socket); });
+    deadline->start(owner->peerTimeout());
+
+    auto incoming = std::make_shared<Incoming>();
+    QObject::connect(socket, &QLocalSocket::readyRead, socket, [socket, owner, incoming] {
+        if (incoming->answered) return;
+        incoming->received += socket->read(InstanceRequest::maxMessageSize + 1 - incoming->received.size());
+        const InstanceRequest::Decoded message = InstanceRequest::decode(incoming->received);
+        switch (message.status) {
+        case InstanceRequest::Decoded::Status::Incomplete:
+            return;
+        case InstanceRequest::Decoded::Status::Malformed:
+            qCDebug(instanceLog) << "dropped a malformed request";
+            drop(socket);
+            return;
+        case InstanceRequest::Decoded::Status::Complete:
+            incoming->answered = true;
+            // Queued before the answer: a start that was answered has its documents in line.
+            QMetaObject::invokeMethod(owner, [owner, addresses = message.addresses] {
+                emit owner->raiseRequested();
+                if (!addresses.isEmpty()) emit owner->requestReceived(addresses);
+            }, Qt::QueuedConnection);
+            socket->write(InstanceRequest::acknowledgement());
+            socket->flush();
+            socket->disconnectFromServer();
+            return;
+        }
+    });
+}
+
+void acceptPendingConnections(QLocalServer *server, SingleInstance *owner)
+{
+    while (QLocalSocket *socket = server->nextPendingConnection()) {
+        QObject::connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        // A peer that gave up while the connection waited in the queue.
+        if (socket->state() != QLocalSocket::ConnectedState) {
+            socket->deleteLater();
+            continue;
+        }
+        // The socket's permissions already keep others out; this holds even if the file's do not.
+        if (!SingleInstance::peerRunsAs(socket->socketDescriptor(), ::getuid())) {
+            qCWarning(instanceLog) << "refused a connection from another user";
+            drop(socket);
+            continue;
+        }
+        serve(socket, owner);
+    }
+}
+
 } // namespace
 
 SingleInstance::SingleInstance(const QString &socketPath, QObject *parent)
     : QObject(parent), m_socketPath(socketPath)
 {
+}
+
+SingleInstance::~SingleInstance()
+{
+    // The server goes with its thread; a request being read is answered first.
+    if (m_serving) {
+        m_serving->quit();
+        m_serving->wait();
+    }
 }
 
 QString SingleInstance::defaultSocketPath()
@@ -54,7 +123,7 @@ SingleInstance::Outcome SingleInstance::start(const QStringList &commandLineFile
     // One starting process at a time decides between handing over and listening, so none removes
     // the socket of another that has just begun to listen.
     QLockFile decision(m_socketPath + QStringLiteral(".lock"));
-    if (!decision.tryLock(3 * m_peerTimeout)) {
+    if (!takeTurn(decision)) {
         if (decision.error() == QLockFile::LockFailedError) {
             m_error = QStringLiteral("another start of the program holds %1").arg(decision.fileName());
             return Outcome::NoAnswer;
@@ -74,6 +143,28 @@ SingleInstance::Outcome SingleInstance::start(const QStringList &commandLineFile
     // Nobody listens: a socket file still there was left by an instance that died.
     QLocalServer::removeServer(m_socketPath);
     return listen() ? Outcome::Listening : Outcome::CannotListen;
+}
+
+bool SingleInstance::takeTurn(QLockFile &decision)
+{
+    // Each start holds the lock only while it hands over or begins to listen, so a long queue of
+    // starts keeps moving: wait as long as the holder changes, and give up only on one that
+    // holds it for a few peer timeouts.
+    const auto patience = [this] { return std::chrono::milliseconds(3 * m_peerTimeout); };
+    qint64 holder = -1;
+    QDeadlineTimer stalled(patience());
+    while (!decision.tryLock(0)) {
+        if (decision.error() != QLockFile::LockFailedError) return false;
+        qint64 pid = -1;
+        QString host, application;
+        if (decision.getLockInfo(&pid, &host, &application) && pid != holder) {
+            holder = pid;
+            stalled.setRemainingTime(patience());
+        }
+        if (stalled.hasExpired()) return false;
+        QThread::msleep(lockPollMilliseconds);
+    }
+    return true;
 }
 
 SingleInstance::Outcome SingleInstance::handOver(QLocalSocket &socket, const QStringList &addresses)
@@ -108,11 +199,11 @@ SingleInstance::Outcome SingleInstance::handOver(QLocalSocket &socket, const QSt
 
 bool SingleInstance::listen()
 {
-    m_server = new QLocalServer(this);
+    m_server = std::make_unique<QLocalServer>();
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
     if (!m_server->listen(m_socketPath)) {
         m_error = QStringLiteral("cannot listen on %1: %2").arg(m_socketPath, m_server->errorString());
-        delete std::exchange(m_server, nullptr);
+        m_server.reset();
         return false;
     }
     return true;
@@ -120,64 +211,16 @@ bool SingleInstance::listen()
 
 void SingleInstance::acceptRequests()
 {
-    if (!m_server) return;
-    connect(m_server, &QLocalServer::newConnection, this, &SingleInstance::acceptPendingConnections,
-            Qt::UniqueConnection);
-    acceptPendingConnections();
-}
-
-void SingleInstance::acceptPendingConnections()
-{
-    while (QLocalSocket *socket = m_server->nextPendingConnection()) {
-        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        // A peer that gave up while the connection waited in the queue.
-        if (socket->state() != QLocalSocket::ConnectedState) {
-            socket->deleteLater();
-            continue;
-        }
-        // The socket's permissions already keep others out; this holds even if the file's do not.
-        if (!peerRunsAs(socket->socketDescriptor(), ::getuid())) {
-            qCWarning(instanceLog) << "refused a connection from another user";
-            drop(socket);
-            continue;
-        }
-        serve(socket);
-    }
-}
-
-void SingleInstance::serve(QLocalSocket *socket)
-{
-    socket->setReadBufferSize(InstanceRequest::maxMessageSize);
-    // A peer gets one deadline for everything, so that a slow trickle cannot hold it open either.
-    auto *deadline = new QTimer(socket);
-    deadline->setSingleShot(true);
-    connect(deadline, &QTimer::timeout, socket, [socket] { drop(socket); });
-    deadline->start(m_peerTimeout);
-
-    auto incoming = std::make_shared<Incoming>();
-    connect(socket, &QLocalSocket::readyRead, this, [this, socket, incoming] {
-        if (incoming->answered) return;
-        incoming->received += socket->read(InstanceRequest::maxMessageSize + 1 - incoming->received.size());
-        const InstanceRequest::Decoded message = InstanceRequest::decode(incoming->received);
-        switch (message.status) {
-        case InstanceRequest::Decoded::Status::Incomplete:
-            return;
-        case InstanceRequest::Decoded::Status::Malformed:
-            qCDebug(instanceLog) << "dropped a malformed request";
-            drop(socket);
-            return;
-        case InstanceRequest::Decoded::Status::Complete:
-            incoming->answered = true;
-            socket->write(InstanceRequest::acknowledgement());
-            // Sent now rather than by the event loop: the receivers may keep it busy, or end it.
-            socket->flush();
-            socket->disconnectFromServer();
-            // Signals last, once the answer is out.
-            emit raiseRequested();
-            if (!message.addresses.isEmpty()) emit requestReceived(message.addresses);
-            return;
-        }
-    });
+    if (!m_server || m_serving) return;
+    m_serving.reset(new QThread);
+    m_serving->setObjectName(QStringLiteral("kordane-instance"));
+    QLocalServer *server = m_server.release();
+    server->moveToThread(m_serving.get());
+    connect(m_serving.get(), &QThread::finished, server, &QObject::deleteLater);
+    connect(server, &QLocalServer::newConnection, server, [server, this] { acceptPendingConnections(server, this); });
+    // Connections that came before wait in the server's queue.
+    connect(m_serving.get(), &QThread::started, server, [server, this] { acceptPendingConnections(server, this); });
+    m_serving->start();
 }
 
 bool SingleInstance::peerRunsAs(qintptr socketDescriptor, uid_t uid)

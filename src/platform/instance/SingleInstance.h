@@ -2,14 +2,20 @@
 #include <QObject>
 #include <QStringList>
 
+#include <atomic>
+#include <memory>
 #include <sys/types.h>
 
 class QLocalServer;
 class QLocalSocket;
+class QLockFile;
+class QThread;
 
 // One running editor per user. A later start hands the documents of its command line to the
-// running instance over a local socket that only the same user can reach, then exits; the
-// running instance turns what it receives into signals on its own thread.
+// running instance over a local socket that only the same user can reach, then exits. The
+// running instance serves the socket on a thread of its own, so that a start is answered as soon
+// as its request is queued, however busy the user interface is; the requests reach the
+// receivers as signals on the thread of this object, in the order they came.
 class SingleInstance : public QObject
 {
     Q_OBJECT
@@ -22,11 +28,13 @@ public:
     };
 
     explicit SingleInstance(const QString &socketPath = defaultSocketPath(), QObject *parent = nullptr);
+    ~SingleInstance() override;
 
     // "kordane-<uid>" in the user's runtime folder.
     static QString defaultSocketPath();
 
-    // Blocks for at most a few peer timeouts: meant for start-up, before the window exists.
+    // Blocks while other starts ahead of this one hand over (for as long as they keep doing so),
+    // then for at most a few peer timeouts: meant for start-up, before the window exists.
     Outcome start(const QStringList &commandLineFiles);
     // Connections wait in the socket's queue until the receiver of the signals is ready.
     void acceptRequests();
@@ -34,6 +42,7 @@ public:
 
     // How long a peer may take to send its request, or to acknowledge ours.
     void setPeerTimeout(int milliseconds) { m_peerTimeout = milliseconds; }
+    int peerTimeout() const { return m_peerTimeout; }
 
     // Whether the process at the other end of a connected local socket runs as uid.
     static bool peerRunsAs(qintptr socketDescriptor, uid_t uid);
@@ -43,13 +52,13 @@ signals:
     void requestReceived(const QStringList &addresses);
 
 private:
+    bool takeTurn(QLockFile &decision);
     Outcome handOver(QLocalSocket &socket, const QStringList &addresses);
     bool listen();
-    void acceptPendingConnections();
-    void serve(QLocalSocket *socket);
 
     QString m_socketPath;
-    QLocalServer *m_server = nullptr;
+    std::unique_ptr<QLocalServer> m_server; // until acceptRequests() hands it to the serving thread
+    std::unique_ptr<QThread> m_serving;
     QString m_error;
-    int m_peerTimeout = 5000;
+    std::atomic<int> m_peerTimeout = 5000;
 };

@@ -102,17 +102,13 @@ void AutoCompletion::myAlertACXY()
     listAC->setFixedHeight(rowCountAC * dp(36) + 2 * listAC->frameWidth());
     myAlertAC->fitContent();
 
-    // The box of the character before the caret, on the widget the pop-up lies on.
-    const int caret = are->selectionActivePosition();
-    const QRect before = are->cursorRect(std::max(0, caret - 1));
-    const QRect after = are->cursorRect(caret);
-    const int width = after.top() == before.top() && after.x() > before.x()
-        ? after.x() - before.x()
-        : are->fontMetrics().horizontalAdvance(are->characterAt(std::max(0, caret - 1)));
-    const QPoint origin = are->viewport()->mapTo(host, before.topLeft());
+    // The box of the character before the caret, on the widget the pop-up lies on; while it is
+    // scrolled off screen the pop-up stays where it is.
+    const QRect character = are->characterRect(std::max(0, are->selectionActivePosition() - 1));
+    if (character.isEmpty()) return;
     const CompletionPlacement placement{QRect(are->mapTo(host, QPoint(0, 0)), are->size()),
-                                        QRect(origin, QSize(width, before.height())), myAlertAC->size(),
-                                        Device::current().dpi};
+                                        QRect(are->viewport()->mapTo(host, character.topLeft()), character.size()),
+                                        myAlertAC->size(), Device::current().dpi};
     myAlertAC->move(placement.position());
 }
 

@@ -158,7 +158,7 @@ void DocumentCommands::okReopen()
     m_view.dialogs->dialog("myAlertReopen")->close();
 }
 
-QString DocumentCommands::getUriName(const QString &address) const
+QString DocumentCommands::getUriName(const QString &address)
 {
     const auto mimeType = DocumentLegacy::getMimeTypeFromUri(address);
     if (!mimeType.failed() && !mimeType.value.isEmpty()) {

@@ -36,7 +36,7 @@ public:
     std::optional<QString> openFile(const QString &path);
     void reOpenFile(const QString &path);
     void okReopen();
-    QString getUriName(const QString &address) const;
+    static QString getUriName(const QString &address);
 
     // A new tab for a document read by address, its view starting with the document's text
     // (also left in the host's txt).

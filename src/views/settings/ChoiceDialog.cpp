@@ -13,14 +13,16 @@ ChoiceDialog::ChoiceDialog(PopUp *popUp, const QString &headingText, const QStri
 {
     popUp->setAccessibleName(headingText);
     heading->setObjectName("dialogHeading");
-    popUp->contentLayout()->addWidget(heading);
+    QVBoxLayout *choicesLayout = scrollingContent(popUp);
+    choicesLayout->addWidget(heading);
     for (int i = 0; i < choices.size(); ++i) {
         auto *radio = new QRadioButton(choices[i], popUp);
         radio->setAccessibleName(choices[i]);
         radio->setMinimumHeight(dp(40));
         group->addButton(radio, i);
-        popUp->contentLayout()->addWidget(radio);
+        choicesLayout->addWidget(radio);
     }
+    popUp->setMinimumWidth(dp(240));
     popUp->contentLayout()->addLayout(buttonRow({applyButton, cancelButton}));
     connect(cancelButton, &QPushButton::clicked, popUp, &PopUp::close);
     connect(applyButton, &QPushButton::clicked, this, [this] { emit applied(choice()); });

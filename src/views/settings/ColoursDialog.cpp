@@ -31,11 +31,12 @@ ColoursDialog::ColoursDialog(Main_mobile &view)
       defaultButton(dialogButton(view.strings.langDef, myAlertColo)),
       applyButton(dialogButton(view.strings.langVal, myAlertColo)),
       cancelButton(dialogButton(view.strings.langCancel, myAlertColo)), m_view(view),
-      m_gpColo2(new QBoxLayout(QBoxLayout::TopToBottom))
+      m_gpColo2(new QBoxLayout(QBoxLayout::TopToBottom)), m_body(new QBoxLayout(QBoxLayout::TopToBottom)),
+      m_swatchGrid(new QGridLayout)
 {
     const QString heading = view.strings.menuLabels.value(MenuRows::TextColour);
     myAlertColo->setAccessibleName(heading);
-    QVBoxLayout *content = myAlertColo->contentLayout();
+    QVBoxLayout *content = scrollingContent(myAlertColo);
     content->addWidget(dialogText(heading, myAlertColo));
 
     listColo->setObjectName("listColo");
@@ -65,12 +66,13 @@ ColoursDialog::ColoursDialog(Main_mobile &view)
     auto *chosen = new QVBoxLayout;
     chosen->addWidget(preview, 1);
     chosen->addLayout(field);
-    m_gpColo2->addWidget(listColo);
+    m_gpColo2->addWidget(listColo, 0, Qt::AlignTop);
     m_gpColo2->addLayout(chosen, 1);
-    content->addLayout(m_gpColo2);
+    m_body->addLayout(m_gpColo2, 1);
+    m_body->addLayout(m_swatchGrid);
+    content->addLayout(m_body);
 
-    auto *grid = new QGridLayout;
-    grid->setSpacing(dp(6));
+    m_swatchGrid->setSpacing(dp(6));
     const QStringList names = swatchNames();
     for (int i = 0; i < int(ColourSettings::swatches.size()); ++i) {
         auto *swatch = new QToolButton(myAlertColo);
@@ -79,15 +81,13 @@ ColoursDialog::ColoursDialog(Main_mobile &view)
         swatch->setToolTip(names.value(i));
         swatch->setFixedSize(dp(36), dp(36));
         swatch->setStyleSheet(background(ColourSettings::swatches[i]) + "border: 1px solid #9e9e9e;");
-        grid->addWidget(swatch, i / 6, i % 6);
         swatches << swatch;
         connect(swatch, &QToolButton::clicked, this, [this, i] {
             state.fcolo(i);
             showState();
         });
     }
-    content->addLayout(grid);
-    content->addLayout(buttonRow({defaultButton, applyButton, cancelButton}));
+    myAlertColo->contentLayout()->addLayout(buttonRow({defaultButton, applyButton, cancelButton}));
 
     connect(listColo, &QListWidget::currentRowChanged, this, [this](int row) {
         state.listChangeColo(row);
@@ -114,6 +114,13 @@ void ColoursDialog::layOutColourGroup()
     const Device &device = Device::current();
     const bool row = device.dpi < 320 && device.isSideways();
     m_gpColo2->setDirection(row ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+    // Held sideways the swatches stand beside the colour group, in fewer columns.
+    m_body->setDirection(device.isSideways() ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+    const int columns = device.isSideways() ? 3 : 6;
+    for (int i = 0; i < swatches.size(); ++i) {
+        m_swatchGrid->removeWidget(swatches[i]);
+        m_swatchGrid->addWidget(swatches[i], i / columns, i % columns);
+    }
     rowCount2 = row ? 1 : 2;
     listColo->setFixedHeight(rowCount2 * dp(36) + 2 * listColo->frameWidth());
 }
@@ -134,7 +141,6 @@ void ColoursDialog::myAlertColoOpen()
     }
     listColo->scrollToItem(listColo->item(0));
     showState();
-    myAlertColo->fitContent();
 }
 
 void ColoursDialog::showState()

@@ -3,6 +3,7 @@
 
 #include <QBoxLayout>
 #include <QFrame>
+#include <QGridLayout>
 #include "components/keyboard/TextInput.h"
 #include <QListWidget>
 #include <QObject>
@@ -44,4 +45,6 @@ private:
 
     Main_mobile &m_view;
     QBoxLayout *m_gpColo2;
+    QBoxLayout *m_body;        // the colour group and the swatches
+    QGridLayout *m_swatchGrid;
 };

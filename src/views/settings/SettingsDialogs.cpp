@@ -48,11 +48,11 @@ void SettingsDialogs::buildPerformance()
     applyPerfButton = dialogButton(strings.langVal, myAlertPerf);
     cancelPerfButton = dialogButton(strings.langCancel, myAlertPerf);
 
-    QVBoxLayout *content = myAlertPerf->contentLayout();
+    QVBoxLayout *content = scrollingContent(myAlertPerf);
     content->addWidget(dialogText(strings.langPerf, myAlertPerf));
     content->addWidget(txtPerf);
     content->addWidget(cbPerf);
-    content->addLayout(buttonRow({defPerfButton, applyPerfButton, cancelPerfButton}));
+    myAlertPerf->contentLayout()->addLayout(buttonRow({defPerfButton, applyPerfButton, cancelPerfButton}));
 
     connect(myAlertPerf, &PopUp::opened, this, [this] {
         performance.myAlertPerfOpen(m_view.host().loopMax, m_view.host().loopMaxBool);

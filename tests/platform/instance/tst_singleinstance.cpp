@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocalSocket>
+#include <QLockFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -141,6 +142,44 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(sender->isFinished(), 20000);
         QVERIFY(senderFinishedMeanwhile);
         QCOMPARE(outcome, Outcome::HandedOver);
+    }
+
+    // Many starts at once while the running instance's own thread is busy (here: blocked until
+    // they are all done): each is answered as soon as its request is queued, and none is lost.
+    void aBurstOfStartsIsAnsweredWhileTheInterfaceIsBusy()
+    {
+        SingleInstance first(m_socketPath);
+        QCOMPARE(first.start({}), Outcome::Listening);
+        first.acceptRequests();
+        QSignalSpy received(&first, &SingleInstance::requestReceived);
+
+        constexpr int starts = 100;
+        std::vector<Outcome> outcomes(starts, Outcome::CannotListen);
+        std::vector<std::unique_ptr<QThread>> senders;
+        for (int i = 0; i < starts; ++i) {
+            senders.emplace_back(QThread::create([this, &outcomes, i] {
+                SingleInstance other(m_socketPath);
+                outcomes[size_t(i)] = other.start({QString("file:///burst/f%1.js").arg(i)});
+            }));
+        }
+        for (const auto &sender : senders) sender->start();
+        for (const auto &sender : senders) QVERIFY(sender->wait());
+        QCOMPARE(std::count(outcomes.begin(), outcomes.end(), Outcome::HandedOver), starts);
+
+        // Delivered once this thread serves again, each request once.
+        QTRY_COMPARE(received.count(), starts);
+        QSet<QString> files;
+        for (const QList<QVariant> &request : received) files.insert(request[0].toStringList().value(0));
+        QCOMPARE(files.size(), starts);
+    }
+
+    // A start that finds the decision held, with no progress, gives up after a few peer timeouts.
+    void aStuckHolderOfTheDecisionIsGivenUpOn()
+    {
+        QLockFile held(m_socketPath + ".lock");
+        QVERIFY(held.tryLock(0));
+        QCOMPARE(startElsewhere(m_socketPath, {"file:///a.js"}, 20), Outcome::NoAnswer);
+        QVERIFY(!QFileInfo::exists(m_socketPath));
     }
 
     void relativePathsAreResolvedBeforeTheyLeave()

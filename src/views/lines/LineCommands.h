@@ -1,0 +1,46 @@
+#pragma once
+#include <QObject>
+#include <QString>
+
+class Main_mobile;
+class PopUp;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// The go-to-line dialog of one editor view: its heading says where the caret or the selection
+// lies, its entry takes one line or a range of lines, and the range is selected once the dialog
+// has closed. The reading of lines is LineRange's.
+class LineCommands : public QObject
+{
+    Q_OBJECT
+public:
+    explicit LineCommands(Main_mobile &view);
+
+    // Menu row 5: opens the dialog, without modality.
+    void flign();
+    // The go button and Enter in the entry.
+    void ouiLign();
+
+    QLabel *heading;
+    QLineEdit *txtLign;
+    QPushButton *cancelButton;
+    QPushButton *goButton;
+    QString langLign;
+    bool lignBool = false;      // a range was accepted: select it once the dialog has closed
+    bool alertLignBool = false; // a message of this dialog is showing: the dialog stays open
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    PopUp *dialog() const;
+    void myAlertLignOpen();
+    void myAlertLignClose();
+    void myAlertLignOnCloseCL();
+    void refuse(const QString &text);
+
+    Main_mobile &m_view;
+    int m_begin = 0;
+    int m_end = 0;
+};

@@ -1,0 +1,104 @@
+#pragma once
+#include "views/undo/UndoHistory.h"
+
+#include <QList>
+#include <QString>
+#include <optional>
+
+// The occurrences of a term in a text: exact and case-sensitive, found left to right without
+// overlapping ("aa" in "aaaa" is at 0 and 2). It remembers the text and the term it was built
+// for, so that a caller can tell whether it still describes what the text area holds.
+class OccurrenceList
+{
+public:
+    OccurrenceList() = default;
+    // An empty term has no occurrences.
+    static OccurrenceList build(const QString &text, const QString &term);
+
+    bool isFor(const QString &text, const QString &term) const { return m_term == term && m_text == text; }
+    const QList<int> &positions() const { return m_positions; }
+    int count() const { return int(m_positions.size()); }
+    int termLength() const { return int(m_term.size()); }
+    // The index of the first occurrence at or after a position; count() when there is none.
+    int firstAtOrAfter(int position) const;
+
+private:
+    QString m_text; // shared with the caller's copy, not duplicated
+    QString m_term;
+    QList<int> m_positions;
+};
+
+// Search and replace over the text area's text. The view hands in the text, the term and the
+// selection at each step and does what the result says; this class holds the occurrence list
+// and where each cycle stands.
+//
+// The list is rebuilt whenever it was made for another text or another term (an undo, a reload,
+// a switch between the search field and replace mode), so that a highlight or a replacement
+// only ever lands on the term in use.
+class SearchReplace
+{
+public:
+    enum class Outcome {
+        Nothing,     // nothing to do (empty search field)
+        EmptyTerm,   // replace without a search term: "Field \"search\" empty"
+        NoResult,    // the term is not in the text
+        Match,       // a search step: highlight [begin, end)
+        Select,      // the select half of replace one: select [begin, end)
+        Replaced,    // text replaced; select [begin, end) of the new text
+    };
+    struct Step
+    {
+        Outcome outcome = Outcome::Nothing;
+        int begin = 0;
+        int end = 0;
+        QString text;             // Replaced: the new text
+        bool allReplaced = false; // Replaced: "Replace end"
+        UndoResult undo;          // replace all: what the history asks of the view
+    };
+
+    // The search field changed. The view then requests colouring without a highlight.
+    void ftxtRechChange(const QString &text, const QString &term);
+    // Enter in the search field: the next occurrence of term from the caret, wrapping around.
+    Step enterHandler(const QString &text, const QString &term, int anchor);
+    // Replace one: a press selects the next occurrence from the caret, the next press replaces it.
+    Step freplSucc(const QString &text, const QString &vrech, const QString &vrepl, int anchor, int active);
+    // Replace all, recorded in the history as the text before and the text after.
+    Step freplTou(const QString &text, const QString &vrech, const QString &vrepl, UndoHistory &history,
+                  const SavedMark &mark);
+
+    // The user edited the text: the list is no longer current.
+    void textEdited();
+    // The text area lost the focus: the next Enter starts a new cycle from the caret.
+    void focusLost() { m_rechBool2 = false; }
+    // A press on the text area ends a replace-one cycle.
+    void pressEnded() { m_rechBool3 = false; }
+    // The replace-mode search term changed.
+    void replaceTermChanged() { m_rechBool = false; }
+
+    const OccurrenceList &list() const { return m_list; }
+    int txtRechPos() const { return m_txtRechPos; }
+    bool rechBool() const { return m_rechBool; }
+    bool rechBool2() const { return m_rechBool2; }
+    bool rechBool3() const { return m_rechBool3; }
+
+private:
+    void build(const QString &text, const QString &term);
+    int occurrence(int place) const; // place in the current cycle, from 1
+
+    OccurrenceList m_list;
+    int m_cycleStart = 0;  // index of the list where the current cycle begins
+    int m_txtRechPos = 0;  // place in the cycle, from 1; 0 before the first step
+    int m_txtRechLength2 = 0;
+    bool m_rechBool = false;
+    bool m_rechBool2 = false;
+    bool m_rechBool3 = false;
+    // What the last replacement left: its text and the range it selected. The next cycle starts
+    // after it, so that a replacement holding the term is not found and replaced again.
+    struct Left
+    {
+        QString text;
+        int begin;
+        int end;
+    };
+    std::optional<Left> m_lastReplacement;
+};

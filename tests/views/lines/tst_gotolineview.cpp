@@ -1,0 +1,137 @@
+#include "../frame/FakeHost.h"
+
+#include <QApplication>
+#include <QTest>
+
+// The go-to-line dialog through a real editor view.
+class TestGoToLineView : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<FakeHost> host;
+
+    Main_mobile *openView()
+    {
+        QStringList lines;
+        for (int i = 1; i <= 20; ++i) lines << QString("line %1;").arg(i);
+        host->txt = lines.join('\r');
+        Main_mobile *view = host->addEditorTab();
+        QApplication::setActiveWindow(&host->tabs);
+        return view;
+    }
+    static int lineStart(Main_mobile *view, int line)
+    {
+        const QString text = view->are->text();
+        int start = 0;
+        for (int i = 1; i < line; ++i) start = int(text.indexOf('\r', start)) + 1;
+        return start;
+    }
+    static PopUp *dialog(Main_mobile *view) { return view->dialogs->dialog("myAlertLign"); }
+    static PopUp *box(Main_mobile *view) { return view->dialogs->dialog("alertRech"); }
+
+private slots:
+    void init() { host = FakeHost::start(); }
+    void cleanup()
+    {
+        host.reset();
+        installTranslator("en");
+    }
+
+    void refusalsKeepTheDialogOpen_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("syntax") << "en" << "1e3" << "Syntax Error";
+        QTest::newRow("past the end") << "en" << "21" << "Syntax Error";
+        QTest::newRow("empty") << "en" << "" << "Field empty";
+        QTest::newRow("syntax, French") << "fr" << "0x10" << "Erreur de syntaxe";
+        QTest::newRow("empty, French") << "fr" << "" << "Champ vide";
+    }
+    void refusalsKeepTheDialogOpen()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, entry);
+        installTranslator(language);
+        Main_mobile *view = openView();
+        view->are->selectRange(5, 5);
+        view->listChange(MenuRows::Lines);
+        LineCommands *lines = view->lines;
+        lines->txtLign->setText(entry);
+        QTest::mouseClick(lines->goButton, Qt::LeftButton);
+        QVERIFY(box(view)->isOpen());
+        QTEST(view->dialogs->alertRechText->text(), "message");
+        // Neither cancel nor a press outside closes the dialog under its message.
+        QTest::mouseClick(lines->cancelButton, Qt::LeftButton);
+        QVERIFY(dialog(view)->isOpen());
+        QWidget *shade = host->tabs.findChild<QWidget *>("alertRechShade");
+        QTest::mouseClick(shade, Qt::LeftButton, {}, QPoint(2, 2));
+        QVERIFY(!box(view)->isOpen());
+        QVERIFY(dialog(view)->isOpen());
+        QCOMPARE(lines->txtLign->text(), entry);
+        QCOMPARE(view->are->selectionActivePosition(), 5);
+        // Once the message has gone, cancel closes the dialog and selects nothing.
+        QTest::mouseClick(lines->cancelButton, Qt::LeftButton);
+        QVERIFY(!dialog(view)->isOpen());
+        QCoreApplication::processEvents();
+        QCOMPARE(view->are->selectionAnchorPosition(), 5);
+    }
+
+    void aRangeIsSelectedOnceTheDialogHasClosed_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("heading");
+        QTest::newRow("english") << "en" << "Lines 3-4 / 20";
+        QTest::newRow("french") << "fr" << "Lignes 3-4 / 20";
+    }
+    void aRangeIsSelectedOnceTheDialogHasClosed()
+    {
+        QFETCH(QString, language);
+        installTranslator(language);
+        Main_mobile *view = openView();
+        view->are->selectRange(lineStart(view, 3) + 2, lineStart(view, 4) + 1);
+        QTest::mouseClick(view->are->viewport(), Qt::LeftButton, {}, QPoint(400, 400)); // arms the pending snapshot
+        view->are->selectRange(lineStart(view, 3) + 2, lineStart(view, 4) + 1);
+        view->listChange(MenuRows::Lines);
+        PopUp *popUp = dialog(view);
+        QVERIFY(popUp->isOpen() && !popUp->isModal());
+        LineCommands *lines = view->lines;
+        QTEST(lines->heading->text(), "heading");
+        QTEST(popUp->accessibleName(), "heading");
+        QCOMPARE(lines->txtLign->text(), QString("3-4"));
+        QVERIFY(lines->txtLign->hasFocus());
+
+        QTest::keyClicks(lines->txtLign, "12 - 14"); // replaces the proposed entry
+        const QString pendingText = view->history.undoBuff().txt;
+        QTest::keyClick(lines->txtLign, Qt::Key_Return);
+        QVERIFY(!popUp->isOpen());
+        QCOMPARE(view->are->selectionAnchorPosition(), lineStart(view, 3) + 2); // not before the close is handled
+        QCoreApplication::processEvents();
+        const int begin = lineStart(view, 12);
+        const int end = lineStart(view, 15) - 1;
+        QCOMPARE(view->are->selectionAnchorPosition(), begin);
+        QCOMPARE(view->are->selectionActivePosition(), end);
+        QVERIFY(view->are->hasFocus());
+        QCOMPARE(view->history.undoBuff().deb, begin);
+        QCOMPARE(view->history.undoBuff().fin, end);
+        QCOMPARE(view->history.undoBuff().txt, pendingText);
+    }
+
+    void aCaretGivesTheLineAndTheControlsAreNamed()
+    {
+        Main_mobile *view = openView();
+        view->are->selectRange(lineStart(view, 12), lineStart(view, 12));
+        view->listChange(MenuRows::Lines);
+        LineCommands *lines = view->lines;
+        QCOMPARE(lines->heading->text(), QString("Line 12 / 20"));
+        QCOMPARE(lines->txtLign->text(), QString("12"));
+        QCOMPARE(lines->txtLign->accessibleName(), QString("Line number"));
+        QCOMPARE(lines->goButton->accessibleName(), QString("Go to"));
+        QCOMPARE(lines->cancelButton->accessibleName(), QString("Cancel"));
+        QTest::mouseClick(lines->goButton, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        QCOMPARE(view->are->selectedText(), QString("line 12;"));
+    }
+};
+
+QTEST_MAIN(TestGoToLineView)
+#include "tst_gotolineview.moc"

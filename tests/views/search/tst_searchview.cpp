@@ -1,0 +1,277 @@
+#include "../frame/FakeHost.h"
+#include "BuildSettings.h"
+
+#include <QApplication>
+#include <QTest>
+
+// Search and replace through a real editor view: the action bar, the pop-ups, the text area,
+// the message box, the colouring requests and the history.
+class TestSearchView : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<FakeHost> host;
+    ScriptedHalf **tokenizer = nullptr;
+
+    Main_mobile *openView(const QString &text)
+    {
+        host->txt = text;
+        Main_mobile *view = host->addEditorTab("a.js");
+        QApplication::setActiveWindow(&host->tabs);
+        return view;
+    }
+    static PopUp *box(Main_mobile *view) { return view->dialogs->dialog("alertRech"); }
+    static QString message(Main_mobile *view)
+    {
+        return box(view)->isOpen() ? view->dialogs->alertRechText->text() : QString();
+    }
+    // The yellow ranges painted in a line (from 0), as "start+length".
+    static QStringList highlights(Main_mobile *view, int line)
+    {
+        const QString text = view->are->text();
+        int begin = 0;
+        for (int i = 0; i < line; ++i) begin = int(text.indexOf('\r', begin)) + 1;
+        const qsizetype lineBreak = text.indexOf('\r', begin);
+        const int end = int(lineBreak < 0 ? text.size() : lineBreak);
+        QStringList result;
+        for (const auto &range : view->colourField->formats(begin, end))
+            if (range.format.foreground().color() == QColor(0xFFFF00))
+                result << QString("%1+%2").arg(range.start).arg(range.length);
+        return result;
+    }
+    void answerLatest(Main_mobile *view)
+    {
+        (*tokenizer)->send("CHANGE", QString("num=%1&json=[%2]").arg(view->num()).arg(QStringList(14, "[]").join(',')));
+        QCoreApplication::processEvents();
+    }
+    static void press(QWidget *widget) { QTest::mouseClick(widget, Qt::LeftButton); }
+
+private slots:
+    void initTestCase() { tokenizer = ScriptedHalf::install(BuildSettings::tokenizerId); }
+    void init() { host = FakeHost::start(); }
+    void cleanup() { host.reset(); }
+
+    void enterStepsFromTheCaretAndKeepsTheSelection()
+    {
+        Main_mobile *view = openView("var a;\rvar b;\rvar c;");
+        press(view->bar->btRech);
+        QCOMPARE(view->currentState(), QString("explorState"));
+        QVERIFY(view->bar->txtRech->hasFocus());
+        view->are->selectRange(8, 9); // "a" of line 2
+        QTest::keyClicks(view->bar->txtRech, "var");
+        QCOMPARE((*tokenizer)->calls.back().args.value(1).toUInt(), view->num());
+        QVERIFY(!view->tfBool());
+
+        QTest::keyClick(view->bar->txtRech, Qt::Key_Return);
+        QCOMPARE(highlights(view, 2), QStringList{"0+3"}); // painted at once
+        QCOMPARE(view->rechDeb, 14);
+        QCOMPARE(view->rechFin, 17);
+        QCOMPARE(view->are->selectionAnchorPosition(), 8);
+        QCOMPARE(view->are->selectionActivePosition(), 9);
+        // The colouring it asked for ends with the match again.
+        const quint32 request = view->num();
+        QCOMPARE((*tokenizer)->calls.back().args.value(1).toUInt(), request);
+        answerLatest(view);
+        QCOMPARE(highlights(view, 2), QStringList{"0+3"});
+
+        QTest::keyClick(view->bar->txtRech, Qt::Key_Return); // wraps to the first
+        QCOMPARE(view->rechDeb, 0);
+        QTest::keyClick(view->bar->txtRech, Qt::Key_Enter);
+        QCOMPARE(view->rechDeb, 7);
+        QCOMPARE(view->bar->txtRech->text(), QString("var")); // Enter typed nothing
+        QVERIFY(!box(view)->isOpen());
+
+        // An edit drops the highlight from the next repaint.
+        QTest::keyClick(view->are, Qt::Key_X);
+        QCOMPARE(view->rechDeb, -1);
+        answerLatest(view);
+        QCOMPARE(highlights(view, 1), QStringList{});
+    }
+
+    void enterScrollsTheMatchIntoView()
+    {
+        QStringList lines(400, "let x = 1;");
+        lines[350] = "let found = 2;";
+        Main_mobile *view = openView(lines.join('\r'));
+        view->are->selectRange(0, 0);
+        press(view->bar->btRech);
+        QTest::keyClicks(view->bar->txtRech, "found");
+        QTest::keyClick(view->bar->txtRech, Qt::Key_Return);
+        const int found = int(view->are->text().indexOf("found"));
+        QVERIFY(!view->are->characterRect(found).isEmpty());
+        QVERIFY(!view->are->characterRect(found + 4).isEmpty());
+        QCOMPARE(view->are->selectionActivePosition(), 0);
+    }
+
+    void enterAfterTheTextChangedByCodeHighlightsTheTerm()
+    {
+        Main_mobile *view = openView("ab xx ab");
+        press(view->bar->btRech);
+        QTest::keyClicks(view->bar->txtRech, "ab");
+        QTest::keyClick(view->bar->txtRech, Qt::Key_Return);
+        view->are->setText("xxxxx ab"); // as an undo or a reload does: no edit is reported
+        view->are->selectRange(0, 0);
+        QTest::keyClick(view->bar->txtRech, Qt::Key_Return);
+        QCOMPARE(view->rechDeb, 6);
+    }
+
+    void enterWithoutAMatchSaysSo_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("english") << "en" << "No result";
+        QTest::newRow("french") << "fr" << "Pas de résultat";
+    }
+    void enterWithoutAMatchSaysSo()
+    {
+        QFETCH(QString, language);
+        installTranslator(language);
+        Main_mobile *view = openView("abc");
+        press(view->bar->btRech);
+        QTest::keyClicks(view->bar->txtRech, "abcd");
+        QTest::keyClick(view->bar->txtRech, Qt::Key_Return);
+        QTEST(message(view), "text");
+        QVERIFY(!view->bar->txtRech->hasFocus());
+        installTranslator("en");
+    }
+
+    void replaceModeFromASelection()
+    {
+        Main_mobile *view = openView("var a = 1;\rvar b = a;");
+        view->listChange(MenuRows::Replace);
+        QCOMPARE(view->currentState(), QString("replState"));
+        QCOMPARE(view->dialogs->list->item(MenuRows::Replace)->text(), QString("Exit replace"));
+        view->are->setFocus();
+        view->are->selectRange(0, 3);
+        press(view->bar->btRech2);
+        PopUp *rech = view->dialogs->dialog("myAlertRech");
+        QVERIFY(rech->isOpen() && !rech->isModal());
+        QCOMPARE(view->search->areRech->text(), QString("var"));
+        QCOMPARE(view->search->vrech, QString("var"));
+
+        press(view->bar->btRepl);
+        PopUp *repl = view->dialogs->dialog("myAlertRepl");
+        QVERIFY(repl->isOpen() && !repl->isModal());
+        QVERIFY(!rech->isOpen()); // a press outside closes the other one
+        view->search->areRepl->setFocus();
+        QTest::keyClicks(view->search->areRepl, "let");
+        QCOMPARE(view->search->vrepl, QString("let"));
+        press(view->bar->btRepl); // its own button closes it, and only that
+        QVERIFY(!repl->isOpen());
+
+        const int entries = int(view->history.undoArray().size());
+        const quint32 before = view->num();
+        press(view->bar->btReplTou);
+        QCOMPARE(view->are->text(), QString("let a = 1;\rlet b = a;"));
+        QCOMPARE(message(view), QString("Replace end"));
+        QVERIFY(view->num() > before);
+        QVERIFY(!view->record()->save);
+        QCOMPARE(view->history.undoArray().back().txt, view->are->text());
+        QVERIFY(view->history.undoArray().size() > entries);
+        press(view->dialogs->alertRechButton);
+        press(view->bar->btPrev);
+        QCOMPARE(view->are->text(), QString("var a = 1;\rvar b = a;"));
+
+        view->listChange(MenuRows::Replace);
+        QCOMPARE(view->currentState(), QString("initialState"));
+        QCOMPARE(view->dialogs->list->item(MenuRows::Replace)->text(), QString("Replace"));
+    }
+
+    void replaceOneSelectsThenReplaces()
+    {
+        Main_mobile *view = openView("a a");
+        view->listChange(MenuRows::Replace);
+        view->search->vrech = "a";
+        view->search->vrepl = "bb";
+        view->are->selectRange(0, 0);
+        press(view->bar->btReplSucc);
+        QCOMPARE(view->are->selectedText(), QString("a"));
+        QCOMPARE(view->are->selectionAnchorPosition(), 0);
+        QVERIFY(view->are->hasFocus());
+        QVERIFY(view->record()->save);
+        const int entries = int(view->history.undoArray().size());
+        press(view->bar->btReplSucc);
+        QCOMPARE(view->are->text(), QString("bb a"));
+        QCOMPARE(view->are->selectedText(), QString("bb"));
+        QCOMPARE(int(view->history.undoArray().size()), entries); // recorded on the next focus loss
+        QVERIFY(!view->record()->save); // closing the tab must ask
+        QVERIFY(!box(view)->isOpen());
+        press(view->bar->btReplSucc);
+        press(view->bar->btReplSucc);
+        QCOMPARE(view->are->text(), QString("bb bb"));
+        QCOMPARE(message(view), QString("Replace end"));
+    }
+
+    void replaceWithoutATermReopensTheTermPopUp_data()
+    {
+        QTest::addColumn<bool>("all");
+        QTest::newRow("replace one") << false;
+        QTest::newRow("replace all") << true;
+    }
+    void replaceWithoutATermReopensTheTermPopUp()
+    {
+        QFETCH(bool, all);
+        Main_mobile *view = openView("abc");
+        view->listChange(MenuRows::Replace);
+        press(all ? view->bar->btReplTou : view->bar->btReplSucc);
+        QCOMPARE(message(view), QString("Field \"search\" empty"));
+        QVERIFY(!view->dialogs->dialog("myAlertRech")->isOpen());
+        press(view->dialogs->alertRechButton);
+        QVERIFY(!box(view)->isOpen());
+        QVERIFY(view->dialogs->dialog("myAlertRech")->isOpen());
+        QVERIFY(view->search->areRech->hasFocus());
+        QCOMPARE(view->are->text(), QString("abc"));
+    }
+
+    void replaceAllWithoutTheTermChangesNothing()
+    {
+        Main_mobile *view = openView("abc");
+        view->listChange(MenuRows::Replace);
+        view->search->vrech = "abcd";
+        const quint32 before = view->num();
+        press(view->bar->btReplTou);
+        QCOMPARE(message(view), QString("No result"));
+        QCOMPARE(view->are->text(), QString("abc"));
+        QVERIFY(view->history.undoArray().isEmpty());
+        QCOMPARE(view->num(), before);
+        QVERIFY(view->record()->save);
+    }
+
+    void enteringReplaceModeDropsTheHighlight()
+    {
+        Main_mobile *view = openView("ab ab");
+        press(view->bar->btRech);
+        QTest::keyClicks(view->bar->txtRech, "ab");
+        QTest::keyClick(view->bar->txtRech, Qt::Key_Return);
+        QVERIFY(view->tfBool());
+        const quint32 before = view->num();
+        view->listChange(MenuRows::Replace);
+        QVERIFY(!view->tfBool());
+        QCOMPARE(view->num(), before + 1);
+        answerLatest(view);
+        QCOMPARE(highlights(view, 0), QStringList{});
+    }
+
+    void controlsAreNamedInTheirLanguage_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QStringList>("names");
+        QTest::newRow("english") << "en" << QStringList{"Search term", "Replacement", "Search term", "Replacement"};
+        QTest::newRow("french") << "fr"
+                                << QStringList{"Texte à rechercher", "Texte de remplacement", "Texte à rechercher",
+                                               "Texte de remplacement"};
+    }
+    void controlsAreNamedInTheirLanguage()
+    {
+        QFETCH(QString, language);
+        installTranslator(language);
+        Main_mobile *view = openView("");
+        const QStringList names{view->search->areRech->accessibleName(), view->search->areRepl->accessibleName(),
+                                view->dialogs->dialog("myAlertRech")->accessibleName(),
+                                view->dialogs->dialog("myAlertRepl")->accessibleName()};
+        QTEST(names, "names");
+        installTranslator("en");
+    }
+};
+
+QTEST_MAIN(TestSearchView)
+#include "tst_searchview.moc"
