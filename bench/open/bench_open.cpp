@@ -10,25 +10,21 @@
 #include "platform/LargeMemory.h"
 #include "views/Main_mobile.h"
 
+#include "HugeDocuments.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
 #include <cstdio>
-#include <unistd.h>
+
+using namespace HugeDocuments;
 
 namespace {
 
-double residentMB()
-{
-    QFile statm("/proc/self/statm");
-    if (!statm.open(QIODevice::ReadOnly)) return 0;
-    return statm.readAll().split(' ').value(1).toDouble() * double(sysconf(_SC_PAGESIZE)) / 1e6;
-}
 
 // The longest time between two turns of the event loop since the last reset.
 class StallProbe : public QObject
@@ -91,24 +87,7 @@ void runFor(int ms)
     while (timer.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 }
 
-QString minified(qsizetype size)
-{
-    static const QString alphabet = QStringLiteral("abcdefghijklmnopqrstuvwxyz0123456789(){}[];,.=+-*/<>!&|?:'\"_$");
-    QRandomGenerator random(11);
-    QString text(size, Qt::Uninitialized);
-    for (qsizetype i = 0; i < size; ++i) text[i] = alphabet[random.bounded(int(alphabet.size()))];
-    return text;
-}
 
-QString manyLines(qsizetype size)
-{
-    QString text;
-    text.reserve(size + 100);
-    for (int i = 0; text.size() < size; ++i)
-        text += QStringLiteral("  var count%1 = rows[%1].value * %2; // line %1\n").arg(i).arg(i % 97);
-    text.truncate(size);
-    return text;
-}
 
 struct Row
 {
@@ -205,11 +184,12 @@ int main(int argc, char **argv)
         int settleMs;
     };
     std::vector<Case> cases{
-        {"1 MB one line", [&] { return QString(MB, u'x'); }, 2000},
-        {"5 MB minified one line", [&] { return minified(5 * MB); }, 4000},
-        {"20 MB many lines", [&] { return manyLines(20 * MB); }, 8000},
+        {"1 MB one line", [&] { return oneLine(MB); }, 2000},
+        {"5 MB minified one line", [&] { return minified(5 * MB, false); }, 4000},
+        {"10 MB one line", [&] { return minified(10 * MB, true); }, 6000},
+        {"20 MB many lines", [&] { return manyLines(20 * MB, u'\n'); }, 8000},
     };
-    if (app.arguments().contains("--large")) cases.push_back({"200 MB many lines", [&] { return manyLines(200 * MB); }, 30000});
+    if (app.arguments().contains("--large")) cases.push_back({"200 MB many lines", [&] { return manyLines(200 * MB, u'\n'); }, 30000});
     QTemporaryDir files;
     std::printf("| document | open to first paint | longest stall after | key press median / max | longest stall while "
                 "typing | resident bytes per byte | saved-state start to first paint | longest stall after |\n");
