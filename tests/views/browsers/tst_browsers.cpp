@@ -440,6 +440,50 @@ private slots:
         QCOMPARE(active()->currDir, home->path("A"));
     }
 
+    void turningReplacesTheDialogs()
+    {
+        auto *view = open<FolderListViewSave>();
+        view->inp->clear();
+        view->enr();
+        QVERIFY(view->alertError->isOpen());
+        QCOMPARE(view->vpopLab, 480u);
+        Device sideways;
+        sideways.orientation = "rotatedLeft";
+        Device::setCurrent(sideways);
+        host->tabs.resize(854, 480);
+        settle();
+        QCOMPARE(view->vpopLab, 800u);
+        const QRect dialog = view->alertError->geometry();
+        const int band = view->navigator()->height() - view->actionBarHeight() - int(view->adHeight);
+        QCOMPARE(dialog.x(), (view->navigator()->width() - dialog.width()) / 2);
+        QCOMPARE(dialog.y(), band / 2 - dialog.height() / 2 + view->actionBarHeight());
+    }
+
+    void turningKeepsTheLongPressMenuByItsRowOrClosesIt_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("row still above the banner") << "A" << 480 << true;
+        QTest::newRow("row now under the banner") << "C.js" << 260 << false;
+    }
+    void turningKeepsTheLongPressMenuByItsRowOrClosesIt()
+    {
+        QFETCH(QString, entry);
+        QFETCH(int, height);
+        auto *view = open<FolderListViewSave>();
+        longPress(entry);
+        QVERIFY(view->myAlertLongPress->isOpen());
+        host->tabs.resize(854, height);
+        settle();
+        QTEST(view->myAlertLongPress->isOpen(), "kept");
+        QCOMPARE(view->fileListing->isScrollEnabled(), !view->myAlertLongPress->isOpen());
+        if (view->myAlertLongPress->isOpen()) {
+            const QRect menu = view->myAlertLongPress->geometry();
+            QCOMPARE(menu.x() + menu.width() / 2, view->navigator()->width() / 2);
+        }
+    }
+
     void cutAndPasteAskThenMove()
     {
         open<FolderListViewSave>();
