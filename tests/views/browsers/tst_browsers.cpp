@@ -319,6 +319,26 @@ private slots:
         QCOMPARE(host->tabs.count(), 2);
     }
 
+    void folderGoneSinceTheListingEndsInTheErrorDialog_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("open") << FolderListView::viewKind;
+        QTest::newRow("save as") << FolderListViewSave::viewKind;
+    }
+    void folderGoneSinceTheListingEndsInTheErrorDialog()
+    {
+        QFETCH(QString, kind);
+        openBrowser(*host, kind);
+        settle();
+        FolderBrowser *view = active();
+        QDir(home->path("A")).removeRecursively();
+        tap("A");
+        QCOMPARE(active(), view);
+        QVERIFY(view->alertError->isOpen());
+        QCOMPARE(messageOf(view->alertError), QString("The directory no longer exists"));
+        QCOMPARE(host->popViews, 1u);
+    }
+
     void saveWritesTheTextAndUpdatesTheRecord()
     {
         editor->are->setText("one\rtwo");
