@@ -255,10 +255,10 @@ private slots:
     {
         QTest::addColumn<QString>("language");
         QTest::addColumn<QStringList>("names");
-        QTest::newRow("english") << "en" << QStringList{"Search term", "Replacement", "Search term", "Replacement"};
+        QTest::newRow("english") << "en" << QStringList{"Search term", "Replacement", "Search for", "Replace with"};
         QTest::newRow("french") << "fr"
-                                << QStringList{"Texte à rechercher", "Texte de remplacement", "Texte à rechercher",
-                                               "Texte de remplacement"};
+                                << QStringList{"Texte à rechercher", "Texte de remplacement", "Rechercher",
+                                               "Remplacer par"};
     }
     void controlsAreNamedInTheirLanguage()
     {
