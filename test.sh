@@ -6,7 +6,8 @@ scripts/setup.sh
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build/test
 QT_QPA_PLATFORM=offscreen ctest --test-dir build/test --output-on-failure -j "$(nproc)" "$@"
-# Fuzz the lexer for a minute under sanitizers: its own small project, built with clang.
+# Fuzz the lexer for a minute and the saved-state decoder for half a minute under sanitizers: their
+# own small project, built with clang. A decoder taking more memory than the limit fails.
 cmake -S fuzz -B build/fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build/fuzz
 mkdir -p build/fuzz/corpus
@@ -14,5 +15,12 @@ if ! build/fuzz/fuzz_lexer build/fuzz/corpus fuzz/corpus -max_total_time=60 -rss
        -artifact_prefix=build/fuzz/ >build/fuzz/fuzz.log 2>&1; then
   tail -n 60 build/fuzz/fuzz.log
   echo "fuzz_lexer found a crash: see build/fuzz/" >&2
+  exit 1
+fi
+mkdir -p build/fuzz/corpus-state
+if ! build/fuzz/fuzz_state build/fuzz/corpus-state fuzz/corpus-state -max_total_time=30 -rss_limit_mb=2048 \
+       -artifact_prefix=build/fuzz/ >build/fuzz/fuzz-state.log 2>&1; then
+  tail -n 60 build/fuzz/fuzz-state.log
+  echo "fuzz_state found a crash or a memory blow-up: see build/fuzz/" >&2
   exit 1
 fi

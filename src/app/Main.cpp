@@ -6,6 +6,9 @@
 #include "extensions/ump/UserMessagingPlatform.h"
 #include "platform/EventServices.h"
 #include "views/Main_mobile.h"
+#include "views/browsers/FolderListView.h"
+#include "views/browsers/FolderListViewSave.h"
+#include "views/browsers/FolderListing.h"
 #include "views/files/DocumentText.h"
 
 #include <QApplication>
@@ -18,6 +21,10 @@ Main::Main(const MainPaths &paths)
       m_viewState(paths.viewState), m_tabHost(new TabHost(this)),
       m_lifecycle(new ApplicationLifecycle(this, QStringLiteral("kordaneuri")))
 {
+    if (!m_so.refusal().isEmpty())
+        qWarning("kordane: the settings are not used: %s. This run starts from the defaults and keeps its "
+                 "settings in memory only.",
+                 qPrintable(m_so.refusal()));
     scrollerTabBar = new ScrollingTabBarSkin(*m_tabHost, [this] { onElementAdd(); });
     connect(m_tabHost, &TabHost::tabBarHeightMeasured, this, [this](int height) { tabBarHeight = height; });
     setWindowTitle(QStringLiteral("Kordane"));
@@ -25,6 +32,8 @@ Main::Main(const MainPaths &paths)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_tabHost);
     ViewNavigator::registerViewKind(Main_mobile::viewKind, [this] { return new Main_mobile(*this); });
+    ViewNavigator::registerViewKind(FolderListView::viewKind, [this] { return new FolderListView(*this); });
+    ViewNavigator::registerViewKind(FolderListViewSave::viewKind, [this] { return new FolderListViewSave(*this); });
     vn1->setFileEnr(nom);
     vn1->pushView(Main_mobile::viewKind);
     m_tabHost->addTab(vn1);
@@ -123,14 +132,7 @@ void Main::creationCompleteHandler()
     if (!showTB) m_tabHost->setTabBarVisible(false);
 }
 
-QDir Main::getRootDir()
-{
-    const QFileInfoList roots = QDir::drives();
-    const QString firstRoot = roots.isEmpty() ? QDir::rootPath() : roots.first().absoluteFilePath();
-    initialDir = QDir::toNativeSeparators(firstRoot);
-    if (const auto dir = m_so.text("dir")) return QDir(QDir(firstRoot).absoluteFilePath(*dir));
-    return QDir::home();
-}
+QDir Main::getRootDir() { return QDir(FolderListing::startFolder(m_so.text("dir"), &initialDir)); }
 
 double Main::scaleFactor()
 {
@@ -176,6 +178,12 @@ Main_mobile *Main::activeEditor() const
     return navigator ? qobject_cast<Main_mobile *>(navigator->activeView()) : nullptr;
 }
 
+FolderBrowser *Main::activeBrowser() const
+{
+    ViewNavigator *navigator = m_tabHost->selectedNavigator();
+    return navigator ? qobject_cast<FolderBrowser *>(navigator->activeView()) : nullptr;
+}
+
 void Main::onElementAdd() { scrollToSel(); }
 
 void Main::openChem(const QStringList &arguments)
@@ -192,6 +200,12 @@ void Main::openChemSAFCL(const QStringList &arguments)
     // The request closes the close prompt: a close-all going on would take the tab it opens.
     selFermMulti = false;
     if (Main_mobile *editor = activeEditor()) editor->dialogs->closeAll();
+    if (FolderBrowser *browser = activeBrowser()) {
+        for (PopUp *popUp : browser->popUps())
+            if (popUp) popUp->close();
+        m_tabHost->setSelectedIndex(0);
+        m_tabHost->removeTab(m_tabHost->count() - 1);
+    }
 
     for (int i = 0; i < m_tabHost->count(); ++i) {
         auto *tab = qobject_cast<MyViewNavigator *>(m_tabHost->navigator(i));
@@ -311,6 +325,10 @@ void Main::exitProgram()
     m_lifecycle->exit();
 }
 
+void Main::quitApplication() { close(); }
+
+void Main::playFade() { fadeEffect->play(); }
+
 void Main::openAddress(const QUrl &address) { m_lifecycle->openAddress(address); }
 
 void Main::registerKeyListener() { qApp->installEventFilter(this); }
@@ -319,6 +337,8 @@ void Main::downHandler(QKeyEvent *event)
 {
     Main_mobile *editor = activeEditor();
     if (editor && editor->downHandler(event)) event->accept();
+    FolderBrowser *browser = activeBrowser();
+    if (browser && browser->downHandler(event)) event->accept();
 }
 
 bool Main::eventFilter(QObject *watched, QEvent *event)

@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 
+class FolderBrowser;
 class UserMessagingPlatform;
 struct DocumentEvent;
 
@@ -37,14 +38,10 @@ public:
     void start();
 
     MyViewNavigator *vn1;
-    QString initialDir;
-    quint32 popViews = 0;
-    QString nom = QStringLiteral("monFichier1.js");
     FadeEffect *fadeEffect;
 
     ScrollingTabBarSkin *scrollerTabBar;
 
-    QDir getRootDir();
     double scaleFactor();
 
     void scrollToSel();
@@ -69,11 +66,15 @@ public:
     void openAddress(const QUrl &address) override;
     void registerKeyListener() override;
     Main_mobile *activeEditor() const override;
+    FolderBrowser *activeBrowser() const;
     void addDocumentTab(MyViewNavigator *navigator) override;
     void removeDocumentTab(int index) override;
     void setShowTB(bool shown) override;
     void ferme() override;
     void exitProgram() override;
+    void quitApplication() override;
+    QDir getRootDir() override;
+    void playFade() override;
 
     void downHandler(QKeyEvent *event);
 

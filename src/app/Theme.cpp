@@ -30,6 +30,8 @@ void install()
         "QListWidget#list { background: #fafafa; color: #212121; outline: none; }"
         "QListWidget#list::item { padding-left: %3px; border-bottom: 1px solid #e0e0e0; }"
         "QListWidget#list::item:selected { background: #e3f2fd; color: #212121; }"
+        "QLabel#currentDirLabel { background: #eeeeee; color: #424242; padding: %2px %3px; }"
+        "QLabel#fileNameLabel { color: #212121; }"
         "#tabBar, #tabScroller, #tabRow { background: #262626; }"
         "QToolButton#tabButton { color: #bdbdbd; background: #262626; border: none; padding: 0 %3px; }"
         "QToolButton#tabButton:checked { color: white; border-bottom: %4px solid #ffa400; }"

@@ -2,6 +2,7 @@
 #include "app/MySplashScreen.h"
 #include "app/Theme.h"
 #include "native/ads/AdsHalf.h"
+#include "native/keyboard/KeyboardHalf.h"
 #include "native/saf/SafHalf.h"
 #include "native/tokenizer/TokenizerHalf.h"
 #include "native/ump/UmpHalf.h"
@@ -84,6 +85,7 @@ int main(int argc, char **argv)
     registerSafHalf();
     registerUmpHalf();
     registerAdsHalf([&main] { return &main; });
+    registerKeyboardHalf([&main] { return &main; });
     main.setFixedSize(line.device.windowSize());
     main.move(0, 0);
 

@@ -15,6 +15,13 @@ enum Glyph : char16_t {
     SkipNext = 0xE044,
     DoneAll = 0xE877,
     Close = 0xE5CD,
+    Backspace = 0xE14A,
+    KeyboardReturn = 0xE31B,
+    KeyboardTab = 0xE31C,
+    CapsLock = 0xE318,
+    Folder = 0xE2C7,
+    File = 0xE24D,
+    ArrowUpward = 0xE5D8,
 };
 QIcon icon(Glyph glyph, const QColor &colour, int size);
 }

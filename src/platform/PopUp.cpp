@@ -1,6 +1,7 @@
 #include "PopUp.h"
 
 #include "platform/Metrics.h"
+#include "platform/SoftKeyboard.h"
 
 #include <QApplication>
 #include <QGraphicsDropShadowEffect>
@@ -114,7 +115,8 @@ bool PopUp::eventFilter(QObject *watched, QEvent *event)
     if (m_open && !m_modal && isVisible() && event->type() == QEvent::MouseButtonPress) {
         auto *widget = qobject_cast<QWidget *>(watched);
         const bool onOwnButton = m_ownButton && (widget == m_ownButton || m_ownButton->isAncestorOf(widget));
-        if (widget && widget->window() == window() && widget != this && !isAncestorOf(widget) && !onOwnButton) {
+        if (widget && widget->window() == window() && widget != this && !isAncestorOf(widget) && !onOwnButton
+            && !SystemKeyboard::isInputPanel(widget)) {
             const QPoint global = static_cast<QMouseEvent *>(event)->globalPosition().toPoint();
             if (!rect().contains(mapFromGlobal(global))) pressedOutside();
         }

@@ -1,17 +1,27 @@
 #pragma once
-#include <QSettings>
 #include <QString>
 #include <QVariant>
+#include <QVariantMap>
 #include <optional>
 
-// The persistent key-value store "memoPositions". Values are typed on reading: a key that was
-// never written, or holds something that is not of the asked type, reads as absent, so the
-// caller's default applies. Writes stay in memory until flush().
+// The persistent key-value store "memoPositions", an INI file. Values are kept as texts and typed
+// on reading: a key that was never written, or holds something that is not of the asked type,
+// reads as absent, so the caller's default applies. Writes stay in memory until flush(), which
+// replaces the whole file atomically.
+//
+// A file that is not a regular file (a FIFO, a device, a link to one) or is larger than any
+// settings this program writes is neither read nor replaced: the run uses the defaults, keeps its
+// changes in memory, and refusal() says why.
 class SettingsStore
 {
 public:
     explicit SettingsStore(const QString &filePath);
     static QString defaultPath();
+    // Settings hold a few short keys; a larger file is none of ours.
+    static constexpr qint64 maxFileBytes = 1 << 20;
+
+    // Why the file is not used, or "" when it is.
+    QString refusal() const { return m_refusal; }
 
     bool contains(const QString &key) const;
     std::optional<QString> text(const QString &key) const;
@@ -22,8 +32,14 @@ public:
 
     void setValue(const QString &key, const QVariant &value);
     void remove(const QString &key);
-    bool flush(); // writes to storage at once; false when the write failed
+    bool flush(); // writes to storage at once; false when the write failed or the file is refused
+
+    // The file's content for the given values, as Qt's INI reader reads it back.
+    static QByteArray iniFile(const QVariantMap &values);
 
 private:
-    QSettings m_settings;
+    QString m_filePath;
+    QVariantMap m_values; // key -> text
+    QString m_refusal;
+    bool m_changed = false;
 };

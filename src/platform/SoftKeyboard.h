@@ -1,4 +1,5 @@
 #pragma once
+#include <QWidget>
 
 // The system's soft keyboard, as a text control hears of it. The platform raises a cancellable
 // "activating" notification when the user presses a text control (not when the focus is given
@@ -13,6 +14,16 @@ struct SoftKeyboardEvent
 // The desktop has none (its physical keyboard types); tests may give the device one.
 struct SystemKeyboard
 {
+    // Set on a keyboard drawn in the window: a press on it is typing, not a press outside an
+    // open dialog.
+    static constexpr char inputPanelProperty[] = "inputPanel";
+    static bool isInputPanel(const QWidget *widget)
+    {
+        for (; widget; widget = widget->parentWidget())
+            if (widget->property(inputPanelProperty).toBool()) return true;
+        return false;
+    }
+
     bool present = false;
     int height = 0;
 

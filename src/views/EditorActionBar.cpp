@@ -3,7 +3,6 @@
 #include "platform/IconFont.h"
 #include "platform/Metrics.h"
 
-namespace {
 QToolButton *iconButton(IconFont::Glyph glyph, const QString &name, QWidget *owner)
 {
     auto *button = new QToolButton(owner);
@@ -16,7 +15,6 @@ QToolButton *iconButton(IconFont::Glyph glyph, const QString &name, QWidget *own
     button->setFocusPolicy(Qt::NoFocus);
     button->hide();
     return button;
-}
 }
 
 EditorActionBar::EditorActionBar(QWidget *owner, const EditorStrings &strings)

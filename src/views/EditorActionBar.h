@@ -1,10 +1,14 @@
 #pragma once
+#include "platform/IconFont.h"
 #include "views/EditorStrings.h"
 
 #include <QLabel>
 #include "components/keyboard/TextInput.h"
 #include <QList>
 #include <QToolButton>
+
+// An icon-only button of an action bar, named for screen readers, hidden until a bar shows it.
+QToolButton *iconButton(IconFont::Glyph glyph, const QString &name, QWidget *owner);
 
 // The controls of an editor view's action bar, and which of them each view state shows.
 // The menu button is always the last control of the action area.

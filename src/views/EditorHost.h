@@ -1,6 +1,8 @@
 #pragma once
+#include <QDir>
 #include <QString>
 #include <QUrl>
+#include <optional>
 
 class Main_mobile;
 class MyViewNavigator;
@@ -35,6 +37,15 @@ public:
     int selInd = 0;
     bool selFermMulti = false;
 
+    // The browsers: the top folder, the depth of browser views, the proposed file name and the
+    // clipboard of the file management (a path; kept in memory only).
+    QString initialDir;
+    quint32 popViews = 0;
+    QString nom = QStringLiteral("monFichier1.js");
+    std::optional<QString> couperCopier;
+    bool couperCopierIsDir = false;
+    bool copier = false;
+
     virtual SettingsStore &so() = 0;
     virtual TabHost &tabHost() = 0;
     virtual UserMessagingPlatform &consent() = 0;
@@ -56,4 +67,10 @@ public:
     virtual void ferme() = 0;
     // Leaves the program for good: the saved tabs are cleared first.
     virtual void exitProgram() = 0;
+    // Ends the program as closing its window does: the open tabs are saved first.
+    virtual void quitApplication() = 0;
+    // The start folder of the browsers; also sets initialDir.
+    virtual QDir getRootDir() = 0;
+    // Fades the tab host in after tabs came or went.
+    virtual void playFade() = 0;
 };

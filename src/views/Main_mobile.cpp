@@ -11,6 +11,9 @@
 #include "views/DialogPlacement.h"
 #include "threadTF/ThreadTF.h"
 #include "views/EditorColours.h"
+#include "views/browsers/FolderListView.h"
+#include "views/browsers/FolderListViewSave.h"
+#include "views/browsers/OpenBrowser.h"
 #include "views/completion/AutoCompletion.h"
 #include "views/settings/SettingsDialogs.h"
 
@@ -25,6 +28,9 @@ Main_mobile::Main_mobile(EditorHost &host)
       search(new SearchCommands(*this)), lines(new LineCommands(*this)),
       langFerm(strings.langApp), langNoResult(strings.langNoResult), m_host(host)
 {
+    keys = new EditorKeyboard(this, *dialogs,
+                              {[this](const QString &name) { closeDialogByKey(name); }, [this] { openMenu(); }},
+                              skbIsOpen, skbIsOpenFirst);
     setObjectName("Main_mobile");
     setAttribute(Qt::WA_StyledBackground);
     connect(this, &View::initialized, this, &Main_mobile::comp);
@@ -51,6 +57,11 @@ void Main_mobile::comp()
     bar->setSearchFieldWidth(int(metrics.langSearchSize));
     setCurrentState(m_state);
 
+    // Tab types a tab in the text area; in the other fields it moves the focus.
+    are->setTabChangesFocus(false);
+    keys->listen(are->keyboard());
+    keys->listen(bar->txtRech->keyboard());
+    connect(keys, &EditorKeyboard::layoutChanged, this, &Main_mobile::layoutTextArea);
     are->setFrameShape(QFrame::NoFrame);
     QScroller::grabGesture(are->viewport(), QScroller::TouchGesture);
     refreshMenuList();
@@ -59,7 +70,11 @@ void Main_mobile::comp()
     completion = new AutoCompletion(*this);
     // After the history's handler: the offers follow the change and its colouring request.
     connect(are, &TextArea::userChanged, completion, &AutoCompletion::update);
+    connect(keys, &EditorKeyboard::keyboardClosed, completion, &AutoCompletion::myAlertACXYres);
     settings = new SettingsDialogs(*this);
+    keys->listen(search->areRech->keyboard());
+    keys->listen(search->areRepl->keyboard());
+    keys->listen(settings->txtPerf->keyboard());
     wireDocumentCommands();
     connect(bar->menuButton, &QToolButton::clicked, this, &Main_mobile::openMenu);
     // A tap, or Enter on a row chosen with the arrow keys; a style may report both for one tap.
@@ -68,6 +83,13 @@ void Main_mobile::comp()
     };
     connect(dialogs->list, &QListWidget::itemClicked, this, choose);
     connect(dialogs->list, &QListWidget::itemActivated, this, choose);
+    // Held down, Open and Save as... open the folder browsers instead; the menu closes first,
+    // so the release that follows runs no command.
+    connect(new RowLongPress(dialogs->list, 1500), &RowLongPress::held, this, [this](int row) {
+        if (row != MenuRows::Open && row != MenuRows::SaveAs) return;
+        dialogs->myAlert()->close();
+        openBrowser(m_host, row == MenuRows::Open ? FolderListView::viewKind : FolderListViewSave::viewKind, are->text());
+    });
     PopUp *menu = dialogs->myAlert();
     connect(menu, &PopUp::opened, this, &Main_mobile::fitMenuList);
     connect(menu, &PopUp::moved, this, &Main_mobile::fitMenuList);
@@ -267,7 +289,9 @@ void Main_mobile::wireDocumentCommands()
 void Main_mobile::layoutTextArea()
 {
     const int navigatorHeight = navigator() ? navigator()->height() : height() + actionBarHeight();
-    are->setGeometry(0, 0, width(), std::max(0, navigatorHeight - actionBarHeight() - int(metrics.adHeight) - 4));
+    are->setGeometry(0, 0, width(),
+                     KeyboardRules::textAreaHeight(keys->keyboard(), navigatorHeight, actionBarHeight(),
+                                                   int(metrics.adHeight), keys->keyboardHeight(), devicePixelRatioF()));
 }
 
 void Main_mobile::resizeEvent(QResizeEvent *event)
@@ -278,7 +302,7 @@ void Main_mobile::resizeEvent(QResizeEvent *event)
 
 void Main_mobile::resizeHandler()
 {
-    layoutTextArea();
+    keys->resized();
     const Device &device = Device::current();
     metrics.applyOrientation(device);
     bar->setTitleLines(metrics.titleOnOneLine, strings.langTitre);
@@ -318,6 +342,9 @@ void Main_mobile::creationCompleteHandler()
     tabBarHeight = m_host.tabHost().isTabBarVisible() && m_host.showTB ? m_host.tabBarHeight : 0;
     const QVariantMap snapshot = data().toMap();
     if (snapshot.contains("are")) startText = snapshot.value("are").toString();
+    // A file opened from the open browser into a new tab.
+    if (const QString file = snapshot.value("file").toString(); !file.isEmpty())
+        startText = documents->openFile(file).value_or(QString());
     history.readSnapshot(snapshot);
     bar->btPrev->setEnabled(history.btPrev());
     bar->btNext->setEnabled(history.btNext());
@@ -451,21 +478,19 @@ void Main_mobile::ats()
 
 bool Main_mobile::downHandler(QKeyEvent *event)
 {
-    PopUp *menu = dialogs->myAlert();
-    if (event->key() == Qt::Key_Menu || event->key() == Qt::Key_F10) {
-        if (menu->isOpen() && menu->isShownWhenOpen()) menu->close();
-        else openMenu();
+    // On the desktop, Ctrl+Shift+O and Ctrl+Shift+S open the folder browsers.
+    if (event->modifiers() == (Qt::ControlModifier | Qt::ShiftModifier)
+        && (event->key() == Qt::Key_O || event->key() == Qt::Key_S)) {
+        dialogs->closeAll();
+        openBrowser(m_host, event->key() == Qt::Key_O ? FolderListView::viewKind : FolderListViewSave::viewKind, are->text());
         return true;
     }
-    if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Back) {
-        for (PopUp *popUp : dialogs->all()) {
-            if (popUp->isOpen() && popUp->isVisible()) {
-                // Back on the close prompt is its Cancel: a close-all stops there too.
-                if (popUp == dialogs->dialog("myAlertFerm")) documents->cancelFerm();
-                else popUp->close();
-                return true;
-            }
-        }
-    }
-    return false;
+    return keys->downHandler(event);
+}
+
+void Main_mobile::closeDialogByKey(const QString &name)
+{
+    // Back on the close prompt is its Cancel: a close-all stops there too.
+    if (name == QLatin1String("myAlertFerm")) documents->cancelFerm();
+    else if (PopUp *popUp = dialogs->dialog(name)) popUp->close();
 }

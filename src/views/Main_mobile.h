@@ -8,6 +8,7 @@
 #include "views/EditorStrings.h"
 #include "views/MenuRows.h"
 #include "views/files/DocumentCommands.h"
+#include "views/keyboard/EditorKeyboard.h"
 #include "views/lines/LineCommands.h"
 #include "views/search/SearchCommands.h"
 #include "views/undo/UndoHistory.h"
@@ -66,6 +67,8 @@ public:
     // A keyboard is open for one of the view's controls; the system keyboard was opened once.
     bool skbIsOpen = false;
     bool skbIsOpenFirst = false;
+    // Back, Menu and the keyboards of the view's text controls.
+    EditorKeyboard *keys;
 
     // Colouring: a request for the whole text, the tokenizer's answer, the end of a painting, and
     // the stored colours copied into the engine.
@@ -88,6 +91,8 @@ public:
     void ucAc();
     // A key press of the screen; returns true when the view handled it.
     bool downHandler(QKeyEvent *event);
+    // Closes a dialog for the Back or Menu key.
+    void closeDialogByKey(const QString &name);
     // Shows the message box with a text.
     void showMessage(const QString &text);
     void openMenu();

@@ -4,6 +4,7 @@
 #include "views/settings/ChoiceDialog.h"
 #include "views/settings/SettingsDialogs.h"
 #include "platform/Device.h"
+#include "OddFiles.h"
 #include "ScriptedHalf.h"
 
 #include <QApplication>
@@ -68,6 +69,37 @@ private slots:
         QTEST(main->loopMaxBool, "loopMaxBool");
         // A wrong stored colour counts as absent: the default replaces it.
         QCOMPARE(main->so().colour("colo1"), 0x5C77C8u);
+    }
+
+    // Never opened, so the start does not block; left as it is, and said once.
+    void settingsThatAreNoFileGiveTheDefaults_data()
+    {
+        QTest::addColumn<int>("entry");
+        QTest::newRow("FIFO") << int(OddFile::Fifo);
+        QTest::newRow("link to /dev/urandom") << int(OddFile::LinkToUrandom);
+        QTest::newRow("link to a device node") << int(OddFile::LinkToNullDevice);
+    }
+    void settingsThatAreNoFileGiveTheDefaults()
+    {
+        QFETCH(int, entry);
+        QTemporaryDir scratch;
+        const MainPaths odd{scratch.filePath("memoPositions.ini"), scratch.filePath("viewState")};
+        QVERIFY(makeOddFile(OddFile(entry), odd.settings, scratch.path()));
+        const QString kind = kindOf(odd.settings);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^kordane: the settings are not used: .*memoPositions.ini "
+                                                              "is not a regular file"));
+        {
+            Main main(odd);
+            main.resize(480, 854);
+            main.show();
+            main.start();
+            QCoreApplication::processEvents();
+            QCOMPARE(main.loopMax, 100u);
+            QCOMPARE(main.so().colour("colo1"), 0x5C77C8u);
+            main.so().setValue("dir", "/tmp");
+            QVERIFY(!main.so().flush());
+        }
+        QCOMPARE(kindOf(odd.settings), kind);
     }
 
     void firstViewIsAnEditorWithTheBannerBand()

@@ -29,3 +29,8 @@ void TextArea::focusOutEvent(QFocusEvent *event)
     KeyboardAware::focusOutEvent(event);
     emit focusLost();
 }
+
+bool TextArea::focusNextPrevChild(bool next)
+{
+    return m_tabChangesFocus ? QAbstractScrollArea::focusNextPrevChild(next) : PieceTextEdit::focusNextPrevChild(next);
+}

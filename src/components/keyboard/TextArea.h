@@ -11,6 +11,10 @@ class TextArea : public KeyboardAware<PieceTextEdit>
 public:
     explicit TextArea(QWidget *parent = nullptr);
 
+    // In a field Tab moves the focus (the default); the editor's main text area types it instead.
+    void setTabChangesFocus(bool changes) { m_tabChangesFocus = changes; }
+    bool tabChangesFocus() const { return m_tabChangesFocus; }
+
     // IText
     int selectionAnchorPosition() const override { return PieceTextEdit::selectionAnchorPosition(); }
     int selectionActivePosition() const override { return PieceTextEdit::selectionActivePosition(); }
@@ -35,4 +39,8 @@ protected:
     QPoint textOrigin() const override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
+
+private:
+    bool m_tabChangesFocus = true;
 };

@@ -266,6 +266,14 @@ private slots:
         QVERIFY(!CustomKeyboard::extension()->hasInputListener());
     }
 
+    void tabInAFieldMovesTheFocus()
+    {
+        area->setFocus();
+        QTest::keyClick(area, Qt::Key_Tab);
+        QVERIFY(!area->hasFocus());
+        QCOMPARE(area->text(), QString());
+    }
+
     void disposedControlsHearNothing()
     {
         area->dispose();

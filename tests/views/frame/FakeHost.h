@@ -6,6 +6,7 @@
 #include "platform/TabHost.h"
 #include "views/EditorHost.h"
 #include "views/Main_mobile.h"
+#include "views/browsers/FolderListing.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -68,6 +69,11 @@ public:
     void setShowTB(bool shown) override { showTB = shown; }
     void ferme() override { ++closeAllSteps; }
     void exitProgram() override { exited = true; }
+    void quitApplication() override { quit = true; }
+    QDir getRootDir() override { return QDir(FolderListing::startFolder(store.text("dir"), &initialDir)); }
+    void playFade() override { ++fades; }
+    bool quit = false;
+    int fades = 0;
     int closeAllSteps = 0;
     bool exited = false;
 

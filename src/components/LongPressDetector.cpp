@@ -1,0 +1,50 @@
+#include "LongPressDetector.h"
+
+#include "components/LongPressEvent.h"
+
+#include <QCoreApplication>
+#include <QMouseEvent>
+
+LongPressDetector::LongPressDetector(QWidget *component, int duration)
+    : QObject(component), m_component(component), m_timer(duration, this)
+{
+    component->installEventFilter(this);
+    connect(&m_timer, &OneShotTimer::timeout, this, &LongPressDetector::longPressHandler);
+}
+
+void LongPressDetector::startLongPress()
+{
+    if (!m_timer.isActive()) m_timer.start();
+}
+
+void LongPressDetector::endLongPress() { m_timer.stop(); }
+
+void LongPressDetector::longPressHandler()
+{
+    if (!m_component) return;
+    LongPressEvent event(LongPressEvent::LONG_PRESS);
+    QCoreApplication::sendEvent(m_component, &event);
+}
+
+bool LongPressDetector::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != m_component) return false;
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+        if (static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) startLongPress();
+        break;
+    case QEvent::TouchBegin:
+        startLongPress();
+        break;
+    case QEvent::MouseButtonRelease:
+    case QEvent::Leave:
+    case QEvent::TouchEnd:
+    case QEvent::TouchCancel:
+    case QEvent::Hide:
+        endLongPress();
+        break;
+    default:
+        break;
+    }
+    return false;
+}

@@ -1,0 +1,104 @@
+#include "BrowserRows.h"
+
+#include "components/LongPressEvent.h"
+#include "platform/IconFont.h"
+#include "platform/Metrics.h"
+#include "platform/ViewNavigator.h"
+#include "views/browsers/FolderListView.h"
+#include "views/browsers/FolderListViewSave.h"
+
+QIcon folderIcon()
+{
+    static const QIcon icon = IconFont::icon(IconFont::Folder, QColor(0xFFA400), dp(24));
+    return icon;
+}
+
+QIcon fileIcon()
+{
+    static const QIcon icon = IconFont::icon(IconFont::File, QColor(0x5C77C8), dp(24));
+    return icon;
+}
+
+namespace {
+QString nameAt(const FolderBrowser &view, int index)
+{
+    return index >= 0 && index < view.fileList.size() ? view.fileList[index].name : QString();
+}
+
+QIcon iconAt(const FolderBrowser &view, int index)
+{
+    const bool folder = index >= 0 && index < view.fileList.size() && view.fileList[index].num == 1;
+    return folder ? folderIcon() : fileIcon();
+}
+}
+
+FolderListViewRow::FolderListViewRow(FolderBrowser &view) : m_view(view) {}
+
+QString FolderListViewRow::labelFunction(int index) const { return nameAt(m_view, index); }
+QIcon FolderListViewRow::iconFunction(int index) const { return iconAt(m_view, index); }
+void FolderListViewRow::onClick() { m_view.changeDir(); }
+
+FolderListViewSaveRow::FolderListViewSaveRow(FolderListViewSave &view) : m_view(view) { longPressDuration = 1000; }
+
+QString FolderListViewSaveRow::labelFunction(int index) const { return nameAt(m_view, index); }
+QIcon FolderListViewSaveRow::iconFunction(int index) const { return iconAt(m_view, index); }
+void FolderListViewSaveRow::onClick() { clic(); }
+
+bool FolderListViewSaveRow::event(QEvent *event)
+{
+    if (event->type() == LongPressEvent::eventType()) {
+        onLongPress();
+        return true;
+    }
+    if (event->type() == QEvent::Leave) clicOut();
+    return myIconRowRendererLongPress::event(event);
+}
+
+void FolderListViewSaveRow::clic()
+{
+    if (longPress) {
+        // The release that ends a long press is no tap.
+        longPress = false;
+        return;
+    }
+    const ListingRow *row = m_view.selectedRow();
+    if (row && row->num != 1) {
+        m_view.inp->setText(row->name);
+        m_view.host().nomSauve = row->name;
+    }
+    m_view.changeDir();
+}
+
+void FolderListViewSaveRow::clicOut() { longPress = false; }
+
+void FolderListViewSaveRow::onLongPress()
+{
+    m_view.fileListing->setSelectedIndex(itemIndex());
+    const ListingRow *row = m_view.selectedRow();
+    if (row && row->num != 1) {
+        m_view.inp->setText(row->name);
+        m_view.host().nomSauve = row->name;
+    }
+    longPress = true;
+    m_view.openLongPressMenu(this);
+    dimensItem();
+}
+
+void FolderListViewSaveRow::dimensItem()
+{
+    PopUp *menu = m_view.myAlertLongPress;
+    const QRect row = QRect(mapTo(m_view.navigator(), rowRect().topLeft()), rowRect().size());
+    menu->move(row.center().x() - menu->width() / 2, row.center().y() - menu->height() / 2);
+    m_view.dimens(this);
+}
+
+FolderListViewSaveMenuRow::FolderListViewSaveMenuRow(const QVector<MenuRow> &rows) : m_rows(rows) {}
+
+void FolderListViewSaveMenuRow::bind(int index)
+{
+    if (index < 0 || index >= m_rows.size()) return;
+    const MenuRow &row = m_rows[index];
+    setLabel(row.label);
+    setLabelColour(QColor(row.couleur));
+    setEnabled(row.activer);
+}

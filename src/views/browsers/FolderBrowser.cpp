@@ -1,0 +1,250 @@
+#include "FolderBrowser.h"
+
+#include "extensions/ads/BannerPlacement.h"
+#include "platform/Metrics.h"
+#include "platform/SettingsStore.h"
+#include "platform/TabHost.h"
+#include "skins/ScrollingTabBarSkin.h"
+#include "views/DialogPlacement.h"
+#include "views/EditorActionBar.h"
+#include "views/browsers/BrowserRows.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QHBoxLayout>
+
+FolderBrowser::FolderBrowser(EditorHost &host, const BrowserStrings &texts)
+    : strings(texts), title(new QLabel(texts.langTitre, this)),
+      upButton(iconButton(IconFont::ArrowUpward, texts.accUp, this)),
+      menuButton(iconButton(IconFont::Menu, texts.accMenu, this)), currentDirLabel(new QLabel(this)),
+      fileListing(new RowList(this)), body(new QVBoxLayout(this)), m_host(host)
+{
+    setAttribute(Qt::WA_StyledBackground);
+    setObjectName("FolderBrowser");
+    title->setObjectName("title");
+    title->setAccessibleName(texts.langTitre);
+    QFont bold = title->font();
+    bold.setPixelSize(dp(20));
+    bold.setBold(true);
+    title->setFont(bold);
+    title->hide();
+    currentDirLabel->setObjectName("currentDirLabel");
+    currentDirLabel->setWordWrap(true);
+    currentDirLabel->setTextFormat(Qt::PlainText);
+    currentDirLabel->setAccessibleDescription(texts.accCurrentDir);
+    fileListing->setObjectName("fileListing");
+    fileListing->setAccessibleName(texts.accListing);
+    fileListing->setRowHeight(dp(48));
+    body->setContentsMargins(0, 0, 0, 0);
+    body->setSpacing(0);
+    body->addWidget(currentDirLabel);
+    body->addWidget(fileListing, 1);
+    // The band along the bottom is the banner's.
+    const QSize banner = BannerPlacement::bannerSize(Device::current().dpi);
+    adWidth = quint32(banner.width());
+    adHeight = quint32(banner.height());
+    body->addSpacing(int(adHeight));
+    setTitleContent({title});
+
+    connect(upButton, &QToolButton::clicked, this, &FolderBrowser::up);
+    connect(menuButton, &QToolButton::clicked, this, &FolderBrowser::handleClick);
+    connect(this, &View::initialized, this, [this] {
+        comp();
+        listFolder();
+    });
+    connect(this, &View::dataChanged, this, &FolderBrowser::listFolder);
+    connect(this, &View::resized, this, &FolderBrowser::resizeHandler);
+}
+
+void FolderBrowser::comp()
+{
+    fileListing->setFactory([this] { return makeRow(); });
+    myAlert = makeMenu(QStringLiteral("myAlert"), dpcol, menuList, [this](int row) { listChange(row); });
+    connect(myAlert, &PopUp::opened, this, &FolderBrowser::fitMenuList);
+    connect(myAlert, &PopUp::moved, this, &FolderBrowser::fitMenuList);
+}
+
+PopUp *FolderBrowser::makeMenu(const QString &name, const QVector<MenuRow> &rows, RowList *&list,
+                               const std::function<void(int)> &choose)
+{
+    auto *menu = new PopUp(navigator(), name);
+    menu->setAccessibleName(strings.accMenu);
+    menu->contentLayout()->setContentsMargins(0, 0, 0, 0);
+    list = new RowList(menu);
+    list->setObjectName(name + QLatin1String("List"));
+    list->setAccessibleName(strings.accMenu);
+    list->setRowHeight(dp(48));
+    sizeMenuList(list, rows);
+    // Sized before its rows are made, so that they are made now rather than while it shows.
+    list->setFixedHeight(list->contentHeight());
+    list->setFactory([&rows] { return new FolderListViewSaveMenuRow(rows); });
+    menu->contentLayout()->addWidget(list);
+    connect(list, &RowList::itemClicked, this, [menu, choose](int row) {
+        menu->close();
+        if (QWidget *focused = QApplication::focusWidget()) focused->clearFocus();
+        choose(row);
+    });
+    // Cleared once closed, so that the same row can be chosen again.
+    connect(menu, &PopUp::closed, list, [list] { list->setSelectedIndex(-1); });
+    return menu;
+}
+
+void FolderBrowser::sizeMenuList(RowList *list, const QVector<MenuRow> &rows)
+{
+    const QFontMetrics metrics(list->font());
+    int width = dp(200);
+    for (const MenuRow &row : rows) width = std::max(width, metrics.horizontalAdvance(row.label) + dp(40));
+    list->setFixedWidth(width);
+    list->setCount(int(rows.size()));
+}
+
+void FolderBrowser::setMenuRows(const QVector<MenuRow> &rows)
+{
+    dpcol = rows;
+    if (!menuList) return;
+    sizeMenuList(menuList, dpcol);
+    fitMenuList();
+}
+
+void FolderBrowser::fitMenuList()
+{
+    if (!menuList || !navigator()) return;
+    // The whole list when there is room; else it scrolls within the band above the banner.
+    const int room = navigator()->height() - actionBarHeight() - int(adHeight);
+    const int height = std::max(0, std::min(menuList->contentHeight(), room));
+    if (menuList->height() != height) {
+        menuList->setFixedHeight(height);
+        myAlert->fitContent();
+    }
+}
+
+int FolderBrowser::actionBarHeight() const { return navigator() ? navigator()->actionBar()->height() : 0; }
+
+void FolderBrowser::listFolder()
+{
+    initialDir = m_host.initialDir;
+    const QString folder = data().toString();
+    if (folder.isEmpty()) return;
+    currDir = folder;
+    fileList = FolderListing::list(currDir);
+    fileListing->setSelectedIndex(-1);
+    fileListing->setCount(int(fileList.size()));
+    nativePath = QDir::toNativeSeparators(currDir);
+    currentDirLabel->setText(nativePath);
+    currentDirLabel->setAccessibleName(nativePath);
+    // The action bar shows what the view gives it: the up button is given or left out.
+    if (FolderListing::upButtonVisible(nativePath, initialDir)) setActionContent({upButton, menuButton});
+    else setActionContent({menuButton});
+}
+
+const ListingRow *FolderBrowser::selectedRow() const
+{
+    const int index = fileListing->selectedIndex();
+    return index >= 0 && index < fileList.size() ? &fileList[index] : nullptr;
+}
+
+void FolderBrowser::pushFolder(const QString &folder)
+{
+    ++m_host.popViews;
+    navigator()->pushView(kind(), folder);
+}
+
+void FolderBrowser::up() { pushFolder(FolderListing::parentOf(currDir)); }
+
+void FolderBrowser::actu() { navigator()->replaceView(kind(), currDir); }
+
+void FolderBrowser::rootDir()
+{
+    const QString home = QDir::homePath();
+    m_host.so().setValue("dir", QDir::toNativeSeparators(home));
+    m_host.so().flush();
+    pushFolder(home);
+}
+
+void FolderBrowser::quitter() { m_host.quitApplication(); }
+
+void FolderBrowser::editeur()
+{
+    TabHost &tabs = m_host.tabHost();
+    tabs.setSelectedIndex(m_host.selInd);
+    m_host.scrollVal = ScrollingTabBarSkin::ToSelected;
+    tabs.removeTab(tabs.count() - 1);
+    m_host.playFade();
+    if (tabs.count() > 1) m_host.setShowTB(true);
+}
+
+void FolderBrowser::handleClick() { openMenu(); }
+
+void FolderBrowser::openMenu()
+{
+    if (!myAlert) return;
+    if (QWidget *focused = QApplication::focusWidget()) focused->clearFocus();
+    closeDialogs();
+    myAlert->open(true);
+    myAlert->move(navigator()->width() - myAlert->width() - dp(4), actionBarHeight());
+}
+
+void FolderBrowser::centerPopUp(PopUp *popUp)
+{
+    const QSize size = navigator() ? navigator()->size() : this->size();
+    popUp->move(centeredDialogPosition(size, actionBarHeight(), int(adHeight), 0, popUp->size()));
+}
+
+void FolderBrowser::resizeHandler()
+{
+    m_host.resizeHandler();
+    fitMenuList();
+    for (PopUp *popUp : popUps())
+        if (popUp && popUp->isOpen() && popUp != myAlert) centerPopUp(popUp);
+}
+
+bool FolderBrowser::downHandler(QKeyEvent *event)
+{
+    const int key = event->key();
+    if (key == Qt::Key_Menu || key == Qt::Key_F10) {
+        if (myAlert && myAlert->isOpen()) myAlert->close();
+        else openMenu();
+        return true;
+    }
+    if (key != Qt::Key_Escape && key != Qt::Key_Back) return false;
+    // A back press closes what is open and nothing else; each closing counts one view back in,
+    // which the step below takes off again.
+    bool closed = false;
+    for (PopUp *popUp : popUps()) {
+        if (!popUp || !popUp->isOpen()) continue;
+        ++m_host.popViews;
+        popUp->close();
+        closed = true;
+    }
+    if (m_host.popViews > 0) --m_host.popViews;
+    if (closed) return true;
+    if (m_host.popViews == 0) {
+        editeur();
+        return true;
+    }
+    return navigator()->backKeyUpHandler();
+}
+
+QPushButton *FolderBrowser::makeButton(const QString &text)
+{
+    auto *button = new QPushButton(text);
+    button->setAccessibleName(text);
+    button->setMinimumHeight(dp(40));
+    return button;
+}
+
+PopUp *FolderBrowser::makeDialog(const QString &name, QLabel *message, const QList<QPushButton *> &buttons)
+{
+    auto *popUp = new PopUp(navigator(), name);
+    message->setParent(popUp);
+    message->setObjectName("dialogText");
+    message->setWordWrap(true);
+    popUp->contentLayout()->addWidget(message);
+    auto *row = new QHBoxLayout;
+    row->addStretch(1);
+    for (QPushButton *button : buttons) row->addWidget(button);
+    popUp->contentLayout()->addLayout(row);
+    // Placed again whenever its size or place changes.
+    connect(popUp, &PopUp::resized, this, [this, popUp] { centerPopUp(popUp); });
+    return popUp;
+}

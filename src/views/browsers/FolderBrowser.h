@@ -1,0 +1,90 @@
+#pragma once
+#include "platform/PopUp.h"
+#include "platform/RowList.h"
+#include "platform/View.h"
+#include "views/EditorHost.h"
+#include "views/MenuRows.h"
+#include "views/browsers/BrowserStrings.h"
+#include "views/browsers/FolderListing.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <functional>
+
+// What the open browser and the save-as browser share: a view of one folder in the browser tab,
+// with the current-folder label, the listing, the up button, the menu and the back-key count.
+// Every folder entered is a new view pushed on the browser tab's navigator, its folder as data.
+class FolderBrowser : public View
+{
+    Q_OBJECT
+public:
+    FolderBrowser(EditorHost &host, const BrowserStrings &strings);
+
+    EditorHost &host() const { return m_host; }
+
+    BrowserStrings strings;
+    QString currDir;
+    QString initialDir;
+    QString nativePath;
+    QVector<ListingRow> fileList;
+    quint32 adWidth = 320;
+    quint32 adHeight = 50;
+
+    QLabel *title;
+    QToolButton *upButton;
+    QToolButton *menuButton;
+    QLabel *currentDirLabel;
+    RowList *fileListing;
+    PopUp *myAlert = nullptr; // made once the view is in its navigator
+    RowList *menuList = nullptr;
+    QVector<MenuRow> dpcol;
+
+    // The row tapped in the listing (its selected row): a folder is entered, a file handled.
+    virtual void changeDir() = 0;
+    void up();
+    virtual void editeur();
+    void actu();
+    void rootDir();
+    void quitter();
+    void handleClick();
+    // A key press of the screen; true when the view consumed it.
+    virtual bool downHandler(QKeyEvent *event);
+    // Every pop-up of the view, in the order the back key closes them.
+    virtual QList<PopUp *> popUps() const { return {myAlert}; }
+    // Places a dialog in the band between the action bar and the banner.
+    void centerPopUp(PopUp *popUp);
+    int actionBarHeight() const;
+    // The selected row of the listing, when there is one.
+    const ListingRow *selectedRow() const;
+
+protected:
+    // The rows of the listing and what a menu row does.
+    virtual ItemRenderer *makeRow() = 0;
+    virtual void listChange(int row) = 0;
+    // Made when the view enters its navigator; the pop-ups open over the navigator.
+    virtual void comp();
+    // Pushes a view of the same kind on the folder, counting it for the back key.
+    void pushFolder(const QString &folder);
+    void setMenuRows(const QVector<MenuRow> &rows);
+    // A menu pop-up of label rows; choose runs the row chosen once the menu has closed.
+    PopUp *makeMenu(const QString &name, const QVector<MenuRow> &rows, RowList *&list,
+                    const std::function<void(int)> &choose);
+    PopUp *makeDialog(const QString &name, QLabel *message, const QList<QPushButton *> &buttons);
+    QPushButton *makeButton(const QString &text);
+    // Closes every pop-up but the menu.
+    virtual void closeDialogs() {}
+    virtual void resizeHandler();
+
+    QVBoxLayout *body;
+
+private:
+    static void sizeMenuList(RowList *list, const QVector<MenuRow> &rows);
+    void listFolder();
+    void openMenu();
+    void fitMenuList();
+
+    EditorHost &m_host;
+};

@@ -1,0 +1,53 @@
+#include "FolderListing.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <algorithm>
+
+namespace FolderListing {
+
+QVector<ListingRow> list(const QString &folder)
+{
+    const QString shown = QFileInfo(folder).isDir() ? folder : QDir::homePath();
+    QVector<ListingRow> rows;
+    // No sorting or filtering by the iterator: the rows are sorted once, by our own rule.
+    QDirIterator entries(shown, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    while (entries.hasNext()) {
+        entries.next();
+        const QFileInfo item = entries.fileInfo();
+        rows.append({item, item.isDir() ? 1 : 2, item.fileName()});
+    }
+    sort(rows);
+    return rows;
+}
+
+void sort(QVector<ListingRow> &rows)
+{
+    std::sort(rows.begin(), rows.end(), [](const ListingRow &a, const ListingRow &b) {
+        if (a.num != b.num) return a.num < b.num;
+        const int folded = a.name.compare(b.name, Qt::CaseInsensitive);
+        // Names equal apart from case still get one order, so a refresh never reshuffles them.
+        return folded != 0 ? folded < 0 : a.name < b.name;
+    });
+}
+
+bool upButtonVisible(const QString &nativePath, const QString &initialDir)
+{
+    return !nativePath.isEmpty() && !initialDir.isEmpty() && nativePath != initialDir;
+}
+
+QString startFolder(const std::optional<QString> &stored, QString *firstRoot)
+{
+    const QFileInfoList roots = QDir::drives();
+    const QString root = roots.isEmpty() ? QDir::rootPath() : roots.first().absoluteFilePath();
+    *firstRoot = QDir::toNativeSeparators(root);
+    return stored ? QDir::cleanPath(QDir(root).absoluteFilePath(*stored)) : QDir::homePath();
+}
+
+QString parentOf(const QString &folder)
+{
+    // By name alone: the folder may have gone since it was listed.
+    return QFileInfo(QDir::cleanPath(folder)).absolutePath();
+}
+
+}

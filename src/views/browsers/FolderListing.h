@@ -1,0 +1,31 @@
+#pragma once
+#include <QFileInfo>
+#include <QString>
+#include <QVector>
+#include <optional>
+
+// One row of a browser's listing: the entry, 1 for a folder or 2 for anything else, its name.
+struct ListingRow
+{
+    QFileInfo item;
+    int num = 2;
+    QString name;
+};
+
+// What a browser shows of a folder, apart from any widget.
+namespace FolderListing {
+
+// Every entry of the folder, hidden ones and every kind included, folders first, then names
+// without regard to case. A folder that does not exist is listed as the home folder; one that
+// cannot be read lists nothing.
+QVector<ListingRow> list(const QString &folder);
+void sort(QVector<ListingRow> &rows);
+// The up button is shown for a folder other than the top one, once the top one is known.
+bool upButtonVisible(const QString &nativePath, const QString &initialDir);
+// Where the browsers start: the stored folder resolved against the first root, or the home
+// folder when none is stored. firstRoot receives the native path of the first root.
+QString startFolder(const std::optional<QString> &stored, QString *firstRoot);
+// The folder one level up (the folder itself at the root).
+QString parentOf(const QString &folder);
+
+}

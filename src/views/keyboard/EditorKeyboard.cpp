@@ -1,0 +1,103 @@
+#include "EditorKeyboard.h"
+
+#include "components/keyboard/Input.h"
+#include "components/keyboard/KeyboardClient.h"
+#include "platform/EventServices.h"
+#include "platform/SoftKeyboard.h"
+#include "views/EditorDialogs.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+
+using KeyboardRules::Keyboard;
+
+EditorKeyboard::EditorKeyboard(QObject *owner, EditorDialogs &dialogs, Hooks hooks, bool &skbIsOpen,
+                               bool &skbIsOpenFirst)
+    : QObject(owner), m_dialogs(dialogs), m_hooks(std::move(hooks)), skbIsOpen(skbIsOpen), skbIsOpenFirst(skbIsOpenFirst)
+{
+    // The search pop-ups take their fields' keyboards with them.
+    for (const char *name : {"myAlertRech", "myAlertRepl"})
+        if (PopUp *popUp = dialogs.dialog(name)) connect(popUp, &PopUp::closed, this, &EditorKeyboard::skbDeact);
+}
+
+void EditorKeyboard::listen(KeyboardClient *control)
+{
+    connect(control, &KeyboardClient::softKeyboardActivate, this, &EditorKeyboard::skbAct);
+    connect(control, &KeyboardClient::customSoftKeyboardActivate, this, &EditorKeyboard::customSkbAct);
+    connect(control, &KeyboardClient::softKeyboardDeactivate, this, &EditorKeyboard::skbDeact);
+}
+
+double EditorKeyboard::keyboardHeight() const
+{
+    if (m_keyboard == Keyboard::System) return SystemKeyboard::current().height;
+    if (m_keyboard == Keyboard::Custom) return m_customHeight;
+    return 0;
+}
+
+void EditorKeyboard::setKeyboard(Keyboard keyboard)
+{
+    m_keyboard = keyboard;
+    emit layoutChanged();
+}
+
+void EditorKeyboard::resized()
+{
+    // With the code keyboard open, its owner asks for the new size: the third height follows it.
+    setKeyboard(Input::isNative && SystemKeyboard::current().height > 0 ? Keyboard::System : Keyboard::None);
+}
+
+void EditorKeyboard::skbAct()
+{
+    if (!Input::isNative) return; // the system keyboard was refused
+    skbIsOpenFirst = true;
+    skbIsOpen = true;
+    setKeyboard(Keyboard::System);
+}
+
+void EditorKeyboard::customSkbAct(int, int height)
+{
+    skbIsOpen = true;
+    m_customHeight = height;
+    setKeyboard(Keyboard::Custom);
+}
+
+void EditorKeyboard::skbDeact()
+{
+    if (Input::isNative) skbIsOpen = false;
+    else callLater(this, [this] { skbIsOpen = false; });
+    setKeyboard(Keyboard::None);
+    callLater(this, [this] { callLater(this, [this] { emit keyboardClosed(); }); });
+}
+
+QSet<QString> EditorKeyboard::openDialogs() const
+{
+    QSet<QString> open;
+    // The first view's menu is held open unseen until consent is asked: it is no dialog on screen.
+    for (PopUp *popUp : m_dialogs.all())
+        if (popUp->isOpen() && popUp->isShownWhenOpen()) open << popUp->objectName();
+    return open;
+}
+
+bool EditorKeyboard::downHandler(QKeyEvent *event)
+{
+    const int key = event->key();
+    if (key == Qt::Key_Menu || key == Qt::Key_F10) {
+        const KeyboardRules::MenuAction action = KeyboardRules::menu(openDialogs());
+        if (action.closeMenu) {
+            m_hooks.closeDialog(m_dialogs.myAlert()->objectName());
+        } else {
+            if (QWidget *focused = QApplication::focusWidget()) focused->clearFocus();
+            for (const QString &name : action.close) m_hooks.closeDialog(name);
+            m_hooks.openMenu();
+        }
+        // On the desktop the Menu key has nothing else to do; taking it keeps it from reaching
+        // the view again through the focused control's parents.
+        return true;
+    }
+    if (key == Qt::Key_Escape || key == Qt::Key_Back) {
+        const QStringList close = KeyboardRules::back(openDialogs(), !Input::isNative && skbIsOpen);
+        for (const QString &name : close) m_hooks.closeDialog(name);
+        return !close.isEmpty();
+    }
+    return false;
+}

@@ -1,0 +1,58 @@
+#pragma once
+#include "views/keyboard/KeyboardRules.h"
+
+#include <QObject>
+#include <functional>
+
+class EditorDialogs;
+class KeyboardClient;
+class QKeyEvent;
+
+// The editor view's device keys and keyboards: Back and Menu over its dialogs, and which
+// keyboard is open for one of its text controls, so that the text area stays above it.
+class EditorKeyboard : public QObject
+{
+    Q_OBJECT
+public:
+    // The view's hooks: how a dialog is closed by a key (a prompt may have its own way), and how
+    // its menu opens. skbIsOpen and skbIsOpenFirst are the view's flags, kept up to date here.
+    struct Hooks
+    {
+        std::function<void(const QString &name)> closeDialog;
+        std::function<void()> openMenu;
+    };
+    EditorKeyboard(QObject *owner, EditorDialogs &dialogs, Hooks hooks, bool &skbIsOpen, bool &skbIsOpenFirst);
+
+    // Follows the keyboards of one of the view's text controls.
+    void listen(KeyboardClient *control);
+
+    KeyboardRules::Keyboard keyboard() const { return m_keyboard; }
+    // The height the open keyboard takes: the system's area, or the code keyboard's report.
+    double keyboardHeight() const;
+
+    // The view was resized: the banner's height, or the system keyboard's when it is up.
+    void resized();
+    // Back and Menu; true when the key was handled here.
+    bool downHandler(QKeyEvent *event);
+
+    void skbAct();
+    void customSkbAct(int width, int height);
+    void skbDeact();
+
+signals:
+    // The text area's height is to be set again.
+    void layoutChanged();
+    // Two deferred calls after a keyboard closed: the completion pop-up is placed again.
+    void keyboardClosed();
+
+private:
+    void setKeyboard(KeyboardRules::Keyboard keyboard);
+    QSet<QString> openDialogs() const;
+
+    EditorDialogs &m_dialogs;
+    Hooks m_hooks;
+    bool &skbIsOpen;      // a keyboard is open for one of the view's controls
+    bool &skbIsOpenFirst; // the system keyboard has been open at least once in this view
+    KeyboardRules::Keyboard m_keyboard = KeyboardRules::Keyboard::None;
+    int m_customHeight = 0;
+};

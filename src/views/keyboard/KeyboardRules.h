@@ -1,0 +1,33 @@
+#pragma once
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+// The editor view's rules for the device keys and the keyboards, apart from any widget.
+namespace KeyboardRules {
+
+// Which keyboard the text area stays above.
+enum class Keyboard { None, System, Custom };
+
+// The text area's height. navigator: the tab navigator's height, bar: its action bar's, banner:
+// the banner band's; keyboard: the height the keyboard takes (the system's area, or what the
+// code keyboard reports in device pixels, divided by pixelRatio, the device pixels per layout
+// unit). Whatever a keyboard reports, the area stays between 0 and the room it has.
+int textAreaHeight(Keyboard keyboard, int navigator, int bar, int banner, double keyboardHeight, double pixelRatio = 1);
+
+// The view's dialogs in the order the Back key closes them.
+const QStringList &dialogOrder();
+
+// Back: the open dialogs to close, in the table's order; none while the code keyboard is up
+// (the control that owns it takes the key), and none when nothing is open.
+QStringList back(const QSet<QString> &open, bool customKeyboardUp);
+
+// Menu: the menu closes when it is open; otherwise every other open dialog closes and the menu opens.
+struct MenuAction
+{
+    bool closeMenu = false;
+    QStringList close;
+};
+MenuAction menu(const QSet<QString> &open);
+
+}

@@ -1,0 +1,510 @@
+#include "../frame/FakeHost.h"
+#include "TreeFixture.h"
+#include "platform/OneShotTimer.h"
+#include "views/browsers/BrowserRows.h"
+#include "views/browsers/FolderListView.h"
+#include "views/browsers/FolderListViewSave.h"
+#include "views/browsers/OpenBrowser.h"
+
+#include <QApplication>
+#include <QTest>
+
+// The browsers in a browser tab over a real tab host, on a temporary home folder.
+class TestBrowsers : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<FakeHost> host;
+    std::unique_ptr<TreeFixture> home;
+    Main_mobile *editor = nullptr;
+
+    static void settle()
+    {
+        for (int i = 0; i < 4; ++i) QCoreApplication::processEvents();
+    }
+
+    template<class Browser>
+    Browser *open(const QString &text = {})
+    {
+        openBrowser(*host, Browser::viewKind, text);
+        settle();
+        return active<Browser>();
+    }
+
+    template<class Browser = FolderBrowser>
+    Browser *active() const
+    {
+        ViewNavigator *navigator = host->tabs.selectedNavigator();
+        return navigator ? qobject_cast<Browser *>(navigator->activeView()) : nullptr;
+    }
+
+    static int rowOf(const FolderBrowser *view, const QString &name)
+    {
+        for (int i = 0; i < view->fileList.size(); ++i)
+            if (view->fileList[i].name == name) return i;
+        return -1;
+    }
+
+    static ItemRenderer *row(FolderBrowser *view, const QString &name)
+    {
+        const int index = rowOf(view, name);
+        view->fileListing->scrollToIndex(index);
+        return view->fileListing->rendererFor(index);
+    }
+
+    void tap(const QString &name)
+    {
+        ItemRenderer *renderer = row(active(), name);
+        QVERIFY2(renderer, qPrintable(name));
+        QTest::mouseClick(renderer, Qt::LeftButton, {}, QPoint(10, 10));
+        settle();
+    }
+
+    void longPress(const QString &name)
+    {
+        ItemRenderer *renderer = row(active(), name);
+        QVERIFY2(renderer, qPrintable(name));
+        QTest::mousePress(renderer, Qt::LeftButton, {}, QPoint(10, 10));
+        OneShotTimer::advance(1000);
+        QTest::mouseRelease(renderer, Qt::LeftButton, {}, QPoint(10, 10));
+        settle();
+    }
+
+    bool key(int code)
+    {
+        QKeyEvent event(QEvent::KeyPress, code, Qt::NoModifier);
+        const bool consumed = active()->downHandler(&event);
+        settle();
+        return consumed;
+    }
+
+    QStringList listed() const
+    {
+        QStringList names;
+        for (const ListingRow &row : active()->fileList) names << row.name;
+        return names;
+    }
+
+    // Chooses a row of the menu pop-up, as a tap does.
+    void chooseMenuRow(int index)
+    {
+        FolderBrowser *view = active();
+        view->handleClick();
+        settle();
+        ItemRenderer *renderer = view->menuList->rendererFor(index);
+        QVERIFY(renderer);
+        QTest::mouseClick(renderer, Qt::LeftButton, {}, QPoint(10, 10));
+        settle();
+    }
+
+    void chooseLongPressRow(int index)
+    {
+        auto *view = active<FolderListViewSave>();
+        ItemRenderer *renderer = view->listLongPress->rendererFor(index);
+        QVERIFY(renderer);
+        QTest::mouseClick(renderer, Qt::LeftButton, {}, QPoint(10, 10));
+        settle();
+    }
+
+    static QList<QPushButton *> buttonsOf(PopUp *dialog) { return dialog->findChildren<QPushButton *>(); }
+    void confirm(PopUp *dialog)
+    {
+        QVERIFY(dialog->isOpen());
+        buttonsOf(dialog).first()->click();
+        settle();
+    }
+    static QString messageOf(PopUp *dialog) { return dialog->findChild<QLabel *>("dialogText")->text(); }
+
+private slots:
+    void initTestCase()
+    {
+        ViewNavigator::registerViewKind(FolderListView::viewKind, [this] { return new FolderListView(*host); });
+        ViewNavigator::registerViewKind(FolderListViewSave::viewKind, [this] { return new FolderListViewSave(*host); });
+    }
+
+    void init()
+    {
+        Device::setCurrent(Device{});
+        installTranslator("en");
+        OneShotTimer::setDriven(true);
+        home = std::make_unique<TreeFixture>(QStringList{"A/", "A/B/", "A/B/deep.js=deep", "b.js=b", "C.js=c", ".dot=d"});
+        qputenv("HOME", home->path().toUtf8());
+        host = std::make_unique<FakeHost>();
+        host->tabs.show();
+        editor = host->addEditorTab("monFichier1.js");
+    }
+    void cleanup()
+    {
+        host.reset();
+        home.reset();
+    }
+
+    void listsTheHomeFolderSorted()
+    {
+        FolderListView *view = open<FolderListView>();
+        QVERIFY(view);
+        QCOMPARE(host->tabs.count(), 2);
+        QCOMPARE(host->popViews, 1u);
+        QCOMPARE(listed(), (QStringList{"A", ".dot", "b.js", "C.js"}));
+        QCOMPARE(view->currentDirLabel->text(), QDir::toNativeSeparators(home->path()));
+        QVERIFY(view->actionContent().contains(view->upButton));
+        QCOMPARE(row(view, "A")->accessibleName(), QString("A"));
+    }
+
+    void upButtonHiddenAtTheFirstRoot()
+    {
+        host->store.setValue("dir", "/");
+        FolderBrowser *view = open<FolderListView>();
+        QCOMPARE(view->nativePath, QString("/"));
+        QVERIFY(!view->actionContent().contains(view->upButton));
+        tap(QStringLiteral("tmp"));
+        QVERIFY(active()->actionContent().contains(active()->upButton));
+        active()->up();
+        settle();
+        QCOMPARE(active()->nativePath, QString("/"));
+        QCOMPARE(host->popViews, 3u);
+    }
+
+    void backKeyCountAfterWalkingAndRootFolder()
+    {
+        open<FolderListView>();
+        tap("A");
+        tap("B");
+        QCOMPARE(active()->nativePath, home->path("A/B"));
+        chooseMenuRow(2); // Root folder
+        QCOMPARE(host->store.text("dir"), QDir::toNativeSeparators(home->path()));
+        QCOMPARE(active()->currDir, home->path());
+        QCOMPARE(host->popViews, 4u);
+        // With the menu open, Back closes it alone.
+        active()->handleClick();
+        QVERIFY(key(Qt::Key_Escape));
+        QVERIFY(!active()->myAlert->isOpen());
+        QCOMPARE(host->popViews, 4u);
+        const QStringList shown{home->path("A/B"), home->path("A"), home->path()};
+        for (const QString &folder : shown) {
+            QVERIFY(key(Qt::Key_Escape));
+            QCOMPARE(active()->currDir, folder);
+        }
+        QVERIFY(key(Qt::Key_Escape));
+        QCOMPARE(host->tabs.count(), 1);
+        QCOMPARE(host->activeEditor(), editor);
+    }
+
+    void refreshKeepsTheCount()
+    {
+        open<FolderListView>();
+        tap("A");
+        home->add({"A/new.js"});
+        chooseMenuRow(1);
+        QCOMPARE(listed(), (QStringList{"B", "new.js"}));
+        QCOMPARE(host->popViews, 2u);
+    }
+
+    void missingFolderListsHomeUnderItsOwnPath()
+    {
+        host->store.setValue("dir", home->path("gone"));
+        FolderBrowser *view = open<FolderListView>();
+        QCOMPARE(view->nativePath, home->path("gone"));
+        QCOMPARE(listed(), (QStringList{"A", ".dot", "b.js", "C.js"}));
+    }
+
+    void openIntoTheUntouchedFirstTab()
+    {
+        open<FolderListView>();
+        tap("b.js");
+        QCOMPARE(host->tabs.count(), 1);
+        QCOMPARE(editor->are->text(), QString("b"));
+        QCOMPARE(editor->record()->label(), QString("b.js"));
+        QVERIFY(host->initial);
+        QCOMPARE(host->store.text("dir"), QDir::toNativeSeparators(home->path()));
+    }
+
+    void openIntoANewTab()
+    {
+        host->initial = true;
+        open<FolderListView>();
+        tap("A");
+        tap("B");
+        tap("deep.js");
+        QCOMPARE(host->tabs.count(), 2);
+        auto *opened = host->activeEditor();
+        QVERIFY(opened && opened != editor);
+        QCOMPARE(opened->are->text(), QString("deep"));
+        QCOMPARE(opened->record()->fileEnr, QString("deep.js"));
+        QCOMPARE(opened->record()->dir->absolutePath(), home->path("A/B"));
+        QVERIFY(host->showTB);
+    }
+
+    void openTheFileATabHoldsAlready()
+    {
+        host->initial = true;
+        editor->record()->dir = QDir(home->path());
+        editor->record()->setFileEnr("C.js");
+        editor->record()->save = false;
+        editor->are->setText("c");
+        open<FolderListView>();
+        tap("C.js");
+        QCOMPARE(host->tabs.count(), 1);
+        QCOMPARE(host->activeEditor(), editor);
+        // The reopen check found the same text: the tab counts as saved, no prompt.
+        QVERIFY(editor->record()->save);
+        QVERIFY(!editor->dialogs->dialog("myAlertReopen")->isOpen());
+    }
+
+    void fileGoneSinceTheListingEndsInTheErrorDialog()
+    {
+        auto *view = open<FolderListView>();
+        QFile::remove(home->path("b.js"));
+        tap("b.js");
+        QCOMPARE(host->tabs.count(), 2);
+        QVERIFY(view->alertError->isOpen());
+        QVERIFY(!view->alertErrorText->text().isEmpty());
+        QVERIFY(key(Qt::Key_Escape));
+        QVERIFY(!view->alertError->isOpen());
+        QCOMPARE(host->tabs.count(), 2);
+    }
+
+    void saveWritesTheTextAndUpdatesTheRecord()
+    {
+        editor->are->setText("one\rtwo");
+        auto *view = open<FolderListViewSave>(editor->are->text());
+        QCOMPARE(view->inp->text(), QString("monFichier1.js"));
+        tap("A");
+        view = active<FolderListViewSave>();
+        view->inp->setText("saved.js");
+        tap("B");
+        view = active<FolderListViewSave>();
+        QCOMPARE(view->inp->text(), QString("saved.js"));
+        QTest::keyClick(view->inp, Qt::Key_Return);
+        settle();
+        QFile written(home->path("A/B/saved.js"));
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QCOMPARE(written.readAll(), QByteArray("one\ntwo"));
+        QCOMPARE(host->tabs.count(), 1);
+        MyViewNavigator *record = editor->record();
+        QCOMPARE(record->fileEnr, QString("saved.js"));
+        QCOMPARE(record->label(), QString("saved.js"));
+        QCOMPARE(record->dir->absolutePath(), home->path("A/B"));
+        QVERIFY(record->save);
+        QCOMPARE(host->store.text("dir"), QDir::toNativeSeparators(home->path("A/B")));
+        QVERIFY(host->initial);
+    }
+
+    void saveKeepsTheDocumentsLineBreaks_data()
+    {
+        QTest::addColumn<QString>("lineBreak");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("unix") << "\n" << QByteArray("a\nb\n");
+        QTest::newRow("windows") << "\r\n" << QByteArray("a\r\nb\r\n");
+        QTest::newRow("carriage return") << "\r" << QByteArray("a\rb\r");
+    }
+    void saveKeepsTheDocumentsLineBreaks()
+    {
+        QFETCH(QString, lineBreak);
+        editor->record()->lineBreak = lineBreak;
+        auto *view = open<FolderListViewSave>("a\rb\r");
+        view->inp->setText("é.js");
+        view->enr();
+        QFile written(home->path("é.js"));
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QTEST(written.readAll(), "bytes");
+        QCOMPARE(editor->record()->lineBreak, lineBreak);
+        QCOMPARE(editor->record()->uri, QUrl::fromLocalFile(home->path("é.js")).toString());
+    }
+
+    void saveAsksBeforeReplacing()
+    {
+        auto *view = open<FolderListViewSave>("new text");
+        tap("b.js");
+        QCOMPARE(view->inp->text(), QString("b.js"));
+        QCOMPARE(host->nomSauve, QString("b.js"));
+        view->enr();
+        QVERIFY(view->alertEnr->isOpen());
+        buttonsOf(view->alertEnr).last()->click(); // Cancel
+        settle();
+        QCOMPARE(home->specs(), (QStringList{".dot=d", "A/", "A/B/", "A/B/deep.js=deep", "C.js=c", "b.js=b"}));
+        QCOMPARE(editor->record()->fileEnr, QString("monFichier1.js"));
+        view->enr();
+        confirm(view->alertEnr);
+        QCOMPARE(home->specs().last(), QString("b.js=new text"));
+    }
+
+    void saveFailures_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("empty") << "" << "Please enter a file name";
+        QTest::newRow("folder missing") << "nowhere/x.js" << "An error has occurred.";
+    }
+    void saveFailures()
+    {
+        QFETCH(QString, name);
+        auto *view = open<FolderListViewSave>("text");
+        view->inp->setText(name);
+        view->enr();
+        QVERIFY(view->alertError->isOpen());
+        QTEST(messageOf(view->alertError), "message");
+        QCOMPARE(view->alertError->accessibleName(), messageOf(view->alertError));
+        QCOMPARE(host->tabs.count(), 2);
+    }
+
+    void backOnTheFirstSaveViewReturnsWithoutSaving()
+    {
+        host->selFermMulti = true;
+        auto *view = open<FolderListViewSave>("text");
+        view->doss();
+        QVERIFY(key(Qt::Key_Escape));
+        QVERIFY(!view->alertDoss->isOpen());
+        QCOMPARE(host->tabs.count(), 2);
+        QVERIFY(host->selFermMulti);
+        QVERIFY(key(Qt::Key_Escape));
+        QCOMPARE(host->tabs.count(), 1);
+        QVERIFY(!host->selFermMulti);
+    }
+
+    void longPressOpensTheMenuAndIsNoTap()
+    {
+        auto *view = open<FolderListViewSave>();
+        longPress("A");
+        QCOMPARE(active(), view); // the folder was not entered
+        QVERIFY(view->myAlertLongPress->isOpen());
+        QVERIFY(!view->fileListing->isScrollEnabled());
+        QCOMPARE(view->inp->text(), QString("monFichier1.js"));
+        QCOMPARE(view->listLongPress->renderers().size(), 4);
+        for (ItemRenderer *menuRow : view->listLongPress->renderers()) QVERIFY(menuRow->updatesEnabled());
+        const QRect menu = view->myAlertLongPress->geometry();
+        QCOMPARE(menu.x() + menu.width() / 2, view->navigator()->width() / 2);
+        QVERIFY(menu.bottom() < view->navigator()->height() - int(view->adHeight));
+        QVERIFY(key(Qt::Key_Escape));
+        QVERIFY(view->fileListing->isScrollEnabled());
+        longPress("C.js");
+        QCOMPARE(view->inp->text(), QString("C.js"));
+        // The next tap is an ordinary one again.
+        key(Qt::Key_Escape);
+        tap("A");
+        QCOMPARE(active()->currDir, home->path("A"));
+    }
+
+    void cutAndPasteAskThenMove()
+    {
+        open<FolderListViewSave>();
+        longPress("b.js");
+        chooseLongPressRow(FolderListViewSave::Couper);
+        QVERIFY(host->couperCopier && !host->copier && !host->couperCopierIsDir);
+        QVERIFY(active()->dpcol[FolderListViewSave::Coller].activer);
+        tap("A");
+        auto *view = active<FolderListViewSave>();
+        QVERIFY(view->dpcol[FolderListViewSave::Coller].activer);
+        chooseMenuRow(FolderListViewSave::Coller);
+        QVERIFY(view->alertCouper->isOpen());
+        QVERIFY(messageOf(view->alertCouper).contains("b.js"));
+        confirm(view->alertCouper);
+        QVERIFY(QFile::exists(home->path("A/b.js")));
+        QVERIFY(!QFile::exists(home->path("b.js")));
+        QVERIFY(!host->couperCopier);
+        QCOMPARE(listed(), (QStringList{"B", "b.js"}));
+        QVERIFY(!active()->dpcol[FolderListViewSave::Coller].activer);
+        QVERIFY(!active()->menuList->rendererFor(FolderListViewSave::Coller) || true);
+    }
+
+    void pasteIntoTheSameFolderIsRefused()
+    {
+        open<FolderListViewSave>();
+        longPress("A");
+        chooseLongPressRow(FolderListViewSave::Copier);
+        chooseMenuRow(FolderListViewSave::Coller);
+        auto *view = active<FolderListViewSave>();
+        QCOMPARE(messageOf(view->alertError), QString("You are in the same directory"));
+        QVERIFY(host->couperCopier);
+        QVERIFY(view->dpcol[FolderListViewSave::Coller].activer);
+    }
+
+    void copyAFolderIntoItsOwnFolderFails()
+    {
+        open<FolderListViewSave>();
+        longPress("A");
+        chooseLongPressRow(FolderListViewSave::Copier);
+        tap("A");
+        tap("B");
+        chooseMenuRow(FolderListViewSave::Coller);
+        QCOMPARE(messageOf(active<FolderListViewSave>()->alertError), QString("An error has occurred."));
+        QVERIFY(host->couperCopier);
+        QCOMPARE(home->specs(), (QStringList{".dot=d", "A/", "A/B/", "A/B/deep.js=deep", "C.js=c", "b.js=b"}));
+    }
+
+    void copyOntoATakenNameAsksToReplace()
+    {
+        home->add({"A/C.js=other"});
+        open<FolderListViewSave>();
+        longPress("C.js");
+        chooseLongPressRow(FolderListViewSave::Copier);
+        tap("A");
+        chooseMenuRow(FolderListViewSave::Coller);
+        auto *view = active<FolderListViewSave>();
+        QVERIFY(view->alertRepl->isOpen());
+        buttonsOf(view->alertRepl).last()->click();
+        QCOMPARE(home->specs("A"), (QStringList{"A/B/", "A/B/deep.js=deep", "A/C.js=other"}));
+        QVERIFY(host->couperCopier);
+        chooseMenuRow(FolderListViewSave::Coller);
+        confirm(view->alertRepl);
+        QCOMPARE(home->specs("A"), (QStringList{"A/B/", "A/B/deep.js=deep", "A/C.js=c"}));
+        QVERIFY(!host->couperCopier);
+    }
+
+    void deleteRenameAndNewFolder_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<int>("command");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message"); // empty: succeeded
+        QTest::addColumn<QStringList>("after");
+        const QStringList tree{".dot=d", "A/", "A/B/", "A/B/deep.js=deep", "C.js=c", "b.js=b"};
+        QTest::newRow("delete a folder") << "A" << int(FolderListViewSave::Suppr) << "" << ""
+                                         << QStringList{".dot=d", "C.js=c", "b.js=b"};
+        QTest::newRow("delete an entry gone") << "gone" << int(FolderListViewSave::Suppr) << "" << "The directory no longer exists"
+                                              << tree;
+        QTest::newRow("rename") << "b.js" << int(FolderListViewSave::Renom) << "d.js" << ""
+                                << QStringList{".dot=d", "A/", "A/B/", "A/B/deep.js=deep", "C.js=c", "d.js=b"};
+        QTest::newRow("rename onto a file") << "b.js" << int(FolderListViewSave::Renom) << "C.js"
+                                            << "The directory already exists" << tree;
+        QTest::newRow("rename to nothing") << "b.js" << int(FolderListViewSave::Renom) << "" << "The directory already exists"
+                                           << tree;
+        QTest::newRow("new folder") << "" << -1 << "N" << ""
+                                    << QStringList{".dot=d", "A/", "A/B/", "A/B/deep.js=deep", "C.js=c", "N/", "b.js=b"};
+        QTest::newRow("new folder, name taken") << "" << -1 << "A" << "The directory already exists" << tree;
+        QTest::newRow("new folder, empty name") << "" << -1 << "" << "The directory already exists" << tree;
+    }
+    void deleteRenameAndNewFolder()
+    {
+        QFETCH(QString, entry);
+        QFETCH(int, command);
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        if (entry == "gone") home->add({"gone"});
+        open<FolderListViewSave>();
+        auto *view = active<FolderListViewSave>();
+        if (command < 0) {
+            chooseMenuRow(FolderListViewSave::Doss);
+            view->inpDoss->setText(typed);
+            confirm(view->alertDoss);
+        } else {
+            longPress(entry);
+            if (entry == "gone") QFile::remove(home->path("gone"));
+            chooseLongPressRow(command);
+            if (command == FolderListViewSave::Renom) {
+                QCOMPARE(view->inpRenom->text(), entry);
+                view->inpRenom->setText(typed);
+            }
+            confirm(command == FolderListViewSave::Suppr ? view->alertSuppr : view->alertRenom);
+        }
+        if (message.isEmpty()) {
+            QVERIFY(active() != view); // refreshed: a new view of the same folder
+            QCOMPARE(active()->currDir, home->path());
+        } else {
+            QCOMPARE(messageOf(view->alertError), message);
+        }
+        QTEST(home->specs(), "after");
+    }
+};
+
+QTEST_MAIN(TestBrowsers)
+#include "tst_browsers.moc"

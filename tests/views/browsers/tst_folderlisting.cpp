@@ -1,0 +1,103 @@
+#include "TreeFixture.h"
+#include "views/browsers/FolderListing.h"
+
+#include <QTest>
+
+namespace {
+QStringList names(const QVector<ListingRow> &rows)
+{
+    QStringList result;
+    for (const ListingRow &row : rows) result << (row.num == 1 ? row.name + QLatin1Char('/') : row.name);
+    return result;
+}
+}
+
+class TestFolderListing : public QObject
+{
+    Q_OBJECT
+private slots:
+    void sortsFoldersFirstThenNamesWithoutCase_data()
+    {
+        QTest::addColumn<QStringList>("tree");
+        QTest::addColumn<QStringList>("listed");
+        QTest::newRow("case ignored") << QStringList{"C.js", "b.js", "a.js"} << QStringList{"a.js", "b.js", "C.js"};
+        QTest::newRow("folders first") << QStringList{"a.js", "z/", "B/"} << QStringList{"B/", "z/", "a.js"};
+        QTest::newRow("hidden listed") << QStringList{".git/", ".env", "main.js"} << QStringList{".git/", ".env", "main.js"};
+        QTest::newRow("every kind of file") << QStringList{"photo.png", "notes.txt", "x"}
+                                            << QStringList{"notes.txt", "photo.png", "x"};
+        QTest::newRow("odd names") << QStringList{"-rf", "a\nb", QString(255, QLatin1Char('n'))}
+                                   << QStringList{"-rf", "a\nb", QString(255, QLatin1Char('n'))};
+        QTest::newRow("links by what they name") << QStringList{"dir/", "to-dir->dir", "to-file->f", "f", "loose->gone"}
+                                                 << QStringList{"dir/", "to-dir/", "f", "loose", "to-file"};
+        QTest::newRow("empty") << QStringList{} << QStringList{};
+    }
+    void sortsFoldersFirstThenNamesWithoutCase()
+    {
+        QFETCH(QStringList, tree);
+        TreeFixture fixture(tree);
+        QTEST(names(FolderListing::list(fixture.path())), "listed");
+    }
+
+    void namesEqualApartFromCaseKeepOneOrder()
+    {
+        QVector<ListingRow> rows{{{}, 2, "a"}, {{}, 2, "A"}, {{}, 1, "b"}};
+        FolderListing::sort(rows);
+        QVector<ListingRow> again{{{}, 2, "A"}, {{}, 1, "b"}, {{}, 2, "a"}};
+        FolderListing::sort(again);
+        QCOMPARE(names(rows), names(again));
+        QCOMPARE(rows.first().name, QString("b"));
+    }
+
+    void missingFolderListsHome()
+    {
+        TreeFixture home({"in-home.js"});
+        qputenv("HOME", home.path().toUtf8());
+        QCOMPARE(names(FolderListing::list(home.path("gone/deeper"))), QStringList{"in-home.js"});
+    }
+
+    void unreadableFolderListsNothing()
+    {
+        TreeFixture fixture({"locked/secret.js"});
+        QFile::setPermissions(fixture.path("locked"), QFileDevice::WriteOwner);
+        if (QDir(fixture.path("locked")).isReadable()) QSKIP("permissions do not bind this user (root)");
+        QCOMPARE(FolderListing::list(fixture.path("locked")).size(), 0);
+        QFile::setPermissions(fixture.path("locked"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+
+    void upButton_data()
+    {
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("initialDir");
+        QTest::addColumn<bool>("visible");
+        QTest::newRow("first root") << "/" << "/" << false;
+        QTest::newRow("one level below") << "/home" << "/" << true;
+        QTest::newRow("top never set") << "/home" << "" << false;
+        QTest::newRow("nothing shown") << "" << "/" << false;
+        QTest::newRow("missing folder keeps its path") << "/no/such/folder" << "/" << true;
+    }
+    void upButton()
+    {
+        QFETCH(QString, shown);
+        QFETCH(QString, initialDir);
+        QTEST(FolderListing::upButtonVisible(shown, initialDir), "visible");
+    }
+
+    void parent_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("parent");
+        QTest::newRow("nested") << "/home/ana/code" << "/home/ana";
+        QTest::newRow("trailing slash") << "/home/ana/" << "/home";
+        QTest::newRow("below the root") << "/home" << "/";
+        QTest::newRow("the root") << "/" << "/";
+        QTest::newRow("gone") << "/no/such/folder" << "/no/such";
+    }
+    void parent()
+    {
+        QFETCH(QString, folder);
+        QTEST(FolderListing::parentOf(folder), "parent");
+    }
+};
+
+QTEST_GUILESS_MAIN(TestFolderListing)
+#include "tst_folderlisting.moc"
