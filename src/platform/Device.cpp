@@ -21,6 +21,12 @@ int Device::densityClass() const
     return 640;
 }
 
+bool Device::isFrenchLanguage(const QString &code)
+{
+    static const QRegularExpression separator(QStringLiteral("[_-]"));
+    return code.section(separator, 0, 0).compare(QLatin1String("fr"), Qt::CaseInsensitive) == 0;
+}
+
 bool Device::isSideways() const
 {
     return orientation == QLatin1String("rotatedLeft") || orientation == QLatin1String("rotatedRight");

@@ -11,7 +11,7 @@ class Device
 public:
     int dpi = 160;
     QString orientation = QStringLiteral("default"); // "default", "rotatedLeft", "rotatedRight", "upsideDown"
-    QString language;                                 // two-letter code, e.g. "fr"
+    QString language;                                 // language code, e.g. "fr" or "fr_CA"
     QString os = QStringLiteral("Linux");
     QSize screenSize{480, 854};                       // upright size in pixels
 
@@ -24,7 +24,10 @@ public:
     bool isSideways() const;
     // The window size for the current orientation: held sideways, width and height swap.
     QSize windowSize() const;
-    bool isFrench() const { return language == QLatin1String("fr"); }
+    // The one language rule: French for every text (and the translations, and the privacy page)
+    // when the primary code is "fr", as in "fr", "fr_FR" or "fr-CA"; English otherwise.
+    bool isFrench() const { return isFrenchLanguage(language); }
+    static bool isFrenchLanguage(const QString &code);
     bool isIPhone() const { return os.contains(QLatin1String("iPhone")); }
     void rotate();
 

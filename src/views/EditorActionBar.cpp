@@ -67,10 +67,9 @@ void EditorActionBar::setTitleLines(bool oneLine, const QString &name)
     // On two lines the name breaks in the middle, as a narrow bar has room for half a word.
     const int middle = int(name.size()) / 2;
     title->setText(oneLine ? name : name.left(middle) + "\n" + name.mid(middle));
-    QFont font = title->font();
-    font.setPixelSize(oneLine ? dp(20) : dp(15));
-    font.setBold(true);
-    title->setFont(font);
+    // Through the label's own style sheet: a font set on it is lost to the application's style
+    // sheet when the label moves into another tab's action bar.
+    title->setStyleSheet(QStringLiteral("font-weight: bold; font-size: %1px;").arg(oneLine ? dp(20) : dp(15)));
 }
 
 void EditorActionBar::setSearchFieldWidth(int width) { txtRech->setFixedWidth(dp(width)); }

@@ -26,7 +26,7 @@ EditorDialogs::EditorDialogs(QObject *owner, QWidget *host, const EditorStrings 
 
     list = new QListWidget(myAlert());
     list->setObjectName("list");
-    list->setAccessibleName("Menu");
+    list->setAccessibleName(strings.accMenu);
     list->setFrameShape(QFrame::NoFrame);
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
@@ -54,9 +54,44 @@ EditorDialogs::EditorDialogs(QObject *owner, QWidget *host, const EditorStrings 
     PopUp *reopen = dialog("myAlertReopen");
     reopenYes = dialogButton(strings.langOui, reopen);
     reopenNo = dialogButton(strings.langNon, reopen);
-    reopen->contentLayout()->addWidget(dialogText(strings.langReopen, reopen));
+    reopenText = dialogText(strings.langReopen, reopen);
+    reopen->contentLayout()->addWidget(reopenText);
     reopen->contentLayout()->addLayout(buttonRow({reopenYes, reopenNo}));
     connect(reopenNo, &QPushButton::clicked, reopen, &PopUp::close);
+
+    // The features that fill the other dialogs may name them more precisely (the completion
+    // list names its own).
+    const std::pair<const char *, QString> roles[]{
+        {"myAlert", strings.accMenu},          {"alertRech", strings.langNoResult},
+        {"myAlertFerm", strings.langApp},      {"myAlertReopen", strings.langReopen},
+        {"myAlertColo", strings.langColo},     {"myAlertBGC", strings.langNouvDef},
+        {"myAlertACP", strings.menuLabels.value(8)}, {"myAlertPerf", strings.langPerf},
+        {"myAlertKB", strings.menuLabels.value(10)}, {"myAlertLign", strings.langLigne},
+        {"myAlertRech", strings.accSearchField},
+        {"myAlertRepl", strings.accReplaceField},
+    };
+    for (const auto &[name, role] : roles) setAccessibleName(name, role);
+}
+
+void EditorDialogs::setAccessibleName(const QString &name, const QString &headingOrMessage)
+{
+    if (PopUp *popUp = dialog(name)) popUp->setAccessibleName(headingOrMessage);
+}
+
+void EditorDialogs::layOutTexts(int vpopLab, int gap, int hostWidth)
+{
+    for (const char *name : {"alertRech", "myAlertFerm", "myAlertReopen"}) {
+        PopUp *popUp = dialog(name);
+        popUp->contentLayout()->setSpacing(gap);
+        const QMargins margins = popUp->contentLayout()->contentsMargins();
+        // On a narrow screen the text takes what is left beside the dialog's margins, keeping a
+        // gap to the screen's edges.
+        const int room = hostWidth - margins.left() - margins.right() - 2 * gap;
+        const int width = room > 0 ? std::min(vpopLab, room) : vpopLab;
+        for (QLabel *text : {alertRechText, fermText, reopenText})
+            if (popUp->isAncestorOf(text)) text->setFixedWidth(std::max(0, width));
+        if (popUp->isOpen()) popUp->fitContent();
+    }
 }
 
 EditorDialogs::~EditorDialogs()

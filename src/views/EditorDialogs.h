@@ -36,6 +36,12 @@ public:
 
     // Opens a dialog with its own modality.
     void open(const QString &name);
+    // Names a dialog for screen readers: by its heading or message, in the current language (never
+    // by the identifier in the code). Each dialog starts with the name of its role.
+    void setAccessibleName(const QString &name, const QString &headingOrMessage);
+    // Lays the message texts out vpopLab wide (as far as the host's width allows) with the gap
+    // spacing: at start-up and whenever the device turns.
+    void layOutTexts(int vpopLab, int gap, int hostWidth);
 
     // The menu and its list.
     PopUp *myAlert() const { return dialog("myAlert"); }
@@ -46,6 +52,7 @@ public:
     // The close prompt and the reopen prompt.
     QLabel *fermText;
     QPushButton *fermYes, *fermNo, *fermCancel;
+    QLabel *reopenText;
     QPushButton *reopenYes, *reopenNo;
 
 private:

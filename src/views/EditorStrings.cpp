@@ -1,5 +1,7 @@
 #include "EditorStrings.h"
 
+#include "platform/Device.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QTranslator>
@@ -64,7 +66,9 @@ void installTranslator(const QString &language)
     static std::vector<std::unique_ptr<QTranslator>> installed;
     for (const auto &translator : installed) QCoreApplication::removeTranslator(translator.get());
     installed.clear();
-    const QString suffix = QStringLiteral("_%1.qm").arg(language);
+    // English is the source language; French is the only other, by the device's one rule.
+    if (!Device::isFrenchLanguage(language)) return;
+    const QString suffix = QStringLiteral("_fr.qm");
     const QDir folder(QStringLiteral(":/i18n"));
     for (const QString &name : folder.entryList({QLatin1Char('*') + suffix}, QDir::Files, QDir::Name)) {
         auto translator = std::make_unique<QTranslator>();

@@ -20,6 +20,6 @@ struct EditorStrings
     static EditorStrings load();
 };
 
-// Installs the translations of the device language: one file per feature unit, all named
-// "<unit>_<language>.qm" (none for English, the source language).
+// Installs the translations of a language code: for French ("fr", "fr_FR", "fr-CA"...) one file
+// per feature unit, each named "<unit>_fr.qm"; none for any other language (English, the source).
 void installTranslator(const QString &language);

@@ -56,6 +56,7 @@ void Main_mobile::comp()
     bar->setTitleLines(metrics.titleOnOneLine, strings.langTitre);
     bar->setSearchFieldWidth(int(metrics.langSearchSize));
     setCurrentState(m_state);
+    dialogs->layOutTexts(int(metrics.vpopLab), int(metrics.gap), m_host.tabHost().width());
 
     // Tab types a tab in the text area; in the other fields it moves the focus.
     are->setTabChangesFocus(false);
@@ -200,6 +201,7 @@ void Main_mobile::ucAc()
         langFerm = strings.langTab;
     }
     dialogs->fermText->setText(langFerm);
+    dialogs->setAccessibleName("myAlertFerm", langFerm);
     if (changed) refreshMenuList();
 }
 
@@ -219,6 +221,7 @@ void Main_mobile::showMessage(const QString &text)
 {
     langNoResult = text;
     dialogs->alertRechText->setText(text);
+    dialogs->setAccessibleName("alertRech", text);
     openCentred("alertRech");
 }
 
@@ -308,6 +311,7 @@ void Main_mobile::resizeHandler()
     bar->setTitleLines(metrics.titleOnOneLine, strings.langTitre);
     bar->setSearchFieldWidth(int(metrics.langSearchSize));
     if (settings) settings->resized();
+    dialogs->layOutTexts(int(metrics.vpopLab), int(metrics.gap), m_host.tabHost().width());
     for (PopUp *popUp : dialogs->openRecentred()) fitToRoom(popUp, dialogRoom());
     resPop();
     m_host.resizeHandler();

@@ -37,7 +37,7 @@ until_true '[ "$(clipboard_text)" = "const two = 2;" ]'
 xdotool key --window "$window" ctrl+End
 xdotool type --window "$window" --delay 5 " // not kept"
 menu_row 11 100
-xdotool mousemove --window "$window" 229 482 click 1
+xdotool mousemove --window "$window" 331 469 click 1
 until_true '[ "$(clipboard_text)" = "$(printf "let a = 1;\nlet b = 2;\n// edited")" ]'
 grep -q "not kept" "$home/docs/two.js" && { echo "an unsaved change reached the disk"; exit 1; }
 [ "$(cat "$home/docs/two.js")" = "const two = 2;" ] || { echo "two.js changed"; exit 1; }

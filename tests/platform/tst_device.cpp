@@ -68,6 +68,27 @@ private slots:
         QTEST(line.files, "files");
     }
 
+    void oneLanguageRule_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<bool>("french");
+        QTest::newRow("fr") << "fr" << true;
+        QTest::newRow("fr_FR") << "fr_FR" << true;
+        QTest::newRow("fr-CA") << "fr-CA" << true;
+        QTest::newRow("FR_be") << "FR_be" << true;
+        QTest::newRow("en") << "en" << false;
+        QTest::newRow("en_FR") << "en_FR" << false;
+        QTest::newRow("fra") << "fra" << false;
+        QTest::newRow("empty") << "" << false;
+    }
+    void oneLanguageRule()
+    {
+        QFETCH(QString, code);
+        Device device;
+        device.language = code;
+        QTEST(device.isFrench(), "french");
+    }
+
     void rotateSwapsWindow()
     {
         Device device;

@@ -21,6 +21,13 @@ class DocumentLegacy
 public:
     static constexpr const char *extensionId = "com.nativeExtensions.saf";
     static constexpr const char *refusedOnIOS = "Not supported on iOS";
+    // Folders of the device's shared storage that the storage offers by name; none of the
+    // operations the program uses takes them.
+    static constexpr const char *DCIM_DIRECTORY = "DCIM";
+    static constexpr const char *DCIM_CAMERA_DIRECTORY = "DCIM/Camera";
+    static constexpr const char *DOCUMENTS_DIRECTORY = "Documents";
+    static constexpr const char *DOWNLOADS_DIRECTORY = "Downloads";
+    static constexpr const char *PICTURES_DIRECTORY = "Pictures";
 
     static DocumentEventSource *extension();
 

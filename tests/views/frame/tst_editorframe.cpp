@@ -1,5 +1,6 @@
 #include "BuildSettings.h"
 #include "FakeHost.h"
+#include "platform/Metrics.h"
 #include "views/DialogPlacement.h"
 
 #include <QApplication>
@@ -173,6 +174,9 @@ private slots:
         const QString notRequired = R"({"message":"Privacy options form is not required. No form."})";
         QTest::newRow("english") << "en" << notRequired << "https://kordane.app/privacy_policy/Kordane/";
         QTest::newRow("french") << "fr" << notRequired << "https://kordane.app/privacy_policy/Kordane/fr/";
+        QTest::newRow("french of France") << "fr_FR" << notRequired << "https://kordane.app/privacy_policy/Kordane/fr/";
+        QTest::newRow("french of Canada") << "fr-CA" << notRequired << "https://kordane.app/privacy_policy/Kordane/fr/";
+        QTest::newRow("english of Britain") << "en_GB" << notRequired << "https://kordane.app/privacy_policy/Kordane/";
         QTest::newRow("other error") << "en" << R"({"message":"Network unreachable"})" << "";
     }
     void privacyRowOpensThePageWhenTheFormIsNotRequired()
@@ -223,6 +227,73 @@ private slots:
             QCOMPARE(popUp->isModal(), frame.modal);
             popUp->close();
         }
+    }
+
+    // Screen readers read a dialog's heading or message, in the current language.
+    void dialogsAreNamedByTheirTexts_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("en") << "en";
+        QTest::newRow("fr") << "fr";
+    }
+    void dialogsAreNamedByTheirTexts()
+    {
+        QFETCH(QString, language);
+        installTranslator(language);
+        Main_mobile *first = host->addEditorTab();
+        Main_mobile *view = host->addEditorTab();
+        QCoreApplication::processEvents();
+        for (const auto &frame : EditorDialogs::frames()) {
+            const QString name = view->dialogs->dialog(frame.name)->accessibleName();
+            QVERIFY2(!name.isEmpty() && name != frame.name, frame.name);
+        }
+        QCOMPARE(view->dialogs->dialog("myAlertReopen")->accessibleName(), view->strings.langReopen);
+        view->ucAc();
+        QCOMPARE(view->dialogs->dialog("myAlertFerm")->accessibleName(), view->langFerm);
+        view->showMessage(view->strings.langErrSyntax);
+        QCOMPARE(view->dialogs->dialog("alertRech")->accessibleName(), view->strings.langErrSyntax);
+        if (language == "fr") QCOMPARE(view->dialogs->dialog("alertRech")->accessibleName(), QString("Erreur de syntaxe"));
+        installTranslator("en");
+        Q_UNUSED(first);
+    }
+
+    // Messages are laid out vpopLab wide (within the screen) with the gap spacing; the title is
+    // bold in every tab's action bar.
+    void messagesAndTitleFollowTheDevice_data()
+    {
+        QTest::addColumn<int>("dpi");
+        QTest::addColumn<QString>("orientation");
+        QTest::addColumn<QSize>("screen");
+        QTest::newRow("160 dpi upright") << 160 << "default" << QSize(480, 854);
+        QTest::newRow("160 dpi sideways") << 160 << "rotatedLeft" << QSize(854, 480);
+        QTest::newRow("320 dpi upright") << 320 << "default" << QSize(1080, 1920);
+    }
+    void messagesAndTitleFollowTheDevice()
+    {
+        QFETCH(int, dpi);
+        QFETCH(QString, orientation);
+        QFETCH(QSize, screen);
+        Device device;
+        device.dpi = dpi;
+        device.orientation = orientation;
+        Device::setCurrent(device);
+        host->tabs.resize(screen);
+        // The application's style sheet colours the title: it must not take its font away.
+        qApp->setStyleSheet("#actionBar QLabel#title { color: white; }");
+        Main_mobile *first = host->addEditorTab();
+        Main_mobile *view = host->addEditorTab();
+        QCoreApplication::processEvents();
+        const EditorMetrics metrics = EditorMetrics::forDevice(device);
+        for (Main_mobile *each : {first, view}) {
+            for (QLabel *text : {each->dialogs->fermText, each->dialogs->alertRechText, each->dialogs->reopenText}) {
+                const int room = screen.width() - 2 * dp(16) - 2 * int(metrics.gap);
+                QCOMPARE(text->width(), std::min(int(metrics.vpopLab), room));
+            }
+            QCOMPARE(each->dialogs->dialog("myAlertFerm")->contentLayout()->spacing(), int(metrics.gap));
+            each->bar->title->ensurePolished();
+            QVERIFY(each->bar->title->font().bold());
+        }
+        qApp->setStyleSheet({});
     }
 
     void outsidePressClosesTheMenu()
@@ -298,9 +369,17 @@ private slots:
         QCOMPARE(ranges[1].format.foreground().color(), QColor(0xFFFF00));
     }
 
+    void frenchTexts_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("fr") << "fr";
+        QTest::newRow("fr_FR") << "fr_FR";
+        QTest::newRow("fr-CA") << "fr-CA";
+    }
     void frenchTexts()
     {
-        installTranslator("fr");
+        QFETCH(QString, language);
+        installTranslator(language);
         Main_mobile *view = host->addEditorTab();
         QCOMPARE(view->dialogs->list->item(0)->text(), QString("Nouveau Fichier"));
         QCOMPARE(view->dialogs->list->item(3)->text(), QString("Enregistrer sous..."));
