@@ -16,9 +16,15 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <limits>
+
 Main::Main(const MainPaths &paths)
     : vn1(new MyViewNavigator), fadeEffect(new FadeEffect(this)), m_so(paths.settings),
-      m_viewState(paths.viewState), m_tabHost(new TabHost(this)),
+      m_viewState(paths.viewState),
+      m_journal([this] { return journalCapture(); }, m_journalTimer, m_journalThread,
+                [this](const QString &reason) { journalFailed(reason); }),
+      m_tabHost(new TabHost(this)),
       m_lifecycle(new ApplicationLifecycle(this, QStringLiteral("kordaneuri")))
 {
     if (!m_so.refusal().isEmpty())
@@ -31,7 +37,13 @@ Main::Main(const MainPaths &paths)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_tabHost);
-    ViewNavigator::registerViewKind(Main_mobile::viewKind, [this] { return new Main_mobile(*this); });
+    ViewNavigator::registerViewKind(Main_mobile::viewKind, [this] {
+        auto *view = new Main_mobile(*this);
+        connect(view, &Main_mobile::snapshotChanged, &m_journalHooks, [this] { m_journal.changed(); });
+        return view;
+    });
+    connect(m_tabHost, &TabHost::tabsChanged, &m_journalHooks, [this] { m_journal.changed(); });
+    connect(m_tabHost, &TabHost::selectedIndexChanged, &m_journalHooks, [this] { m_journal.changed(); });
     ViewNavigator::registerViewKind(FolderListView::viewKind, [this] { return new FolderListView(*this); });
     ViewNavigator::registerViewKind(FolderListViewSave::viewKind, [this] { return new FolderListViewSave(*this); });
     vn1->setFileEnr(nom);
@@ -69,7 +81,8 @@ void Main::initializeHandler()
 void Main::restoreTabs()
 {
     m_viewState.load();
-    const QVariantList stacks = m_viewState.property("navigatorState").toMap().value("tabs").toList();
+    const QVariantMap state = m_viewState.property("navigatorState").toMap();
+    const QVariantList stacks = state.value("tabs").toList();
     const int existing = m_tabHost->count();
     int visited = 0;
     std::vector<std::pair<MyViewNavigator *, QVariantMap>> restored;
@@ -82,9 +95,14 @@ void Main::restoreTabs()
     if (visited == 0) return;
     initial = true;
     scrollVal = ScrollingTabBarSkin::ToSelected;
-    const int selected = m_so.integer("selectedIndex").value_or(0);
+    // Written with the tabs when the journal wrote them; the settings keep those of the last
+    // trip to the background, which may be older.
+    const int selected = state.contains("selectedIndex") ? state.value("selectedIndex").toInt()
+                                                         : m_so.integer("selectedIndex").value_or(0);
     m_tabHost->setSelectedIndex(selected >= 0 && selected < m_tabHost->count() ? selected : 0);
-    numFich = std::max(1u, m_so.unsignedValue("numFich").value_or(1));
+    const qlonglong counter = state.contains("numFich") ? state.value("numFich").toLongLong()
+                                                        : m_so.unsignedValue("numFich").value_or(1);
+    numFich = quint32(std::clamp<qlonglong>(counter, 1, std::numeric_limits<quint32>::max()));
     if (m_tabHost->count() > 1) showTB = true;
     // Each editor tab takes back its saved stack: its views are rebuilt with their saved data.
     for (const auto &[record, stack] : restored) record->rebuild(stack);
@@ -165,11 +183,37 @@ void Main::onDeactiv()
     if (hasExit || !initial) return;
     // The selection and the counter go first: the saved tabs, written last, are what a restart
     // looks for, and the program may be killed at any moment after going to the background.
-    m_so.setValue("selectedIndex", activeEditor() ? m_tabHost->selectedIndex() : selInd);
+    const QVariantMap state = navigatorState(ViewNavigator::ViewData::Kept);
+    m_so.setValue("selectedIndex", state.value("selectedIndex"));
     m_so.setValue("numFich", numFich);
     m_so.flush();
-    m_viewState.setProperty("navigatorState", m_tabHost->exportState());
+    m_viewState.setProperty("navigatorState", state);
     if (!m_viewState.save()) qWarning("kordane: the open tabs could not be saved to %s", qPrintable(m_viewState.filePath()));
+    // Newer than anything the journal still holds.
+    m_journal.drop();
+}
+
+QVariantMap Main::navigatorState(ViewNavigator::ViewData which) const
+{
+    QVariantMap state = m_tabHost->exportState(which);
+    state["selectedIndex"] = activeEditor() ? m_tabHost->selectedIndex() : selInd;
+    state["numFich"] = numFich;
+    return state;
+}
+
+std::optional<StateJournal::Write> Main::journalCapture()
+{
+    // As for a trip to the background: nothing before the user did anything, nothing once leaving.
+    if (hasExit || !initial) return std::nullopt;
+    m_viewState.setProperty("navigatorState", navigatorState(ViewNavigator::ViewData::Live));
+    return [capture = m_viewState.capture()] { return capture.write(); };
+}
+
+void Main::journalFailed(const QString &reason)
+{
+    if (Main_mobile *editor = activeEditor())
+        editor->showMessage(QCoreApplication::translate("Main", "Your tabs cannot be kept for the next start (%1).")
+                                .arg(reason));
 }
 
 Main_mobile *Main::activeEditor() const
@@ -265,11 +309,13 @@ void Main::reOpenFileSAF(MyViewNavigator &tab, const QString &address)
 void Main::onRead(const DocumentEvent &event)
 {
     if (Main_mobile *editor = activeEditor()) editor->documents->onRead(event);
+    m_journal.changed();
 }
 
 void Main::onEdit(const DocumentEvent &event)
 {
     if (Main_mobile *editor = activeEditor()) editor->documents->onEdit(event);
+    m_journal.changed(); // the document record took the new address and the saved mark
 }
 
 void Main::scrollToSel()
@@ -321,6 +367,7 @@ void Main::removeDocumentTab(int index)
 void Main::exitProgram()
 {
     hasExit = true;
+    m_journal.drop();
     m_viewState.clear();
     m_lifecycle->exit();
 }
@@ -343,6 +390,9 @@ void Main::downHandler(QKeyEvent *event)
 
 bool Main::eventFilter(QObject *watched, QEvent *event)
 {
+    const bool input = event->type() == QEvent::KeyPress || event->type() == QEvent::MouseButtonRelease;
+    // Commands change the document records (a save sets the saved mark) without telling anyone.
+    if (input && watched->isWidgetType()) m_journal.changed();
     if (event->type() == QEvent::KeyPress && watched->isWidgetType()
         && static_cast<QWidget *>(watched)->window() == this) {
         auto *key = static_cast<QKeyEvent *>(event);

@@ -5,6 +5,7 @@
 #include "platform/FadeEffect.h"
 #include "platform/SettingsStore.h"
 #include "platform/TabHost.h"
+#include "platform/state/StateJournal.h"
 #include "platform/state/ViewStateStore.h"
 #include "skins/ScrollingTabBarSkin.h"
 #include "views/EditorHost.h"
@@ -89,9 +90,20 @@ private:
     void restoreTabs();
     MyViewNavigator *restoreTab(int index, const QString &kind, const QVariantMap &data);
     void onElementAdd();
+    // The saved tabs, with the selected tab and the name counter, which travel with them.
+    QVariantMap navigatorState(ViewNavigator::ViewData which) const;
+    std::optional<StateJournal::Write> journalCapture();
+    void journalFailed(const QString &reason);
 
     SettingsStore m_so;
     ViewStateStore m_viewState;
+    JournalTimer m_journalTimer;
+    // The thread is made after the journal and so ends first: no answer reaches a journal gone.
+    StateJournal m_journal;
+    JournalThread m_journalThread;
+    // The receiver of the changes the journal is told of. Made last, it goes first, before the
+    // views are destroyed with the window: their last signals never reach a journal gone.
+    QObject m_journalHooks;
     TabHost *m_tabHost;
     ApplicationLifecycle *m_lifecycle;
     BannerPlacement m_banner;

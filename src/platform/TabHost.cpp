@@ -97,9 +97,13 @@ void TabHost::addTab(ViewNavigator *navigator)
     button->setObjectName("tabButton");
     m_buttons.addButton(button);
     m_rowLayout->addWidget(button);
-    connect(navigator, &ViewNavigator::labelChanged, this, [this, navigator] { refreshButton(indexOf(navigator)); });
+    connect(navigator, &ViewNavigator::labelChanged, this, [this, navigator] {
+        refreshButton(indexOf(navigator));
+        emit tabsChanged();
+    });
     refreshButton(count() - 1);
     if (m_selected < 0) setSelectedIndex(0);
+    emit tabsChanged();
 }
 
 void TabHost::removeTab(int index)
@@ -117,6 +121,7 @@ void TabHost::removeTab(int index)
     m_pages->removeWidget(removed);
     m_navigators.erase(m_navigators.begin() + index);
     removed->deleteLater();
+    emit tabsChanged();
     if (count() == 0) {
         m_selected = -1;
         return;
@@ -157,10 +162,10 @@ void TabHost::setActive(bool active)
     if (ViewNavigator *selected = selectedNavigator()) selected->setActive(active);
 }
 
-QVariantMap TabHost::exportState() const
+QVariantMap TabHost::exportState(ViewNavigator::ViewData which) const
 {
     QVariantList tabs;
-    for (const ViewNavigator *navigator : m_navigators) tabs << navigator->exportState();
+    for (const ViewNavigator *navigator : m_navigators) tabs << navigator->exportState(which);
     return {{"tabs", tabs}};
 }
 

@@ -44,10 +44,12 @@ public:
     bool isActive() const { return m_active; }
 
     // The saved tabs: {"tabs": [saved stack of each navigator, in tab order]}.
-    QVariantMap exportState() const;
+    QVariantMap exportState(ViewNavigator::ViewData which = ViewNavigator::ViewData::Kept) const;
 
 signals:
     void selectedIndexChanged(int index);
+    // A tab was added or removed, or a tab's label changed.
+    void tabsChanged();
     void tabBarHeightMeasured(int height);
     // After every layout pass of the tab bar's row.
     void tabBarLayoutDone();

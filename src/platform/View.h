@@ -19,6 +19,8 @@ public:
 
     QVariant data() const { return m_data; }
     void setData(const QVariant &data);
+    // The data the view would keep if it were deactivated now, taken without deactivating it.
+    virtual QVariant liveData() const { return m_data; }
 
     ViewNavigator *navigator() const;
     bool isActive() const { return m_active; }

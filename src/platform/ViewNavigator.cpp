@@ -111,11 +111,13 @@ void ViewNavigator::setActive(bool active)
     else if (View *view = activeView()) view->setActive(false);
 }
 
-QVariantMap ViewNavigator::exportState() const
+QVariantMap ViewNavigator::exportState(ViewData which) const
 {
     QVariantList source;
-    for (const Entry &entry : m_entries)
-        source << QVariantMap{{"kind", entry.kind}, {"data", entry.view ? entry.view->data() : entry.data}};
+    for (const Entry &entry : m_entries) {
+        const QVariant data = !entry.view ? entry.data : which == ViewData::Live ? entry.view->liveData() : entry.view->data();
+        source << QVariantMap{{"kind", entry.kind}, {"data", data}};
+    }
     return {{"source", source}, {"length", int(source.size())}};
 }
 

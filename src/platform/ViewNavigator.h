@@ -32,8 +32,11 @@ public:
     // The default back action: pops the top view when there is one below it.
     bool backKeyUpHandler();
 
+    // Which data of the views an export holds: what they kept when last deactivated, or what
+    // they would keep now.
+    enum class ViewData { Kept, Live };
     // The saved stack: {"source": [{"kind", "data"}...], "length": n}.
-    QVariantMap exportState() const;
+    QVariantMap exportState(ViewData which = ViewData::Kept) const;
     void rebuild(const QVariantMap &state);
 
     // Told by the tab host when the navigator becomes, or stops being, the visible one.

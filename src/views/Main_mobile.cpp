@@ -252,6 +252,9 @@ SavedMark Main_mobile::savedMark() const
 
 void Main_mobile::wireHistory()
 {
+    // Texts set by code come with a history step or a command; the selection moves by input,
+    // which the application watches itself.
+    connect(are, &TextArea::userChanged, this, &Main_mobile::snapshotChanged);
     connect(are, &TextArea::pressEnded, this, [this] { history.undoClick(textAreaState()); });
     connect(are, &TextArea::userChanged, this, [this] { applyUndoResult(history.undoChange(savedMark())); });
     connect(are, &TextArea::focusLost, this, [this] { applyUndoResult(history.undoFocusOut(textAreaState())); });
@@ -276,6 +279,7 @@ void Main_mobile::applyUndoResult(const UndoResult &result)
             tab->pos = result.mark->pos;
         }
     }
+    emit snapshotChanged();
 }
 
 void Main_mobile::wireDocumentCommands()
@@ -353,6 +357,8 @@ void Main_mobile::creationCompleteHandler()
     bar->btPrev->setEnabled(history.btPrev());
     bar->btNext->setEnabled(history.btNext());
     are->setText(startText);
+    if (snapshot.contains("deb") && snapshot.contains("fin"))
+        are->selectRange(snapshot.value("deb").toInt(), snapshot.value("fin").toInt());
     rechDeb = -1;
     XMLCodeH();
     layoutTextArea();
@@ -436,13 +442,31 @@ void Main_mobile::deactiv()
     // Leaving the screen ends the text area's focus: the last typing is recorded before the
     // snapshot, whatever order the window system reports the two in.
     applyUndoResult(history.undoFocusOut(textAreaState()));
-    const MyViewNavigator *navigatorRecord = record();
-    dataDeac = navigatorRecord ? recordData(*navigatorRecord) : QVariantMap{};
-    dataDeac["are"] = are->text();
-    history.writeSnapshot(dataDeac);
+    dataDeac = snapshot(history);
     setData(dataDeac);
     if (m_host.hasSoSave) m_host.onDeactiv();
     m_host.hasSoSave = true;
+}
+
+QVariantMap Main_mobile::snapshot(const UndoHistory &history) const
+{
+    const MyViewNavigator *navigatorRecord = record();
+    QVariantMap snapshot = navigatorRecord ? recordData(*navigatorRecord) : QVariantMap{};
+    snapshot["are"] = are->text();
+    // The selection too, so that a restart puts the caret back where the user left it.
+    snapshot["deb"] = are->selectionAnchorPosition();
+    snapshot["fin"] = are->selectionActivePosition();
+    history.writeSnapshot(snapshot);
+    return snapshot;
+}
+
+QVariant Main_mobile::liveData() const
+{
+    // Before its creation completes the view has not taken its data in yet.
+    if (!isCreationComplete()) return data();
+    UndoHistory recorded = history; // the entries' texts are shared, not copied
+    recorded.undoFocusOut(textAreaState());
+    return snapshot(recorded);
 }
 
 QVariantMap Main_mobile::recordData(const MyViewNavigator &record)

@@ -112,6 +112,14 @@ public:
     // Fills the menu list from its rows.
     void refreshMenuList();
 
+    // The snapshot a deactivation would keep now, with the typing since the last history entry
+    // recorded in it but not in the view's own history: nothing the user sees changes.
+    QVariant liveData() const override;
+
+signals:
+    // Something the snapshot holds may have changed: the text, the selection, the history.
+    void snapshotChanged();
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
 
@@ -128,6 +136,7 @@ private:
     void wireHistory();
     void wireDocumentCommands();
     UndoEntry textAreaState() const;
+    QVariantMap snapshot(const UndoHistory &history) const;
     int actionBarHeight() const;
 
     void applySettingsChangedElsewhere();

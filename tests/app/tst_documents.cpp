@@ -372,7 +372,9 @@ private slots:
         QVERIFY(!QFile::exists(paths().viewState));
     }
 
-    void switchingTabsWritesNothing()
+    // The tabs' journal may write the switch; it is no trip to the background, which alone
+    // writes the settings.
+    void switchingTabsIsNoTripToTheBackground()
     {
         editor()->listChange(MenuRows::New);
         settle();
@@ -380,11 +382,18 @@ private slots:
         settle();
         main->tabHost().setSelectedIndex(1);
         settle();
-        QVERIFY(!QFile::exists(paths().viewState));
+        QVERIFY(!SettingsStore(paths().settings).integer("selectedIndex"));
     }
 
+    void aSelectedIndexOutOfRangeSelectsTheFirstTab_data()
+    {
+        QTest::addColumn<bool>("withTheTabs");
+        QTest::newRow("kept with the saved tabs") << true;
+        QTest::newRow("in the settings only, as an older run left it") << false;
+    }
     void aSelectedIndexOutOfRangeSelectsTheFirstTab()
     {
+        QFETCH(bool, withTheTabs);
         editor()->listChange(MenuRows::New);
         settle();
         main->lifecycle().setActive(false);
@@ -392,6 +401,13 @@ private slots:
         SettingsStore store(paths().settings);
         store.setValue("selectedIndex", 7);
         store.flush();
+        ViewStateStore saved(paths().viewState);
+        QVERIFY(saved.load());
+        QVariantMap tabs = saved.property("navigatorState").toMap();
+        if (withTheTabs) tabs["selectedIndex"] = 9;
+        else tabs.remove("selectedIndex");
+        saved.setProperty("navigatorState", tabs);
+        QVERIFY(saved.save());
         startMain();
         QCOMPARE(main->tabHost().count(), 2);
         QCOMPARE(main->tabHost().selectedIndex(), 0);

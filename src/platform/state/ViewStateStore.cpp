@@ -14,7 +14,88 @@ namespace {
 Q_LOGGING_CATEGORY(lcViewState, "kordane.state")
 }
 
-ViewStateStore::ViewStateStore(const QString &filePath) : m_filePath(filePath) {}
+// The file and the order of its writes, shared by the store and its captures.
+class ViewStateStore::File
+{
+public:
+    explicit File(const QString &path) : m_path(path) {}
+    QString path() const { return m_path; }
+
+    quint64 nextNumber()
+    {
+        const QMutexLocker lock(&m_mutex);
+        return ++m_taken;
+    }
+
+    std::optional<QString> write(quint64 number, const QVariantMap &properties)
+    {
+        if (superseded(number)) return std::nullopt;
+        // Encoded outside the lock: that is the long part, and the user-interface thread may
+        // be waiting to write or to clear.
+        const auto bytes = StateCodec::encode(properties);
+        if (!bytes) {
+            qCWarning(lcViewState) << "The view state is nested too deeply to be saved";
+            return QStringLiteral("too deeply nested");
+        }
+        const QMutexLocker lock(&m_mutex);
+        if (number <= m_written || number <= m_cleared) return std::nullopt;
+        // The same state again (a capture after a change that left it as it was): the file has it.
+        if (!m_writtenBytes.isEmpty() && *bytes == m_writtenBytes && QFileInfo::exists(m_path)) {
+            m_written = number;
+            return std::nullopt;
+        }
+        QDir().mkpath(QFileInfo(m_path).absolutePath());
+        if (auto failure = writeWholeFile(m_path, *bytes)) {
+            qCWarning(lcViewState) << "The view state could not be saved to" << m_path << ":" << *failure;
+            return failure;
+        }
+        m_written = number;
+        m_writtenBytes = *bytes;
+        return std::nullopt;
+    }
+
+    void remove()
+    {
+        const QMutexLocker lock(&m_mutex);
+        m_cleared = m_taken;
+        m_writtenBytes.clear();
+        // What is no regular file is no state of ours: left as it is.
+        if (QFileInfo(m_path).isFile() && !QFile::remove(m_path))
+            qCWarning(lcViewState) << "The saved view state" << m_path << "could not be removed";
+    }
+
+private:
+    bool superseded(quint64 number)
+    {
+        const QMutexLocker lock(&m_mutex);
+        return number <= m_written || number <= m_cleared;
+    }
+
+    const QString m_path;
+    QMutex m_mutex;
+    quint64 m_taken = 0;   // the number of the newest capture
+    quint64 m_written = 0; // the capture the file holds
+    quint64 m_cleared = 0; // the newest capture taken before the last clear
+    QByteArray m_writtenBytes;
+};
+
+ViewStateStore::ViewStateStore(const QString &filePath) : m_filePath(filePath), m_file(std::make_shared<File>(filePath))
+{
+}
+
+std::optional<QString> ViewStateStore::Capture::write() const
+{
+    return m_file ? m_file->write(m_number, m_properties) : std::nullopt;
+}
+
+ViewStateStore::Capture ViewStateStore::capture() const
+{
+    Capture capture;
+    capture.m_file = m_file;
+    capture.m_number = m_file->nextNumber();
+    capture.m_properties = m_properties;
+    return capture;
+}
 
 QString ViewStateStore::defaultPath()
 {
@@ -59,23 +140,10 @@ void ViewStateStore::keepUnreadableFile()
         qCWarning(lcViewState) << "It could not be moved aside to" << target;
 }
 
-bool ViewStateStore::save()
-{
-    const auto bytes = StateCodec::encode(m_properties);
-    if (!bytes) {
-        qCWarning(lcViewState) << "The view state is nested too deeply to be saved";
-        return false;
-    }
-    QDir().mkpath(QFileInfo(m_filePath).absolutePath());
-    const auto failure = writeWholeFile(m_filePath, *bytes);
-    if (!failure) return true;
-    qCWarning(lcViewState) << "The view state could not be saved to" << m_filePath << ":" << *failure;
-    return false;
-}
+bool ViewStateStore::save() { return !capture().write(); }
 
 void ViewStateStore::clear()
 {
     m_properties.clear();
-    if (QFile::exists(m_filePath) && !QFile::remove(m_filePath))
-        qCWarning(lcViewState) << "The saved view state" << m_filePath << "could not be removed";
+    m_file->remove();
 }

@@ -7,6 +7,7 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QtEndian>
 #include <cmath>
 #include <limits>
@@ -268,6 +269,7 @@ private slots:
         QVERIFY(!store.property("navigatorState").isValid());
         store.setProperty("navigatorState", 2);
         QVERIFY(!store.save());
+        store.clear();
         QCOMPARE(kindOf(file), kind);
         QCOMPARE(QDir(scratch.path()).entryList({"viewState.kds.*"}, QDir::AllEntries | QDir::System), QStringList());
     }
@@ -371,6 +373,68 @@ private slots:
         QVERIFY(!reloaded.property("navigatorState").isValid());
         store.clear(); // nothing left to remove
         QVERIFY(unreadableCopies().isEmpty());
+    }
+
+    // The order in which captures are taken decides what the file holds, not the order in which
+    // their writes end. A script: a digit takes a capture of that value, the same digit after a
+    // '>' writes it, 's' saves the value 9 at once, 'x' clears the store.
+    void capturesWriteTheNewestState_data()
+    {
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<QVariant>("held"); // invalid: no file
+        QTest::newRow("one capture") << "1 >1" << QVariant(1);
+        QTest::newRow("in order") << "1 2 >1 >2" << QVariant(2);
+        QTest::newRow("an older write ending last is dropped") << "1 2 >2 >1" << QVariant(2);
+        QTest::newRow("a save supersedes a capture in flight") << "1 s >1" << QVariant(9);
+        QTest::newRow("a capture after the save is newer") << "s 1 >1" << QVariant(1);
+        QTest::newRow("a capture in flight at the clear is discarded") << "1 x >1" << QVariant();
+        QTest::newRow("a capture written before the clear goes with it") << "1 >1 x" << QVariant();
+        QTest::newRow("a capture after the clear is written") << "1 x 2 >1 >2" << QVariant(2);
+        QTest::newRow("the same state twice") << "1 >1 1 >1" << QVariant(1);
+    }
+    void capturesWriteTheNewestState()
+    {
+        QFETCH(QString, script);
+        ViewStateStore store(path());
+        QMap<QChar, ViewStateStore::Capture> taken;
+        for (const QString &step : script.split(' ')) {
+            if (step == "s") {
+                store.setProperty("navigatorState", 9);
+                QVERIFY(store.save());
+            } else if (step == "x") {
+                store.clear();
+            } else if (step.startsWith('>')) {
+                QVERIFY(!taken.value(step.at(1)).write());
+            } else {
+                store.setProperty("navigatorState", step.toInt());
+                taken.insert(step.at(0), store.capture());
+            }
+        }
+        QFETCH(QVariant, held);
+        QCOMPARE(QFile::exists(path()), held.isValid());
+        ViewStateStore reloaded(path());
+        QVERIFY(reloaded.load());
+        QCOMPARE(reloaded.property("navigatorState"), held);
+    }
+
+    // Writes from a worker thread racing the clear on exit: nothing taken before the clear comes back.
+    void nothingComesBackAfterTheClear()
+    {
+        for (int round = 0; round < 20; ++round) {
+            ViewStateStore store(path());
+            QList<ViewStateStore::Capture> captures;
+            for (int i = 0; i < 50; ++i) {
+                store.setProperty("navigatorState", scriptText(20, QString::number(i)));
+                captures << store.capture();
+            }
+            std::unique_ptr<QThread> writer(QThread::create([&captures] {
+                for (const auto &capture : captures) capture.write();
+            }));
+            writer->start();
+            store.clear();
+            writer->wait();
+            QVERIFY(!QFile::exists(path()));
+        }
     }
 };
 

@@ -16,6 +16,7 @@ class TestBrowsers : public QObject
     std::unique_ptr<FakeHost> host;
     std::unique_ptr<TreeFixture> home;
     Main_mobile *editor = nullptr;
+    ScriptedHalf **storage = nullptr;
 
     static void settle()
     {
@@ -117,6 +118,7 @@ class TestBrowsers : public QObject
 private slots:
     void initTestCase()
     {
+        storage = ScriptedHalf::install("com.nativeExtensions.saf");
         ViewNavigator::registerViewKind(FolderListView::viewKind, [this] { return new FolderListView(*host); });
         ViewNavigator::registerViewKind(FolderListViewSave::viewKind, [this] { return new FolderListViewSave(*host); });
     }
@@ -136,6 +138,60 @@ private slots:
     {
         host.reset();
         home.reset();
+    }
+
+    void longPressOnTheEditorMenuOpensABrowser_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("Open") << int(MenuRows::Open) << FolderListView::viewKind;
+        QTest::newRow("Save as...") << int(MenuRows::SaveAs) << FolderListViewSave::viewKind;
+    }
+    void longPressOnTheEditorMenuOpensABrowser()
+    {
+        QFETCH(int, row);
+        editor->are->setText("typed");
+        editor->openMenu();
+        settle();
+        QListWidget *list = editor->dialogs->list;
+        const QPoint at = list->visualItemRect(list->item(row)).center();
+        const size_t callsBefore = *storage ? (*storage)->calls.size() : 0;
+        QTest::mousePress(list->viewport(), Qt::LeftButton, {}, at);
+        OneShotTimer::advance(1499);
+        QCOMPARE(host->tabs.count(), 1);
+        OneShotTimer::advance(1);
+        QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, at);
+        settle();
+        QCOMPARE(host->tabs.count(), 2);
+        QTEST(QString(active()->kind()), "kind");
+        QVERIFY(!editor->dialogs->myAlert()->isOpen());
+        // The row's own command (the document picker) did not run as well.
+        QCOMPARE(*storage ? (*storage)->calls.size() : 0, callsBefore);
+        QCOMPARE(host->selInd, 0);
+        QCOMPARE(host->popViews, 1u);
+        if (row == MenuRows::SaveAs) QCOMPARE(host->txt, QString("typed"));
+        // A short press is an ordinary tap again.
+        QVERIFY(key(Qt::Key_Escape));
+        QCOMPARE(host->tabs.count(), 1);
+    }
+
+    void desktopShortcutsOpenTheBrowsers_data()
+    {
+        QTest::addColumn<int>("letter");
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("Ctrl+Shift+O") << int(Qt::Key_O) << FolderListView::viewKind;
+        QTest::newRow("Ctrl+Shift+S") << int(Qt::Key_S) << FolderListViewSave::viewKind;
+    }
+    void desktopShortcutsOpenTheBrowsers()
+    {
+        QFETCH(int, letter);
+        QKeyEvent press(QEvent::KeyPress, letter, Qt::ControlModifier | Qt::ShiftModifier);
+        QVERIFY(editor->downHandler(&press));
+        settle();
+        QTEST(QString(active()->kind()), "kind");
+        // One browser at a time.
+        openBrowser(*host, FolderListView::viewKind);
+        QCOMPARE(host->tabs.count(), 2);
     }
 
     void listsTheHomeFolderSorted()

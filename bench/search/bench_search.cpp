@@ -1,0 +1,110 @@
+// Search and replace on the largest document a phone user is likely to search: 1 MB of
+// JavaScript in which the term occurs 20 000 times, one line in two.
+//
+// Every step compares the text it is handed with the one its list was built in; the texts here
+// are separate copies, so that comparison costs what it costs when the text area's text is new.
+
+#include "views/lines/LineRange.h"
+#include "views/search/SearchReplace.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr qsizetype textLength = 1 << 20;
+constexpr int occurrences = 20000;
+const QString term = QStringLiteral("needle");
+
+// Lines of plain code, every second one ending with the term, 20 000 times in 1 MB.
+const QString &document()
+{
+    static const QString text = [] {
+        QString result;
+        result.reserve(textLength);
+        const qsizetype chunk = textLength / occurrences; // one occurrence per chunk
+        for (int n = 0; n < occurrences; ++n) {
+            QString piece = QStringLiteral("let v%1 = a + b;\r  call(v%1); // ").arg(n);
+            piece += QString(chunk - piece.size() - term.size() - 1, QLatin1Char('x'));
+            result += piece + term + QLatin1Char('\r');
+        }
+        return result;
+    }();
+    return text;
+}
+
+// A copy that shares nothing with document().
+QString freshCopy() { return QString(document().constData(), document().size()); }
+
+void buildOccurrenceList(benchmark::State &state)
+{
+    const QString text = freshCopy();
+    for (auto _ : state) {
+        const OccurrenceList list = OccurrenceList::build(text, term);
+        benchmark::DoNotOptimize(list.count());
+        if (list.count() != occurrences) state.SkipWithError("wrong count");
+    }
+}
+BENCHMARK(buildOccurrenceList)->Unit(benchmark::kMillisecond);
+
+// One Enter in the search field once the list is built: the staleness check of the whole text
+// and the step to the next occurrence.
+void enterStep(benchmark::State &state)
+{
+    SearchReplace search;
+    search.ftxtRechChange(document(), term);
+    const QString current = freshCopy();
+    const int caret = int(document().size() / 2);
+    for (auto _ : state) {
+        const SearchReplace::Step step = search.enterHandler(current, term, caret);
+        benchmark::DoNotOptimize(step.begin);
+    }
+}
+BENCHMARK(enterStep)->Unit(benchmark::kMicrosecond);
+
+// The first Enter after an edit: the list is built again from the caret.
+void enterAfterAnEdit(benchmark::State &state)
+{
+    SearchReplace search;
+    const QString current = freshCopy();
+    const int caret = int(document().size() / 2);
+    for (auto _ : state) {
+        search.textEdited();
+        const SearchReplace::Step step = search.enterHandler(current, term, caret);
+        benchmark::DoNotOptimize(step.begin);
+    }
+}
+BENCHMARK(enterAfterAnEdit)->Unit(benchmark::kMillisecond);
+
+// Replace all with its recording in the history (the text before and the text after). The
+// second row's replacement holds the term: one pass all the same.
+void replaceAll(benchmark::State &state)
+{
+    const QString replacement = state.range(0) ? term + QStringLiteral("Two") : QStringLiteral("pin");
+    const QString text = freshCopy();
+    for (auto _ : state) {
+        SearchReplace search;
+        UndoHistory history;
+        const SearchReplace::Step step = search.freplTou(text, term, replacement, history, SavedMark{true, 0});
+        benchmark::DoNotOptimize(step.text.size());
+        if (history.undoArray().size() != 2) state.SkipWithError("not recorded");
+    }
+}
+BENCHMARK(replaceAll)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The go-to-line dialog: its heading and an entry near the end of the document.
+void goToLine(benchmark::State &state)
+{
+    const QString text = freshCopy();
+    const int caret = int(text.size()) - 10;
+    for (auto _ : state) {
+        const LineRange::Heading heading = LineRange::heading(text, caret, caret, QStringLiteral("Line"));
+        const LineRange::Reading reading = LineRange::read(QStringLiteral("39990-39999"), text);
+        benchmark::DoNotOptimize(heading.text.size());
+        benchmark::DoNotOptimize(reading.end);
+    }
+}
+BENCHMARK(goToLine)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

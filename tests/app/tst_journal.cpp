@@ -1,0 +1,140 @@
+#include "BuildSettings.h"
+#include "FullDisk.h"
+#include "RunningMain.h"
+#include "ScriptedHalf.h"
+#include "extensions/saf/DocumentLegacy.h"
+#include "platform/Device.h"
+#include "views/EditorDialogs.h"
+#include "views/MenuRows.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QTest>
+
+// The tabs' journal on the real application object, with its real timer and thread: what a
+// kill in the foreground would leave on disk, taken as the file stands at that moment.
+class TestJournal : public QObject
+{
+    Q_OBJECT
+    QTemporaryDir dir;
+    RunningMain running;
+    std::unique_ptr<Main> &main = running.main;
+
+    MainPaths paths(const QString &viewState) const { return {dir.filePath("memoPositions.ini"), viewState}; }
+    Main_mobile *editor() const { return running.editor(); }
+    static void settle() { RunningMain::settle(); }
+    void type(const QString &text)
+    {
+        QTest::mouseClick(editor()->are->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+        QTest::keyClick(editor()->are, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClicks(editor()->are, text);
+        settle();
+    }
+    // The text of each saved tab, as the file holds them now.
+    static QStringList savedTexts(const QString &file)
+    {
+        ViewStateStore store(file);
+        if (!QFile::exists(file) || !store.load()) return {};
+        QStringList texts;
+        for (const QVariant &tab : store.property("navigatorState").toMap().value("tabs").toList()) {
+            const QVariantList source = tab.toMap().value("source").toList();
+            texts << (source.isEmpty() ? QString() : source.last().toMap().value("data").toMap().value("are").toString());
+        }
+        return texts;
+    }
+
+private slots:
+    void init()
+    {
+        QFile::remove(dir.filePath("memoPositions.ini"));
+        QFile::remove(dir.filePath("viewState"));
+        QFile::remove(dir.filePath("killed"));
+        Device::setCurrent(Device{});
+        ScriptedHalf::install("com.ump");
+        ScriptedHalf::install(BuildSettings::tokenizerId);
+        DocumentLegacy::dispose();
+    }
+    void cleanup()
+    {
+        main.reset();
+        DocumentLegacy::dispose();
+    }
+
+    void aKillInTheForegroundLosesNothing()
+    {
+        const QString file = dir.filePath("viewState");
+        running.start(paths(file));
+        type("one");
+        editor()->listChange(MenuRows::New);
+        settle();
+        type("two");
+        QTest::keyClick(editor()->are, Qt::Key_Left, Qt::ShiftModifier);
+        QTest::keyClick(editor()->are, Qt::Key_Left, Qt::ShiftModifier);
+        editor()->openMenu();
+        const qsizetype entries = editor()->history.undoArray().size();
+        QTRY_COMPARE(savedTexts(file), (QStringList{"one", "two"}));
+        QVERIFY(QFile::copy(file, dir.filePath("killed")));
+
+        // Nothing the user sees was touched: no deactivation, no entry recorded, the menu open.
+        QVERIFY(main->lifecycle().isActive() && editor()->isActive());
+        QCOMPARE(editor()->history.undoArray().size(), entries);
+        QVERIFY(editor()->dialogs->myAlert()->isOpen());
+        QVERIFY(!SettingsStore(dir.filePath("memoPositions.ini")).integer("selectedIndex"));
+        main.reset();
+
+        running.start(paths(dir.filePath("killed")));
+        QCOMPARE(main->tabHost().count(), 2);
+        QCOMPARE(main->tabHost().selectedIndex(), 1);
+        QCOMPARE(editor()->are->text(), QString("two"));
+        QCOMPARE(editor()->are->selectionAnchorPosition(), 3);
+        QCOMPARE(editor()->are->selectionActivePosition(), 1);
+        QCOMPARE(main->numFich, 2u);
+        // Undo steps back through what was typed.
+        QVERIFY(editor()->bar->btPrev->isEnabled());
+        QTest::mouseClick(editor()->bar->btPrev, Qt::LeftButton);
+        settle();
+        QCOMPARE(editor()->are->text(), QString());
+        main->tabHost().setSelectedIndex(0);
+        settle();
+        QCOMPARE(editor()->are->text(), QString("one"));
+    }
+
+    void theLastCloseLeavesNothing()
+    {
+        const QString file = dir.filePath("viewState");
+        running.start(paths(file));
+        type("gone");
+        QTRY_COMPARE(savedTexts(file), QStringList{"gone"});
+        type(" soon"); // a capture waits or is under way when the tab closes
+        main->exitProgram();
+        QVERIFY(!QFile::exists(file));
+        main.reset(); // ends the journal's thread, with whatever it was writing
+        QVERIFY(!QFile::exists(file));
+    }
+
+    void aFullDiskIsToldAndTriedAgain()
+    {
+        FullDisk disk(256 * 1024);
+        if (!disk.isMounted()) QSKIP(qPrintable(disk.whyNotMounted()));
+        const QString file = disk.filePath("viewState");
+        running.start(paths(file));
+        type("kept");
+        QTRY_COMPARE(savedTexts(file), QStringList{"kept"});
+        QVERIFY(disk.fill());
+
+        type(" lost");
+        QLabel *message = editor()->dialogs->alertRechText;
+        QTRY_VERIFY(editor()->dialogs->dialog("alertRech")->isOpen());
+        QVERIFY(message->text().contains("cannot be kept"));
+        QCOMPARE(savedTexts(file), QStringList{"kept"}); // the file as it was, whole
+        editor()->dialogs->dialog("alertRech")->close();
+
+        QVERIFY(QFile::remove(disk.filePath("filler"))); // room again: the next change is written
+        type(" again");
+        QTRY_COMPARE(savedTexts(file), QStringList{"kept lost again"});
+    }
+};
+
+QTEST_MAIN(TestJournal)
+#include "tst_journal.moc"
