@@ -3,6 +3,7 @@
 #include "BuildSettings.h"
 #include "ScriptedHalf.h"
 #include "ScriptedPicker.h"
+#include "TestFiles.h"
 #include "RunningMain.h"
 #include "extensions/saf/DocumentLegacy.h"
 #include "native/saf/DocumentFiles.h"
@@ -32,10 +33,7 @@ class TestStoredDocuments : public QObject
     QString writeFile(const QString &name, const QByteArray &bytes)
     {
         const QString path = dir->filePath(name);
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return {};
-        file.write(bytes);
-        return path;
+        return writeTestFile(path, bytes) ? path : QString();
     }
     QByteArray bytesOf(const QString &path)
     {
