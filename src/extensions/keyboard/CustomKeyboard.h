@@ -56,6 +56,6 @@ public:
     // A burst of keys is handed on at most this many per event-loop round, and for at most
     // roundBudgetMs, the rest on the following display frames: a flood never holds the screen.
     static constexpr int keysPerRound = 64;
-    static constexpr int roundBudgetMs = 8;
+    static constexpr int roundBudgetMs = 6;
     static int pendingKeys();
 };

@@ -109,7 +109,8 @@ std::optional<QString> writeText(const QString &path, const QString &text)
     const QFileInfo folder = folderOf(path);
     if (!folder.isDir()) return folderGoneMessage(path);
     if (!grantsWriting(folder)) return folderReadOnlyMessage(path);
-    if (QFileInfo::exists(path) && !isWritableDocument(path)) return readOnlyMessage(path);
+    // What is there and is no regular file (a FIFO, a device) is refused by the write itself.
+    if (QFileInfo(path).isFile() && !isWritableDocument(path)) return readOnlyMessage(path);
 
     if (const auto failure = writeWholeFile(path, text.toUtf8())) return unwrittenMessage(path, *failure);
     return std::nullopt;

@@ -59,7 +59,8 @@ public:
         const QMutexLocker lock(&m_mutex);
         m_cleared = m_taken;
         m_writtenBytes.clear();
-        if (QFile::exists(m_path) && !QFile::remove(m_path))
+        // What is no regular file is no state of ours: left as it is.
+        if (QFileInfo(m_path).isFile() && !QFile::remove(m_path))
             qCWarning(lcViewState) << "The saved view state" << m_path << "could not be removed";
     }
 

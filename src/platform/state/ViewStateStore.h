@@ -54,7 +54,8 @@ public:
     // A copy of every property as they are now, to be written later.
     Capture capture() const;
 
-    // Drops every property and removes the file; no capture taken before is written after.
+    // Drops every property and removes the file (when it is a regular file); no capture taken
+    // before is written after.
     void clear();
 
 private:

@@ -1,3 +1,4 @@
+#include "OddFiles.h"
 #include "ScriptedPicker.h"
 #include "extensions/saf/DocumentLegacy.h"
 #include "native/saf/SafHalf.h"
@@ -479,6 +480,26 @@ private slots:
             QCOMPARE(bytesOf(path), original);
             QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"a.js"}); // no leftovers
         }
+    }
+
+    void aSaveOverWhatIsNoRegularFileLeavesIt_data()
+    {
+        QTest::addColumn<int>("entry");
+        QTest::newRow("FIFO") << int(OddFile::Fifo);
+        QTest::newRow("link to a device node") << int(OddFile::LinkToNullDevice);
+    }
+    void aSaveOverWhatIsNoRegularFileLeavesIt()
+    {
+        QFETCH(int, entry);
+        const QString path = pathOf("a.js");
+        QVERIFY(makeOddFile(OddFile(entry), path, dir->path()));
+        const QString kind = kindOf(path);
+        QVERIFY(!call("editDocumentFromUri", editFromUriArgs(addressOf(path), "text")).isValid());
+        const auto answer = nextAnswer();
+        QVERIFY(answer);
+        QCOMPARE(answer->message(),
+                 QString("\u201ca.js\u201d could not be saved (not a regular file). The file on disk was left as it was."));
+        QCOMPARE(kindOf(path), kind);
     }
 
     void registeredUnderTheExtensionIdentifier()

@@ -269,6 +269,7 @@ private slots:
         QVERIFY(!store.property("navigatorState").isValid());
         store.setProperty("navigatorState", 2);
         QVERIFY(!store.save());
+        store.clear();
         QCOMPARE(kindOf(file), kind);
         QCOMPARE(QDir(scratch.path()).entryList({"viewState.kds.*"}, QDir::AllEntries | QDir::System), QStringList());
     }
