@@ -523,7 +523,17 @@ private slots:
         QVERIFY(!host->couperCopier);
         QCOMPARE(listed(), (QStringList{"B", "b.js"}));
         QVERIFY(!active()->dpcol[FolderListViewSave::Coller].activer);
-        QVERIFY(!active()->menuList->rendererFor(FolderListViewSave::Coller) || true);
+        // The grey Paste row cannot be chosen: the menu stays open and nothing runs.
+        auto *after = active<FolderListViewSave>();
+        after->handleClick();
+        settle();
+        auto *paste = static_cast<LabelItemRenderer *>(after->menuList->rendererFor(FolderListViewSave::Coller));
+        QCOMPARE(paste->labelColour(), QColor(0xCCCCCC));
+        QVERIFY(!paste->isEnabled());
+        QTest::mouseClick(paste, Qt::LeftButton, {}, QPoint(10, 10));
+        settle();
+        QVERIFY(after->myAlert->isOpen());
+        QVERIFY(!after->alertCouper->isOpen() && !after->alertError->isOpen());
     }
 
     void pasteIntoTheSameFolderIsRefused()
