@@ -189,9 +189,12 @@ private slots:
         QVERIFY(editor->downHandler(&press));
         settle();
         QTEST(QString(active()->kind()), "kind");
-        // One browser at a time.
+        // One browser at a time: the one there is shown again.
+        host->tabs.setSelectedIndex(0);
         openBrowser(*host, FolderListView::viewKind);
         QCOMPARE(host->tabs.count(), 2);
+        QCOMPARE(host->tabs.selectedIndex(), 1);
+        QCOMPARE(host->selInd, 0);
     }
 
     void listsTheHomeFolderSorted()
