@@ -189,9 +189,12 @@ private slots:
         QVERIFY(editor->downHandler(&press));
         settle();
         QTEST(QString(active()->kind()), "kind");
-        // One browser at a time.
+        // One browser at a time: the one there is shown again.
+        host->tabs.setSelectedIndex(0);
         openBrowser(*host, FolderListView::viewKind);
         QCOMPARE(host->tabs.count(), 2);
+        QCOMPARE(host->tabs.selectedIndex(), 1);
+        QCOMPARE(host->selInd, 0);
     }
 
     void listsTheHomeFolderSorted()
@@ -523,7 +526,17 @@ private slots:
         QVERIFY(!host->couperCopier);
         QCOMPARE(listed(), (QStringList{"B", "b.js"}));
         QVERIFY(!active()->dpcol[FolderListViewSave::Coller].activer);
-        QVERIFY(!active()->menuList->rendererFor(FolderListViewSave::Coller) || true);
+        // The grey Paste row cannot be chosen: the menu stays open and nothing runs.
+        auto *after = active<FolderListViewSave>();
+        after->handleClick();
+        settle();
+        auto *paste = static_cast<LabelItemRenderer *>(after->menuList->rendererFor(FolderListViewSave::Coller));
+        QCOMPARE(paste->labelColour(), QColor(0xCCCCCC));
+        QVERIFY(!paste->isEnabled());
+        QTest::mouseClick(paste, Qt::LeftButton, {}, QPoint(10, 10));
+        settle();
+        QVERIFY(after->myAlert->isOpen());
+        QVERIFY(!after->alertCouper->isOpen() && !after->alertError->isOpen());
     }
 
     void pasteIntoTheSameFolderIsRefused()
