@@ -9,17 +9,9 @@
 
 #include <QApplication>
 #include <QLocale>
-#include <QShortcut>
 #include <cstdio>
 
 namespace {
-bool displayAvailable()
-{
-    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
-    if (!platform.isEmpty() && !platform.startsWith("xcb") && !platform.startsWith("wayland")) return true;
-    return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
-}
-
 QStringList argumentsOf(int argc, char **argv)
 {
     QStringList arguments;
@@ -41,7 +33,7 @@ int main(int argc, char **argv)
         std::fputs(qPrintable(line.error), stderr);
         return 2;
     }
-    if (!displayAvailable()) {
+    if (!PlatformShell::hasDisplay()) {
         std::fputs("kordane: no display available (set DISPLAY, or run under Xvfb)\n", stderr);
         return 1;
     }
@@ -64,15 +56,7 @@ int main(int argc, char **argv)
     registerTokenizerHalf();
     PlatformShell::registerHalves(main);
     registerKeyboardHalf([&main] { return &main; });
-    main.setFixedSize(line.device.windowSize());
-    main.move(0, 0);
-
-    // Turning the phone: Ctrl+R swaps the window's width and height.
-    QShortcut rotate(QKeySequence(Qt::CTRL | Qt::Key_R), &main);
-    QObject::connect(&rotate, &QShortcut::activated, &main, [&main] {
-        Device::current().rotate();
-        main.setFixedSize(Device::current().windowSize());
-    });
+    PlatformShell::placeWindow(main);
 
     main.lifecycle().closeWindowOnTerminationSignals();
     main.show();

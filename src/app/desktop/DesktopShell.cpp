@@ -4,15 +4,17 @@
 #include "native/ads/AdsHalf.h"
 #include "native/saf/SafHalf.h"
 #include "native/ump/UmpHalf.h"
+#include "platform/Device.h"
 #include "platform/instance/InstanceRequest.h"
 #include "platform/instance/SingleInstance.h"
 
 #include <QDir>
+#include <QShortcut>
 #include <cstdio>
 #include <memory>
 
-// The desktop: documents are local files chosen in a file dialog, the banner and the consent
-// step are stand-ins, and one editor runs per user: a later start hands its documents to it over
+// The desktop: a phone-shaped window, documents are local files chosen in a file dialog, the
+// banner and the consent step are stand-ins, and one editor runs per user: a later start hands its documents to it over
 // a per-user local socket and ends.
 namespace {
 std::unique_ptr<SingleInstance> &instance()
@@ -20,6 +22,13 @@ std::unique_ptr<SingleInstance> &instance()
     static std::unique_ptr<SingleInstance> running;
     return running;
 }
+}
+
+bool PlatformShell::hasDisplay()
+{
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    if (!platform.isEmpty() && !platform.startsWith("xcb") && !platform.startsWith("wayland")) return true;
+    return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
 }
 
 std::optional<int> PlatformShell::claimEditor(const QStringList &files)
@@ -48,6 +57,18 @@ void PlatformShell::registerHalves(Main &main)
     registerSafHalf();
     registerUmpHalf();
     registerAdsHalf([&main] { return &main; });
+}
+
+void PlatformShell::placeWindow(Main &main)
+{
+    // A phone-shaped window at the top-left corner; Ctrl+R turns the phone by swapping its sides.
+    main.setFixedSize(Device::current().windowSize());
+    main.move(0, 0);
+    auto *rotate = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_R), &main);
+    QObject::connect(rotate, &QShortcut::activated, &main, [&main] {
+        Device::current().rotate();
+        main.setFixedSize(Device::current().windowSize());
+    });
 }
 
 void PlatformShell::acceptDocuments(Main &main, const QStringList &files)
