@@ -5,6 +5,7 @@
 #include "native/keyboard/KeyboardHalf.h"
 #include "native/tokenizer/TokenizerHalf.h"
 #include "platform/Device.h"
+#include "platform/LargeMemory.h"
 #include "views/EditorStrings.h"
 
 #include <QApplication>
@@ -22,6 +23,7 @@ QStringList argumentsOf(int argc, char **argv)
 
 int main(int argc, char **argv)
 {
+    LargeMemory::returnBlocksWhenFreed();
     Device defaults;
     defaults.language = QLocale::system().name().left(2);
     const CommandLine line = CommandLine::parse(argumentsOf(argc, argv), defaults);
