@@ -197,6 +197,35 @@ private slots:
         QCOMPARE(host->selInd, 0);
     }
 
+    void everyControlIsNamedInTheLanguageOfTheDevice_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("upName");
+        QTest::addColumn<QString>("pasteRow");
+        QTest::newRow("English") << "en" << "Parent folder" << "Paste";
+        QTest::newRow("French") << "fr" << "Dossier parent" << "Coller";
+    }
+    void everyControlIsNamedInTheLanguageOfTheDevice()
+    {
+        QFETCH(QString, language);
+        installTranslator(language);
+        auto *view = open<FolderListViewSave>();
+        view->handleClick();
+        settle();
+        QTEST(view->upButton->accessibleName(), "upName");
+        QTEST(view->menuList->rendererFor(FolderListViewSave::Coller)->accessibleName(), "pasteRow");
+        QWidget *navigator = view->navigator();
+        for (QWidget *control : navigator->findChildren<QWidget *>()) {
+            // Buttons and fields of closed dialogs too; a dialog is named when it opens.
+            const bool actable = qobject_cast<QAbstractButton *>(control) || qobject_cast<QLineEdit *>(control)
+                                 || qobject_cast<ItemRenderer *>(control)
+                                 || (qobject_cast<PopUp *>(control) && control->isVisibleTo(navigator));
+            if (actable)
+                QVERIFY2(!control->accessibleName().isEmpty(), qPrintable(control->metaObject()->className()));
+        }
+        installTranslator("en");
+    }
+
     void listsTheHomeFolderSorted()
     {
         FolderListView *view = open<FolderListView>();
