@@ -335,7 +335,8 @@ void Main::ferme()
     if (count == 0) return;
     m_tabHost->setSelectedIndex(count - 1);
     auto *record = qobject_cast<MyViewNavigator *>(m_tabHost->navigator(count - 1));
-    if (record && record->save) {
+    // A browser tab holds no document: it goes without a question.
+    if (!record || record->save) {
         scrollVal = ScrollingTabBarSkin::ToSelected;
         m_tabHost->removeTab(count - 1);
         if (m_tabHost->count() == 1) setShowTB(false);
@@ -401,9 +402,13 @@ bool Main::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::KeyPress && watched->isWidgetType()
         && static_cast<QWidget *>(watched)->window() == this) {
         auto *key = static_cast<QKeyEvent *>(event);
+        // Ignored, a key would climb to every parent of its widget once the widget has handled
+        // it: one Tab would move the focus once per level.
+        const bool accepted = key->isAccepted();
         key->ignore();
         downHandler(key);
         if (key->isAccepted()) return true;
+        key->setAccepted(accepted);
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -1,10 +1,13 @@
 #include "app/Main.h"
 #include "components/keyboard/Input.h"
 #include "views/Main_mobile.h"
+#include "views/settings/ChoiceDialog.h"
+#include "views/settings/SettingsDialogs.h"
 #include "platform/Device.h"
 #include "OddFiles.h"
 #include "ScriptedHalf.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -113,6 +116,20 @@ private slots:
         QVERIFY(main->hasAlert);
     }
 
+    // The screen-wide key listener hears every key first; a key it leaves alone must reach its
+    // widget once, so that Tab moves the focus one control.
+    void tabMovesTheFocusOneControl()
+    {
+        auto main = started();
+        QApplication::setActiveWindow(main.get());
+        Main_mobile *view = main->activeEditor();
+        view->listChange(MenuRows::Background);
+        ChoiceDialog *choices = view->settings->bgc;
+        QCOMPARE(QApplication::focusWidget(), choices->group->button(0));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), choices->applyButton);
+    }
+
     void rootDir_data()
     {
         QTest::addColumn<QByteArray>("settings");
@@ -146,6 +163,8 @@ private slots:
         auto main = started();
         QCOMPARE(main->tabHost().count(), 2);
         QCOMPARE(main->tabHost().navigator(1)->label(), QString("b.js"));
+        // Saved before documents kept their line breaks: such a tab writes "\n".
+        QCOMPARE(qobject_cast<MyViewNavigator *>(main->tabHost().navigator(1))->lineBreak, QString("\n"));
         QVERIFY(main->initial && main->showTB);
         // Each tab shows its own saved text: the dropped tab takes nobody's place.
         main->tabHost().setSelectedIndex(1);

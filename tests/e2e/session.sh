@@ -39,10 +39,18 @@ until_true 'xprop -root _NET_SUPPORTED 2>/dev/null | grep -q _NET_ACTIVE_WINDOW'
 start_editor() {
   "$binary" "$@" &
   app=$!
-  # Asked again until found: a search fails outright when a window (the splash) goes during it.
-  until_true 'window=$(xdotool search --onlyvisible --name "^Kordane\$" 2>/dev/null | head -1); [ -n "$window" ]'
-  xdotool windowmove --sync "$window" 0 0
-  xdotool windowactivate --sync "$window"
+  # The search fails when a window goes while it looks (the splash screen closing), and a window
+  # found may be gone a moment later: look again until one stays, for up to 30 s.
+  for _ in $(seq 100); do
+    window=$(xdotool search --onlyvisible --name '^Kordane$' 2>/dev/null | head -1 || true)
+    if [ -n "$window" ] && xdotool windowmove --sync "$window" 0 0 2>/dev/null &&
+      xdotool windowactivate --sync "$window" 2>/dev/null; then
+      return 0
+    fi
+    sleep 0.3
+  done
+  echo "no lasting editor window"
+  exit 1
 }
 
 # The text of the selected tab, read through the clipboard (all of it gets selected).

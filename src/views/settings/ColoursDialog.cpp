@@ -40,7 +40,7 @@ ColoursDialog::ColoursDialog(Main_mobile &view)
     content->addWidget(dialogText(heading, myAlertColo));
 
     listColo->setObjectName("listColo");
-    listColo->setAccessibleName(heading);
+    listColo->setAccessibleName(tr("Categories"));
     listColo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     const QFontMetrics metrics(listColo->font());
     int widest = 0;
@@ -88,6 +88,10 @@ ColoursDialog::ColoursDialog(Main_mobile &view)
         });
     }
     myAlertColo->contentLayout()->addLayout(buttonRow({defaultButton, applyButton, cancelButton}));
+
+    QList<QWidget *> order{listColo, ti};
+    for (QToolButton *swatch : swatches) order << swatch;
+    chainFocus(order << defaultButton << applyButton << cancelButton);
 
     connect(listColo, &QListWidget::currentRowChanged, this, [this](int row) {
         state.listChangeColo(row);

@@ -1,9 +1,11 @@
 #include "../frame/FakeHost.h"
 #include "BuildSettings.h"
+#include "components/keyboard/Input.h"
 #include "views/completion/AutoCompletion.h"
 #include "views/settings/ChoiceDialog.h"
 
 #include <QApplication>
+#include <QInputMethodEvent>
 #include <QRadioButton>
 #include <QTest>
 
@@ -37,10 +39,7 @@ private slots:
 
     void init()
     {
-        Device::setCurrent(Device{});
-        installTranslator("en");
-        host = std::make_unique<FakeHost>();
-        host->tabs.show();
+        host = FakeHost::shown();
         view = host->addEditorTab();
         QApplication::setActiveWindow(&host->tabs);
         view->are->setFocus();
@@ -136,6 +135,50 @@ private slots:
         QVERIFY(!popUp()->isOpen());
     }
 
+    void atTheStartAndTheEndOfTheText()
+    {
+        view->are->setText("for");
+        view->are->selectRange(0, 0);
+        completion().update();
+        QVERIFY(!popUp()->isOpen());
+        view->are->selectRange(3, 3);
+        completion().update();
+        QCoreApplication::processEvents();
+        QCOMPARE(shownOffers(), QStringList{"for\\seach"});
+    }
+
+    // Text from the system keyboard after it was closed is refused; physical keys always type.
+    void typedInputGuard_data()
+    {
+        QTest::addColumn<bool>("native");
+        QTest::addColumn<bool>("openedOnce");
+        QTest::addColumn<bool>("open");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("system keyboard closed after use") << true << true << false << "";
+        QTest::newRow("system keyboard open") << true << true << true << "x";
+        QTest::newRow("system keyboard never opened") << true << false << false << "x";
+        QTest::newRow("custom keyboard") << false << true << false << "x";
+    }
+    void typedInputGuard()
+    {
+        QFETCH(bool, native);
+        Input::isNative = native;
+        QFETCH(bool, openedOnce);
+        QFETCH(bool, open);
+        view->skbIsOpenFirst = openedOnce;
+        view->skbIsOpen = open;
+        for (QWidget *control : std::initializer_list<QWidget *>{view->are, view->bar->txtRech}) {
+            QInputMethodEvent commit;
+            commit.setCommitString("x");
+            QCoreApplication::sendEvent(control, &commit);
+        }
+        QTEST(view->are->text(), "typed");
+        QTEST(view->bar->txtRech->text(), "typed");
+        QTest::keyClick(view->are, Qt::Key_Y); // a physical key
+        Input::isNative = false;
+        QVERIFY(view->are->text().endsWith('y'));
+    }
+
     void switchedOffNothingOpens()
     {
         host->store.setValue("coloACP", false);
@@ -190,9 +233,7 @@ private slots:
 
     void frenchNames()
     {
-        installTranslator("fr");
-        host = std::make_unique<FakeHost>();
-        host->tabs.show();
+        host = FakeHost::shown("fr");
         view = host->addEditorTab();
         QCOMPARE(completion().acp->popUp->accessibleName(), QString::fromUtf8("Auto-complétion"));
         QCOMPARE(completion().acp->group->button(0)->text(), QString("Oui"));
