@@ -8,6 +8,12 @@ set -euo pipefail
 binary=$1
 rounds=${2:-50}
 source "$(dirname "$0")/session.sh"
+# The bound of a second is on the program: the saved state is kept in memory when the machine
+# offers it, so that the disk's own flushes, which other work can hold up, do not count.
+if [ -d /dev/shm ] && [ -w /dev/shm ]; then
+  XDG_DATA_HOME=$(mktemp -d -p /dev/shm)
+  trap 'cleanup; rm -rf "$XDG_DATA_HOME"' EXIT
+fi
 log=$home/typed
 stop=$home/stop
 tab_x=(70 222 370) # the three tab buttons along the tab bar
