@@ -9,7 +9,7 @@
 #include <QVBoxLayout>
 
 namespace {
-QString tr(const char *text) { return QCoreApplication::translate("SearchOptions", text); }
+QString optionText(const char *text) { return QCoreApplication::translate("SearchOptions", text); }
 
 QCheckBox *box(const QString &label, QWidget *owner)
 {
@@ -21,8 +21,8 @@ QCheckBox *box(const QString &label, QWidget *owner)
 }
 
 SearchOptionBoxes::SearchOptionBoxes(QWidget *parent)
-    : QWidget(parent), matchCase(box(tr("Match case"), this)), wholeWord(box(tr("Whole word"), this)),
-      regularExpression(box(tr("Regular expression"), this)), error(new QLabel(this))
+    : QWidget(parent), matchCase(box(optionText("Match case"), this)), wholeWord(box(optionText("Whole word"), this)),
+      regularExpression(box(optionText("Regular expression"), this)), error(new QLabel(this))
 {
     matchCase->setObjectName("matchCase");
     wholeWord->setObjectName("wholeWord");
