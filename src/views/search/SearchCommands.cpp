@@ -116,6 +116,9 @@ void SearchCommands::frech()
     m_view.setCurrentState(entering ? "explorState" : "initialState");
     // The user asked to search: the field is ready for typing.
     if (entering) m_view.bar->txtRech->setFocus();
+    // The count is of the text as it is now, which replace mode may have changed.
+    if (entering && !search.list().isFor(m_view.are->text(), fieldPattern())) refresh();
+    else updateCount();
 }
 
 void SearchCommands::ftxtRechChange()
