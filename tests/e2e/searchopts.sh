@@ -14,11 +14,6 @@ count_text() {
   convert "$home/shot.png" -crop 62x30+270+14 -colorspace Gray -negate -resize 400% -threshold 60% "$home/count.png"
   tesseract "$home/count.png" - --psm 7 -c tessedit_char_whitelist="0123456789/" 2>/dev/null | tr -d ' \n'
 }
-yellow() {
-  import -window "$window" "$home/shot.png"
-  convert "$home/shot.png" -format %c histogram:info:- |
-    awk -F'[(),:]+' '$3 > 200 && $4 > 200 && $5 < 100 { n += $1 } END { print n + 0 }'
-}
 
 xdotool mousemove --window "$window" 200 400 click 1
 xdotool type --delay 5 "a1 b22"
