@@ -16,6 +16,7 @@
 #include "views/browsers/OpenBrowser.h"
 #include "views/completion/AutoCompletion.h"
 #include "views/display/TextAreaDisplay.h"
+#include "views/editing/EditingOptionsDialog.h"
 #include "views/settings/SettingsDialogs.h"
 
 #include <QApplication>
@@ -76,6 +77,8 @@ void Main_mobile::comp()
     connect(keys, &EditorKeyboard::keyboardClosed, completion, &AutoCompletion::myAlertACXYres);
     connect(are, &PieceTextEdit::zoomed, completion, &AutoCompletion::myAlertACXYres);
     settings = new SettingsDialogs(*this);
+    editingOptions = new EditingOptionsDialog(*this);
+    connect(editingOptions, &EditingOptionsDialog::changed, this, &Main_mobile::applyEditingOptions);
     keys->listen(search->areRech->keyboard());
     keys->listen(search->areRepl->keyboard());
     keys->listen(lines->txtLign->keyboard());
@@ -415,8 +418,15 @@ void Main_mobile::activ()
     m_host.nomSauve.clear();
     m_host.hasSoSave = false;
     ucAc();
-    display->apply();
     applySettingsChangedElsewhere();
+    applyEditingOptions();
+}
+
+void Main_mobile::applyEditingOptions()
+{
+    editing = EditingOptions::read(m_host.so());
+    display->apply();
+    emit editingOptionsChanged();
 }
 
 void Main_mobile::applySettingsChangedElsewhere()

@@ -4,6 +4,7 @@
 #include "components/keyboard/TextZoom.h"
 #include "platform/SettingsStore.h"
 #include "views/EditorColours.h"
+#include "views/editing/EditingOptions.h"
 
 TextAreaDisplay::TextAreaDisplay(TextArea &area, SettingsStore &store, QObject *parent)
     : QObject(parent), m_area(area), m_store(store)
@@ -16,7 +17,7 @@ TextAreaDisplay::TextAreaDisplay(TextArea &area, SettingsStore &store, QObject *
 
 void TextAreaDisplay::apply()
 {
-    m_area.setLineNumbers(m_store.boolean(QStringLiteral("lineNumbers")).value_or(false));
+    m_area.setLineNumbers(EditingOptions::read(m_store).lineNumbers());
     m_area.setZoom(TextZoom::fromStored(m_store.text(QStringLiteral("zoom"))));
 }
 

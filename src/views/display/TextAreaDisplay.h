@@ -13,7 +13,8 @@ class TextAreaDisplay : public QObject
 public:
     TextAreaDisplay(TextArea &area, SettingsStore &store, QObject *parent);
 
-    // Takes up the stored settings: when the view's creation completes and each time it is shown.
+    // Takes up the stored settings: when the view's creation completes, each time it is shown and
+    // when the editing options change.
     void apply();
     // The line numbers' colours for the background scheme ("coloBGC").
     void applyScheme(quint32 coloBGC);

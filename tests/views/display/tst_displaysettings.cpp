@@ -1,4 +1,5 @@
 #include "../frame/FakeHost.h"
+#include "views/editing/EditingOptionsDialog.h"
 
 #include <QFile>
 #include <QTest>
@@ -46,6 +47,17 @@ private slots:
         Main_mobile *view = host->addEditorTab();
         QCOMPARE(view->are->lineNumbers(), numbersShown);
         QCOMPARE(view->are->zoom(), zoomShown);
+    }
+
+    void theEditingOptionsShowTheNumbersAtOnce()
+    {
+        Main_mobile *view = host->addEditorTab();
+        view->editingOptions->open();
+        QCheckBox *box = view->editingOptions->boxes[EditingOptions::LineNumbers];
+        box->click();
+        QVERIFY(view->are->lineNumbers());
+        box->click();
+        QVERIFY(!view->are->lineNumbers());
     }
 
     void everyTabTakesUpTheSettingsWhenShown()
