@@ -4,9 +4,11 @@
 // Every step compares the text it is handed with the one its list was built in; the texts here
 // are separate copies, so that comparison costs what it costs when the text area's text is new.
 
+#include "components/keyboard/TextArea.h"
 #include "views/lines/LineRange.h"
 #include "views/search/SearchReplace.h"
 
+#include <QApplication>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -105,6 +107,35 @@ void goToLine(benchmark::State &state)
 }
 BENCHMARK(goToLine)->Unit(benchmark::kMillisecond);
 
+// One Enter as the editor view lives it on its text area: the step, the highlight applied at
+// once and the match scrolled into view; with the repaint of the screen in the second row.
+void enterOnTheTextArea(benchmark::State &state)
+{
+    TextArea area;
+    area.resize(480, 760);
+    area.show();
+    area.setText(document());
+    QTextCharFormat highlight;
+    highlight.setForeground(QColor(0xFFFF00));
+    SearchReplace search;
+    search.ftxtRechChange(area.text(), term);
+    const int caret = int(document().size() / 2);
+    for (auto _ : state) {
+        const SearchReplace::Step step = search.enterHandler(area.text(), term, caret);
+        area.colours().applyFormat(step.begin, step.end, highlight);
+        area.scrollToRange(step.begin, step.end);
+        if (state.range(0)) area.viewport()->repaint();
+    }
+}
+BENCHMARK(enterOnTheTextArea)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+}

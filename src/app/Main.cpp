@@ -297,13 +297,18 @@ void Main::openChemSAFCL(const QStringList &arguments)
 
 void Main::reOpenFileSAF(MyViewNavigator &tab, const QString &address)
 {
-    auto *editor = qobject_cast<Main_mobile *>(tab.activeView());
-    if (!editor) return;
-    editor->whenCreated([editor, address] {
-        const auto read = DocumentLegacy::readFromUri(address);
-        if (read.failed()) editor->showMessage(read.error);
-        else editor->documents->reOpenFileSAF(address, read.value);
-    });
+    const auto check = [address](Main_mobile *editor) {
+        editor->whenCreated([editor, address] {
+            const auto read = DocumentLegacy::readFromUri(address);
+            if (read.failed()) editor->showMessage(read.error);
+            else editor->documents->reOpenFileSAF(address, read.value);
+        });
+    };
+    if (auto *editor = qobject_cast<Main_mobile *>(tab.activeView())) return check(editor);
+    // In the background a tab not shown before gets its view only when the program comes back.
+    connect(&tab, &ViewNavigator::activeViewChanged, this, [check](View *view) {
+        if (auto *editor = qobject_cast<Main_mobile *>(view)) check(editor);
+    }, Qt::SingleShotConnection);
 }
 
 void Main::onRead(const DocumentEvent &event)

@@ -8,6 +8,7 @@ FadeEffect::FadeEffect(QObject *parent) : QObject(parent)
     // The effect renders the target off-screen: drop it as soon as the fade is over.
     connect(&m_animation, &QPropertyAnimation::finished, this, [this] {
         if (m_target) m_target->setGraphicsEffect(nullptr);
+        emit finished();
     });
 }
 

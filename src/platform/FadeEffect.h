@@ -17,6 +17,10 @@ public:
     void play();
     bool isPlaying() const { return m_animation.state() == QAbstractAnimation::Running; }
 
+signals:
+    // The fade is over and the target has no effect left on it.
+    void finished();
+
 private:
     QPointer<QWidget> m_target;
     QPropertyAnimation m_animation;

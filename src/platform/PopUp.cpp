@@ -1,12 +1,18 @@
 #include "PopUp.h"
 
+#include "platform/FadeEffect.h"
 #include "platform/Metrics.h"
 #include "platform/SoftKeyboard.h"
 
 #include <QApplication>
 #include <QGraphicsDropShadowEffect>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QVBoxLayout>
+
+namespace {
+constexpr int fadeMilliseconds = 150;
+}
 
 PopUp::PopUp(QWidget *host, const QString &name)
     : QFrame(host), m_host(host), m_shade(new QWidget(host)), m_content(new QVBoxLayout(this))
@@ -17,11 +23,14 @@ PopUp::PopUp(QWidget *host, const QString &name)
     setAutoFillBackground(true);
     m_content->setContentsMargins(dp(16), dp(16), dp(16), dp(16));
     m_content->setSpacing(dp(12));
-    auto *shadow = new QGraphicsDropShadowEffect(this);
-    shadow->setBlurRadius(dp(24));
-    shadow->setOffset(0, dp(4));
-    shadow->setColor(QColor(0, 0, 0, 140));
-    setGraphicsEffect(shadow);
+    installShadow();
+    // Its skin fades the dialog between closed (transparent) and open (opaque). A widget holds one
+    // effect at a time: the shadow comes back once the fade in is over.
+    m_fadeIn = new FadeEffect(this);
+    m_fadeIn->setTarget(this);
+    m_fadeIn->setDuration(fadeMilliseconds);
+    m_fadeIn->setOpacity(0, 1);
+    connect(m_fadeIn, &FadeEffect::finished, this, &PopUp::installShadow);
     m_shade->setObjectName(name + "Shade");
     m_shade->setAttribute(Qt::WA_StyledBackground);
     m_shade->setStyleSheet("background: rgba(0, 0, 0, 90);");
@@ -29,6 +38,15 @@ PopUp::PopUp(QWidget *host, const QString &name)
     m_shade->installEventFilter(this);
     host->installEventFilter(this);
     hide();
+}
+
+void PopUp::installShadow()
+{
+    auto *shadow = new QGraphicsDropShadowEffect(this);
+    shadow->setBlurRadius(dp(24));
+    shadow->setOffset(0, dp(4));
+    shadow->setColor(QColor(0, 0, 0, 140));
+    setGraphicsEffect(shadow);
 }
 
 PopUp::~PopUp()
@@ -67,6 +85,7 @@ void PopUp::close()
     if (!m_open) return;
     m_open = false;
     qApp->removeEventFilter(this);
+    fadeOut();
     updateVisibility();
     emit closed();
 }
@@ -93,8 +112,28 @@ void PopUp::updateVisibility()
     } else {
         m_shade->hide();
     }
+    if (shown && !isVisible()) m_fadeIn->play();
     setVisible(shown);
     if (shown) raise();
+}
+
+void PopUp::fadeOut()
+{
+    // The dialog is closed at once; a picture of it fades away, letting every press through.
+    if (!isVisible() || !m_host) return;
+    auto *picture = new QLabel(m_host);
+    picture->setObjectName(objectName() + "Fading");
+    picture->setPixmap(grab());
+    picture->setGeometry(geometry());
+    picture->setAttribute(Qt::WA_TransparentForMouseEvents);
+    picture->show();
+    picture->raise();
+    auto *fade = new FadeEffect(picture);
+    fade->setTarget(picture);
+    fade->setDuration(fadeMilliseconds);
+    fade->setOpacity(1, 0);
+    connect(fade, &FadeEffect::finished, picture, &QObject::deleteLater);
+    fade->play();
 }
 
 void PopUp::pressedOutside()

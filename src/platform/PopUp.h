@@ -2,6 +2,7 @@
 #include <QFrame>
 #include <QPointer>
 
+class FadeEffect;
 class QVBoxLayout;
 
 // A dialog that opens over a host widget. A modal pop-up lays a shade over the host, which
@@ -48,11 +49,14 @@ private:
     void pressedOutside();
     void focusFirstControl();
     void updateVisibility();
+    void installShadow();
+    void fadeOut();
 
     QPointer<QWidget> m_host;
     QPointer<QWidget> m_shade; // a sibling: the host may delete it first
     QPointer<QWidget> m_ownButton;
     QVBoxLayout *m_content;
+    FadeEffect *m_fadeIn;
     bool m_open = false;
     bool m_modal = false;
     bool m_shownWhenOpen = true;

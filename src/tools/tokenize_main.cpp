@@ -1,12 +1,12 @@
 // kordane-tokenize FILE…: prints for each file the payload the tokenizer half would answer.
 
 #include "native/tokenizer/TokenPayload.h"
+#include "platform/TextFile.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QFile>
-#include <QStringDecoder>
+#include <QFileInfo>
 #include <QTextStream>
 
 namespace {
@@ -17,22 +17,16 @@ struct Source
     qint64 utf8Bytes = 0;
 };
 
-// The file's text, or a message saying why there is none.
+// The file's text as the editor reads it (the same refusals: not a regular file, too large, not
+// UTF-8 text, a sequence cut off at the end), or a message saying why there is none.
 std::optional<Source> readSource(const QString &path, QString &error)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        error = QStringLiteral("%1: %2").arg(path, file.errorString());
+    TextFile::Read read = TextFile::read(path);
+    if (!read.error.isEmpty()) {
+        error = QStringLiteral("%1: %2").arg(path, read.error);
         return std::nullopt;
     }
-    const QByteArray bytes = file.readAll();
-    QStringDecoder decoder(QStringDecoder::Utf8);
-    Source source{decoder.decode(bytes), bytes.size()};
-    if (decoder.hasError()) {
-        error = QStringLiteral("%1: not UTF-8 text").arg(path);
-        return std::nullopt;
-    }
-    return source;
+    return Source{std::move(read.text), QFileInfo(path).size()};
 }
 
 } // namespace
@@ -45,10 +39,12 @@ int main(int argc, char *argv[])
     parser.setApplicationDescription(QStringLiteral(
         "Prints, one line per file, the answer the tokenizer extension gives for the file's text\n"
         "(with num 0): num=0&json=[…14 lists of [begin,end]…].\n"
-        "Files are read as UTF-8; offsets count UTF-16 code units of the text exactly as read.\n"
+        "Files are read as the editor reads them, as UTF-8; offsets count UTF-16 code units of the\n"
+        "text exactly as read.\n"
         "The editor sends its text with every \"\\r\\n\" turned into \"\\n\" and every line break\n"
         "held as \"\\r\", so offsets differ from the editor's in files with \"\\r\\n\" line ends.\n"
-        "A file that cannot be read, or is not UTF-8, gets an empty line and a message on standard error."));
+        "A file the editor would refuse (unreadable, not a regular file, over 256 MB, not UTF-8 text)\n"
+        "gets an empty line and a message on standard error."));
     parser.addHelpOption();
     const QCommandLineOption stats(QStringLiteral("stats"),
                                    QStringLiteral("Also print on standard error the throughput of text to payload, "

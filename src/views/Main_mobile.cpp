@@ -75,6 +75,7 @@ void Main_mobile::comp()
     settings = new SettingsDialogs(*this);
     keys->listen(search->areRech->keyboard());
     keys->listen(search->areRepl->keyboard());
+    keys->listen(lines->txtLign->keyboard());
     keys->listen(settings->txtPerf->keyboard());
     wireDocumentCommands();
     connect(bar->menuButton, &QToolButton::clicked, this, &Main_mobile::openMenu);

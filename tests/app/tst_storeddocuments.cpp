@@ -3,6 +3,7 @@
 #include "BuildSettings.h"
 #include "ScriptedHalf.h"
 #include "ScriptedPicker.h"
+#include "TestFiles.h"
 #include "RunningMain.h"
 #include "extensions/saf/DocumentLegacy.h"
 #include "native/saf/DocumentFiles.h"
@@ -32,10 +33,7 @@ class TestStoredDocuments : public QObject
     QString writeFile(const QString &name, const QByteArray &bytes)
     {
         const QString path = dir->filePath(name);
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return {};
-        file.write(bytes);
-        return path;
+        return writeTestFile(path, bytes) ? path : QString();
     }
     QByteArray bytesOf(const QString &path)
     {
@@ -153,14 +151,20 @@ private slots:
     void reopenCheckOfATabNotShownYet_data()
     {
         QTest::addColumn<QByteArray>("onDiskNow");
+        QTest::addColumn<QString>("how");
         QTest::addColumn<bool>("prompt");
-        QTest::newRow("emptied on disk: asks, and the text stays unsaved") << QByteArray() << true;
-        QTest::newRow("unchanged on disk: no prompt, marked saved") << QByteArray("kept\r\nline") << false;
-        QTest::newRow("changed on disk: asks") << QByteArray("other") << true;
+        const QByteArray unchanged("kept\r\nline");
+        for (const QString how : {"open", "open with", "open with, in the background"}) {
+            const QByteArray tag = how.toUtf8() + ": ";
+            QTest::newRow(tag + "emptied on disk: asks, and the text stays unsaved") << QByteArray() << how << true;
+            QTest::newRow(tag + "unchanged on disk: no prompt, marked saved") << unchanged << how << false;
+            QTest::newRow(tag + "changed on disk: asks") << QByteArray("other") << how << true;
+        }
     }
     void reopenCheckOfATabNotShownYet()
     {
         QFETCH(QByteArray, onDiskNow);
+        QFETCH(QString, how);
         QFETCH(bool, prompt);
         const QString path = writeFile("held.js", "kept\r\n");
         typeAtEnd("first tab");
@@ -180,7 +184,19 @@ private slots:
         QVERIFY(!tab(1)->activeView()); // never shown in this run
         QVERIFY(!tab(1)->save);
 
-        open(path);
+        if (how == "open") {
+            open(path);
+        } else {
+            const bool inBackground = how.endsWith("background");
+            if (inBackground) main->lifecycle().setActive(false);
+            main->openChemSAFCL({DocumentFiles::addressOf(path)});
+            settle();
+            if (inBackground) {
+                QVERIFY(!tab(1)->activeView());
+                main->lifecycle().setActive(true);
+                settle();
+            }
+        }
         QCOMPARE(main->tabHost().selectedIndex(), 1);
         QCOMPARE(editor()->are->text(), QString("kept\rline"));
         QCOMPARE(reopenPrompt()->isOpen(), prompt);

@@ -1,4 +1,5 @@
 #include "OddFiles.h"
+#include "TestFiles.h"
 #include "platform/Device.h"
 #include "platform/TextFile.h"
 
@@ -27,10 +28,7 @@ private slots:
         QFETCH(QByteArray, bytes);
         QTemporaryDir dir;
         const QString path = dir.filePath("doc.js");
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-        file.close();
+        QVERIFY(writeTestFile(path, bytes));
         const TextFile::Read read = TextFile::read(path);
         QFETCH(bool, accepted);
         QCOMPARE(read.error.isEmpty(), accepted);

@@ -1,5 +1,9 @@
 #include "platform/ApplicationLifecycle.h"
 #include "platform/PopUp.h"
+
+#include <QGraphicsDropShadowEffect>
+#include <QGraphicsOpacityEffect>
+#include <QLabel>
 #include "platform/TabHost.h"
 
 #include <QApplication>
@@ -112,6 +116,29 @@ private slots:
         popUp.setShownWhenOpen(false);
         QVERIFY(popUp.isOpen() && !popUp.isVisible() && !shade->isVisible());
         QCOMPARE(opened.count(), 2);
+    }
+
+    // Opening fades the dialog in from transparent, its shadow back once opaque; closing hides
+    // it at once while a picture of it, which takes no press, fades out.
+    void popUpsFadeBetweenClosedAndOpen()
+    {
+        QWidget host;
+        host.resize(400, 600);
+        host.show();
+        PopUp popUp(&host, "dialog");
+        popUp.contentLayout()->addWidget(new QLabel("text"));
+        popUp.open(true);
+        auto *fading = qobject_cast<QGraphicsOpacityEffect *>(popUp.graphicsEffect());
+        QVERIFY(fading);
+        QVERIFY(fading->opacity() < 1);
+        QTRY_VERIFY(qobject_cast<QGraphicsDropShadowEffect *>(popUp.graphicsEffect()));
+
+        popUp.close();
+        QVERIFY(!popUp.isVisible());
+        auto *picture = host.findChild<QLabel *>("dialogFading");
+        QVERIFY(picture && picture->isVisible() && picture->testAttribute(Qt::WA_TransparentForMouseEvents));
+        QCOMPARE(picture->geometry(), popUp.geometry());
+        QTRY_VERIFY(!host.findChild<QLabel *>("dialogFading"));
     }
 
     void lifecycleFollowsTheWindow()

@@ -18,6 +18,7 @@ BrowserStrings common()
     s.langErreur = tr("An error has occurred.");
     s.langCancel = tr("Cancel");
     s.langOk = tr("OK");
+    s.langExistePlus = tr("The directory no longer exists");
     s.accUp = tr("Parent folder");
     s.accMenu = tr("Menu");
     s.accCurrentDir = tr("Current folder");
@@ -55,7 +56,6 @@ BrowserStrings BrowserStrings::saveAs()
     s.langFichier = tr("file");
     s.langDossier = tr("folder");
     s.langExiste = tr("The directory already exists");
-    s.langExistePlus = tr("The directory no longer exists");
     // The same words in every language.
     s.langMemeDoss = QStringLiteral("You are in the same directory");
     return s;

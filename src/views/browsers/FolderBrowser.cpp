@@ -16,7 +16,8 @@
 FolderBrowser::FolderBrowser(EditorHost &host, const BrowserStrings &texts)
     : strings(texts), title(new QLabel(texts.langTitre, this)),
       upButton(iconButton(IconFont::ArrowUpward, texts.accUp, this)),
-      menuButton(iconButton(IconFont::Menu, texts.accMenu, this)), currentDirLabel(new QLabel(this)),
+      menuButton(iconButton(IconFont::Menu, texts.accMenu, this)), alertErrorText(new QLabel),
+      currentDirLabel(new QLabel(this)),
       fileListing(new RowList(this)), body(new QVBoxLayout(this)), m_host(host)
 {
     setAttribute(Qt::WA_StyledBackground);
@@ -62,6 +63,30 @@ void FolderBrowser::comp()
     myAlert = makeMenu(QStringLiteral("myAlert"), dpcol, menuList, [this](int row) { listChange(row); });
     connect(myAlert, &PopUp::opened, this, &FolderBrowser::fitMenuList);
     connect(myAlert, &PopUp::moved, this, &FolderBrowser::fitMenuList);
+    QPushButton *ok = makeButton(strings.langOk);
+    alertError = makeDialog(QStringLiteral("alertError"), alertErrorText, {ok});
+    connect(ok, &QPushButton::clicked, alertError, &PopUp::close);
+    applyOrientation();
+}
+
+void FolderBrowser::openDialog(PopUp *dialog, const QString &message)
+{
+    dialog->setAccessibleName(message);
+    dialog->open(true);
+    centerPopUp(dialog);
+}
+
+void FolderBrowser::showError(const QString &text)
+{
+    alertErrorText->setText(text);
+    openDialog(alertError, text);
+}
+
+void FolderBrowser::enter(const ListingRow &row)
+{
+    const QString folder = row.item.absoluteFilePath();
+    if (QFileInfo(folder).isDir()) pushFolder(folder);
+    else showError(strings.langExistePlus);
 }
 
 PopUp *FolderBrowser::makeMenu(const QString &name, const QVector<MenuRow> &rows, RowList *&list,
@@ -190,9 +215,18 @@ void FolderBrowser::centerPopUp(PopUp *popUp)
     popUp->move(centeredDialogPosition(size, actionBarHeight(), int(adHeight), 0, popUp->size()));
 }
 
+void FolderBrowser::applyOrientation()
+{
+    vpopLab = Device::current().isSideways() ? 800 : 480;
+    // The message never runs wider than the screen leaves room for.
+    const int room = navigator() ? navigator()->width() - dp(56) : int(vpopLab);
+    for (QLabel *message : m_messages) message->setFixedWidth(std::min(int(vpopLab), room));
+}
+
 void FolderBrowser::resizeHandler()
 {
     m_host.resizeHandler();
+    applyOrientation();
     fitMenuList();
     for (PopUp *popUp : popUps())
         if (popUp && popUp->isOpen() && popUp != myAlert) centerPopUp(popUp);
@@ -239,6 +273,7 @@ PopUp *FolderBrowser::makeDialog(const QString &name, QLabel *message, const QLi
     message->setParent(popUp);
     message->setObjectName("dialogText");
     message->setWordWrap(true);
+    m_messages << message;
     popUp->contentLayout()->addWidget(message);
     auto *row = new QHBoxLayout;
     row->addStretch(1);

@@ -32,6 +32,8 @@ public:
     QVector<ListingRow> fileList;
     quint32 adWidth = 320;
     quint32 adHeight = 50;
+    // Width of the dialogs' messages: 800 sideways, 480 upright.
+    quint32 vpopLab = 480;
 
     QLabel *title;
     QToolButton *upButton;
@@ -39,11 +41,15 @@ public:
     QLabel *currentDirLabel;
     RowList *fileListing;
     PopUp *myAlert = nullptr; // made once the view is in its navigator
+    PopUp *alertError = nullptr;
+    QLabel *alertErrorText;
     RowList *menuList = nullptr;
     QVector<MenuRow> dpcol;
 
     // The row tapped in the listing (its selected row): a folder is entered, a file handled.
     virtual void changeDir() = 0;
+    // Enters the folder of a row, unless it went away since the listing was made.
+    void enter(const ListingRow &row);
     void up();
     virtual void editeur();
     void actu();
@@ -53,7 +59,11 @@ public:
     // A key press of the screen; true when the view consumed it.
     virtual bool downHandler(QKeyEvent *event);
     // Every pop-up of the view, in the order the back key closes them.
-    virtual QList<PopUp *> popUps() const { return {myAlert}; }
+    virtual QList<PopUp *> popUps() const { return {myAlert, alertError}; }
+    // Every failure ends in the error dialog.
+    void showError(const QString &text);
+    // Opens a dialog named by its message, modal and centred.
+    void openDialog(PopUp *dialog, const QString &message);
     // Places a dialog in the band between the action bar and the banner.
     void centerPopUp(PopUp *popUp);
     int actionBarHeight() const;
@@ -77,6 +87,8 @@ protected:
     // Closes every pop-up but the menu.
     virtual void closeDialogs() {}
     virtual void resizeHandler();
+    // Follows the orientation: the width of every dialog's message.
+    void applyOrientation();
 
     QVBoxLayout *body;
 
@@ -87,4 +99,5 @@ private:
     void fitMenuList();
 
     EditorHost &m_host;
+    QList<QLabel *> m_messages;
 };

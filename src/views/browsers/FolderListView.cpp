@@ -11,7 +11,7 @@
 #include <QPointer>
 
 FolderListView::FolderListView(EditorHost &host)
-    : FolderBrowser(host, BrowserStrings::open()), alertErrorText(new QLabel)
+    : FolderBrowser(host, BrowserStrings::open())
 {
 }
 
@@ -19,9 +19,6 @@ void FolderListView::comp()
 {
     FolderBrowser::comp();
     setMenuRows({{strings.langRetEdit}, {strings.langActu}, {strings.langRootDir}, {strings.langClos}});
-    QPushButton *ok = makeButton(strings.langOk);
-    alertError = makeDialog(QStringLiteral("alertError"), alertErrorText, {ok});
-    connect(ok, &QPushButton::clicked, alertError, &PopUp::close);
 }
 
 ItemRenderer *FolderListView::makeRow() { return new FolderListViewRow(*this); }
@@ -41,7 +38,7 @@ void FolderListView::changeDir()
 {
     const ListingRow *row = selectedRow();
     if (!row) return;
-    if (row->num == 1) pushFolder(row->item.absoluteFilePath());
+    if (row->num == 1) enter(*row);
     else openFile(row->item.absoluteFilePath());
 }
 
@@ -50,10 +47,7 @@ void FolderListView::openFile(const QString &path)
     // Read first: a file that went away or cannot be taken keeps the browser open and says so.
     const TextFile::Read read = TextFile::read(path);
     if (!read.error.isEmpty()) {
-        alertErrorText->setText(read.error);
-        alertError->setAccessibleName(read.error);
-        alertError->open(true);
-        centerPopUp(alertError);
+        showError(read.error);
         return;
     }
     EditorHost &host = this->host();

@@ -12,10 +12,6 @@ public:
     QString kind() const override { return viewKind; }
 
     void changeDir() override;
-    QList<PopUp *> popUps() const override { return {myAlert, alertError}; }
-
-    PopUp *alertError = nullptr;
-    QLabel *alertErrorText;
 
 protected:
     ItemRenderer *makeRow() override;

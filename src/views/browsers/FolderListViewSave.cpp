@@ -48,8 +48,14 @@ void FolderListViewSave::followKeyboard(TextInput *field)
 {
     connect(field->keyboard(), &KeyboardClient::customSoftKeyboardActivate, this, [this] { skbIsOpen = true; });
     // Cleared after the key that closed the keyboard has been handled, so that key does nothing else.
-    connect(field->keyboard(), &KeyboardClient::softKeyboardDeactivate, this,
-            [this] { callLater(this, [this] { skbIsOpen = false; }); });
+    connect(field->keyboard(), &KeyboardClient::softKeyboardDeactivate, this, [this] {
+        callLater(this, [this] {
+            skbIsOpen = false;
+            // The keyboard gave its room back: open dialogs are centred again.
+            for (PopUp *popUp : popUps())
+                if (popUp && popUp->isOpen() && popUp != myAlert && popUp != myAlertLongPress) centerPopUp(popUp);
+        });
+    });
 }
 
 bool FolderListViewSave::downHandler(QKeyEvent *event)
@@ -82,10 +88,6 @@ void FolderListViewSave::comp()
     alertDoss = prompt(QStringLiteral("alertDoss"), m_dossText, &FolderListViewSave::okDoss, inpDoss);
     alertCouper = prompt(QStringLiteral("alertCouper"), m_couperText, &FolderListViewSave::okCouper);
     alertRepl = prompt(QStringLiteral("alertRepl"), m_replText, &FolderListViewSave::okRepl);
-    m_errorText = new QLabel;
-    QPushButton *ok = makeButton(strings.langOk);
-    alertError = makeDialog(QStringLiteral("alertError"), m_errorText, {ok});
-    connect(ok, &QPushButton::clicked, alertError, &PopUp::close);
     applyOrientation();
 }
 
@@ -142,7 +144,7 @@ void FolderListViewSave::changeDir()
 {
     // A file row has given its name to the field already.
     const ListingRow *row = selectedRow();
-    if (row && row->num == 1) pushFolder(row->item.absoluteFilePath());
+    if (row && row->num == 1) enter(*row);
 }
 
 void FolderListViewSave::pasteRow(bool enabled)
@@ -153,18 +155,8 @@ void FolderListViewSave::pasteRow(bool enabled)
     setMenuRows(rows);
 }
 
-void FolderListViewSave::applyOrientation()
-{
-    vpopLab = Device::current().isSideways() ? 800 : 480;
-    // The message never runs wider than the screen leaves room for.
-    const int room = navigator() ? navigator()->width() - dp(56) : int(vpopLab);
-    for (QLabel *label : {m_supprText, m_enrText, m_renomText, m_dossText, m_errorText, m_couperText, m_replText})
-        if (label) label->setFixedWidth(std::min(int(vpopLab), room));
-}
-
 void FolderListViewSave::resizeHandler()
 {
-    applyOrientation();
     if (myAlertLongPress && myAlertLongPress->isOpen()) {
         // Kept beside its row while the row is above the banner band, closed otherwise.
         const int bannerTop = navigator()->height() - int(adHeight);
@@ -173,21 +165,6 @@ void FolderListViewSave::resizeHandler()
         else myAlertLongPress->close();
     }
     FolderBrowser::resizeHandler();
-}
-
-void FolderListViewSave::openDialog(PopUp *dialog, const QString &message)
-{
-    // A dialog is named by its message.
-    dialog->setAccessibleName(message);
-    dialog->open(true);
-    centerPopUp(dialog);
-}
-
-void FolderListViewSave::showError(const QString &text)
-{
-    alertMess = text;
-    m_errorText->setText(text);
-    openDialog(alertError, text);
 }
 
 void FolderListViewSave::enr()

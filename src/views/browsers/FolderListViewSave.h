@@ -23,13 +23,12 @@ public:
     TextInput *inp;
     QLabel *fileNameLabel;
     QString alertMess, alertMess2;
-    quint32 vpopLab = 480;
     quint32 gap = 12;
     QPointer<FolderListViewSaveRow> itemSel;
     PopUp *myAlertLongPress = nullptr;
     RowList *listLongPress = nullptr;
     PopUp *alertSuppr = nullptr, *alertEnr = nullptr, *alertRenom = nullptr, *alertDoss = nullptr,
-          *alertError = nullptr, *alertCouper = nullptr, *alertRepl = nullptr;
+          *alertCouper = nullptr, *alertRepl = nullptr;
     TextInput *inpDoss;
     TextInput *inpRenom;
     // The code keyboard is open over one of the view's fields.
@@ -58,8 +57,6 @@ public:
     // Places the long-press menu for a row.
     void dimens(FolderListViewSaveRow *row);
     void openLongPressMenu(FolderListViewSaveRow *row);
-    // Every failure ends here.
-    void showError(const QString &text);
 
 protected:
     ItemRenderer *makeRow() override;
@@ -72,13 +69,11 @@ private:
     void write();
     void takeIntoClipboard(bool copy);
     void pasteRow(bool enabled);
-    void openDialog(PopUp *dialog, const QString &message);
     PopUp *prompt(const QString &name, QLabel *&message, void (FolderListViewSave::*confirm)(), TextInput *field = nullptr);
-    void applyOrientation();
     void followKeyboard(TextInput *field);
     QString kindWord(bool folder) const { return folder ? strings.langDossier : strings.langFichier; }
 
     QVector<::MenuRow> m_longPressRows;
     QLabel *m_supprText = nullptr, *m_enrText = nullptr, *m_renomText = nullptr, *m_dossText = nullptr,
-           *m_errorText = nullptr, *m_couperText = nullptr, *m_replText = nullptr;
+           *m_couperText = nullptr, *m_replText = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "LineCommands.h"
 
+#include "components/keyboard/TextInput.h"
 #include "platform/EventServices.h"
 #include "platform/Metrics.h"
 #include "views/Main_mobile.h"
@@ -19,7 +20,7 @@ LineCommands::LineCommands(Main_mobile &view) : QObject(&view), m_view(view)
     const EditorStrings &strings = view.strings;
     heading = new QLabel(popUp);
     heading->setObjectName("dialogText");
-    txtLign = new QLineEdit(popUp);
+    txtLign = new TextInput(popUp);
     txtLign->setObjectName("txtLign");
     txtLign->setAccessibleName(tr("Line number"));
     txtLign->setPlaceholderText(tr("12 or 3-7"));

@@ -5,8 +5,8 @@
 class Main_mobile;
 class PopUp;
 class QLabel;
-class QLineEdit;
 class QPushButton;
+class TextInput;
 
 // The go-to-line dialog of one editor view: its heading says where the caret or the selection
 // lies, its entry takes one line or a range of lines, and the range is selected once the dialog
@@ -23,7 +23,7 @@ public:
     void ouiLign();
 
     QLabel *heading;
-    QLineEdit *txtLign;
+    TextInput *txtLign;
     QPushButton *cancelButton;
     QPushButton *goButton;
     QString langLign;

@@ -319,6 +319,26 @@ private slots:
         QCOMPARE(host->tabs.count(), 2);
     }
 
+    void folderGoneSinceTheListingEndsInTheErrorDialog_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("open") << FolderListView::viewKind;
+        QTest::newRow("save as") << FolderListViewSave::viewKind;
+    }
+    void folderGoneSinceTheListingEndsInTheErrorDialog()
+    {
+        QFETCH(QString, kind);
+        openBrowser(*host, kind);
+        settle();
+        FolderBrowser *view = active();
+        QDir(home->path("A")).removeRecursively();
+        tap("A");
+        QCOMPARE(active(), view);
+        QVERIFY(view->alertError->isOpen());
+        QCOMPARE(messageOf(view->alertError), QString("The directory no longer exists"));
+        QCOMPARE(host->popViews, 1u);
+    }
+
     void saveWritesTheTextAndUpdatesTheRecord()
     {
         editor->are->setText("one\rtwo");
@@ -438,6 +458,50 @@ private slots:
         key(Qt::Key_Escape);
         tap("A");
         QCOMPARE(active()->currDir, home->path("A"));
+    }
+
+    void turningReplacesTheDialogs()
+    {
+        auto *view = open<FolderListViewSave>();
+        view->inp->clear();
+        view->enr();
+        QVERIFY(view->alertError->isOpen());
+        QCOMPARE(view->vpopLab, 480u);
+        Device sideways;
+        sideways.orientation = "rotatedLeft";
+        Device::setCurrent(sideways);
+        host->tabs.resize(854, 480);
+        settle();
+        QCOMPARE(view->vpopLab, 800u);
+        const QRect dialog = view->alertError->geometry();
+        const int band = view->navigator()->height() - view->actionBarHeight() - int(view->adHeight);
+        QCOMPARE(dialog.x(), (view->navigator()->width() - dialog.width()) / 2);
+        QCOMPARE(dialog.y(), band / 2 - dialog.height() / 2 + view->actionBarHeight());
+    }
+
+    void turningKeepsTheLongPressMenuByItsRowOrClosesIt_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("row still above the banner") << "A" << 480 << true;
+        QTest::newRow("row now under the banner") << "C.js" << 260 << false;
+    }
+    void turningKeepsTheLongPressMenuByItsRowOrClosesIt()
+    {
+        QFETCH(QString, entry);
+        QFETCH(int, height);
+        auto *view = open<FolderListViewSave>();
+        longPress(entry);
+        QVERIFY(view->myAlertLongPress->isOpen());
+        host->tabs.resize(854, height);
+        settle();
+        QTEST(view->myAlertLongPress->isOpen(), "kept");
+        QCOMPARE(view->fileListing->isScrollEnabled(), !view->myAlertLongPress->isOpen());
+        if (view->myAlertLongPress->isOpen()) {
+            const QRect menu = view->myAlertLongPress->geometry();
+            QCOMPARE(menu.x() + menu.width() / 2, view->navigator()->width() / 2);
+        }
     }
 
     void cutAndPasteAskThenMove()
