@@ -31,7 +31,7 @@ TextArea *popUpField(PopUp *popUp, const char *objectName, const QString &name, 
     popUp->contentLayout()->setSpacing(dp(6));
     popUp->contentLayout()->addWidget(label);
     popUp->contentLayout()->addWidget(field);
-    popUp->setAccessibleName(name);
+    popUp->setAccessibleName(prompt); // named by its heading
     return field;
 }
 }

@@ -57,7 +57,9 @@ private slots:
         QCOMPARE(view->currentState(), QString("explorState"));
         QVERIFY(view->bar->txtRech->hasFocus());
         view->are->selectRange(8, 9); // "a" of line 2
+        const quint32 beforeTyping = view->num();
         QTest::keyClicks(view->bar->txtRech, "var");
+        QCOMPARE(view->num(), beforeTyping + 3); // one colouring per change of the field
         QCOMPARE((*tokenizer)->calls.back().args.value(1).toUInt(), view->num());
         QVERIFY(!view->tfBool());
 
@@ -189,8 +191,10 @@ private slots:
         QVERIFY(view->are->hasFocus());
         QVERIFY(view->record()->save);
         const int entries = int(view->history.undoArray().size());
+        const quint32 beforeReplacing = view->num();
         press(view->bar->btReplSucc);
         QCOMPARE(view->are->text(), QString("bb a"));
+        QCOMPARE(view->num(), beforeReplacing + 1);
         QCOMPARE(view->are->selectedText(), QString("bb"));
         QCOMPARE(int(view->history.undoArray().size()), entries); // recorded on the next focus loss
         QVERIFY(!view->record()->save); // closing the tab must ask
@@ -255,10 +259,10 @@ private slots:
     {
         QTest::addColumn<QString>("language");
         QTest::addColumn<QStringList>("names");
-        QTest::newRow("english") << "en" << QStringList{"Search term", "Replacement", "Search term", "Replacement"};
+        QTest::newRow("english") << "en" << QStringList{"Search term", "Replacement", "Search for", "Replace with"};
         QTest::newRow("french") << "fr"
-                                << QStringList{"Texte à rechercher", "Texte de remplacement", "Texte à rechercher",
-                                               "Texte de remplacement"};
+                                << QStringList{"Texte à rechercher", "Texte de remplacement", "Rechercher",
+                                               "Remplacer par"};
     }
     void controlsAreNamedInTheirLanguage()
     {
