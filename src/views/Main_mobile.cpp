@@ -77,7 +77,6 @@ void Main_mobile::comp()
     keys->listen(search->areRepl->keyboard());
     keys->listen(lines->txtLign->keyboard());
     keys->listen(settings->txtPerf->keyboard());
-    keys->listen(lines->txtLign->keyboard());
     wireDocumentCommands();
     connect(bar->menuButton, &QToolButton::clicked, this, &Main_mobile::openMenu);
     // A tap, or Enter on a row chosen with the arrow keys; a style may report both for one tap.
