@@ -401,9 +401,13 @@ bool Main::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::KeyPress && watched->isWidgetType()
         && static_cast<QWidget *>(watched)->window() == this) {
         auto *key = static_cast<QKeyEvent *>(event);
+        // Ignored, a key would climb to every parent of its widget once the widget has handled
+        // it: one Tab would move the focus once per level.
+        const bool accepted = key->isAccepted();
         key->ignore();
         downHandler(key);
         if (key->isAccepted()) return true;
+        key->setAccepted(accepted);
     }
     return QWidget::eventFilter(watched, event);
 }

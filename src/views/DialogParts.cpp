@@ -41,6 +41,7 @@ QVBoxLayout *scrollingContent(PopUp *popUp)
     area->setObjectName("dialogScroll");
     area->setFrameShape(QFrame::NoFrame);
     area->setWidgetResizable(true);
+    area->setFocusPolicy(Qt::NoFocus); // the focus goes to the controls inside
     area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     area->setStyleSheet("QScrollArea#dialogScroll, QWidget#dialogScrollContent { background: transparent; }");
     QScroller::grabGesture(area->viewport(), QScroller::TouchGesture);
@@ -89,4 +90,9 @@ void fitToRoom(PopUp *popUp, int room)
             fit(false);
     }
     popUp->fitContent();
+}
+
+void chainFocus(const QList<QWidget *> &controls)
+{
+    for (qsizetype i = 1; i < controls.size(); ++i) QWidget::setTabOrder(controls[i - 1], controls[i]);
 }

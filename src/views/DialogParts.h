@@ -23,3 +23,5 @@ QVBoxLayout *scrollingContent(PopUp *popUp);
 // Makes the dialog at most room high, the scrolling part giving way; call it whenever the
 // dialog's content or the room changed, before centring the dialog.
 void fitToRoom(PopUp *popUp, int room);
+// The Tab key goes through controls in this order.
+void chainFocus(const QList<QWidget *> &controls);

@@ -1,10 +1,13 @@
 #include "app/Main.h"
 #include "components/keyboard/Input.h"
 #include "views/Main_mobile.h"
+#include "views/settings/ChoiceDialog.h"
+#include "views/settings/SettingsDialogs.h"
 #include "platform/Device.h"
 #include "OddFiles.h"
 #include "ScriptedHalf.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -111,6 +114,20 @@ private slots:
         QVERIFY(main->tabHost().selectedNavigator()->activeView());
         QVERIFY(!main->tabHost().isTabBarVisible());
         QVERIFY(main->hasAlert);
+    }
+
+    // The screen-wide key listener hears every key first; a key it leaves alone must reach its
+    // widget once, so that Tab moves the focus one control.
+    void tabMovesTheFocusOneControl()
+    {
+        auto main = started();
+        QApplication::setActiveWindow(main.get());
+        Main_mobile *view = main->activeEditor();
+        view->listChange(MenuRows::Background);
+        ChoiceDialog *choices = view->settings->bgc;
+        QCOMPARE(QApplication::focusWidget(), choices->group->button(0));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), choices->applyButton);
     }
 
     void rootDir_data()

@@ -8,8 +8,7 @@
 
 ChoiceDialog::ChoiceDialog(PopUp *popUp, const QString &headingText, const QStringList &choices,
                            const QString &apply, const QString &cancel)
-    : QObject(popUp), popUp(popUp), heading(dialogText(headingText, popUp)), group(new QButtonGroup(this)),
-      applyButton(dialogButton(apply, popUp)), cancelButton(dialogButton(cancel, popUp))
+    : QObject(popUp), popUp(popUp), heading(dialogText(headingText, popUp)), group(new QButtonGroup(this))
 {
     popUp->setAccessibleName(headingText);
     heading->setObjectName("dialogHeading");
@@ -22,6 +21,12 @@ ChoiceDialog::ChoiceDialog(PopUp *popUp, const QString &headingText, const QStri
         group->addButton(radio, i);
         choicesLayout->addWidget(radio);
     }
+    applyButton = dialogButton(apply, popUp);
+    cancelButton = dialogButton(cancel, popUp);
+    // The focus starts on the choices, where the arrow keys choose; Tab goes on to the buttons.
+    QList<QWidget *> order;
+    for (QAbstractButton *choice : group->buttons()) order << choice;
+    chainFocus(order << applyButton << cancelButton);
     popUp->setMinimumWidth(dp(240));
     popUp->contentLayout()->addLayout(buttonRow({applyButton, cancelButton}));
     connect(cancelButton, &QPushButton::clicked, popUp, &PopUp::close);

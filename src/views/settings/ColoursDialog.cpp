@@ -89,6 +89,10 @@ ColoursDialog::ColoursDialog(Main_mobile &view)
     }
     myAlertColo->contentLayout()->addLayout(buttonRow({defaultButton, applyButton, cancelButton}));
 
+    QList<QWidget *> order{listColo, ti};
+    for (QToolButton *swatch : swatches) order << swatch;
+    chainFocus(order << defaultButton << applyButton << cancelButton);
+
     connect(listColo, &QListWidget::currentRowChanged, this, [this](int row) {
         state.listChangeColo(row);
         showState();

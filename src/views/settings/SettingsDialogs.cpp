@@ -54,6 +54,8 @@ void SettingsDialogs::buildPerformance()
     content->addWidget(cbPerf);
     myAlertPerf->contentLayout()->addLayout(buttonRow({defPerfButton, applyPerfButton, cancelPerfButton}));
 
+    chainFocus({txtPerf, cbPerf, defPerfButton, applyPerfButton, cancelPerfButton});
+
     connect(myAlertPerf, &PopUp::opened, this, [this] {
         performance.myAlertPerfOpen(m_view.host().loopMax, m_view.host().loopMaxBool);
         showPerformance();

@@ -1,9 +1,11 @@
 #include "../frame/FakeHost.h"
 #include "BuildSettings.h"
+#include "components/keyboard/Input.h"
 #include "views/completion/AutoCompletion.h"
 #include "views/settings/ChoiceDialog.h"
 
 #include <QApplication>
+#include <QInputMethodEvent>
 #include <QRadioButton>
 #include <QTest>
 
@@ -134,6 +136,50 @@ private slots:
         view->are->selectRange(1, 1);
         type("o"); // "fo|x"
         QVERIFY(!popUp()->isOpen());
+    }
+
+    void atTheStartAndTheEndOfTheText()
+    {
+        view->are->setText("for");
+        view->are->selectRange(0, 0);
+        completion().update();
+        QVERIFY(!popUp()->isOpen());
+        view->are->selectRange(3, 3);
+        completion().update();
+        QCoreApplication::processEvents();
+        QCOMPARE(shownOffers(), QStringList{"for\\seach"});
+    }
+
+    // Text from the system keyboard after it was closed is refused; physical keys always type.
+    void typedInputGuard_data()
+    {
+        QTest::addColumn<bool>("native");
+        QTest::addColumn<bool>("openedOnce");
+        QTest::addColumn<bool>("open");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("system keyboard closed after use") << true << true << false << "";
+        QTest::newRow("system keyboard open") << true << true << true << "x";
+        QTest::newRow("system keyboard never opened") << true << false << false << "x";
+        QTest::newRow("custom keyboard") << false << true << false << "x";
+    }
+    void typedInputGuard()
+    {
+        QFETCH(bool, native);
+        Input::isNative = native;
+        QFETCH(bool, openedOnce);
+        QFETCH(bool, open);
+        view->skbIsOpenFirst = openedOnce;
+        view->skbIsOpen = open;
+        for (QWidget *control : std::initializer_list<QWidget *>{view->are, view->bar->txtRech}) {
+            QInputMethodEvent commit;
+            commit.setCommitString("x");
+            QCoreApplication::sendEvent(control, &commit);
+        }
+        QTEST(view->are->text(), "typed");
+        QTEST(view->bar->txtRech->text(), "typed");
+        QTest::keyClick(view->are, Qt::Key_Y); // a physical key
+        Input::isNative = false;
+        QVERIFY(view->are->text().endsWith('y'));
     }
 
     void switchedOffNothingOpens()

@@ -210,6 +210,19 @@ private slots:
         QTEST(first->xmlCodeHinting->defaultFormat().foreground().color(), "text");
     }
 
+    void backgroundByTheKeys()
+    {
+        view->listChange(MenuRows::Background);
+        ChoiceDialog *dialog = settings().bgc;
+        QCOMPARE(QApplication::focusWidget(), dialog->group->button(0));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        QCOMPARE(dialog->choice(), 1);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), dialog->applyButton);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QCOMPARE(stored()->colour("coloBGC"), 0xFFFFFFu);
+    }
+
     void backgroundCancelledKeepsTheStore()
     {
         view->listChange(MenuRows::Background);
