@@ -23,7 +23,7 @@
 class TestRealDocuments : public QObject
 {
     Q_OBJECT
-    QTemporaryDir dir;
+    std::unique_ptr<QTemporaryDir> dir; // a fresh one for each case: nothing carries over
     RunningMain running;
     std::unique_ptr<Main> &main = running.main;
 
@@ -39,12 +39,14 @@ private slots:
         ScriptedHalf::install(BuildSettings::tokenizerId);
         DocumentLegacy::dispose();
         registerSafHalf();
-        running.start({dir.filePath("memoPositions.ini"), dir.filePath("viewState")});
+        dir = std::make_unique<QTemporaryDir>();
+        running.start({dir->filePath("memoPositions.ini"), dir->filePath("viewState")});
     }
     void cleanup()
     {
         main.reset();
         DocumentLegacy::dispose();
+        dir.reset();
     }
 
     // The file keeps its text, the tab stays unsaved and the message box says why.
@@ -106,8 +108,9 @@ private slots:
     void openWithOfWhatIsNoDocument()
     {
         QFETCH(int, entry);
-        const QString path = dir.filePath("handed.js");
-        QVERIFY(entry < 0 ? makeSparseFile(path, TextFile::maxDocumentBytes + 1) : makeOddFile(OddFile(entry), path, dir.path()));
+        const QString path = dir->filePath("handed.js");
+        QVERIFY(entry < 0 ? makeSparseFile(path, TextFile::maxDocumentBytes + 1)
+                          : makeOddFile(OddFile(entry), path, dir->path()));
         QTest::mouseClick(editor()->are->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
         QTest::keyClicks(editor()->are, "typed");
         settle();
@@ -120,8 +123,6 @@ private slots:
         QVERIFY(editor()->dialogs->dialog("alertRech")->isOpen());
         QVERIFY2(editor()->dialogs->alertRechText->text().contains("handed.js"),
                  qPrintable(editor()->dialogs->alertRechText->text()));
-        QFile::remove(path);
-        QFile::remove(dir.filePath("other"));
     }
 };
 
