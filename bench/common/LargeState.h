@@ -1,10 +1,13 @@
 #pragma once
 // The largest saved state a user is likely to keep: three tabs, each a 1 MB JavaScript text with
 // 101 history entries that differ by small edits. The texts come from the corpus when it is there.
+#include "app/Main.h"
+#include "platform/state/ViewStateStore.h"
 #include "views/Main_mobile.h"
 
 #include <QFile>
 #include <QString>
+#include <QTemporaryDir>
 #include <QVariantMap>
 
 namespace largeState {
@@ -35,4 +38,18 @@ inline QVariantMap editorTab(int variant)
     const QVariantList source{QVariantMap{{"kind", Main_mobile::viewKind}, {"data", snapshot}}};
     return {{"source", source}, {"length", 1}};
 }
+// Writes the three tabs as the saved state at path.
+inline bool saveLargeState(const QString &path)
+{
+    ViewStateStore store(path);
+    store.setProperty("navigatorState", QVariantMap{{"tabs", QVariantList{editorTab(0), editorTab(1), editorTab(2)}}});
+    return store.save();
+}
+// A private folder with the state saved in it, and the paths the application object takes.
+struct SavedFolder
+{
+    QTemporaryDir dir;
+    MainPaths paths{dir.filePath("memoPositions.ini"), dir.filePath("viewState.kds")};
+    bool saved = saveLargeState(paths.viewState);
+};
 } // namespace largeState

@@ -43,15 +43,9 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QTemporaryDir dir;
-    const MainPaths paths{dir.filePath("memoPositions.ini"), dir.filePath("viewState.kds")};
-    {
-        ViewStateStore store(paths.viewState);
-        store.setProperty("navigatorState", QVariantMap{{"tabs", QVariantList{largeState::editorTab(0),
-                                                                              largeState::editorTab(1),
-                                                                              largeState::editorTab(2)}}});
-        if (!store.save()) return 1;
-    }
+    const largeState::SavedFolder folder;
+    if (!folder.saved) return 1;
+    const MainPaths &paths = folder.paths;
     Main main(paths);
     main.resize(480, 854);
     main.show();

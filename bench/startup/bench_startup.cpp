@@ -18,13 +18,9 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QTemporaryDir dir;
-    const MainPaths paths{dir.filePath("memoPositions.ini"), dir.filePath("viewState.kds")};
-    {
-        ViewStateStore store(paths.viewState);
-        store.setProperty("navigatorState", QVariantMap{{"tabs", QVariantList{largeState::editorTab(0), largeState::editorTab(1), largeState::editorTab(2)}}});
-        if (!store.save()) return 1;
-    }
+    const largeState::SavedFolder folder;
+    if (!folder.saved) return 1;
+    const MainPaths &paths = folder.paths;
     std::printf("state file: %.2f MB\n", QFileInfo(paths.viewState).size() / 1e6);
     std::vector<double> times;
     for (int run = 0; run < 5; ++run) {
