@@ -24,6 +24,7 @@ public:
     QToolButton *btPrev;
     QToolButton *btNext;
     TextInput *txtRech;
+    QToolButton *btOpts;     // shows or hides the search options
     QToolButton *btRech2;    // shows or hides the search field dialog
     QToolButton *btRepl;     // shows or hides the replacement field dialog
     QToolButton *btReplSucc; // replace one
@@ -34,5 +35,14 @@ public:
     QList<QWidget *> actionContent(const QString &state) const;
 
     void setTitleLines(bool oneLine, const QString &name);
+    // The search field's width in dp, less what the bar lacks for the controls beside it.
     void setSearchFieldWidth(int width);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void fitSearchField();
+    int m_searchFieldWidth = 160;
+    int m_titleWidth = 0;
 };
