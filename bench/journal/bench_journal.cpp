@@ -77,18 +77,22 @@ int main(int argc, char **argv)
     write.print("write on the worker (encode, compress, write, sync)");
     std::printf("state file: %.2f MB\n", QFileInfo(paths.viewState).size() / 1e6);
 
-    // Ten seconds of typing, a key every 25 ms, with the journal writing as it does in use.
-    Figures keys, lateness;
+    // Ten seconds of typing, a key every 25 ms, with the journal writing as it does in use. What
+    // the steps above left queued is handled first.
+    for (int i = 0; i < 50; ++i) QCoreApplication::processEvents();
+    Figures keys, gaps;
     int writes = 0;
     QDateTime lastWrite = QFileInfo(paths.viewState).lastModified();
     QElapsedTimer clock;
     clock.start();
-    qint64 due = 0;
+    qint64 previous = -1;
     QTimer typing;
     typing.setTimerType(Qt::PreciseTimer);
     QObject::connect(&typing, &QTimer::timeout, [&] {
-        lateness.add(std::max<qint64>(0, clock.nsecsElapsed() - due));
-        due += 25'000'000;
+        const qint64 now = clock.nsecsElapsed();
+        // How much later than its 25 ms this key came: the time the event loop was held.
+        if (previous >= 0) gaps.add(std::max<qint64>(0, now - previous - 25'000'000));
+        previous = now;
         QElapsedTimer key;
         key.start();
         typeKey(area, 'k');
@@ -97,11 +101,10 @@ int main(int argc, char **argv)
         if (modified != lastWrite) ++writes, lastWrite = modified;
         if (clock.elapsed() >= 10'000) app.quit();
     });
-    due = 25'000'000;
     typing.start(25);
     app.exec();
     keys.print("keystroke handled");
-    lateness.print("keystroke later than due");
+    gaps.print("keystroke later than its 25 ms");
     std::printf("journal writes seen during the typing: %d\n", writes);
     return 0;
 }
