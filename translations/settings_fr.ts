@@ -4,6 +4,10 @@
 <context>
     <name>ColoursDialog</name>
     <message>
+        <source>Categories</source>
+        <translation>Catégories</translation>
+    </message>
+    <message>
         <source>Keywords</source>
         <translation>Mots-clés</translation>
     </message>

@@ -2,47 +2,23 @@
 // area on the offscreen platform. A key press is timed as the editor lives it: the colouring
 // request of the last edit still holds the text, so the edit cannot write in place.
 #include "components/keyboard/TextArea.h"
+#include "platform/LargeMemory.h"
+
+#include "HugeDocuments.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QFile>
-#include <QRandomGenerator>
 #include <QTest>
 #include <algorithm>
 #include <cstdio>
-#include <unistd.h>
+
+using namespace HugeDocuments;
 
 namespace {
 
-double residentMB()
-{
-    QFile statm("/proc/self/statm");
-    if (!statm.open(QIODevice::ReadOnly)) return 0;
-    const QList<QByteArray> fields = statm.readAll().split(' ');
-    return fields.value(1).toDouble() * double(sysconf(_SC_PAGESIZE)) / 1e6;
-}
 
-QString oneLine(qsizetype size) { return QString(size, u'x'); }
 
-QString minified(qsizetype size, bool blanks)
-{
-    static const QString alphabet = QStringLiteral("abcdefghijklmnopqrstuvwxyz0123456789(){}[];,.=+-*/<>!&|?:'\"_$");
-    QRandomGenerator random(11);
-    QString text(size, Qt::Uninitialized);
-    for (qsizetype i = 0; i < size; ++i)
-        text[i] = blanks && random.bounded(7) == 0 ? QChar(u' ') : alphabet[random.bounded(int(alphabet.size()))];
-    return text;
-}
 
-QString manyLines(qsizetype size)
-{
-    QString text;
-    text.reserve(size + 100);
-    for (int i = 0; text.size() < size; ++i)
-        text += QStringLiteral("  var count%1 = rows[%1].value * %2; // line %1\r").arg(i).arg(i % 97);
-    text.truncate(size);
-    return text;
-}
 
 struct Figures
 {
@@ -97,6 +73,7 @@ Figures measure(const std::function<QString()> &make, int presses)
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    LargeMemory::returnBlocksWhenFreed(); // as the program does
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
     const qsizetype MB = 1'000'000;
@@ -117,9 +94,9 @@ int main(int argc, char **argv)
         {"1 MB one line", [&] { return oneLine(MB); }},
         {"5 MB minified one line", [&] { return minified(5 * MB, false); }},
         {"5 MB one line with blanks", [&] { return minified(5 * MB, true); }},
-        {"20 MB many lines", [&] { return manyLines(20 * MB); }},
+        {"20 MB many lines", [&] { return manyLines(20 * MB, u'\r'); }},
     };
-    if (args.contains("--large")) cases.push_back({"200 MB many lines", [&] { return manyLines(200 * MB); }});
+    if (args.contains("--large")) cases.push_back({"200 MB many lines", [&] { return manyLines(200 * MB, u'\r'); }});
     std::printf("| document | open to first paint | key press median | key press max | resident bytes per byte |\n");
     std::printf("|---|---|---|---|---|\n");
     for (const Case &c : cases) {

@@ -335,7 +335,8 @@ void Main::ferme()
     if (count == 0) return;
     m_tabHost->setSelectedIndex(count - 1);
     auto *record = qobject_cast<MyViewNavigator *>(m_tabHost->navigator(count - 1));
-    if (record && record->save) {
+    // A browser tab holds no document: it goes without a question.
+    if (!record || record->save) {
         scrollVal = ScrollingTabBarSkin::ToSelected;
         m_tabHost->removeTab(count - 1);
         if (m_tabHost->count() == 1) setShowTB(false);

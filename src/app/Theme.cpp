@@ -39,7 +39,7 @@ void install()
         "PopUp QRadioButton::indicator, PopUp QCheckBox::indicator { width: %5px; height: %5px; }"
         "QListWidget#listAC, QListWidget#listColo { background: white; color: #212121; outline: none;"
         " border: 1px solid #bdbdbd; }"
-        "QListWidget#listAC::item, QListWidget#listColo::item { padding-left: %6px; }"
+        "QListWidget#listAC::item, QListWidget#listColo::item { padding-left: %6px; border: 0px solid white; }"
         "QListWidget#listAC::item:selected, QListWidget#listColo::item:selected { background: #e3f2fd; color: #212121; }")
                          .arg(dp(22)).arg(dp(6)).arg(dp(16)).arg(dp(3)).arg(dp(20)).arg(dp(12)));
 }

@@ -7,6 +7,7 @@
 #include "native/tokenizer/TokenizerHalf.h"
 #include "native/ump/UmpHalf.h"
 #include "platform/Device.h"
+#include "platform/LargeMemory.h"
 #include "platform/instance/InstanceRequest.h"
 #include "platform/instance/SingleInstance.h"
 #include "views/EditorStrings.h"
@@ -35,6 +36,7 @@ QStringList argumentsOf(int argc, char **argv)
 
 int main(int argc, char **argv)
 {
+    LargeMemory::returnBlocksWhenFreed();
     Device defaults;
     defaults.language = QLocale::system().name().left(2);
     const CommandLine line = CommandLine::parse(argumentsOf(argc, argv), defaults);

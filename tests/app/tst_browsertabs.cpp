@@ -103,6 +103,20 @@ private slots:
         QCOMPARE(running.editor()->are->text(), QString("kept"));
     }
 
+    void closeAllTakesABrowserTabLeftOpen()
+    {
+        running.editor()->listChange(MenuRows::New);
+        settle();
+        key(Qt::Key_O, Qt::ControlModifier | Qt::ShiftModifier);
+        main->tabHost().setSelectedIndex(0);
+        settle();
+        running.editor()->listChange(MenuRows::CloseAllOrPrivacy);
+        settle();
+        // Nothing was unsaved: every tab went, the browser's first, and the program ended.
+        QCOMPARE(main->tabHost().count(), 0);
+        QVERIFY(main->hasExit);
+    }
+
     void closeFromTheBrowserKeepsTheTabs()
     {
         type("kept");

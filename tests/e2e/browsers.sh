@@ -23,7 +23,9 @@ xdotool type --window "$window" --delay 5 "let b = 2;"
 
 # Hold the "Save as..." row (row 3) of the menu until the browser shows, then let go.
 xdotool key --window "$window" F10
-xdotool mousemove --window "$window" 350 $((56 + 32 + 48 * 3)) mousedown 1
+row_y=$((56 + 32 + 48 * 3))
+until_true '[[ "$(pixel 350 $row_y)" == \#F* ]]' # the menu is up: light rows over the dark text area
+xdotool mousemove --window "$window" 350 $row_y mousedown 1
 until_true browser_shown
 xdotool mouseup 1
 

@@ -35,9 +35,18 @@ until_true() { for _ in $(seq 200); do if eval "$1"; then return 0; fi; sleep 0.
 start_editor() {
   "$binary" "$@" &
   app=$!
-  window=$(timeout 30 xdotool search --sync --onlyvisible --name '^Kordane$' | head -1)
-  xdotool windowmove --sync "$window" 0 0
-  xdotool windowactivate --sync "$window"
+  # The search fails when a window goes while it looks (the splash screen closing), and a window
+  # found may be gone a moment later: look again until one stays, for up to 30 s.
+  for _ in $(seq 100); do
+    window=$(xdotool search --onlyvisible --name '^Kordane$' 2>/dev/null | head -1 || true)
+    if [ -n "$window" ] && xdotool windowmove --sync "$window" 0 0 2>/dev/null &&
+      xdotool windowactivate --sync "$window" 2>/dev/null; then
+      return 0
+    fi
+    sleep 0.3
+  done
+  echo "no lasting editor window"
+  exit 1
 }
 
 # The text of the selected tab, read through the clipboard (all of it gets selected).

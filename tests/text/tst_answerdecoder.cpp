@@ -53,7 +53,8 @@ Decoded reference(const QString &payload)
     return decoded;
 }
 
-Decoded fast(const QString &payload)
+// perCall > 0: read that many ranges at a time, as the painter reads a large answer over frames.
+Decoded fast(const QString &payload, std::size_t perCall = 0)
 {
     Decoded decoded;
     const auto variables = AnswerDecoder::variables(payload);
@@ -61,7 +62,14 @@ Decoded fast(const QString &payload)
     decoded.hasVariables = true;
     decoded.num = AnswerDecoder::readNum(variables->num);
     ColourMatch match;
-    if (!AnswerDecoder::readMatch(variables->json, match)) return decoded;
+    std::optional<bool> read;
+    if (perCall) {
+        AnswerDecoder::MatchReader reader(variables->json);
+        while (!(read = reader.readOn(match, perCall))) {}
+    } else {
+        read = AnswerDecoder::readMatch(variables->json, match);
+    }
+    if (!*read) return decoded;
     Lists lists;
     for (int k = 0; k < 14; ++k) lists.emplace_back(match.category(k).begin(), match.category(k).end());
     decoded.match = lists;
@@ -188,6 +196,7 @@ private slots:
         QCOMPARE(decoded.match.has_value(), expected.match.has_value());
         if (expected.match) QVERIFY(*decoded.match == *expected.match);
         QCOMPARE(decoded.num && decoded.match, accepted);
+        for (std::size_t perCall : {1, 3}) QVERIFY(fast(payload, perCall).match == expected.match);
     }
 
     void agreesOnALargeAnswer()
@@ -209,6 +218,7 @@ private slots:
         const Decoded expected = reference(payload);
         QVERIFY(expected.match);
         QVERIFY(*fast(payload).match == *expected.match);
+        QVERIFY(*fast(payload, 97).match == *expected.match);
     }
 
     void agreesOnDamagedAnswers_data()
@@ -242,6 +252,7 @@ private slots:
             QVERIFY2(decoded.hasVariables == expected.hasVariables, where);
             QVERIFY2(decoded.num == expected.num, where);
             QVERIFY2(decoded.match == expected.match, where);
+            QVERIFY2(fast(payload, 2).match == expected.match, where);
         }
     }
 

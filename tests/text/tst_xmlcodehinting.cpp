@@ -121,6 +121,58 @@ private slots:
         QVERIFY(!m_engine->isPainting());
     }
 
+    // Large answers are read a part per frame; everything else about a painting stays.
+    void largeAnswersAreReadOverFrames_data()
+    {
+        QTest::addColumn<bool>("paintingFirst"); // a small painting (loopMax 10, 26 units) is under way
+        QTest::addColumn<bool>("damaged");       // the large answer's last character is cut off
+        QTest::addColumn<Units>("frames");       // units painted by the answers, then per frame
+        QTest::addColumn<int>("wholeTexts");
+        QTest::addColumn<int>("completed");
+        // 150 000 ranges: read in two frames, painted from the second, loopMax 100 000.
+        QTest::newRow("engine idle") << false << false << Units{0, 0, 100000, 50001} << 1 << 1;
+        QTest::newRow("painting goes on meanwhile") << true << false << Units{10, 10, 100000, 50001} << 2 << 1;
+        QTest::newRow("damaged, painting goes on") << true << true << Units{10, 10, 6} << 1 << 1;
+        QTest::newRow("damaged, engine idle") << false << true << Units{0, 0, 0} << 0 << 0;
+    }
+    void largeAnswersAreReadOverFrames()
+    {
+        QFETCH(bool, paintingFirst);
+        QFETCH(bool, damaged);
+        QFETCH(Units, frames);
+        QFETCH(int, wholeTexts);
+        QFETCH(int, completed);
+        if (paintingFirst) {
+            m_budget.loopMax = 10;
+            colorize(answer(1, {{0, ranges(25)}}));
+        }
+        m_budget.loopMax = 100000;
+        QString large = answer(1, {{12, ranges(150000)}});
+        QVERIFY(large.size() > XMLCodeHinting::readAtOnce);
+        if (damaged) large.chop(1);
+        colorize(large);
+        Units painted{m_field.unitsSinceLastLook()};
+        for (int i = 0; i < 3 && m_engine->isPainting(); ++i) painted << frame();
+        QCOMPARE(painted, frames);
+        QVERIFY(!m_engine->isPainting());
+        QCOMPARE(int(m_field.wholeText.size()), wholeTexts);
+        QCOMPARE(m_client.completed, completed);
+        QVERIFY(!FrameTicker::instance().hasListeners());
+    }
+
+    void aSmallAnswerOvertakesALargeOneBeingRead()
+    {
+        m_budget.loopMax = 100000;
+        colorize(answer(1, {{12, ranges(150000)}}));
+        m_client.latest = 2;
+        colorize(answer(2, {{0, ranges(5)}}));
+        QCOMPARE(m_field.unitsSinceLastLook(), 6);
+        QCOMPARE(m_client.completed, 1);
+        QVERIFY(!m_engine->isPainting());
+        QCOMPARE(frame(), 0);
+        QVERIFY(!FrameTicker::instance().hasListeners());
+    }
+
     void theBudgetIsReadAtEachAnswer()
     {
         m_budget.loopMax = 10;

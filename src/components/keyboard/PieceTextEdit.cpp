@@ -1,5 +1,7 @@
 #include "PieceTextEdit.h"
 
+#include "platform/LargeMemory.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QInputMethodEvent>
@@ -10,8 +12,6 @@
 #include <QStyleHints>
 #include <QTextLine>
 #include <algorithm>
-#include <sys/mman.h>
-#include <unistd.h>
 
 namespace {
 constexpr int margin = 4;
@@ -37,10 +37,7 @@ QString replaced(QString &text, int begin, int end, const QString &inserted)
     if (text.isDetached() || text.size() < large) return std::move(text.replace(begin, end - begin, inserted));
     const qsizetype length = text.size() - (end - begin) + inserted.size();
     QString fresh(length, Qt::Uninitialized);
-    const auto page = quintptr(sysconf(_SC_PAGESIZE));
-    const auto from = (quintptr(fresh.data()) + page - 1) & ~(page - 1);
-    const auto to = quintptr(fresh.data() + length) & ~(page - 1);
-    if (to > from) madvise(reinterpret_cast<void *>(from), to - from, MADV_HUGEPAGE);
+    LargeMemory::adviseHugePages(fresh.data(), std::size_t(length) * sizeof(QChar));
     QChar *out = fresh.data();
     std::copy(text.constData(), text.constData() + begin, out);
     std::copy(inserted.constData(), inserted.constData() + inserted.size(), out + begin);
@@ -118,10 +115,11 @@ void PieceTextEdit::insertText(const QString &text) { edit(selectionStart(), sel
 void PieceTextEdit::edit(int begin, int end, const QString &inserted, bool byUser)
 {
     if (begin == end && inserted.isEmpty()) return;
+    const int lastLineEnd = m_lines.lineEnd(m_lines.lineOf(end)); // before the edit
     m_text = replaced(m_text, begin, end, inserted);
     m_lines.change(m_text, begin, end - begin, int(inserted.size()));
     m_colours.change(begin, end - begin, int(inserted.size()));
-    m_layouts.clear();
+    keepLayouts(begin, lastLineEnd, int(inserted.size()) - (end - begin));
     m_anchor = m_position = begin + int(inserted.size());
     m_goalX = -1;
     m_top.piece = std::min(m_top.piece, m_lines.pieceCount() - 1);
@@ -163,6 +161,19 @@ const QTextLayout &PieceTextEdit::layoutOf(const Piece &piece) const
     }
     layout.endLayout();
     return layout;
+}
+
+void PieceTextEdit::keepLayouts(int begin, int lastLineEnd, int shift)
+{
+    // Pieces wholly before the edit are unchanged; those of later lines only moved, since a line
+    // is cut from its own start. The pieces of the edited lines are laid out again.
+    decltype(m_layouts) kept;
+    for (auto &[start, layout] : m_layouts) {
+        const int stop = start + int(layout->text().size());
+        if (stop < begin) kept.emplace(start, std::move(layout));
+        else if (start > lastLineEnd) kept.emplace(start + shift, std::move(layout));
+    }
+    m_layouts = std::move(kept);
 }
 
 void PieceTextEdit::dropLayouts(int begin, int end)

@@ -104,6 +104,7 @@ private:
     void updateScrollRange();
     void ensureVisible(int position);
     void dropLayouts(int begin, int end);
+    void keepLayouts(int begin, int lastLineEnd, int shift);
 
     void edit(int begin, int end, const QString &inserted, bool byUser);
     void moveTo(int position, bool keepAnchor);

@@ -45,27 +45,44 @@ class ShapeScan
 public:
     explicit ShapeScan(QStringView json) : m_at(json.utf16()), m_end(json.utf16() + json.size()) {}
 
-    bool read(ColourMatch &match)
+    bool read(ColourMatch &match) { return step(match, std::numeric_limits<std::size_t>::max()) == Step::Done; }
+
+    enum class Step { Done, More, Failed };
+    // Reads on, at most `ranges` ranges; More: call again to go on where it stopped.
+    Step step(ColourMatch &match, std::size_t ranges)
     {
-        match.ranges.clear();
-        match.ranges.reserve(std::size_t(m_end - m_at) / 6); // "[1,2]," is the shortest pair
-        if (!take('[')) return false;
-        for (int k = 0; k < ColourMatch::categoryCount; ++k) {
-            if ((k > 0 && !take(',')) || !take('[')) return false;
-            match.starts[k] = match.ranges.size();
-            if (take(']')) continue;
-            do {
-                qint32 begin = 0, end = 0;
-                if (!take('[') || !integer(begin) || !take(',') || !integer(end) || !take(']') || begin > end)
-                    return false;
-                match.ranges.push_back({begin, end});
-            } while (take(','));
-            if (!take(']')) return false;
+        if (m_phase == Phase::Begin) {
+            match.ranges.clear();
+            match.ranges.reserve(std::size_t(m_end - m_at) / 6); // "[1,2]," is the shortest pair
+            if (!take('[')) return Step::Failed;
+            m_phase = Phase::Category;
         }
-        match.starts[ColourMatch::categoryCount] = match.ranges.size();
-        if (!take(']')) return false;
-        blanks();
-        return m_at == m_end;
+        for (;;) {
+            if (m_phase == Phase::Category) {
+                if (m_k == ColourMatch::categoryCount) {
+                    match.starts[ColourMatch::categoryCount] = match.ranges.size();
+                    if (!take(']')) return Step::Failed;
+                    blanks();
+                    return m_at == m_end ? Step::Done : Step::Failed;
+                }
+                if ((m_k > 0 && !take(',')) || !take('[')) return Step::Failed;
+                match.starts[m_k] = match.ranges.size();
+                if (take(']')) {
+                    ++m_k;
+                    continue;
+                }
+                m_phase = Phase::Ranges;
+            }
+            if (ranges-- == 0) return Step::More;
+            qint32 begin = 0, end = 0;
+            if (!take('[') || !integer(begin) || !take(',') || !integer(end) || !take(']') || begin > end)
+                return Step::Failed;
+            match.ranges.push_back({begin, end});
+            if (take(',')) continue;
+            if (!take(']')) return Step::Failed;
+            ++m_k;
+            m_phase = Phase::Category;
+        }
     }
 
 private:
@@ -120,9 +137,12 @@ private:
         return true;
     }
 
+    enum class Phase { Begin, Category, Ranges };
     const char16_t *m_at;
     const char16_t *m_end;
     int m_width = 1;
+    Phase m_phase = Phase::Begin;
+    int m_k = 0;
 };
 
 std::optional<qint32> offset(const QJsonValue &value)
@@ -193,6 +213,28 @@ bool readMatch(QStringView encodedJson, ColourMatch &match)
     match.ranges.clear();
     match.starts.fill(0);
     return false;
+}
+
+struct MatchReader::Scan : ShapeScan<false>
+{
+    using ShapeScan::ShapeScan;
+};
+
+MatchReader::MatchReader(QStringView encodedJson) : m_json(encodedJson), m_scan(std::make_unique<Scan>(encodedJson)) {}
+
+MatchReader::~MatchReader() = default;
+
+std::optional<bool> MatchReader::readOn(ColourMatch &match, std::size_t ranges)
+{
+    if (!m_scan) return false;
+    switch (m_scan->step(match, ranges)) {
+    case Scan::Step::More: return std::nullopt;
+    case Scan::Step::Done: return true;
+    case Scan::Step::Failed: break;
+    }
+    // Escapes or anything unusual: the readers that take them, at once.
+    m_scan.reset();
+    return readMatch(m_json, match);
 }
 
 } // namespace AnswerDecoder

@@ -2,6 +2,7 @@
 #include "text/code/ColourMatch.h"
 
 #include <QStringView>
+#include <memory>
 #include <optional>
 
 // Reads a tokenizer answer: URL-encoded variables "num" and "json" (in any order, values
@@ -26,5 +27,22 @@ std::optional<Variables> variables(QStringView payload);
 std::optional<quint32> readNum(QStringView encodedNum);
 // Fills match and returns true; on malformed JSON returns false and match holds no ranges.
 bool readMatch(QStringView encodedJson, ColourMatch &match);
+
+// readMatch a part at a time, so that a large answer is read over several frames. The json
+// must outlive the reader.
+class MatchReader
+{
+public:
+    explicit MatchReader(QStringView encodedJson);
+    ~MatchReader();
+    // Reads about `ranges` more ranges into match: nullopt while some are left, then what
+    // readMatch would answer. An answer the plain shape scan does not take is read at once.
+    std::optional<bool> readOn(ColourMatch &match, std::size_t ranges);
+
+private:
+    struct Scan;
+    QStringView m_json;
+    std::unique_ptr<Scan> m_scan;
+};
 
 } // namespace AnswerDecoder

@@ -1,5 +1,7 @@
 #include "text/code/TextColours.h"
 
+#include "platform/LargeMemory.h"
+
 #include <QColor>
 #include <algorithm>
 #include <cstring>
@@ -25,6 +27,8 @@ void TextColours::applyFormats(std::span<const Run> runs)
             // calloc leaves untouched pages unallocated: only coloured parts cost memory.
             m_bytes.reset(static_cast<quint8 *>(std::calloc(std::size_t(m_length), 1)));
             if (!m_bytes) return;
+            // The first edit moves every byte after it: in huge pages that is a few faults.
+            LargeMemory::adviseHugePages(m_bytes.get(), std::size_t(m_length));
         }
         const quint8 index = formatIndex(*run.format);
         std::memset(m_bytes.get() + begin, index, std::size_t(end - begin));

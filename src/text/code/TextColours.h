@@ -11,8 +11,7 @@
 // ColourField over a text held by its owner. Each character's format is one byte beside the text,
 // an index into a small table of formats, so colours never touch the text, cost a byte per
 // character at most, and a range lands on its characters in time proportional to its length.
-// Clearing frees the bytes at once; they come back, zeroed by the system page by page, with the
-// next format. The owner reports each edit of its text (change()) and is told what to repaint.
+// Clearing frees the bytes at once; they come back zeroed by the system with the next format. The owner reports each edit of its text (change()) and is told what to repaint.
 class TextColours : public ColourField
 {
 public:

@@ -19,29 +19,51 @@ XMLCodeHinting::XMLCodeHinting(std::function<PaintBudget()> budget) : m_budget(s
     for (int slot = 0; slot < SlotCount; ++slot) m_formats[slot].setForeground(QColor(defaultColours[slot]));
 }
 
-XMLCodeHinting::~XMLCodeHinting() { stopFrames(); }
+struct XMLCodeHinting::Reading
+{
+    QString payload; // shared, not copied: it keeps alive what the reader views
+    AnswerDecoder::MatchReader reader;
+    PaintBudget budget;
+};
+
+XMLCodeHinting::~XMLCodeHinting()
+{
+    m_painting = false;
+    m_reading.reset();
+    listenWhileBusy();
+}
 
 void XMLCodeHinting::colorize(ColourField *txt, const QString &payload, ColourClient *clip)
 {
     if (!_txt) _txt = txt;
     if (!_clip) _clip = clip;
-    if (!_txt || !_clip || !accept(payload)) return;
-    if (isPainting()) return; // the next frame paints the new answer from its unit 1
-    paintSlice();
-    if (!m_plan.isComplete()) m_frames = FrameTicker::instance().listen(&m_frameContext, [this] { onFrame(); });
-}
-
-bool XMLCodeHinting::accept(const QString &payload)
-{
+    if (!_txt || !_clip) return;
     const auto variables = AnswerDecoder::variables(payload);
-    if (!variables) return false;
+    if (!variables) return;
     // The sequence number is checked first: a stale answer is dropped without reading its ranges.
     const auto num = AnswerDecoder::readNum(variables->num);
-    if (!num || *num != _clip->num()) return false;
-    if (!AnswerDecoder::readMatch(variables->json, m_incoming)) return false;
+    if (!num || *num != _clip->num()) return;
+    const PaintBudget budget = m_budget ? m_budget() : PaintBudget();
+    if (variables->json.size() > readAtOnce && !budget.loopMaxBool) {
+        // The copy shares the payload's characters, which the reader's view keeps to.
+        m_reading.reset(new Reading{payload, AnswerDecoder::MatchReader(variables->json), budget});
+        listenWhileBusy();
+        return;
+    }
+    if (!AnswerDecoder::readMatch(variables->json, m_incoming)) return;
+    m_reading.reset(); // an older answer still being read is overtaken
+    const bool wasPainting = m_painting;
+    start(budget);
+    if (wasPainting) return; // the next frame paints the new answer from its unit 1
+    paintSlice();
+}
+
+void XMLCodeHinting::start(const PaintBudget &budget)
+{
     std::swap(match, m_incoming);
-    m_plan = PaintPlan(match.sizes(), m_budget ? m_budget() : PaintBudget());
-    return true;
+    m_incoming = ColourMatch(); // the old answer's ranges are not kept
+    m_plan = PaintPlan(match.sizes(), budget);
+    m_painting = true;
 }
 
 void XMLCodeHinting::paintSlice()
@@ -56,25 +78,40 @@ void XMLCodeHinting::paintSlice()
     }
     if (first == 1) _txt->setWholeTextColour(m_formats[Default].foreground().color());
     if (!m_runs.empty()) _txt->applyFormats(m_runs);
-    if (m_plan.isComplete()) {
-        // Stop listening before telling the view, so that whatever it does next starts afresh.
-        stopFrames();
-        _clip->enterHandlerRet();
-    }
+    m_painting = !m_plan.isComplete();
+    // Stop listening before telling the view, so that whatever it does next starts afresh.
+    listenWhileBusy();
+    if (!m_painting) _clip->enterHandlerRet();
 }
 
 void XMLCodeHinting::onFrame()
 {
     // Nothing may escape into the frame tick: a failing painting is abandoned.
     try {
-        paintSlice();
+        if (m_reading) {
+            const std::optional<bool> read = m_reading->reader.readOn(m_incoming, rangesPerFrame);
+            if (read) {
+                const PaintBudget budget = m_reading->budget;
+                m_reading.reset();
+                if (*read) start(budget);
+                else m_incoming = ColourMatch(); // malformed: dropped, a painting under way goes on
+            }
+        }
+        if (m_painting) paintSlice();
+        else listenWhileBusy();
     } catch (const std::exception &) {
-        stopFrames();
+        m_painting = false;
+        m_reading.reset();
+        listenWhileBusy();
     }
 }
 
-void XMLCodeHinting::stopFrames()
+void XMLCodeHinting::listenWhileBusy()
 {
-    QObject::disconnect(m_frames);
-    m_frames = {};
+    const bool busy = isPainting();
+    if (busy && !m_frames) m_frames = FrameTicker::instance().listen(&m_frameContext, [this] { onFrame(); });
+    if (!busy && m_frames) {
+        QObject::disconnect(m_frames);
+        m_frames = {};
+    }
 }

@@ -8,6 +8,7 @@
 #include <QTextCharFormat>
 #include <array>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class ColourClient;
@@ -64,15 +65,25 @@ public:
     // returns; a longer one goes on one slice per frame, and an answer accepted meanwhile takes
     // over from its unit 1 at the next frame. clip's enterHandlerRet runs when a painting is
     // completed, never for one that was taken over.
+    //
+    // A large answer (more than readAtOnce characters of ranges) is read over the next frames,
+    // rangesPerFrame ranges a frame, so that reading never stalls the screen either; the
+    // painting under way goes on meanwhile, and the new one starts from its unit 1 in the frame
+    // its reading ends. With loopMaxBool (everything in one frame) it is read at once.
     void colorize(ColourField *txt, const QString &payload, ColourClient *clip);
 
-    bool isPainting() const { return bool(m_frames); }
+    static constexpr qsizetype readAtOnce = 600'000;
+    static constexpr std::size_t rangesPerFrame = 100'000;
+
+    // An answer is being read or painted.
+    bool isPainting() const { return m_painting || m_reading; }
 
 private:
-    bool accept(const QString &payload);
+    struct Reading;
+    void start(const PaintBudget &budget);
     void paintSlice();
     void onFrame();
-    void stopFrames();
+    void listenWhileBusy();
 
     std::function<PaintBudget()> m_budget;
     std::array<QTextCharFormat, SlotCount> m_formats;
@@ -81,6 +92,8 @@ private:
     ColourMatch match;
     ColourMatch m_incoming; // decoded here first, so that a malformed answer leaves match alone
     PaintPlan m_plan;
+    bool m_painting = false;
+    std::unique_ptr<Reading> m_reading; // a large accepted answer, read a part per frame
     std::vector<ColourField::Run> m_runs; // the current slice, reused
     QObject m_frameContext;
     QMetaObject::Connection m_frames;

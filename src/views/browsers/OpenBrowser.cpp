@@ -11,9 +11,11 @@
 void openBrowser(EditorHost &host, const QString &kind, const QString &text)
 {
     TabHost &tabs = host.tabHost();
-    // One browser at a time: the browser tab is always the last one.
-    if (ViewNavigator *last = tabs.navigator(tabs.count() - 1); last && qobject_cast<FolderBrowser *>(last->activeView()))
+    // One browser at a time: the browser tab is always the last one, shown again if left.
+    if (ViewNavigator *last = tabs.navigator(tabs.count() - 1); last && qobject_cast<FolderBrowser *>(last->activeView())) {
+        tabs.setSelectedIndex(tabs.count() - 1);
         return;
+    }
     host.selInd = tabs.selectedIndex();
     host.popViews = 1;
     const bool saving = kind == QLatin1String(FolderListViewSave::viewKind);

@@ -2,6 +2,8 @@
 
 #include "text/code/KeywordVocabulary.h"
 
+#include <algorithm>
+
 CompletionOffers::Text CompletionOffers::of(const QString &text)
 {
     return {[text](int i) { return text.at(i); }, int(text.size())};
@@ -53,6 +55,22 @@ QStringList CompletionOffers::offersFor(const QString &typed)
 
 QStringList CompletionOffers::update(const Text &text, int caret, QString *typed)
 {
+    // A word longer than every entry, or one going on after the caret, is offered nothing: found
+    // without reading the whole word, which may be a whole line of megabytes.
+    static const int longest = int(std::max_element(autoCompVec().begin(), autoCompVec().end(), [](const QString &a,
+                                   const QString &b) { return a.size() < b.size(); })->size());
+    caret = std::clamp(caret, 0, text.length);
+    int before = 0;
+    while (before <= longest && caret - before > 0 && isWordCharacter(text.at(caret - before - 1))) ++before;
+    const bool goesOn = caret > 0 && caret < text.length && isWordCharacter(text.at(caret));
+    if (before > longest || goesOn) {
+        if (typed) {
+            typed->clear();
+            if (before <= longest)
+                for (int i = caret - before; i < caret; ++i) *typed += text.at(i);
+        }
+        return {};
+    }
     const Word word = autoComp(text, caret);
     if (typed) *typed = word.vautoComp;
     return offersMade(text, caret, word) ? offersFor(word.vautoComp) : QStringList();

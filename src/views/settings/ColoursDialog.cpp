@@ -40,7 +40,7 @@ ColoursDialog::ColoursDialog(Main_mobile &view)
     content->addWidget(dialogText(heading, myAlertColo));
 
     listColo->setObjectName("listColo");
-    listColo->setAccessibleName(heading);
+    listColo->setAccessibleName(tr("Categories"));
     listColo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     const QFontMetrics metrics(listColo->font());
     int widest = 0;

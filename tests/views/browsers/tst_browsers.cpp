@@ -189,9 +189,41 @@ private slots:
         QVERIFY(editor->downHandler(&press));
         settle();
         QTEST(QString(active()->kind()), "kind");
-        // One browser at a time.
+        // One browser at a time: the one there is shown again.
+        host->tabs.setSelectedIndex(0);
         openBrowser(*host, FolderListView::viewKind);
         QCOMPARE(host->tabs.count(), 2);
+        QCOMPARE(host->tabs.selectedIndex(), 1);
+        QCOMPARE(host->selInd, 0);
+    }
+
+    void everyControlIsNamedInTheLanguageOfTheDevice_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("upName");
+        QTest::addColumn<QString>("pasteRow");
+        QTest::newRow("English") << "en" << "Parent folder" << "Paste";
+        QTest::newRow("French") << "fr" << "Dossier parent" << "Coller";
+    }
+    void everyControlIsNamedInTheLanguageOfTheDevice()
+    {
+        QFETCH(QString, language);
+        installTranslator(language);
+        auto *view = open<FolderListViewSave>();
+        view->handleClick();
+        settle();
+        QTEST(view->upButton->accessibleName(), "upName");
+        QTEST(view->menuList->rendererFor(FolderListViewSave::Coller)->accessibleName(), "pasteRow");
+        QWidget *navigator = view->navigator();
+        for (QWidget *control : navigator->findChildren<QWidget *>()) {
+            // Buttons and fields of closed dialogs too; a dialog is named when it opens.
+            const bool actable = qobject_cast<QAbstractButton *>(control) || qobject_cast<QLineEdit *>(control)
+                                 || qobject_cast<ItemRenderer *>(control)
+                                 || (qobject_cast<PopUp *>(control) && control->isVisibleTo(navigator));
+            if (actable)
+                QVERIFY2(!control->accessibleName().isEmpty(), qPrintable(control->metaObject()->className()));
+        }
+        installTranslator("en");
     }
 
     void listsTheHomeFolderSorted()
@@ -523,7 +555,17 @@ private slots:
         QVERIFY(!host->couperCopier);
         QCOMPARE(listed(), (QStringList{"B", "b.js"}));
         QVERIFY(!active()->dpcol[FolderListViewSave::Coller].activer);
-        QVERIFY(!active()->menuList->rendererFor(FolderListViewSave::Coller) || true);
+        // The grey Paste row cannot be chosen: the menu stays open and nothing runs.
+        auto *after = active<FolderListViewSave>();
+        after->handleClick();
+        settle();
+        auto *paste = static_cast<LabelItemRenderer *>(after->menuList->rendererFor(FolderListViewSave::Coller));
+        QCOMPARE(paste->labelColour(), QColor(0xCCCCCC));
+        QVERIFY(!paste->isEnabled());
+        QTest::mouseClick(paste, Qt::LeftButton, {}, QPoint(10, 10));
+        settle();
+        QVERIFY(after->myAlert->isOpen());
+        QVERIFY(!after->alertCouper->isOpen() && !after->alertError->isOpen());
     }
 
     void pasteIntoTheSameFolderIsRefused()

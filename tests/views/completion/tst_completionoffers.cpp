@@ -52,6 +52,8 @@ private slots:
         QTest::newRow("no entry") << "zz|" << QStringList{};
         QTest::newRow("non-ASCII letter is no word character") << QString::fromUtf8("éfo|") << QStringList{"fontcolor", "fontsize", "focus", "for", "for\\seach"};
         QTest::newRow("whole entry typed, nothing longer") << "compile|" << QStringList{};
+        QTest::newRow("word longer than every entry") << QString(30, 'f') + "fo|" << QStringList{};
+        QTest::newRow("entry-long word after a blank") << " " + QString("getElementsByNam|") << QStringList{"getElementsByName"};
     }
     void offers()
     {

@@ -39,10 +39,7 @@ private slots:
 
     void init()
     {
-        Device::setCurrent(Device{});
-        installTranslator("en");
-        host = std::make_unique<FakeHost>();
-        host->tabs.show();
+        host = FakeHost::shown();
         view = host->addEditorTab();
         QApplication::setActiveWindow(&host->tabs);
         view->are->setFocus();
@@ -236,9 +233,7 @@ private slots:
 
     void frenchNames()
     {
-        installTranslator("fr");
-        host = std::make_unique<FakeHost>();
-        host->tabs.show();
+        host = FakeHost::shown("fr");
         view = host->addEditorTab();
         QCOMPARE(completion().acp->popUp->accessibleName(), QString::fromUtf8("Auto-complétion"));
         QCOMPARE(completion().acp->group->button(0)->text(), QString("Oui"));

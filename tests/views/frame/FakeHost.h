@@ -77,6 +77,17 @@ public:
     int closeAllSteps = 0;
     bool exited = false;
 
+    // A host of its own for each test: the default device, the texts of language, the tab host on
+    // screen.
+    static std::unique_ptr<FakeHost> shown(const QString &language = QStringLiteral("en"))
+    {
+        Device::setCurrent(Device{});
+        installTranslator(language);
+        auto host = std::make_unique<FakeHost>();
+        host->tabs.show();
+        return host;
+    }
+
     // Adds a tab with an editor view, selects it and lets its creation complete.
     Main_mobile *addEditorTab(const QString &label = {})
     {

@@ -25,10 +25,7 @@ private slots:
 
     void init()
     {
-        Device::setCurrent(Device{});
-        installTranslator("en");
-        host = std::make_unique<FakeHost>();
-        host->tabs.show();
+        host = FakeHost::shown();
     }
     void cleanup() { host.reset(); }
 

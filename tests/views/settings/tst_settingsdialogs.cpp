@@ -42,11 +42,8 @@ private slots:
 
     void init()
     {
-        Device::setCurrent(Device{});
-        installTranslator("en");
         Input::isNative = false;
-        host = std::make_unique<FakeHost>();
-        host->tabs.show();
+        host = FakeHost::shown();
         view = host->addEditorTab();
         QApplication::setActiveWindow(&host->tabs);
     }
@@ -328,13 +325,12 @@ private slots:
 
     void frenchTexts()
     {
-        installTranslator("fr");
-        host = std::make_unique<FakeHost>();
-        host->tabs.show();
+        host = FakeHost::shown("fr");
         view = host->addEditorTab();
         view->listChange(MenuRows::TextColour);
         QCOMPARE(colours().myAlertColo->accessibleName(), QString("Couleur du texte"));
         QCOMPARE(colours().listColo->item(0)->text(), QString::fromUtf8("Mots-clés"));
+        QCOMPARE(colours().listColo->accessibleName(), QString::fromUtf8("Catégories"));
         QCOMPARE(colours().applyButton->accessibleName(), QString("Appliquer"));
         QCOMPARE(colours().ti->accessibleName(), QString::fromUtf8("Couleur hexadécimale"));
         QCOMPARE(settings().kb->group->button(0)->text(), QString::fromUtf8("Clavier personnalisé"));
