@@ -4,13 +4,13 @@
 #include "platform/EventServices.h"
 #include "platform/Metrics.h"
 #include "platform/SettingsStore.h"
-#include "platform/TabHost.h"
 #include "views/Main_mobile.h"
 #include "views/settings/ChoiceDialog.h"
 
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QScrollBar>
+#include <QVBoxLayout>
 
 AutoCompletion::AutoCompletion(Main_mobile &view)
     : QObject(&view), myAlertAC(view.dialogs->dialog("myAlertAC")), listAC(new QListWidget(myAlertAC)),

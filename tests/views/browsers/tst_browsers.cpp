@@ -469,6 +469,20 @@ private slots:
         QVERIFY(!host->selFermMulti);
     }
 
+    void backWhileTheCodeKeyboardIsOpenDoesNothingHere()
+    {
+        auto *view = open<FolderListViewSave>();
+        emit view->inp->keyboard()->customSoftKeyboardActivate(480, 300);
+        QVERIFY(!key(Qt::Key_Escape));
+        QCOMPARE(host->tabs.count(), 2);
+        QCOMPARE(host->popViews, 1u);
+        // Once the keyboard has closed, Back is the browser's again.
+        emit view->inp->keyboard()->softKeyboardDeactivate();
+        settle();
+        QVERIFY(key(Qt::Key_Escape));
+        QCOMPARE(host->tabs.count(), 1);
+    }
+
     void longPressOpensTheMenuAndIsNoTap()
     {
         auto *view = open<FolderListViewSave>();
@@ -486,8 +500,13 @@ private slots:
         QVERIFY(view->fileListing->isScrollEnabled());
         longPress("C.js");
         QCOMPARE(view->inp->text(), QString("C.js"));
+        // The Menu key puts the menu in the long-press menu's place.
+        QVERIFY(key(Qt::Key_F10));
+        QVERIFY(view->myAlert->isOpen() && !view->myAlertLongPress->isOpen());
+        QVERIFY(view->fileListing->isScrollEnabled());
+        QVERIFY(key(Qt::Key_F10));
+        QVERIFY(!view->myAlert->isOpen());
         // The next tap is an ordinary one again.
-        key(Qt::Key_Escape);
         tap("A");
         QCOMPARE(active()->currDir, home->path("A"));
     }
