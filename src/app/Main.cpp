@@ -124,6 +124,8 @@ MyViewNavigator *Main::restoreTab(int index, const QString &kind, const QVariant
     record->uri = data.value("uri").toString();
     // Saved before documents kept their style: such a tab reads as "\n".
     record->lineBreak = DocumentText::validLineBreak(data.value("lineBreak").toString());
+    // Likewise saved before documents kept their encoding: such a tab is UTF-8.
+    record->encoding = TextEncoding::fromName(data.value("encoding").toString());
     return record;
 }
 
@@ -267,7 +269,8 @@ void Main::openChemSAFCL(const QStringList &arguments)
         break;
     }
     if (!address.isEmpty()) {
-        const auto read = DocumentLegacy::readFromUri(address);
+        QString encoding;
+        const auto read = DocumentLegacy::readFromUri(address, &encoding);
         if (read.failed()) {
             // Told, and nothing more: the request was not handled.
             if (Main_mobile *editor = activeEditor()) editor->showMessage(read.error);
@@ -279,14 +282,15 @@ void Main::openChemSAFCL(const QStringList &arguments)
         if (!initial && editor) {
             initial = true;
             editor->record()->setLabel(DocumentCommands::getUriName(address));
-            const QString text = editor->documents->openFileSAF(address, read.value);
+            const QString text = editor->documents->openFileSAF(address, read.value, encoding);
             editor->whenCreated([editor, text] {
                 editor->are->setText(text);
                 editor->XMLCodeH();
             });
         } else {
             initial = true;
-            MyViewNavigator *tab = DocumentCommands::newDocumentTab(*this, address, DocumentCommands::getUriName(address), read.value);
+            MyViewNavigator *tab = DocumentCommands::newDocumentTab(*this, address, DocumentCommands::getUriName(address),
+                                                                    read.value, encoding);
             scrollVal = ScrollingTabBarSkin::ToEnd;
             addDocumentTab(tab);
             setShowTB(true);
@@ -299,9 +303,10 @@ void Main::reOpenFileSAF(MyViewNavigator &tab, const QString &address)
 {
     const auto check = [address](Main_mobile *editor) {
         editor->whenCreated([editor, address] {
-            const auto read = DocumentLegacy::readFromUri(address);
+            QString encoding;
+            const auto read = DocumentLegacy::readFromUri(address, &encoding);
             if (read.failed()) editor->showMessage(read.error);
-            else editor->documents->reOpenFileSAF(address, read.value);
+            else editor->documents->reOpenFileSAF(address, read.value, encoding);
         });
     };
     if (auto *editor = qobject_cast<Main_mobile *>(tab.activeView())) return check(editor);

@@ -473,7 +473,7 @@ QVariant Main_mobile::liveData() const
 QVariantMap Main_mobile::recordData(const MyViewNavigator &record)
 {
     QVariantMap data{{"fileEnr", record.fileEnr}, {"save", record.save}, {"uri", record.uri},
-                     {"lineBreak", record.lineBreak}};
+                     {"lineBreak", record.lineBreak}, {"encoding", TextEncoding::name(record.encoding)}};
     if (record.pos) data["pos"] = *record.pos;
     if (record.dir) data["dir"] = QUrl::fromLocalFile(record.dir->path()).toString();
     return data;

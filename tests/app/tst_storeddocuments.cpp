@@ -94,6 +94,12 @@ private slots:
         QTest::newRow("mixed: the first break decides") << QByteArray("a\r\nb\nc") << "\nd"
                                                         << QByteArray("a\r\nb\r\nc\r\nd");
         QTest::newRow("accents") << QByteArray("\xc3\xa9\r\n") << "x" << QByteArray("\xc3\xa9\r\nx");
+        // The encoding too, byte-order mark included.
+        QTest::newRow("UTF-8 with its mark") << QByteArray("\xEF\xBB\xBF\xc3\xa9\r\n") << "x"
+                                             << QByteArray("\xEF\xBB\xBF\xc3\xa9\r\nx");
+        QTest::newRow("UTF-16LE") << QByteArray("\xFF\xFE" "a\0\r\0\n\0", 8) << "x"
+                                  << QByteArray("\xFF\xFE" "a\0\r\0\n\0x\0", 10);
+        QTest::newRow("UTF-16BE") << QByteArray("\xFE\xFF\0a\0\n", 6) << "\nx" << QByteArray("\xFE\xFF\0a\0\n\0\n\0x", 10);
     }
     void savesKeepTheLineBreaksOfTheFile()
     {
@@ -125,7 +131,7 @@ private slots:
         QCOMPARE(bytesOf(copy), saved);
         QCOMPARE(tab(0)->uri, DocumentFiles::addressOf(copy));
 
-        // The style is kept with the saved tabs.
+        // The style and the encoding are kept with the saved tabs.
         main->lifecycle().setActive(false);
         main.reset();
         writeFile("copy.js", "changed elsewhere");
