@@ -16,7 +16,7 @@
 FolderBrowser::FolderBrowser(EditorHost &host, const BrowserStrings &texts)
     : strings(texts), title(new QLabel(texts.langTitre, this)),
       upButton(iconButton(IconFont::ArrowUpward, texts.accUp, this)),
-      menuButton(iconButton(IconFont::Menu, texts.accMenu, this)), alertErrorText(new QLabel),
+      menuButton(iconButton(IconFont::Menu, texts.accMenu, this)), alertErrorText(new QLabel(this)),
       currentDirLabel(new QLabel(this)),
       fileListing(new RowList(this)), body(new QVBoxLayout(this)), m_host(host)
 {

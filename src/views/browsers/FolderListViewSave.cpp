@@ -21,7 +21,7 @@ using FileOperations::Outcome;
 
 FolderListViewSave::FolderListViewSave(EditorHost &host)
     : FolderBrowser(host, BrowserStrings::saveAs()), inp(new TextInput(this)), fileNameLabel(new QLabel(this)),
-      inpDoss(new TextInput), inpRenom(new TextInput)
+      inpDoss(new TextInput(this)), inpRenom(new TextInput(this))
 {
     fileNameLabel->setText(strings.langFichName);
     fileNameLabel->setObjectName("fileNameLabel");

@@ -55,6 +55,8 @@ private slots:
 
     void coloursAppliedStoreAllSixAndRepaint()
     {
+        Main_mobile *first = view;
+        view = host->addEditorTab();
         view->listChange(MenuRows::TextColour);
         PopUp *dialog = colours().myAlertColo;
         QVERIFY(dialog->isOpen() && dialog->isModal());
@@ -82,6 +84,12 @@ private slots:
         QCOMPARE(view->xmlCodeHinting->format(XMLCodeHinting::Str).foreground().color(), QColor(0x0000FF));
         QCOMPARE(view->xmlCodeHinting->format(XMLCodeHinting::Var).foreground().color(), QColor(0xFF0000));
         QVERIFY(view->num() > before);
+        // The other tab takes them, and colours again, when it is shown.
+        const quint32 firstBefore = first->num();
+        host->tabs.setSelectedIndex(0);
+        QCoreApplication::processEvents();
+        QCOMPARE(first->xmlCodeHinting->format(XMLCodeHinting::Str).foreground().color(), QColor(0x0000FF));
+        QVERIFY(first->num() > firstBefore);
     }
 
     void coloursCancelledLeaveTheStore_data()
@@ -194,8 +202,10 @@ private slots:
         QCOMPARE(dialog->popUp->accessibleName(), QString("Background Color"));
         QCOMPARE(dialog->choice(), 1 - choice);
         tap(dialog->group->button(choice));
+        const quint32 before = view->num();
         QTest::mouseClick(dialog->applyButton, Qt::LeftButton);
         QVERIFY(!dialog->popUp->isOpen());
+        QVERIFY(view->num() > before);
         QTEST(*stored()->colour("coloBGC"), "coloBGC");
         QTEST(view->are->palette().color(QPalette::Base), "background");
         QTEST(view->are->palette().color(QPalette::Text), "text");
@@ -262,9 +272,11 @@ private slots:
         QVERIFY(!settings().cbPerf->isChecked());
         retype(settings().txtPerf, typed);
         if (tick) tap(settings().cbPerf);
+        const quint32 before = view->num();
         if (byEnter) QTest::keyClick(settings().txtPerf, Qt::Key_Return);
         else QTest::mouseClick(settings().applyPerfButton, Qt::LeftButton);
         QVERIFY(!dialog->isOpen());
+        QCOMPARE(view->num(), before); // the next colouring uses the new values; nothing now
         QTEST(host->loopMax, "loopMax");
         QCOMPARE(host->loopMaxBool, tick);
         QTEST(*stored()->unsignedValue("loopMax"), "loopMax");
