@@ -141,6 +141,18 @@ void Main::creationCompleteHandler()
     connect(documents, &DocumentEventSource::ioError, this, [this](const QString &message) {
         if (Main_mobile *editor = activeEditor()) editor->showMessage(message);
     });
+    // A document that is not UTF-8 text may be taken as Windows-1252 if the person says so; it
+    // then opens as a document picked would, and is saved back in that encoding.
+    connect(documents, &DocumentEventSource::windows1252Offered, this, [this](const QString &message, const QString &uri) {
+        Main_mobile *editor = activeEditor();
+        if (!editor) return;
+        editor->showMessage(message, [this, uri] {
+            QString encoding;
+            const auto read = DocumentLegacy::readFromUri(uri, &encoding, true);
+            if (!read.failed()) // a failure is told by the storage's own error
+                onRead(DocumentEvent{.type = DocumentEvent::READ, .uri = uri, .content = read.value, .encoding = encoding});
+        });
+    });
     const auto storedLoopMax = m_so.unsignedValue("loopMax");
     loopMax = storedLoopMax && *storedLoopMax > 0 ? *storedLoopMax : loopMaxDef;
     loopMaxBool = m_so.boolean("loopMaxBool").value_or(loopMaxBoolDef);

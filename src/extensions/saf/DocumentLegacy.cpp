@@ -2,6 +2,7 @@
 
 #include "platform/Device.h"
 #include "platform/ExtensionContext.h"
+#include "platform/TextEncoding.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -126,12 +127,6 @@ std::optional<DocumentEvent> eventFor(const QString &code, const QString &text)
     return std::nullopt;
 }
 
-std::optional<QString> errorMessage(const QString &text)
-{
-    const auto object = jsonObject(text);
-    return object ? stringMember(*object, "message") : std::nullopt;
-}
-
 // A message that cannot be understood, or a listener that fails on it, costs that message
 // only: the bridge goes on serving the next one.
 void handleStatus(const QString &code, const QString &text)
@@ -140,7 +135,11 @@ void handleStatus(const QString &code, const QString &text)
         if (code == QLatin1String("info") || code == QLatin1String("LOG")) {
             qCDebug(lcExtensions).noquote() << text;
         } else if (code == QLatin1String("ERROR")) {
-            if (const auto message = errorMessage(text)) emit DocumentLegacy::extension()->ioError(*message);
+            const auto object = jsonObject(text);
+            const auto message = object ? stringMember(*object, "message") : std::nullopt;
+            const auto windows1252 = object ? stringMember(*object, "windows1252Uri") : std::nullopt;
+            if (message && windows1252) emit DocumentLegacy::extension()->windows1252Offered(*message, *windows1252);
+            else if (message) emit DocumentLegacy::extension()->ioError(*message);
         } else if (const auto event = eventFor(code, text)) {
             emit DocumentLegacy::extension()->documentEvent(*event);
         }
@@ -223,10 +222,11 @@ DocumentResult<> DocumentLegacy::read(const QString &mimeType, bool persist, con
                                     /*multiple*/ false});
 }
 
-DocumentResult<QString> DocumentLegacy::readFromUri(const QString &uri, QString *encoding)
+DocumentResult<QString> DocumentLegacy::readFromUri(const QString &uri, QString *encoding, bool asWindows1252)
 {
-    auto read = requiredText("readDocumentFromUri", {uri, /*bytes*/ false, /*asynchronous*/ false},
-                             QStringLiteral("The document could not be read."));
+    QVariantList args{uri, /*bytes*/ false, /*asynchronous*/ false};
+    if (asWindows1252) args.append(TextEncoding::name(TextEncoding::Encoding::Windows1252));
+    auto read = requiredText("readDocumentFromUri", args, QStringLiteral("The document could not be read."));
     if (encoding && !read.failed()) {
         // Asked apart, as the bytes of a read are: the text's answer stays a text.
         const QVariant name = state().context->call(QStringLiteral("documentEncoding"));

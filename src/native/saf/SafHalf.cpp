@@ -51,8 +51,9 @@ QVariant SafHalf::call(const QString &function, const QVariantList &args)
         });
         return {};
     }
-    // uri, bytes, asynchronous
-    if (function == QLatin1String("readDocumentFromUri")) return readNow(text(0));
+    // uri, bytes, asynchronous, and "windows-1252" to read the document in that encoding
+    if (function == QLatin1String("readDocumentFromUri"))
+        return readNow(text(0), encoding(3) == TextEncoding::Encoding::Windows1252);
     // the encoding of the text the last readDocumentFromUri gave
     if (function == QLatin1String("documentEncoding")) return TextEncoding::name(m_lastEncoding);
     // uri, content, bytes, asynchronous, encoding
@@ -75,7 +76,7 @@ void SafHalf::pickAndRead(const QString &mimeType, const QString &nearAddress)
     remember(*path);
     // The file may have gone between the pick and the read: readText says so.
     const auto read = TextFile::read(*path);
-    if (!read.error.isEmpty()) return answerError(read.error);
+    if (!read.error.isEmpty()) return answerError(read.error, read.windows1252Possible ? *path : QString());
     QJsonObject answer{{"uri", DocumentFiles::addressOf(*path)},
                        {"content", read.text},
                        {"isBase64", false},
@@ -117,7 +118,7 @@ void SafHalf::saveThroughPicker(const QString &proposedName, const QString &cont
     answerLater(QStringLiteral("editDocument"), DocumentFiles::addressOf(*path));
 }
 
-QVariant SafHalf::readNow(const QString &address)
+QVariant SafHalf::readNow(const QString &address, bool asWindows1252)
 {
     m_lastEncoding = TextEncoding::Encoding::Utf8;
     const auto path = DocumentFiles::pathOf(address);
@@ -125,9 +126,9 @@ QVariant SafHalf::readNow(const QString &address)
         answerError(DocumentFiles::foreignAddressMessage(address));
         return {};
     }
-    const auto read = TextFile::read(*path);
+    const auto read = TextFile::read(*path, asWindows1252);
     if (!read.error.isEmpty()) {
-        answerError(read.error);
+        answerError(read.error, read.windows1252Possible ? *path : QString());
         return {};
     }
     m_lastEncoding = read.encoding;
@@ -169,9 +170,12 @@ void SafHalf::answerLater(const QString &code, const QString &text)
     callLater(this, [this, code, text] { emit status(code, text); });
 }
 
-void SafHalf::answerError(const QString &message)
+void SafHalf::answerError(const QString &message, const QString &windows1252Path)
 {
-    answerLater(QStringLiteral("ERROR"), json({{"message", message}}));
+    QJsonObject error{{"message", message}};
+    // A document refused as not UTF-8 may be read again as Windows-1252, at this address.
+    if (!windows1252Path.isEmpty()) error["windows1252Uri"] = DocumentFiles::addressOf(windows1252Path);
+    answerLater(QStringLiteral("ERROR"), json(error));
 }
 
 void registerSafHalf()

@@ -24,13 +24,13 @@ private:
                       TextEncoding::Encoding encoding);
     void saveThroughPicker(const QString &proposedName, const QString &content, const QString &mimeType,
                            const QString &nearAddress, TextEncoding::Encoding encoding);
-    QVariant readNow(const QString &address);
+    QVariant readNow(const QString &address, bool asWindows1252);
     QVariant writeNow(const QString &address, const QString &content, TextEncoding::Encoding encoding);
 
     QString folderNear(const QString &address) const;
     void remember(const QString &chosenPath);
     void answerLater(const QString &code, const QString &text);
-    void answerError(const QString &message);
+    void answerError(const QString &message, const QString &windows1252Path = {});
 
     std::shared_ptr<DocumentPicker> m_picker;
     QString m_lastFolder; // where the last chosen document lives, offered next time
