@@ -4,6 +4,7 @@
 #include "text/code/XMLCodeHinting.h"
 
 #include <QApplication>
+#include <QRandomGenerator>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -218,6 +219,57 @@ private slots:
         m_field->applyFormats(runs);
         m_area->replaceRange(position, position + removed, added);
         QCOMPARE(shown(), expected);
+    }
+
+    // Edits here and there, some larger than the room kept for typing, against plain bytes that
+    // follow the same rule: typed text takes the format around it inside one range.
+    void editsAnywhereAgreeWithPlainBytes_data()
+    {
+        QTest::addColumn<int>("seed");
+        QTest::addColumn<int>("largest"); // the largest insertion
+        QTest::newRow("typing") << 1 << 3;
+        QTest::newRow("pasting") << 2 << 200;
+        QTest::newRow("pasting more than the gap") << 3 << 100000;
+    }
+    void editsAnywhereAgreeWithPlainBytes()
+    {
+        QFETCH(int, seed);
+        QFETCH(int, largest);
+        QRandomGenerator random{quint32(seed)};
+        std::vector<quint8> plain(5000, 0);
+        TextColours colours;
+        colours.reset(int(plain.size()));
+        const QTextCharFormat red = coloured(0xFF0000), blue = coloured(0x0000FF);
+        for (int k = 0; k < 60; ++k) {
+            const int begin = int(random.bounded(int(plain.size())));
+            const int end = std::min(int(plain.size()), begin + 1 + int(random.bounded(40)));
+            const bool isRed = random.bounded(2);
+            colours.applyFormat(begin, end, isRed ? red : blue);
+            std::fill(plain.begin() + begin, plain.begin() + end, quint8(isRed ? 1 : 2));
+        }
+        for (int step = 0; step < 200; ++step) {
+            const int position = int(random.bounded(int(plain.size()) + 1));
+            const int removed = std::min(int(random.bounded(5)), int(plain.size()) - position);
+            const int added = int(random.bounded(largest + 1));
+            const quint8 before = position > 0 ? plain[position - 1] : 0;
+            const quint8 after = position + removed < int(plain.size()) ? plain[position + removed] : 0;
+            plain.erase(plain.begin() + position, plain.begin() + position + removed);
+            plain.insert(plain.begin() + position, std::size_t(added), before == after ? before : quint8(0));
+            colours.change(position, removed, added);
+            if (step % 20) continue;
+            QStringList expected;
+            for (std::size_t i = 0; i < plain.size();) {
+                std::size_t j = i + 1;
+                while (j < plain.size() && plain[j] == plain[i]) ++j;
+                if (plain[i]) expected << QString("%1+%2:%3").arg(i).arg(j - i).arg(plain[i] == 1 ? "red" : "blue");
+                i = j;
+            }
+            QStringList got;
+            for (const auto &range : colours.formats(0, int(plain.size())))
+                got << QString("%1+%2:%3").arg(range.start).arg(range.length)
+                           .arg(range.format.foreground().color() == QColor(0xFF0000) ? "red" : "blue");
+            QCOMPARE(got, expected);
+        }
     }
 
     void theEnginePaintsTheField()

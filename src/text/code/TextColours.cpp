@@ -6,6 +6,10 @@
 #include <algorithm>
 #include <cstring>
 
+namespace {
+constexpr std::size_t spareGap = 1 << 16; // room for typing before the bytes are moved
+} // namespace
+
 void TextColours::setWholeTextColour(const QColor &colour)
 {
     const bool had = bool(m_bytes);
@@ -13,6 +17,28 @@ void TextColours::setWholeTextColour(const QColor &colour)
     m_table.resize(1);
     if (defaultColour) defaultColour(colour);
     if (had && repaint) repaint(0, m_length);
+}
+
+bool TextColours::allocate()
+{
+    // calloc leaves untouched pages unallocated: only the coloured parts cost memory.
+    m_capacity = std::size_t(m_length) + spareGap;
+    m_bytes.reset(static_cast<quint8 *>(std::calloc(m_capacity, 1)));
+    if (!m_bytes) return false;
+    LargeMemory::adviseHugePages(m_bytes.get(), m_capacity);
+    m_gapBegin = std::size_t(m_length);
+    return true;
+}
+
+void TextColours::fill(int begin, int end, quint8 index)
+{
+    // [begin, end) in text positions: the part before the gap, then the part after it.
+    const std::size_t b = std::size_t(begin), e = std::size_t(end), gap = gapLength();
+    if (b < m_gapBegin) std::memset(m_bytes.get() + b, index, std::min(e, m_gapBegin) - b);
+    if (e > m_gapBegin) {
+        const std::size_t from = std::max(b, m_gapBegin);
+        std::memset(m_bytes.get() + from + gap, index, e - from);
+    }
 }
 
 void TextColours::applyFormats(std::span<const Run> runs)
@@ -23,15 +49,8 @@ void TextColours::applyFormats(std::span<const Run> runs)
         const int begin = std::max(run.begin, 0);
         const int end = std::min(run.end, m_length);
         if (begin >= end) continue;
-        if (!m_bytes) {
-            // calloc leaves untouched pages unallocated: only coloured parts cost memory.
-            m_bytes.reset(static_cast<quint8 *>(std::calloc(std::size_t(m_length), 1)));
-            if (!m_bytes) return;
-            // The first edit moves every byte after it: in huge pages that is a few faults.
-            LargeMemory::adviseHugePages(m_bytes.get(), std::size_t(m_length));
-        }
-        const quint8 index = formatIndex(*run.format);
-        std::memset(m_bytes.get() + begin, index, std::size_t(end - begin));
+        if (!m_bytes && !allocate()) return;
+        fill(begin, end, formatIndex(*run.format));
         low = std::min(low, begin);
         high = std::max(high, end);
     }
@@ -53,28 +72,46 @@ void TextColours::reset(int length)
     m_length = length;
 }
 
+void TextColours::moveGap(std::size_t to)
+{
+    quint8 *bytes = m_bytes.get();
+    const std::size_t gap = gapLength();
+    if (to < m_gapBegin) std::memmove(bytes + to + gap, bytes + to, m_gapBegin - to);
+    else if (to > m_gapBegin) std::memmove(bytes + m_gapBegin, bytes + m_gapBegin + gap, to - m_gapBegin);
+    m_gapBegin = to;
+}
+
 void TextColours::change(int position, int removed, int added)
 {
     const int oldLength = m_length;
-    m_length = oldLength - removed + added;
-    if (!m_bytes) return;
-    const int tail = oldLength - position - removed;
+    if (!m_bytes) {
+        m_length = oldLength - removed + added;
+        return;
+    }
     // Typed text takes the format around it only when it falls inside one range.
-    const quint8 before = position > 0 ? m_bytes[position - 1] : 0;
-    const quint8 after = tail > 0 ? m_bytes[position + removed] : 0;
+    const quint8 before = position > 0 ? at(position - 1) : 0;
+    const quint8 after = position + removed < oldLength ? at(position + removed) : 0;
     const quint8 fill = before == after ? before : 0;
-    if (added > removed) {
-        auto *grown = static_cast<quint8 *>(std::realloc(m_bytes.get(), std::size_t(m_length)));
+    // The bytes live around a gap at the last edit: typing in one place moves none of them.
+    moveGap(std::size_t(position));
+    m_length = oldLength - removed; // the removed bytes join the gap
+    if (gapLength() < std::size_t(added)) {
+        const std::size_t tail = std::size_t(m_length) - m_gapBegin; // the bytes after the gap
+        const std::size_t capacity = std::size_t(m_length) + std::size_t(added) + spareGap;
+        auto *grown = static_cast<quint8 *>(std::realloc(m_bytes.get(), capacity));
         if (!grown) {
             m_bytes.reset();
+            m_length += added;
             return;
         }
         (void)m_bytes.release();
         m_bytes.reset(grown);
+        std::memmove(grown + capacity - tail, grown + m_capacity - tail, tail);
+        m_capacity = capacity;
     }
-    quint8 *bytes = m_bytes.get();
-    std::memmove(bytes + position + added, bytes + position + removed, std::size_t(tail));
-    std::memset(bytes + position, fill, std::size_t(added));
+    std::memset(m_bytes.get() + m_gapBegin, fill, std::size_t(added));
+    m_gapBegin += std::size_t(added);
+    m_length += added;
 }
 
 QList<QTextLayout::FormatRange> TextColours::formats(int begin, int end) const
@@ -83,9 +120,9 @@ QList<QTextLayout::FormatRange> TextColours::formats(int begin, int end) const
     if (!m_bytes) return ranges;
     end = std::min(end, m_length);
     for (int i = std::max(begin, 0); i < end;) {
-        const quint8 index = m_bytes[i];
+        const quint8 index = at(i);
         int j = i + 1;
-        while (j < end && m_bytes[j] == index) ++j;
+        while (j < end && at(j) == index) ++j;
         if (index) ranges.append({i - begin, j - i, m_table[index]});
         i = j;
     }

@@ -10,7 +10,8 @@
 
 // ColourField over a text held by its owner. Each character's format is one byte beside the text,
 // an index into a small table of formats, so colours never touch the text, cost a byte per
-// character at most, and a range lands on its characters in time proportional to its length.
+// coloured character at most, and a range lands on its characters in time proportional to its
+// length. The bytes are kept around a gap at the last edit, so typing moves none of them.
 // Clearing frees the bytes at once; they come back zeroed by the system with the next format. The owner reports each edit of its text (change()) and is told what to repaint.
 class TextColours : public ColourField
 {
@@ -32,6 +33,15 @@ public:
 
 private:
     quint8 formatIndex(const QTextCharFormat &format);
+    bool allocate();
+    void fill(int begin, int end, quint8 index);
+    void moveGap(std::size_t to);
+    std::size_t gapLength() const { return m_capacity - std::size_t(m_length); }
+    quint8 at(int position) const
+    {
+        const auto p = std::size_t(position);
+        return m_bytes[p < m_gapBegin ? p : p + gapLength()];
+    }
 
     struct Free
     {
@@ -39,5 +49,7 @@ private:
     };
     std::unique_ptr<quint8[], Free> m_bytes; // null while nothing is coloured
     int m_length = 0;
+    std::size_t m_capacity = 0; // bytes, the gap included
+    std::size_t m_gapBegin = 0; // the gap: [m_gapBegin, m_gapBegin + gapLength())
     std::vector<QTextCharFormat> m_table{QTextCharFormat()}; // index 0: no format
 };
