@@ -1,5 +1,6 @@
 // kordane-tokenize FILE…: prints for each file the payload the tokenizer half would answer.
 
+#include "native/tokenizer/JsLexer.h"
 #include "native/tokenizer/TokenPayload.h"
 #include "platform/TextFile.h"
 
@@ -8,6 +9,8 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTextStream>
+#include <cstdio>
+#include <malloc.h>
 
 namespace {
 
@@ -33,6 +36,10 @@ std::optional<Source> readSource(const QString &path, QString &error)
 
 int main(int argc, char *argv[])
 {
+    // Each file's text and answer are large blocks: kept by the allocator when freed instead of
+    // handed back to the system, the next file reuses their pages rather than faulting in new ones.
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 512 << 20);
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("kordane-tokenize"));
     QCommandLineParser parser;
@@ -56,7 +63,13 @@ int main(int argc, char *argv[])
     const QStringList paths = parser.positionalArguments();
     if (paths.isEmpty()) parser.showHelp(1);
 
-    QTextStream out(stdout);
+    // The answers are ASCII, written as bytes; one buffer of spans serves every file, so that its
+    // memory is taken from the system once.
+    TokenRanges ranges;
+    const auto writeLine = [](const QByteArray &line) {
+        std::fwrite(line.constData(), 1, std::size_t(line.size()), stdout);
+        std::fputc('\n', stdout);
+    };
     QTextStream err(stderr);
     int failures = 0;
     qint64 totalBytes = 0;
@@ -66,15 +79,17 @@ int main(int argc, char *argv[])
         const std::optional<Source> source = readSource(path, error);
         if (!source) { // an empty line keeps the lines in step with the files
             err << error << Qt::endl;
-            out << Qt::endl;
+            writeLine({});
             ++failures;
             continue;
         }
         QElapsedTimer timer;
         timer.start();
-        const QString payload = *tokenizeToPayload(source->text, 0);
+        for (auto &category : ranges.byCategory) category.clear();
+        JsLexer::tokenize(source->text, ranges);
+        const QByteArray payload = encodeTokenPayloadBytes(0, ranges);
         const qint64 nanoseconds = timer.nsecsElapsed();
-        out << payload << Qt::endl;
+        writeLine(payload);
         if (parser.isSet(stats)) {
             totalBytes += source->utf8Bytes;
             totalNanoseconds += nanoseconds;

@@ -21,8 +21,9 @@
 // body (function*, async function, async and * methods, async arrows) are noted as they pass,
 // and the body's '{' is pushed with its kind. A '++' or '--' after a line break is a prefix:
 // an expression follows it. Whether the text is a module is known only once a top-level import
-// or export is met, so a script reading that a module would read otherwise (<!-- and -->
-// comments, await as a name) makes a second pass: at most two passes, still linear.
+// or export is met: from there on the text is read as a module, and only when something before
+// it was read as a script only would (<!-- and --> comments, await as a name) does a second pass
+// read it all as a module: at most two passes, still linear.
 
 #include "native/tokenizer/JsLexer.h"
 
@@ -201,7 +202,7 @@ bool JsLexer::tokenize(const QString &text, TokenRanges &out, const std::atomic<
     for (std::size_t i = 0; i < tokenCategoryCount; ++i) sizes[i] = out.byCategory[i].size();
     JsLexer script(begin, begin + text.size(), out, cancel, false);
     if (!script.run()) return false;
-    if (!script.m_moduleStatement || !script.m_scriptRuleUsed) return true;
+    if (!script.m_moduleStatement || script.m_module) return true;
     for (std::size_t i = 0; i < tokenCategoryCount; ++i) out.byCategory[i].resize(sizes[i]);
     return JsLexer(begin, begin + text.size(), out, cancel, true).run();
 }
@@ -542,7 +543,10 @@ void JsLexer::wordInContext(const JsWords::Word &word, const char16_t *start)
             const char16_t *q = m_p;
             while (isBlank(*q) || isLineTerminator(*q)) ++q;
             // import(…) and import.meta are expressions, found in scripts too
-            if (word.text == u"export" || (*q != '(' && *q != '.')) m_moduleStatement = true;
+            if (word.text == u"export" || (*q != '(' && *q != '.')) {
+                m_moduleStatement = true;
+                if (!m_scriptRuleUsed) m_module = true; // what came before reads the same either way
+            }
         }
         m_prev = Prev::Operator;
     } else if (word.flags & JsWords::ControlHead) {

@@ -108,7 +108,8 @@ private:
     const char16_t *m_yieldEnd = nullptr; // end of the last yield keyword
     TokenRanges &m_out;
     const std::atomic<bool> *m_cancel;
-    const bool m_module;
+    bool m_module;                  // read as a module; a script turns into one at its first
+                                    // import or export if nothing before read otherwise
     bool m_moduleStatement = false; // a top-level import or export was seen
     bool m_scriptRuleUsed = false;  // a span was read in a way that a module would read otherwise
 };
