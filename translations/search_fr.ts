@@ -20,4 +20,31 @@
         <translation>Remplacer par</translation>
     </message>
 </context>
+<context>
+    <name>SearchOptions</name>
+    <message>
+        <source>Search options</source>
+        <translation>Options de recherche</translation>
+    </message>
+    <message>
+        <source>Match case</source>
+        <translation>Respecter la casse</translation>
+    </message>
+    <message>
+        <source>Whole word</source>
+        <translation>Mot entier</translation>
+    </message>
+    <message>
+        <source>Regular expression</source>
+        <translation>Expression régulière</translation>
+    </message>
+    <message>
+        <source>Invalid regular expression: %1</source>
+        <translation>Expression régulière invalide : %1</translation>
+    </message>
+    <message>
+        <source>The regular expression takes too long: search stopped</source>
+        <translation>L'expression régulière prend trop de temps : recherche arrêtée</translation>
+    </message>
+</context>
 </TS>

@@ -22,6 +22,7 @@ enum Glyph : char16_t {
     Folder = 0xE2C7,
     File = 0xE24D,
     ArrowUpward = 0xE5D8,
+    Tune = 0xE429,
 };
 QIcon icon(Glyph glyph, const QColor &colour, int size);
 }

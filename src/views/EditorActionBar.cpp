@@ -3,6 +3,8 @@
 #include "platform/IconFont.h"
 #include "platform/Metrics.h"
 
+#include <QCoreApplication>
+
 QToolButton *iconButton(IconFont::Glyph glyph, const QString &name, QWidget *owner)
 {
     auto *button = new QToolButton(owner);
@@ -22,6 +24,7 @@ EditorActionBar::EditorActionBar(QWidget *owner, const EditorStrings &strings)
       btRech(iconButton(IconFont::Search, strings.accSearch, owner)),
       btPrev(iconButton(IconFont::Undo, strings.accUndo, owner)),
       btNext(iconButton(IconFont::Redo, strings.accRedo, owner)), txtRech(new TextInput(owner)),
+      btOpts(iconButton(IconFont::Tune, QCoreApplication::translate("SearchOptions", "Search options"), owner)),
       btRech2(iconButton(IconFont::Search, strings.accSearchField, owner)),
       btRepl(iconButton(IconFont::FindReplace, strings.accReplaceField, owner)),
       btReplSucc(iconButton(IconFont::SkipNext, strings.accReplaceNext, owner)),
@@ -57,7 +60,7 @@ QList<QWidget *> EditorActionBar::titleContent(const QString &state) const
 
 QList<QWidget *> EditorActionBar::actionContent(const QString &state) const
 {
-    if (state == QLatin1String("explorState")) return {txtRech, btRech, menuButton};
+    if (state == QLatin1String("explorState")) return {txtRech, btOpts, btRech, menuButton};
     if (state == QLatin1String("replState")) return {btRech2, btRepl, btReplSucc, btReplTou, menuButton};
     return {btRech, btPrev, btNext, menuButton};
 }

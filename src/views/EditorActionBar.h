@@ -24,6 +24,7 @@ public:
     QToolButton *btPrev;
     QToolButton *btNext;
     TextInput *txtRech;
+    QToolButton *btOpts;     // shows or hides the search options
     QToolButton *btRech2;    // shows or hides the search field dialog
     QToolButton *btRepl;     // shows or hides the replacement field dialog
     QToolButton *btReplSucc; // replace one

@@ -6,13 +6,6 @@ binary=$1
 source "$(dirname "$0")/session.sh"
 start_editor --lang en
 
-# Yellow pixels on screen (text drawn in 0xFFFF00, smoothed): the search highlight is the only
-# thing painted in that colour.
-yellow() {
-  import -window "$window" "$home/shot.png"
-  convert "$home/shot.png" -format %c histogram:info:- |
-    awk -F'[(),:]+' '$3 > 200 && $4 > 200 && $5 < 100 { n += $1 } END { print n + 0 }'
-}
 copied() {
   xdotool key --window "$window" ctrl+c
   xclip -selection clipboard -o 2>/dev/null || true

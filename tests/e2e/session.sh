@@ -61,3 +61,11 @@ menu_row() {
   xdotool key --window "$window" F10
   xdotool mousemove --window "$window" 350 $((${2:-56} + 32 + 48 * $1)) click 1
 }
+
+# Yellow pixels on screen (text drawn in 0xFFFF00, smoothed): the search highlight is the only
+# thing painted in that colour.
+yellow() {
+  import -window "$window" "$home/shot.png"
+  convert "$home/shot.png" -format %c histogram:info:- |
+    awk -F'[(),:]+' '$3 > 200 && $4 > 200 && $5 < 100 { n += $1 } END { print n + 0 }'
+}

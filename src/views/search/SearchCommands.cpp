@@ -3,7 +3,9 @@
 #include "components/MyViewNavigator.h"
 #include "platform/Metrics.h"
 #include "platform/ViewNavigator.h"
+#include "platform/SettingsStore.h"
 #include "views/Main_mobile.h"
+#include "views/search/SearchOptionBoxes.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -11,6 +13,12 @@
 
 namespace {
 QString tr(const char *text) { return QCoreApplication::translate("SearchCommands", text); }
+QString optionsTr(const char *text) { return QCoreApplication::translate("SearchOptions", text); }
+
+QString invalidMessage(const SearchPattern &term)
+{
+    return optionsTr("Invalid regular expression: %1").arg(term.error());
+}
 
 void dropFocus()
 {
@@ -46,11 +54,36 @@ SearchCommands::SearchCommands(Main_mobile &view) : QObject(&view), m_view(view)
     areRepl = popUpField(repl, "areRepl", tr("Replacement"), tr("Replace with"));
     rech->setOwnButton(bar.btRech2);
     repl->setOwnButton(bar.btRepl);
+    replOptionBoxes = new SearchOptionBoxes(rech);
+    rech->contentLayout()->addWidget(replOptionBoxes);
+    PopUp *opts = dialogs.dialog("myAlertOpts");
+    optionBoxes = new SearchOptionBoxes(opts);
+    opts->contentLayout()->setContentsMargins(dp(12), dp(8), dp(12), dp(8));
+    opts->contentLayout()->addWidget(optionBoxes);
+    opts->setOwnButton(bar.btOpts);
+    opts->setAccessibleName(optionsTr("Search options"));
+    for (SearchOptionBoxes *boxes : {optionBoxes, replOptionBoxes})
+        connect(boxes, &SearchOptionBoxes::changed, this, &SearchCommands::setOptions);
+    // The choices are the store's once the view has its host.
+    connect(&view, &View::initialized, this, [this] {
+        options = SearchOptionBoxes::stored(m_view.host().so());
+        showOptions();
+    });
+
+    count = new QLabel(bar.txtRech);
+    count->setObjectName("searchCount");
+    count->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    count->setStyleSheet("color: #757575;");
+    count->setAttribute(Qt::WA_TransparentForMouseEvents);
+    connect(&worker, &OccurrenceSearch::firstFound, this, &SearchCommands::firstFound);
+    connect(&worker, &OccurrenceSearch::finished, this, &SearchCommands::listFinished);
+    connect(&worker, &OccurrenceSearch::tooCostly, this, &SearchCommands::tooCostly);
 
     bar.txtRech->setPlaceholderText(view.strings.accSearch);
     bar.txtRech->installEventFilter(this);
     connect(bar.txtRech, &QLineEdit::textChanged, this, &SearchCommands::ftxtRechChange);
     connect(bar.btRech, &QToolButton::clicked, this, &SearchCommands::frech);
+    connect(bar.btOpts, &QToolButton::clicked, this, &SearchCommands::fopts);
     connect(bar.btRech2, &QToolButton::clicked, this, &SearchCommands::frech2);
     connect(bar.btRepl, &QToolButton::clicked, this, &SearchCommands::freplac);
     connect(bar.btReplSucc, &QToolButton::clicked, this, &SearchCommands::freplSucc);
@@ -60,13 +93,19 @@ SearchCommands::SearchCommands(Main_mobile &view) : QObject(&view), m_view(view)
     connect(areRech, &TextArea::userChanged, this, [this] {
         search.replaceTermChanged();
         vrech = areRech->text();
+        showOptions();
     });
     connect(areRepl, &TextArea::userChanged, this, [this] { vrepl = areRepl->text(); });
     connect(dialogs.dialog("alertRech"), &PopUp::closed, this, &SearchCommands::alertRechClose);
     connect(&view, &View::resized, this, &SearchCommands::placePopUps);
 
     TextArea *are = view.are;
-    connect(are, &TextArea::userChanged, this, [this] { search.textEdited(); });
+    connect(are, &TextArea::userChanged, this, [this] {
+        search.textEdited();
+        // The count follows the text; a search of the text before the edit is dropped.
+        if (m_view.currentState() == QLatin1String("explorState")) refresh();
+        else worker.cancel();
+    });
     connect(are, &TextArea::focusLost, this, [this] { search.focusLost(); });
     connect(are, &TextArea::pressEnded, this, [this] { search.pressEnded(); });
 }
@@ -77,12 +116,158 @@ void SearchCommands::frech()
     m_view.setCurrentState(entering ? "explorState" : "initialState");
     // The user asked to search: the field is ready for typing.
     if (entering) m_view.bar->txtRech->setFocus();
+    // The count is of the text as it is now, which replace mode may have changed.
+    if (entering && !search.list().isFor(m_view.are->text(), fieldPattern())) refresh();
+    else updateCount();
 }
 
 void SearchCommands::ftxtRechChange()
 {
-    search.ftxtRechChange(m_view.are->text(), m_view.bar->txtRech->text());
+    refresh();
+    showOptions();
     m_view.XMLCodeH(); // without a highlight
+}
+
+void SearchCommands::refresh()
+{
+    const SearchPattern term = fieldPattern();
+    const QString text = m_view.are->text();
+    m_tooCostly = false;
+    if (m_pending == Pending::Enter) m_pending = Pending::Nothing; // an Enter of the old term is void
+    if (term.isEmpty() || !term.isValid() || !needsWorker(text, term)) {
+        if (m_pending == Pending::Nothing) worker.cancel();
+        search.ftxtRechChange(text, term);
+    } else if (!search.list().isFor(text, term)) {
+        startWorker(text, term);
+    } else {
+        search.ftxtRechChange(text, term);
+    }
+    updateCount();
+}
+
+SearchPattern SearchCommands::fieldPattern() const { return SearchPattern(m_view.bar->txtRech->text(), options); }
+
+bool SearchCommands::needsWorker(const QString &text, const SearchPattern &term) const
+{
+    return term.isRegularExpression() || text.size() > workerThreshold;
+}
+
+void SearchCommands::startWorker(const QString &text, const SearchPattern &term)
+{
+    m_searched = term;
+    m_searchedText = text;
+    m_shownEarly = -1;
+    m_tooCostly = false;
+    worker.start(text, term, m_view.are->selectionAnchorPosition());
+}
+
+bool SearchCommands::awaitList(const QString &text, const SearchPattern &term, Pending then)
+{
+    if (!needsWorker(text, term) || search.list().isFor(text, term)) return false;
+    m_pending = then;
+    const bool running = worker.isRunning() && m_searched == term && m_searchedText.isSharedWith(text);
+    if (!running) startWorker(text, term);
+    updateCount();
+    return true;
+}
+
+void SearchCommands::firstFound(quint64, int begin, int end)
+{
+    // Enter steps as soon as it knows where to, if the text is still the one searched.
+    if (m_pending != Pending::Enter || begin < 0 || !m_searchedText.isSharedWith(m_view.are->text())) return;
+    m_pending = Pending::Nothing;
+    m_shownEarly = begin;
+    highlight(begin, end);
+}
+
+void SearchCommands::listFinished(quint64, const OccurrenceList &list)
+{
+    const Pending pending = std::exchange(m_pending, Pending::Nothing);
+    m_searchedText.clear();
+    if (!list.isFor(m_view.are->text(), m_searched)) {
+        // The text changed by code meanwhile (an undo, a reload): search it again.
+        if (pending != Pending::Nothing) awaitList(m_view.are->text(), m_searched, pending);
+        else if (m_view.currentState() == QLatin1String("explorState")) refresh();
+        return;
+    }
+    if (m_searched == fieldPattern()) search.listReady(list, std::exchange(m_shownEarly, -1));
+    else search.adopt(list);
+    updateCount();
+    switch (pending) {
+    case Pending::Enter: enterHandler(); break;
+    case Pending::ReplaceOne: freplSucc(); break;
+    case Pending::ReplaceAll: freplTou(); break;
+    case Pending::Nothing: break;
+    }
+}
+
+void SearchCommands::tooCostly(quint64)
+{
+    m_pending = Pending::Nothing;
+    m_searchedText.clear();
+    m_tooCostly = true;
+    updateCount();
+    message(optionsTr("The regular expression takes too long: search stopped"), true);
+}
+
+void SearchCommands::updateCount()
+{
+    const SearchPattern term = fieldPattern();
+    QString shown;
+    if (term.isEmpty()) shown.clear();
+    else if (!term.isValid() || m_tooCostly) shown = QStringLiteral("—");
+    else if (worker.isRunning()) shown = QStringLiteral("…");
+    else if (search.list().isFor(m_view.are->text(), term))
+        shown = QStringLiteral("%1 / %2").arg(search.currentIndex() + 1).arg(search.list().count());
+    count->setText(shown);
+    count->setAccessibleName(shown);
+    placeCount();
+}
+
+void SearchCommands::placeCount()
+{
+    TextInput *field = m_view.bar->txtRech;
+    const int width = count->text().isEmpty() ? 0 : count->fontMetrics().horizontalAdvance(count->text()) + dp(8);
+    field->setTextMargins(0, 0, width, 0);
+    count->setGeometry(field->width() - width - dp(4), 0, width, field->height());
+}
+
+void SearchCommands::fopts()
+{
+    PopUp *opts = m_view.dialogs->dialog("myAlertOpts");
+    if (opts->isOpen()) {
+        opts->close();
+        return;
+    }
+    m_view.dialogs->open("myAlertOpts");
+    opts->fitContent();
+    // Under the options button, inside the view.
+    const ViewNavigator *navigator = m_view.navigator();
+    if (!navigator) return;
+    const QPoint below = m_view.bar->btOpts->mapTo(navigator->window(), QPoint(0, m_view.bar->btOpts->height()));
+    const QPoint at = opts->parentWidget()->mapFrom(navigator->window(), below);
+    opts->move(std::clamp(at.x() + m_view.bar->btOpts->width() - opts->width(), dp(4),
+                          std::max(dp(4), opts->parentWidget()->width() - opts->width() - dp(4))),
+               at.y());
+}
+
+void SearchCommands::setOptions(SearchOptions chosen)
+{
+    if (chosen == options) return;
+    options = chosen;
+    SearchOptionBoxes::store(m_view.host().so(), options);
+    search.replaceTermChanged();
+    showOptions();
+    if (m_view.currentState() == QLatin1String("explorState")) ftxtRechChange();
+}
+
+void SearchCommands::showOptions()
+{
+    const SearchPattern field = fieldPattern(), repl = replPattern();
+    optionBoxes->show(options, field.isValid() ? QString() : invalidMessage(field));
+    replOptionBoxes->show(options, repl.isValid() ? QString() : invalidMessage(repl));
+    for (PopUp *popUp : {m_view.dialogs->dialog("myAlertOpts")})
+        if (popUp->isOpen()) popUp->fitContent();
 }
 
 bool SearchCommands::eventFilter(QObject *watched, QEvent *event)
@@ -94,26 +279,38 @@ bool SearchCommands::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
     }
+    if (watched == m_view.bar->txtRech && event->type() == QEvent::Resize) placeCount();
     return QObject::eventFilter(watched, event);
 }
 
 void SearchCommands::enterHandler()
 {
     TextArea *are = m_view.are;
-    const SearchReplace::Step step =
-        search.enterHandler(are->text(), m_view.bar->txtRech->text(), are->selectionAnchorPosition());
+    const SearchPattern term = fieldPattern();
+    if (term.isEmpty()) return;
+    if (!term.isValid()) {
+        message(invalidMessage(term), true);
+        return;
+    }
+    if (awaitList(are->text(), term, Pending::Enter)) return;
+    const SearchReplace::Step step = search.enterHandler(are->text(), term, are->selectionAnchorPosition());
+    updateCount();
     if (step.outcome == SearchReplace::Outcome::NoResult) {
         if (m_view.tfBool()) m_view.XMLCodeH();
         message(m_view.strings.langNoResult, true);
         return;
     }
-    if (step.outcome != SearchReplace::Outcome::Match) return;
+    if (step.outcome == SearchReplace::Outcome::Match) highlight(step.begin, step.end);
+}
+
+void SearchCommands::highlight(int begin, int end)
+{
     // The repaint that follows ends with the match; until then it is painted at once.
     m_view.XMLCodeH();
-    m_view.rechDeb = step.begin;
-    m_view.rechFin = step.end;
+    m_view.rechDeb = begin;
+    m_view.rechFin = end;
     m_view.enterHandlerRet();
-    are->scrollToRange(step.begin, step.end);
+    m_view.are->scrollToRange(begin, end);
 }
 
 void SearchCommands::frepl()
@@ -155,7 +352,9 @@ void SearchCommands::placePopUps()
     const int height = std::max(dp(96), std::min(dp(m_view.metrics.rechH), room - dp(8)));
     for (const char *name : {"myAlertRech", "myAlertRepl"}) {
         PopUp *popUp = m_view.dialogs->dialog(name);
-        popUp->setFixedSize(width, height);
+        // The search term's pop-up also holds the options.
+        const int needed = std::max(popUp->layout()->heightForWidth(width), popUp->layout()->sizeHint().height());
+        popUp->setFixedSize(width, std::max(height, std::min(needed, room - dp(8))));
         popUp->move((navigator->width() - width) / 2, top + dp(4));
     }
 }
@@ -180,9 +379,14 @@ void SearchCommands::myAlertRechOpen()
 void SearchCommands::freplSucc()
 {
     TextArea *are = m_view.are;
-    const SearchReplace::Step step = search.freplSucc(are->text(), vrech, vrepl, are->selectionAnchorPosition(),
+    const SearchPattern term = replPattern();
+    if (term.isValid() && !term.isEmpty() && awaitList(are->text(), term, Pending::ReplaceOne)) return;
+    const SearchReplace::Step step = search.freplSucc(are->text(), term, vrepl, are->selectionAnchorPosition(),
                                                       are->selectionActivePosition());
     switch (step.outcome) {
+    case SearchReplace::Outcome::Invalid:
+        message(invalidMessage(term), false);
+        return;
     case SearchReplace::Outcome::EmptyTerm:
         alertRechBool = true;
         message(m_view.strings.langNoRech, false);
@@ -201,7 +405,7 @@ void SearchCommands::freplSucc()
     }
     are->setFocus();
     // By code, as a whole new text would be, but without laying the whole document out again.
-    are->replaceRange(step.begin, step.begin + int(vrech.size()), vrepl);
+    are->replaceRange(step.begin, step.replacedEnd, step.replacement);
     are->selectRange(step.begin, step.end);
     m_view.XMLCodeH();
     // The history takes the new text when the area loses the focus, but the tab holds a text
@@ -217,7 +421,13 @@ void SearchCommands::freplSucc()
 void SearchCommands::freplTou()
 {
     TextArea *are = m_view.are;
-    const SearchReplace::Step step = search.freplTou(are->text(), vrech, vrepl, m_view.history, m_view.savedMark());
+    const SearchPattern term = replPattern();
+    if (term.isValid() && !term.isEmpty() && awaitList(are->text(), term, Pending::ReplaceAll)) return;
+    const SearchReplace::Step step = search.freplTou(are->text(), term, vrepl, m_view.history, m_view.savedMark());
+    if (step.outcome == SearchReplace::Outcome::Invalid) {
+        message(invalidMessage(term), false);
+        return;
+    }
     if (step.outcome == SearchReplace::Outcome::EmptyTerm) {
         alertRechBool = true;
         message(m_view.strings.langNoRech, false);

@@ -1,4 +1,5 @@
 #pragma once
+#include "views/search/OccurrenceSearch.h"
 #include "views/search/SearchReplace.h"
 
 #include <QObject>
@@ -6,6 +7,8 @@
 
 class Main_mobile;
 class PopUp;
+class QLabel;
+class SearchOptionBoxes;
 class TextArea;
 
 // Search and replace of one editor view: the search field of the action bar, replace mode with
@@ -29,12 +32,23 @@ public:
     void freplTou();
     // Enter in the search field: the next match from the caret.
     void enterHandler();
+    // The options button beside the search field: the options pop-up opens and closes.
+    void fopts();
+    void setOptions(SearchOptions options);
+
+    // Above this many characters, lists are built on the worker; regular expressions always are.
+    static constexpr qsizetype workerThreshold = 2 * 1024 * 1024;
 
     SearchReplace search;
     TextArea *areRech;
     TextArea *areRepl;
     QString vrech;
     QString vrepl;
+    SearchOptions options;
+    SearchOptionBoxes *optionBoxes;    // in the options pop-up of the search field
+    SearchOptionBoxes *replOptionBoxes; // in replace mode's search-term pop-up
+    QLabel *count;                      // "3 / 120" at the end of the search field
+    OccurrenceSearch worker;
     bool focInAre = false;      // the text area held a selection when the search-term button took the focus
     bool alertRechBool = false; // closing the message box reopens the search-term pop-up
 
@@ -42,6 +56,21 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    enum class Pending { Nothing, Enter, ReplaceOne, ReplaceAll };
+    SearchPattern fieldPattern() const;
+    SearchPattern replPattern() const { return SearchPattern(vrech, options); }
+    bool needsWorker(const QString &text, const SearchPattern &term) const;
+    // Starts the worker when the list is not for this text and term; then true.
+    bool awaitList(const QString &text, const SearchPattern &term, Pending then);
+    void firstFound(quint64 sequence, int begin, int end);
+    void listFinished(quint64 sequence, const OccurrenceList &list);
+    void tooCostly(quint64 sequence);
+    void highlight(int begin, int end);
+    void updateCount();
+    void placeCount();
+    void showOptions();
+    void refresh();
+    void startWorker(const QString &text, const SearchPattern &term);
     void ftxtRechChange();
     void myAlertRechOpen();
     void focInHandler(QWidget *old, QWidget *now);
@@ -51,4 +80,9 @@ private:
     void message(const QString &text, bool takeFocus);
 
     Main_mobile &m_view;
+    Pending m_pending = Pending::Nothing;
+    SearchPattern m_searched; // the term of the worker's search
+    QString m_searchedText;   // its text, shared with the worker's copy
+    int m_shownEarly = -1;    // a match shown before the list was ready
+    bool m_tooCostly = false; // the last search was stopped
 };

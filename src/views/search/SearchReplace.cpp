@@ -1,18 +1,25 @@
 #include "SearchReplace.h"
 
-#include <QStringMatcher>
 #include <algorithm>
 
-OccurrenceList OccurrenceList::build(const QString &text, const QString &term)
+OccurrenceList OccurrenceList::of(const QString &text, const SearchPattern &term,
+                                  const QList<SearchPattern::Match> &matches)
 {
     OccurrenceList list;
     list.m_text = text;
     list.m_term = term;
-    if (term.isEmpty()) return list;
-    const QStringMatcher matcher(term, Qt::CaseSensitive);
-    for (qsizetype found = matcher.indexIn(text, 0); found >= 0; found = matcher.indexIn(text, found + term.size()))
-        list.m_positions.append(int(found));
+    list.m_positions.reserve(matches.size());
+    list.m_ends.reserve(matches.size());
+    for (const SearchPattern::Match &match : matches) {
+        list.m_positions.append(match.begin);
+        list.m_ends.append(match.end);
+    }
     return list;
+}
+
+OccurrenceList OccurrenceList::build(const QString &text, const SearchPattern &term)
+{
+    return of(text, term, term.findAll(text).matches);
 }
 
 int OccurrenceList::firstAtOrAfter(int position) const
@@ -20,24 +27,41 @@ int OccurrenceList::firstAtOrAfter(int position) const
     return int(std::lower_bound(m_positions.begin(), m_positions.end(), position) - m_positions.begin());
 }
 
-void SearchReplace::build(const QString &text, const QString &term)
+void SearchReplace::begin(const QString &text, const SearchPattern &term)
 {
-    m_list = OccurrenceList::build(text, term);
+    if (!m_list.isFor(text, term)) m_list = OccurrenceList::build(text, term);
     m_txtRechPos = 0;
     m_cycleStart = 0;
 }
 
-int SearchReplace::occurrence(int place) const
+int SearchReplace::occurrence(int place) const { return (m_cycleStart + place - 1) % m_list.count(); }
+
+int SearchReplace::currentIndex() const
 {
-    return m_list.positions().at((m_cycleStart + place - 1) % m_list.count());
+    if (m_txtRechPos == 0 || m_list.count() == 0 || !m_rechBool2) return -1;
+    return occurrence(m_txtRechPos);
 }
 
-void SearchReplace::ftxtRechChange(const QString &text, const QString &term)
+void SearchReplace::ftxtRechChange(const QString &text, const SearchPattern &term)
 {
     if (term.isEmpty()) return;
-    build(text, term);
+    begin(text, term);
     m_rechBool = true;
     m_rechBool2 = false;
+}
+
+void SearchReplace::listReady(const OccurrenceList &list, int current)
+{
+    m_list = list;
+    m_rechBool = true;
+    m_rechBool2 = false;
+    m_txtRechPos = 0;
+    m_cycleStart = 0;
+    const int index = list.firstAtOrAfter(current);
+    if (current < 0 || index == list.count() || list.positions().at(index) != current) return;
+    m_rechBool2 = true;
+    m_cycleStart = index;
+    m_txtRechPos = 1;
 }
 
 void SearchReplace::textEdited()
@@ -46,9 +70,10 @@ void SearchReplace::textEdited()
     m_txtRechPos = 0;
 }
 
-SearchReplace::Step SearchReplace::enterHandler(const QString &text, const QString &term, int anchor)
+SearchReplace::Step SearchReplace::enterHandler(const QString &text, const SearchPattern &term, int anchor)
 {
     if (term.isEmpty()) return {};
+    if (!term.isValid()) return {Outcome::Invalid};
     if (!m_rechBool || !m_list.isFor(text, term)) ftxtRechChange(text, term);
     if (!m_rechBool2) {
         m_rechBool2 = true;
@@ -58,18 +83,19 @@ SearchReplace::Step SearchReplace::enterHandler(const QString &text, const QStri
     }
     if (m_list.count() == 0) return {Outcome::NoResult};
     if (++m_txtRechPos > m_list.count()) m_txtRechPos = 1;
-    const int p = occurrence(m_txtRechPos);
-    return {Outcome::Match, p, p + m_list.termLength()};
+    const int index = occurrence(m_txtRechPos);
+    return {Outcome::Match, m_list.positions().at(index), m_list.end(index)};
 }
 
-SearchReplace::Step SearchReplace::freplSucc(const QString &text, const QString &vrech, const QString &vrepl,
+SearchReplace::Step SearchReplace::freplSucc(const QString &text, const SearchPattern &vrech, const QString &vrepl,
                                              int anchor, int active)
 {
     if (vrech.isEmpty()) return {Outcome::EmptyTerm};
+    if (!vrech.isValid()) return {Outcome::Invalid};
     if (!m_rechBool || !m_rechBool3 || !m_list.isFor(text, vrech)) {
         m_rechBool = true;
         m_rechBool3 = true;
-        build(text, vrech);
+        begin(text, vrech);
         m_txtRechLength2 = m_list.count();
         // Right after a replacement the caret is at its start: go on after it instead.
         const bool afterReplacement = m_lastReplacement && m_lastReplacement->begin == anchor
@@ -80,15 +106,18 @@ SearchReplace::Step SearchReplace::freplSucc(const QString &text, const QString 
     m_lastReplacement.reset();
     if (m_list.count() == 0) return {Outcome::NoResult};
     ++m_txtRechPos;
-    const int length = m_list.termLength();
     if (m_txtRechPos % 2 == 1) {
-        const int p = occurrence((m_txtRechPos + 1) / 2);
-        return {Outcome::Select, p, p + length};
+        const int index = occurrence((m_txtRechPos + 1) / 2);
+        return {Outcome::Select, m_list.positions().at(index), m_list.end(index)};
     }
-    const int p = occurrence(m_txtRechPos / 2);
-    Step step{Outcome::Replaced, p, p + int(vrepl.size())};
-    step.text.reserve(text.size() - length + vrepl.size());
-    step.text.append(QStringView(text).left(p)).append(vrepl).append(QStringView(text).mid(p + length));
+    const int index = occurrence(m_txtRechPos / 2);
+    const int p = m_list.positions().at(index), e = m_list.end(index);
+    const QString replacement = vrech.replacement(text, {p, e}, vrepl);
+    Step step{Outcome::Replaced, p, p + int(replacement.size())};
+    step.replacedEnd = e;
+    step.replacement = replacement;
+    step.text.reserve(text.size() - (e - p) + replacement.size());
+    step.text.append(QStringView(text).left(p)).append(replacement).append(QStringView(text).mid(e));
     m_rechBool3 = false;
     if (--m_txtRechLength2 <= 0) {
         m_rechBool = false;
@@ -98,14 +127,23 @@ SearchReplace::Step SearchReplace::freplSucc(const QString &text, const QString 
     return step;
 }
 
-SearchReplace::Step SearchReplace::freplTou(const QString &text, const QString &vrech, const QString &vrepl,
+SearchReplace::Step SearchReplace::freplTou(const QString &text, const SearchPattern &vrech, const QString &vrepl,
                                             UndoHistory &history, const SavedMark &mark)
 {
     if (vrech.isEmpty()) return {Outcome::EmptyTerm};
-    if (!text.contains(vrech)) return {Outcome::NoResult};
+    if (!vrech.isValid()) return {Outcome::Invalid};
+    const OccurrenceList list = m_list.isFor(text, vrech) ? m_list : OccurrenceList::build(text, vrech);
+    if (list.count() == 0) return {Outcome::NoResult};
     Step step{Outcome::Replaced};
     // One pass from the left: a replacement holding the term is never searched again.
-    step.text = QString(text).replace(vrech, vrepl);
+    step.text.reserve(text.size());
+    qsizetype done = 0;
+    for (int i = 0; i < list.count(); ++i) {
+        const int p = list.positions().at(i), e = list.end(i);
+        step.text.append(QStringView(text).sliced(done, p - done)).append(vrech.replacement(text, {p, e}, vrepl));
+        done = e;
+    }
+    step.text.append(QStringView(text).sliced(done));
     step.allReplaced = true;
     m_rechBool3 = false;
     m_lastReplacement.reset();

@@ -1,31 +1,39 @@
 #pragma once
+#include "views/search/SearchPattern.h"
 #include "views/undo/UndoHistory.h"
 
 #include <QList>
 #include <QString>
 #include <optional>
 
-// The occurrences of a term in a text: exact and case-sensitive, found left to right without
-// overlapping ("aa" in "aaaa" is at 0 and 2). It remembers the text and the term it was built
-// for, so that a caller can tell whether it still describes what the text area holds.
+// The occurrences of a term in a text, found left to right without overlapping ("aa" in "aaaa"
+// is at 0 and 2); by default exact and case-sensitive. It remembers the text and the term it was
+// built for, so that a caller can tell whether it still describes what the text area holds.
 class OccurrenceList
 {
 public:
     OccurrenceList() = default;
     // An empty term has no occurrences.
-    static OccurrenceList build(const QString &text, const QString &term);
+    static OccurrenceList build(const QString &text, const SearchPattern &term);
+    // The matches found elsewhere (on a worker) in that text.
+    static OccurrenceList of(const QString &text, const SearchPattern &term, const QList<SearchPattern::Match> &matches);
 
-    bool isFor(const QString &text, const QString &term) const { return m_term == term && m_text == text; }
+    bool isFor(const QString &text, const SearchPattern &term) const
+    {
+        return m_term == term && (m_text.isSharedWith(text) || m_text == text);
+    }
     const QList<int> &positions() const { return m_positions; }
     int count() const { return int(m_positions.size()); }
-    int termLength() const { return int(m_term.size()); }
+    int end(int index) const { return m_ends.at(index); }
+    const SearchPattern &term() const { return m_term; }
     // The index of the first occurrence at or after a position; count() when there is none.
     int firstAtOrAfter(int position) const;
 
 private:
     QString m_text; // shared with the caller's copy, not duplicated
-    QString m_term;
+    SearchPattern m_term;
     QList<int> m_positions;
+    QList<int> m_ends;
 };
 
 // Search and replace over the text area's text. The view hands in the text, the term and the
@@ -40,6 +48,7 @@ class SearchReplace
 public:
     enum class Outcome {
         Nothing,     // nothing to do (empty search field)
+        Invalid,     // the regular expression does not compile: its error is the term's
         EmptyTerm,   // replace without a search term: "Field \"search\" empty"
         NoResult,    // the term is not in the text
         Match,       // a search step: highlight [begin, end)
@@ -52,20 +61,28 @@ public:
         int begin = 0;
         int end = 0;
         QString text;             // Replaced: the new text
+        int replacedEnd = 0;      // Replaced by replace one: [begin, replacedEnd) became replacement
+        QString replacement;
         bool allReplaced = false; // Replaced: "Replace end"
         UndoResult undo;          // replace all: what the history asks of the view
     };
 
     // The search field changed. The view then requests colouring without a highlight.
-    void ftxtRechChange(const QString &text, const QString &term);
+    void ftxtRechChange(const QString &text, const SearchPattern &term);
+    // The list of the search field's term, built elsewhere. When a match was already shown
+    // (current, its position), the cycle goes on from it.
+    void listReady(const OccurrenceList &list, int current = -1);
     // Enter in the search field: the next occurrence of term from the caret, wrapping around.
-    Step enterHandler(const QString &text, const QString &term, int anchor);
+    Step enterHandler(const QString &text, const SearchPattern &term, int anchor);
     // Replace one: a press selects the next occurrence from the caret, the next press replaces it.
-    Step freplSucc(const QString &text, const QString &vrech, const QString &vrepl, int anchor, int active);
-    // Replace all, recorded in the history as the text before and the text after.
-    Step freplTou(const QString &text, const QString &vrech, const QString &vrepl, UndoHistory &history,
+    Step freplSucc(const QString &text, const SearchPattern &vrech, const QString &vrepl, int anchor, int active);
+    // Replace all, recorded in the history as the text before and the text after. The current
+    // list is used when it is for that text and term.
+    Step freplTou(const QString &text, const SearchPattern &vrech, const QString &vrepl, UndoHistory &history,
                   const SavedMark &mark);
 
+    // A list of that text built elsewhere, used by the next step that needs it.
+    void adopt(const OccurrenceList &list) { m_list = list; }
     // The user edited the text: the list is no longer current.
     void textEdited();
     // The text area lost the focus: the next Enter starts a new cycle from the caret.
@@ -77,12 +94,15 @@ public:
 
     const OccurrenceList &list() const { return m_list; }
     int txtRechPos() const { return m_txtRechPos; }
+    // The index in the list of the match the search cycle stands on; -1 before the first step.
+    int currentIndex() const;
     bool rechBool() const { return m_rechBool; }
     bool rechBool2() const { return m_rechBool2; }
     bool rechBool3() const { return m_rechBool3; }
 
 private:
-    void build(const QString &text, const QString &term);
+    // A new cycle over the list of term in text, built again only when it is for another.
+    void begin(const QString &text, const SearchPattern &term);
     int occurrence(int place) const; // place in the current cycle, from 1
 
     OccurrenceList m_list;

@@ -103,7 +103,7 @@ private slots:
         QTest::addColumn<QStringList>("actions");
         QTest::addColumn<bool>("titleShown");
         QTest::newRow("initial") << "initialState" << QStringList{"Search", "Undo", "Redo", "Menu"} << true;
-        QTest::newRow("search") << "explorState" << QStringList{"Search", "Search", "Menu"} << true;
+        QTest::newRow("search") << "explorState" << QStringList{"Search", "Search options", "Search", "Menu"} << true;
         QTest::newRow("replace") << "replState"
                                  << QStringList{"Search field", "Replacement field", "Replace next", "Replace all", "Menu"}
                                  << false;
@@ -215,7 +215,7 @@ private slots:
     void everyDialogExistsWithItsModality()
     {
         Main_mobile *view = host->addEditorTab();
-        QCOMPARE(view->dialogs->all().size(), 13);
+        QCOMPARE(view->dialogs->all().size(), 14);
         for (const auto &frame : EditorDialogs::frames()) {
             PopUp *popUp = view->dialogs->dialog(frame.name);
             QVERIFY2(popUp, frame.name);

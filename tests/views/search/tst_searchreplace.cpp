@@ -110,24 +110,24 @@ private slots:
     void enterWithAnEmptyFieldDoesNothing()
     {
         SearchReplace search;
-        QCOMPARE(search.enterHandler("abc", "", 0).outcome, SearchReplace::Outcome::Nothing);
+        QCOMPARE(search.enterHandler("abc", QString(""), 0).outcome, SearchReplace::Outcome::Nothing);
     }
 
     void aNewTermOrAFocusLossStartsAgainFromTheCaret()
     {
         SearchReplace search;
         const QString text = "ab cd ab cd";
-        search.ftxtRechChange(text, "ab");
-        QCOMPARE(search.enterHandler(text, "ab", 4).begin, 6);
-        QCOMPARE(search.enterHandler(text, "ab", 4).begin, 0);
-        search.ftxtRechChange(text, "cd");
-        QCOMPARE(search.enterHandler(text, "cd", 4).begin, 9);
+        search.ftxtRechChange(text, QString("ab"));
+        QCOMPARE(search.enterHandler(text, QString("ab"), 4).begin, 6);
+        QCOMPARE(search.enterHandler(text, QString("ab"), 4).begin, 0);
+        search.ftxtRechChange(text, QString("cd"));
+        QCOMPARE(search.enterHandler(text, QString("cd"), 4).begin, 9);
         // The caret moved while the text area had the focus: the cycle goes on...
-        QCOMPARE(search.enterHandler(text, "cd", 0).begin, 3);
+        QCOMPARE(search.enterHandler(text, QString("cd"), 0).begin, 3);
         // ...until the area loses the focus.
         search.focusLost();
-        QCOMPARE(search.enterHandler(text, "cd", 0).begin, 3);
-        QCOMPARE(search.enterHandler(text, "cd", 0).begin, 9);
+        QCOMPARE(search.enterHandler(text, QString("cd"), 0).begin, 3);
+        QCOMPARE(search.enterHandler(text, QString("cd"), 0).begin, 9);
     }
 
     // The list was built for one text or term and the view hands in another without saying so
@@ -209,18 +209,18 @@ private slots:
     void replaceOneNeverReplacesAStalePosition()
     {
         SearchReplace search;
-        QCOMPARE(describe(search.freplSucc("xx a", "a", "b", 0, 0)), QString("S[3,4)"));
-        QCOMPARE(describe(search.freplSucc("a xx", "a", "b", 3, 4)), QString("S[0,1)"));
-        QCOMPARE(describe(search.freplSucc("a xx", "a", "b", 0, 1)), QString("R!:b xx"));
+        QCOMPARE(describe(search.freplSucc("xx a", QString("a"), "b", 0, 0)), QString("S[3,4)"));
+        QCOMPARE(describe(search.freplSucc("a xx", QString("a"), "b", 3, 4)), QString("S[0,1)"));
+        QCOMPARE(describe(search.freplSucc("a xx", QString("a"), "b", 0, 1)), QString("R!:b xx"));
     }
 
     void aPressOnTheTextAreaStartsANewReplaceCycle()
     {
         SearchReplace search;
-        QCOMPARE(describe(search.freplSucc("a a", "a", "b", 0, 0)), QString("S[0,1)"));
+        QCOMPARE(describe(search.freplSucc("a a", QString("a"), "b", 0, 0)), QString("S[0,1)"));
         search.pressEnded(); // the user placed the caret after the first one
-        QCOMPARE(describe(search.freplSucc("a a", "a", "b", 1, 1)), QString("S[2,3)"));
-        QCOMPARE(describe(search.freplSucc("a a", "a", "b", 2, 3)), QString("R:a b"));
+        QCOMPARE(describe(search.freplSucc("a a", QString("a"), "b", 1, 1)), QString("S[2,3)"));
+        QCOMPARE(describe(search.freplSucc("a a", QString("a"), "b", 2, 3)), QString("R:a b"));
     }
 
     void replaceAll_data()

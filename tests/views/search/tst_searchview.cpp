@@ -1,7 +1,11 @@
 #include "../frame/FakeHost.h"
 #include "BuildSettings.h"
 
+#include "views/search/SearchOptionBoxes.h"
+
 #include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
 #include <QTest>
 
 // Search and replace through a real editor view: the action bar, the pop-ups, the text area,
@@ -259,10 +263,15 @@ private slots:
     {
         QTest::addColumn<QString>("language");
         QTest::addColumn<QStringList>("names");
-        QTest::newRow("english") << "en" << QStringList{"Search term", "Replacement", "Search for", "Replace with"};
+        QTest::newRow("english") << "en"
+                                 << QStringList{"Search term", "Replacement", "Search for", "Replace with",
+                                                "Search options", "Search options", "Match case", "Whole word",
+                                                "Regular expression", "Match case"};
         QTest::newRow("french") << "fr"
                                 << QStringList{"Texte à rechercher", "Texte de remplacement", "Rechercher",
-                                               "Remplacer par"};
+                                               "Remplacer par", "Options de recherche", "Options de recherche",
+                                               "Respecter la casse", "Mot entier", "Expression régulière",
+                                               "Respecter la casse"};
     }
     void controlsAreNamedInTheirLanguage()
     {
@@ -271,9 +280,153 @@ private slots:
         Main_mobile *view = openView("");
         const QStringList names{view->search->areRech->accessibleName(), view->search->areRepl->accessibleName(),
                                 view->dialogs->dialog("myAlertRech")->accessibleName(),
-                                view->dialogs->dialog("myAlertRepl")->accessibleName()};
+                                view->dialogs->dialog("myAlertRepl")->accessibleName(),
+                                view->bar->btOpts->accessibleName(),
+                                view->dialogs->dialog("myAlertOpts")->accessibleName(),
+                                view->search->optionBoxes->matchCase->accessibleName(),
+                                view->search->optionBoxes->wholeWord->accessibleName(),
+                                view->search->optionBoxes->regularExpression->accessibleName(),
+                                view->search->replOptionBoxes->matchCase->accessibleName()};
         QTEST(names, "names");
         installTranslator("en");
+    }
+    // The options: off the store, shown in both places, written back at once.
+    void optionsAreKeptInTheStore()
+    {
+        host->store.setValue("searchWholeWord", true);
+        Main_mobile *view = openView("var vars");
+        SearchOptionBoxes *boxes = view->search->optionBoxes;
+        QVERIFY(boxes->matchCase->isChecked() && boxes->wholeWord->isChecked());
+        QVERIFY(!boxes->regularExpression->isChecked());
+        press(view->bar->btRech);
+        QVERIFY(view->bar->btOpts->isVisible());
+        press(view->bar->btOpts);
+        PopUp *opts = view->dialogs->dialog("myAlertOpts");
+        QVERIFY(opts->isOpen() && !opts->isModal());
+        press(boxes->matchCase);
+        QCOMPARE(host->store.boolean("searchMatchCase"), std::optional<bool>(false));
+        QVERIFY(!view->search->replOptionBoxes->matchCase->isChecked());
+        QVERIFY(opts->isOpen());
+        press(view->bar->btOpts);
+        QVERIFY(!opts->isOpen());
+        view->search->replOptionBoxes->regularExpression->click();
+        QCOMPARE(host->store.boolean("searchRegExp"), std::optional<bool>(true));
+        QVERIFY(boxes->regularExpression->isChecked());
+        // What the store holds is on disk: a new view reads it.
+        SettingsStore again(host->dir.filePath("memoPositions.ini"));
+        QCOMPARE(SearchOptionBoxes::stored(again), (SearchOptions{false, true, true}));
+    }
+
+    // "place / count" at the end of the search field, following Enter, the options and the text.
+    void theCountFollowsTheSearch()
+    {
+        Main_mobile *view = openView("Var var\rvar");
+        QLabel *count = view->search->count;
+        press(view->bar->btRech);
+        QCOMPARE(count->text(), QString());
+        QTest::keyClicks(view->bar->txtRech, "var");
+        QCOMPARE(count->text(), QString("0 / 2"));
+        view->are->selectRange(0, 0);
+        QTest::keyClick(view->bar->txtRech, Qt::Key_Return);
+        QCOMPARE(count->text(), QString("1 / 2"));
+        QTest::keyClick(view->bar->txtRech, Qt::Key_Return);
+        QCOMPARE(count->text(), QString("2 / 2"));
+        view->search->setOptions({false, false, false});
+        QCOMPARE(count->text(), QString("0 / 3"));
+        view->are->setFocus();
+        view->are->selectRange(0, 0);
+        QTest::keyClicks(view->are, "var ");
+        QCOMPARE(count->text(), QString("0 / 4"));
+        QTest::keyClicks(view->bar->txtRech, "x");
+        QCOMPARE(count->text(), QString("0 / 0"));
+        QVERIFY(count->isVisible());
+        QCOMPARE(count->accessibleName(), QString("0 / 0"));
+    }
+
+    // A regular expression is searched on the worker: the count waits, Enter steps once the
+    // first match is known, and replace all uses the groups.
+    void regularExpressionSearchAndReplace()
+    {
+        Main_mobile *view = openView("a1 b22\rc333");
+        view->search->setOptions({true, false, true});
+        QLabel *count = view->search->count;
+        press(view->bar->btRech);
+        QTest::keyClicks(view->bar->txtRech, "([a-z])(\\d+)");
+        QCOMPARE(count->text(), QString("…"));
+        QTRY_COMPARE(count->text(), QString("0 / 3"));
+        view->are->selectRange(2, 2);
+        QTest::keyClick(view->bar->txtRech, Qt::Key_Return);
+        QTRY_COMPARE(view->rechDeb, 3);
+        QCOMPARE(view->rechFin, 6);
+        QTRY_COMPARE(count->text(), QString("2 / 3"));
+
+        view->listChange(MenuRows::Replace);
+        view->search->vrech = "([a-z])(\\d+)";
+        view->search->vrepl = "\\2\\1";
+        press(view->bar->btReplTou);
+        QTRY_COMPARE(view->are->text(), QString("1a 22b\r333c"));
+        QCOMPARE(message(view), QString("Replace end"));
+        QCOMPARE(view->history.undoArray().back().txt, view->are->text());
+    }
+
+    void invalidExpressionSearchesNothing()
+    {
+        Main_mobile *view = openView("a\\b");
+        view->search->setOptions({true, false, true});
+        press(view->bar->btRech);
+        QTest::keyClicks(view->bar->txtRech, "\\");
+        QCOMPARE(view->search->count->text(), QString("—"));
+        QCOMPARE(view->search->optionBoxes->error->text(), QString("Invalid regular expression: \\ at end of pattern (1)"));
+        QTest::keyClick(view->bar->txtRech, Qt::Key_Return);
+        QCOMPARE(message(view), QString("Invalid regular expression: \\ at end of pattern (1)"));
+        QVERIFY(!view->tfBool());
+        press(view->dialogs->alertRechButton);
+        view->listChange(MenuRows::Replace);
+        view->search->vrech = "(";
+        press(view->bar->btReplTou);
+        QVERIFY(message(view).startsWith("Invalid regular expression: "));
+        QCOMPARE(view->are->text(), QString("a\\b"));
+    }
+
+    // Above the threshold the list is built on the worker from a copy of the text; an edit
+    // while it runs starts it again on the new text, and only that count is shown.
+    void hugeTextsAreSearchedOnTheWorker()
+    {
+        const QString line = "let needle = 1;\r";
+        const QString text = line.repeated(int(SearchCommands::workerThreshold / line.size()) + 1);
+        Main_mobile *view = openView(text);
+        QLabel *count = view->search->count;
+        press(view->bar->btRech);
+        QTest::keyClicks(view->bar->txtRech, "needle");
+        QCOMPARE(count->text(), QString("…"));
+        view->are->setFocus();
+        view->are->selectRange(0, 0);
+        QTest::keyClicks(view->are, "needle ");
+        const int expected = int(text.size() / line.size()) + 1;
+        QTRY_COMPARE(count->text(), QString("0 / %1").arg(expected));
+        view->bar->txtRech->setFocus();
+        view->are->selectRange(8, 8);
+        QTest::keyClick(view->bar->txtRech, Qt::Key_Return);
+        QCOMPARE(view->rechDeb, 11);
+        QCOMPARE(count->text(), QString("2 / %1").arg(expected));
+    }
+
+    // Enter before the list is ready steps to the first match after the caret; the highlight
+    // lands only where the current text holds the term.
+    void enterOnAHugeTextStepsBeforeTheListIsReady()
+    {
+        const QString line = "let needle = 1;\r";
+        const QString text = line.repeated(int(SearchCommands::workerThreshold / line.size()) + 1);
+        Main_mobile *view = openView(text);
+        press(view->bar->btRech);
+        view->are->selectRange(20, 20);
+        QTest::keyClicks(view->bar->txtRech, "needle");
+        QTest::keyClick(view->bar->txtRech, Qt::Key_Return);
+        QTRY_COMPARE(view->rechDeb, 20);
+        QTRY_COMPARE(view->search->count->text(), QString("2 / %1").arg(text.size() / line.size()));
+        QTest::keyClick(view->bar->txtRech, Qt::Key_Return);
+        QCOMPARE(view->rechDeb, 36);
+        QCOMPARE(view->are->text().mid(view->rechDeb, 6), QString("needle"));
     }
 };
 
