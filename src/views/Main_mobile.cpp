@@ -15,6 +15,7 @@
 #include "views/browsers/FolderListViewSave.h"
 #include "views/browsers/OpenBrowser.h"
 #include "views/completion/AutoCompletion.h"
+#include "views/editing/EditingOptionsDialog.h"
 #include "views/settings/SettingsDialogs.h"
 
 #include <QApplication>
@@ -78,6 +79,8 @@ void Main_mobile::comp()
     connect(are, &TextArea::userChanged, completion, &AutoCompletion::update);
     connect(keys, &EditorKeyboard::keyboardClosed, completion, &AutoCompletion::myAlertACXYres);
     settings = new SettingsDialogs(*this);
+    editingOptions = new EditingOptionsDialog(*this);
+    connect(editingOptions, &EditingOptionsDialog::changed, this, &Main_mobile::applyEditingOptions);
     keys->listen(search->areRech->keyboard());
     keys->listen(search->areRepl->keyboard());
     keys->listen(lines->txtLign->keyboard());
@@ -417,6 +420,13 @@ void Main_mobile::activ()
     m_host.hasSoSave = false;
     ucAc();
     applySettingsChangedElsewhere();
+    applyEditingOptions();
+}
+
+void Main_mobile::applyEditingOptions()
+{
+    editing = EditingOptions::read(m_host.so());
+    emit editingOptionsChanged();
 }
 
 void Main_mobile::applySettingsChangedElsewhere()

@@ -11,6 +11,7 @@
 #include "views/keyboard/EditorKeyboard.h"
 #include "views/lines/LineCommands.h"
 #include "views/search/SearchCommands.h"
+#include "views/editing/EditingOptions.h"
 #include "views/undo/UndoHistory.h"
 #include "text/code/TextColours.h"
 #include "text/code/XMLCodeHinting.h"
@@ -22,6 +23,7 @@
 #include <memory>
 
 class AutoCompletion;
+class EditingOptionsDialog;
 class MyViewNavigator;
 class SettingsDialogs;
 
@@ -65,6 +67,11 @@ public:
     bool tfBool() const { return rechDeb != -1; }
     AutoCompletion *completion = nullptr; // made when the view initialises
     SettingsDialogs *settings = nullptr;  // made when the view initialises
+    EditingOptionsDialog *editingOptions = nullptr; // made when the view initialises
+    // The editing options this view follows: read again when it is activated and when the
+    // dialog stores a choice.
+    EditingOptions editing;
+    void applyEditingOptions();
     // A keyboard is open for one of the view's controls; the system keyboard was opened once.
     bool skbIsOpen = false;
     bool skbIsOpenFirst = false;
@@ -121,6 +128,8 @@ public:
 signals:
     // Something the snapshot holds may have changed: the text, the selection, the history.
     void snapshotChanged();
+    // editing holds the options just read (on activation, or a choice of the dialog).
+    void editingOptionsChanged();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
