@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Line numbers and zoom as a person meets them: the numbers' column on both backgrounds, upright
-# at 160 dpi and sideways at 320 dpi, then Ctrl++, Ctrl+- and Ctrl+0 checked in the settings file
-# and kept across a restart. With SHOTS=folder, the screenshots are kept there.
+# at 160 dpi and sideways at 320 dpi; the numbers turned on in the editing options dialog; then
+# Ctrl++, Ctrl+- and Ctrl+0 checked in the settings file and kept across a restart. With SHOTS=folder, the screenshots are kept there.
 # Skipped (77) where Xvfb, the window manager, xdotool or xclip is missing.
 set -euo pipefail
 binary=$1
@@ -36,10 +36,20 @@ for profile in "160 default" "320 rotatedLeft"; do
   done
 done
 
-# Zoom: two steps larger, one back, to the standard size; kept across a restart.
-printf '[General]\nlineNumbers=true\n' > "$settings"
+# The numbers turned on in the editing options dialog (from the auto-completion dialog), then
+# the zoom: two steps larger, one back, to the standard size; kept across a restart.
+rm "$settings"
 start_editor --lang en "$home/docs/lines.js"
 until_true '[ "$(clipboard_text | wc -l)" -ge 11 ]'
+menu_row 8
+xdotool mousemove --window "$window" 205 473 click 1 # Editing options
+xdotool mousemove --window "$window" 137 343 click 1 # Line numbers
+until_true '[ "$(stored lineNumbers)" = true ]'
+xdotool key --window "$window" Escape
+sleep 0.5
+import -window "$window" "$shots/numbers-on.png"
+[ "$(pixel "$shots/numbers-on.png" 2 400)" = 363636 ] || { echo "no numbers after the dialog"; exit 1; }
+xdotool mousemove --window "$window" 200 300 click 1
 xdotool key --window "$window" ctrl+plus ctrl+plus
 until_true '[ "$(stored zoom)" = 1.21 ]'
 sleep 0.5

@@ -1,6 +1,9 @@
 #include "../frame/FakeHost.h"
+#include "BuildSettings.h"
+#include "views/completion/AutoCompletion.h"
 #include "views/editing/EditingOptionsDialog.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QTest>
 
@@ -18,6 +21,7 @@ class TestDisplaySettings : public QObject
     }
 
 private slots:
+    void initTestCase() { ScriptedHalf::install(BuildSettings::tokenizerId); }
     void init() { host = FakeHost::start(); }
     void cleanup() { host.reset(); }
 
@@ -58,6 +62,32 @@ private slots:
         QVERIFY(view->are->lineNumbers());
         box->click();
         QVERIFY(!view->are->lineNumbers());
+    }
+
+    void theCompletionPopUpFollowsTheZoom_data()
+    {
+        QTest::addColumn<QList<int>>("keys");
+        QTest::newRow("larger") << QList<int>{Qt::Key_Plus, Qt::Key_Plus, Qt::Key_Plus};
+        QTest::newRow("smaller") << QList<int>{Qt::Key_Minus, Qt::Key_Minus};
+    }
+    void theCompletionPopUpFollowsTheZoom()
+    {
+        QFETCH(QList<int>, keys);
+        host->store.setValue("lineNumbers", true);
+        Main_mobile *view = host->addEditorTab();
+        QApplication::setActiveWindow(&host->tabs);
+        view->are->setFocus();
+        QTest::keyClicks(view->are, "\r\r\rx = fo");
+        QCoreApplication::processEvents();
+        PopUp *popUp = view->completion->myAlertAC;
+        QVERIFY(popUp->isOpen());
+        const int before = popUp->x();
+        for (int key : keys) QTest::keyClick(view->are, Qt::Key(key), Qt::ControlModifier);
+        QCoreApplication::processEvents();
+        QVERIFY(popUp->isOpen());
+        const QPoint caret = view->are->viewport()->mapTo(&host->tabs, view->are->cursorRect().topLeft());
+        QVERIFY(popUp->x() != before);
+        QCOMPARE(popUp->x(), caret.x() + 14);
     }
 
     void everyTabTakesUpTheSettingsWhenShown()
