@@ -7,12 +7,12 @@
 //
 // Run without arguments by this script, it is the acorn side itself (--acorn FILE…).
 import { spawnSync } from "node:child_process";
-import { readFileSync, readdirSync, statSync } from "node:fs";
-import { join, dirname, resolve } from "node:path";
+import { readFileSync } from "node:fs";
+import { join } from "node:path";
 import { fileURLToPath } from "node:url";
 import * as acorn from "acorn";
+import { corpusArgs } from "./corpus-args.mjs";
 
-const here = dirname(fileURLToPath(import.meta.url));
 const args = process.argv.slice(2);
 
 if (args[0] === "--acorn") {
@@ -27,19 +27,7 @@ if (args[0] === "--acorn") {
   process.exit(0);
 }
 
-let build = resolve(here, "../../build/test");
-let runs = 7;
-const inputs = [];
-for (let i = 0; i < args.length; ++i) {
-  if (args[i] === "--build") build = resolve(args[++i]);
-  else if (args[i] === "--runs") runs = Number(args[++i]);
-  else inputs.push(resolve(args[i]));
-}
-if (inputs.length === 0) inputs.push(join(here, "../corpus"));
-const files = inputs.flatMap((p) =>
-  statSync(p).isDirectory()
-    ? readdirSync(p).filter((n) => /\.m?js$/.test(n)).sort().map((n) => join(p, n))
-    : [p]);
+const { build, runs = 7, files } = corpusArgs(args, { runs: Number });
 
 const timed = (command, commandArgs) => {
   const start = performance.now();
