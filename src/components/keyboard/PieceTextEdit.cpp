@@ -392,10 +392,16 @@ void PieceTextEdit::paintEvent(QPaintEvent *event)
     selected.setBackground(palette().brush(QPalette::Highlight));
     selected.setForeground(palette().brush(QPalette::HighlightedText));
     const Piece caretPiece = m_lines.pieceOf(m_position);
+    const std::vector<Mark> marks = m_marks ? m_marks() : std::vector<Mark>();
     for (const Placed &placed : onScreen()) {
         const QTextLayout &layout = layoutOf(placed.piece);
         const QPointF origin(margin, placed.y);
         QList<QTextLayout::FormatRange> selections;
+        for (const Mark &mark : marks) {
+            const int begin = std::max(mark.begin, placed.piece.begin);
+            const int end = std::min(mark.end, placed.piece.end);
+            if (begin < end) selections.append({begin - placed.piece.begin, end - begin, mark.format});
+        }
         const int from = std::max(selectionBegin, placed.piece.begin);
         const int to = std::min(selectionStop, placed.piece.end);
         if (from < to) selections.append({from - placed.piece.begin, to - from, selected});
@@ -403,6 +409,12 @@ void PieceTextEdit::paintEvent(QPaintEvent *event)
         if (placed.piece == caretPiece && hasFocus() && m_caretShown)
             layout.drawCursor(&painter, origin, m_position - placed.piece.begin + m_preeditCursor, 1);
     }
+}
+
+void PieceTextEdit::setMarks(std::function<std::vector<Mark>()> marks)
+{
+    m_marks = std::move(marks);
+    viewport()->update();
 }
 
 void PieceTextEdit::restartBlink()

@@ -5,6 +5,7 @@
 #include <QAbstractScrollArea>
 #include <QBasicTimer>
 #include <QTextLayout>
+#include <functional>
 #include <memory>
 #include <unordered_map>
 
@@ -57,6 +58,16 @@ public:
 
     // The per-character formats shown over the text (colouring, search highlight).
     TextColours &colours() { return m_colours; }
+
+    // Boxes or backgrounds drawn under the text and the selection, leaving the text's own
+    // colours alone (the bracket mark). Asked for at every paint.
+    struct Mark
+    {
+        int begin;
+        int end;
+        QTextCharFormat format; // its background and outline pen are drawn
+    };
+    void setMarks(std::function<std::vector<Mark>()> marks);
 
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
@@ -136,4 +147,5 @@ private:
     QString m_preedit;
     int m_preeditCursor = 0;
     mutable std::unordered_map<int, std::unique_ptr<QTextLayout>> m_layouts; // by piece start
+    std::function<std::vector<Mark>()> m_marks;
 };
