@@ -15,6 +15,7 @@
 #include "views/browsers/FolderListViewSave.h"
 #include "views/browsers/OpenBrowser.h"
 #include "views/completion/AutoCompletion.h"
+#include "views/display/TextAreaDisplay.h"
 #include "views/editing/EditingKeys.h"
 #include "views/editing/EditingOptionsDialog.h"
 #include "views/settings/SettingsDialogs.h"
@@ -33,6 +34,7 @@ Main_mobile::Main_mobile(EditorHost &host)
     keys = new EditorKeyboard(this, *dialogs,
                               {[this](const QString &name) { closeDialogByKey(name); }, [this] { openMenu(); }},
                               skbIsOpen, skbIsOpenFirst);
+    display = new TextAreaDisplay(*are, host.so(), this);
     setObjectName("Main_mobile");
     setAttribute(Qt::WA_StyledBackground);
     connect(this, &View::initialized, this, &Main_mobile::comp);
@@ -74,6 +76,7 @@ void Main_mobile::comp()
     // After the history's handler: the offers follow the change and its colouring request.
     connect(are, &TextArea::userChanged, completion, &AutoCompletion::update);
     connect(keys, &EditorKeyboard::keyboardClosed, completion, &AutoCompletion::myAlertACXYres);
+    connect(are, &PieceTextEdit::zoomed, completion, &AutoCompletion::myAlertACXYres);
     settings = new SettingsDialogs(*this);
     editingOptions = new EditingOptionsDialog(*this);
     connect(editingOptions, &EditingOptionsDialog::changed, this, &Main_mobile::applyEditingOptions);
@@ -332,7 +335,9 @@ void Main_mobile::resizeHandler()
 
 void Main_mobile::applyColourScheme()
 {
-    const EditorColours::Scheme scheme = EditorColours::scheme(m_host.so().colour("coloBGC").value_or(0));
+    const quint32 coloBGC = m_host.so().colour("coloBGC").value_or(0);
+    const EditorColours::Scheme scheme = EditorColours::scheme(coloBGC);
+    display->applyScheme(coloBGC);
     // The engine's default colour is always the text colour of the area.
     if (xmlCodeHinting) xmlCodeHinting->setDefaultFormat(QColor::fromRgb(scheme.text));
     // Style sheets rather than palettes: the application's style sheet would override a palette.
@@ -353,6 +358,7 @@ void Main_mobile::creationCompleteHandler()
     EditorColours::writeMissingDefaults(m_host.so());
     statColo();
     applyColourScheme();
+    display->apply();
 
     QString startText = m_host.txt;
     tabBarHeight = m_host.tabHost().isTabBarVisible() && m_host.showTB ? m_host.tabBarHeight : 0;
@@ -423,6 +429,7 @@ void Main_mobile::activ()
 void Main_mobile::applyEditingOptions()
 {
     editing = EditingOptions::read(m_host.so());
+    display->apply();
     emit editingOptionsChanged();
 }
 

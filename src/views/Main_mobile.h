@@ -26,6 +26,7 @@ class EditingKeys;
 class EditingOptionsDialog;
 class MyViewNavigator;
 class SettingsDialogs;
+class TextAreaDisplay;
 
 // The editor view shown in each document tab: the text area, the action bar in its three states,
 // the menu and the dialogs. Each editing feature is its own unit; this class is the frame that
@@ -78,6 +79,8 @@ public:
     bool skbIsOpenFirst = false;
     // Back, Menu and the keyboards of the view's text controls.
     EditorKeyboard *keys;
+    // The text area's line numbers and zoom.
+    TextAreaDisplay *display;
 
     // Colouring: a request for the whole text, the tokenizer's answer, the end of a painting, and
     // the stored colours copied into the engine.
