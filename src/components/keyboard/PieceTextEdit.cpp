@@ -528,11 +528,11 @@ void PieceTextEdit::setZoom(double zoom)
     });
 }
 
-void PieceTextEdit::zoomBy(double zoom)
+void PieceTextEdit::zoomBy(double zoom, bool settled)
 {
     if (zoom == m_zoom) return;
     setZoom(zoom);
-    emit zoomed(m_zoom);
+    emit zoomed(m_zoom, settled);
 }
 
 bool PieceTextEdit::viewportEvent(QEvent *event)
@@ -541,16 +541,19 @@ bool PieceTextEdit::viewportEvent(QEvent *event)
         auto *gestures = static_cast<QGestureEvent *>(event);
         if (auto *pinch = static_cast<QPinchGesture *>(gestures->gesture(Qt::PinchGesture))) {
             if (pinch->changeFlags() & QPinchGesture::ScaleFactorChanged)
-                zoomBy(TextZoom::pinched(m_zoom, pinch->scaleFactor()));
+                zoomBy(TextZoom::pinched(m_zoom, pinch->scaleFactor()), false);
+            if (pinch->state() == Qt::GestureFinished || pinch->state() == Qt::GestureCanceled)
+                emit zoomed(m_zoom, true);
             gestures->accept(pinch);
             return true;
         }
     } else if (event->type() == QEvent::NativeGesture) {
         const auto *native = static_cast<QNativeGestureEvent *>(event);
         if (native->gestureType() == Qt::ZoomNativeGesture) {
-            zoomBy(TextZoom::pinched(m_zoom, 1 + native->value()));
+            zoomBy(TextZoom::pinched(m_zoom, 1 + native->value()), false);
             return true;
         }
+        if (native->gestureType() == Qt::EndNativeGesture) emit zoomed(m_zoom, true);
     }
     return QAbstractScrollArea::viewportEvent(event);
 }

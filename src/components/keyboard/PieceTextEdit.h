@@ -86,8 +86,9 @@ public:
 signals:
     // The user changed the text (typing, pasting, deleting); assignments by code do not count.
     void edited();
-    // The user changed the zoom: a pinch, Ctrl with the wheel, Ctrl++, Ctrl+- or Ctrl+0.
-    void zoomed(double zoom);
+    // The user changed the zoom: a pinch, Ctrl with the wheel, Ctrl++, Ctrl+- or Ctrl+0. A pinch
+    // reports its steps unsettled and its end settled; the other ways are settled at once.
+    void zoomed(double zoom, bool settled);
 
 protected:
     bool event(QEvent *event) override;
@@ -153,7 +154,7 @@ private:
     QFont textFont() const;
     bool updateGutterWidth();
     void paintGutter(QPainter &painter, const std::vector<Placed> &placed);
-    void zoomBy(double zoom);
+    void zoomBy(double zoom, bool settled = true);
     // Lays the text out again after change, keeping the caret's row (or the top row) in place.
     void relayout(const std::function<void()> &change);
 

@@ -9,9 +9,10 @@
 TextAreaDisplay::TextAreaDisplay(TextArea &area, SettingsStore &store, QObject *parent)
     : QObject(parent), m_area(area), m_store(store)
 {
-    connect(&area, &PieceTextEdit::zoomed, this, [this](double zoom) {
+    // A pinch is stored as it goes and written out when it ends: one write, not one per frame.
+    connect(&area, &PieceTextEdit::zoomed, this, [this](double zoom, bool settled) {
         m_store.setValue(QStringLiteral("zoom"), zoom);
-        m_store.flush();
+        if (settled) m_store.flush();
     });
 }
 

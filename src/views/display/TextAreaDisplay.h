@@ -6,7 +6,8 @@ class TextArea;
 
 // How the text area shows its text, as the settings store holds it: the line numbers
 // ("lineNumbers", off by default) and the zoom ("zoom", the standard size by default). A zoom by
-// the user is stored and flushed at once, so that the other tabs take it up when they are shown.
+// the user is stored and flushed at once (a pinch when it ends), so that the other tabs take it up
+// when they are shown.
 class TextAreaDisplay : public QObject
 {
     Q_OBJECT

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QNativeGestureEvent>
 #include <QTest>
 
 // The text area's line numbers and zoom as the settings store holds them, taken up by every tab
@@ -88,6 +89,25 @@ private slots:
         const QPoint caret = view->are->viewport()->mapTo(&host->tabs, view->are->cursorRect().topLeft());
         QVERIFY(popUp->x() != before);
         QCOMPARE(popUp->x(), caret.x() + 14);
+    }
+
+    void aPinchIsWrittenOutWhenItEnds()
+    {
+        Main_mobile *view = host->addEditorTab();
+        QWidget *viewport = view->are->viewport();
+        const QPointF at(10, 10);
+        for (double step : {0.2, 0.3}) {
+            QNativeGestureEvent zoom(Qt::ZoomNativeGesture, QPointingDevice::primaryPointingDevice(), 2, at, at,
+                                     viewport->mapToGlobal(at), step, {}, 0);
+            QApplication::sendEvent(viewport, &zoom);
+        }
+        QCOMPARE(view->are->zoom(), 1.56);
+        QCOMPARE(host->store.text("zoom"), std::optional<QString>("1.56"));
+        QVERIFY(!settingsFile().contains("zoom="));
+        QNativeGestureEvent end(Qt::EndNativeGesture, QPointingDevice::primaryPointingDevice(), 2, at, at,
+                                viewport->mapToGlobal(at), 0, {}, 0);
+        QApplication::sendEvent(viewport, &end);
+        QVERIFY(settingsFile().contains("zoom=1.56"));
     }
 
     void everyTabTakesUpTheSettingsWhenShown()
