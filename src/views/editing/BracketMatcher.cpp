@@ -78,18 +78,19 @@ int partnerFrom(QStringView text, int bracket, const std::vector<BracketMatcher:
     Walk walk(notCode, length, forward);
     std::vector<QChar> open; // brackets opened (or closed, going back) since the one we match
     const int step = forward ? 1 : -1;
+    const char16_t *chars = text.utf16();
     for (int i = bracket + step; forward ? i < stop : i > stop; i += step) {
-        const QChar c = text[i];
+        const char16_t c = chars[i];
+        // Most characters are no bracket: one test passes them.
+        if (c > u'}' || !(c == u'(' || c == u')' || c == u'[' || c == u']' || c == u'{' || c == u'}')) continue;
         const bool same = forward ? BracketMatcher::isOpener(c) : BracketMatcher::isCloser(c);
-        const bool other = forward ? BracketMatcher::isCloser(c) : BracketMatcher::isOpener(c);
-        if (!same && !other) continue;
         int skip = 0;
         if (walk.inSpan(i, skip)) {
             i = skip - step; // the loop's step lands on skip
             continue;
         }
         if (same) {
-            open.push_back(c);
+            open.push_back(QChar(c));
         } else if (!open.empty()) {
             if (BracketMatcher::partnerOf(open.back()) != c) return -1; // crossed: ( [ ) ]
             open.pop_back();
