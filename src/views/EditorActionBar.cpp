@@ -50,6 +50,7 @@ EditorActionBar::EditorActionBar(QWidget *owner, const EditorStrings &strings)
     // The search-term button takes the focus, so that it can tell whether the text area held it
     // with a selection that should become the term.
     btRech2->setFocusPolicy(Qt::ClickFocus);
+    owner->installEventFilter(this);
 }
 
 QList<QWidget *> EditorActionBar::titleContent(const QString &state) const
@@ -73,6 +74,39 @@ void EditorActionBar::setTitleLines(bool oneLine, const QString &name)
     // Through the label's own style sheet: a font set on it is lost to the application's style
     // sheet when the label moves into another tab's action bar.
     title->setStyleSheet(QStringLiteral("font-weight: bold; font-size: %1px;").arg(oneLine ? dp(20) : dp(15)));
+    // The style sheet's font is the label's only once it is polished in the bar: measured here.
+    QFont font = title->font();
+    font.setBold(true);
+    font.setPixelSize(oneLine ? dp(20) : dp(15));
+    m_titleWidth = 0;
+    for (const QString &line : title->text().split('\n'))
+        m_titleWidth = std::max(m_titleWidth, QFontMetrics(font).horizontalAdvance(line));
+    fitSearchField();
 }
 
-void EditorActionBar::setSearchFieldWidth(int width) { txtRech->setFixedWidth(dp(width)); }
+void EditorActionBar::setSearchFieldWidth(int width)
+{
+    m_searchFieldWidth = width;
+    fitSearchField();
+}
+
+bool EditorActionBar::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == parent() && event->type() == QEvent::Resize) fitSearchField();
+    return QObject::eventFilter(watched, event);
+}
+
+void EditorActionBar::fitSearchField()
+{
+    // The field gives up what the bar lacks for the controls beside it, down to half its width.
+    const int width = m_searchFieldWidth;
+    const auto *owner = static_cast<const QWidget *>(parent());
+    int others = dp(8) + dp(4); // the bar's margins
+    for (QWidget *widget : titleContent("explorState") + actionContent("explorState")) {
+        if (widget == txtRech) continue;
+        const int hint = widget == title ? m_titleWidth : widget->sizeHint().width();
+        others += std::clamp(hint, widget->minimumWidth(), widget->maximumWidth()) + dp(4);
+    }
+    const int room = owner->width() > 0 ? owner->width() - others : dp(width);
+    txtRech->setFixedWidth(std::clamp(room, dp(width) / 2, dp(width)));
+}

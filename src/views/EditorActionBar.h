@@ -35,5 +35,14 @@ public:
     QList<QWidget *> actionContent(const QString &state) const;
 
     void setTitleLines(bool oneLine, const QString &name);
+    // The search field's width in dp, less what the bar lacks for the controls beside it.
     void setSearchFieldWidth(int width);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void fitSearchField();
+    int m_searchFieldWidth = 160;
+    int m_titleWidth = 0;
 };

@@ -14,7 +14,7 @@ const std::vector<EditorDialogs::Frame> &EditorDialogs::frames()
         {"myAlertReopen", true, true}, {"myAlertColo", true, true},  {"myAlertBGC", true, true},
         {"myAlertACP", true, true},    {"myAlertPerf", true, true},  {"myAlertKB", true, true},
         {"myAlertLign", false, true},  {"myAlertAC", false, false},  {"myAlertRech", false, false},
-        {"myAlertRepl", false, false}, {"myAlertOpts", false, false},
+        {"myAlertRepl", false, false}, {"myAlertOpts", false, false}, {"myAlertEdit", false, true},
     };
     return table;
 }

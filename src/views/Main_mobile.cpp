@@ -15,6 +15,8 @@
 #include "views/browsers/FolderListViewSave.h"
 #include "views/browsers/OpenBrowser.h"
 #include "views/completion/AutoCompletion.h"
+#include "views/display/TextAreaDisplay.h"
+#include "views/editing/EditingOptionsDialog.h"
 #include "views/settings/SettingsDialogs.h"
 
 #include <QApplication>
@@ -31,6 +33,7 @@ Main_mobile::Main_mobile(EditorHost &host)
     keys = new EditorKeyboard(this, *dialogs,
                               {[this](const QString &name) { closeDialogByKey(name); }, [this] { openMenu(); }},
                               skbIsOpen, skbIsOpenFirst);
+    display = new TextAreaDisplay(*are, host.so(), this);
     setObjectName("Main_mobile");
     setAttribute(Qt::WA_StyledBackground);
     connect(this, &View::initialized, this, &Main_mobile::comp);
@@ -72,7 +75,10 @@ void Main_mobile::comp()
     // After the history's handler: the offers follow the change and its colouring request.
     connect(are, &TextArea::userChanged, completion, &AutoCompletion::update);
     connect(keys, &EditorKeyboard::keyboardClosed, completion, &AutoCompletion::myAlertACXYres);
+    connect(are, &PieceTextEdit::zoomed, completion, &AutoCompletion::myAlertACXYres);
     settings = new SettingsDialogs(*this);
+    editingOptions = new EditingOptionsDialog(*this);
+    connect(editingOptions, &EditingOptionsDialog::changed, this, &Main_mobile::applyEditingOptions);
     keys->listen(search->areRech->keyboard());
     keys->listen(search->areRepl->keyboard());
     keys->listen(lines->txtLign->keyboard());
@@ -325,7 +331,9 @@ void Main_mobile::resizeHandler()
 
 void Main_mobile::applyColourScheme()
 {
-    const EditorColours::Scheme scheme = EditorColours::scheme(m_host.so().colour("coloBGC").value_or(0));
+    const quint32 coloBGC = m_host.so().colour("coloBGC").value_or(0);
+    const EditorColours::Scheme scheme = EditorColours::scheme(coloBGC);
+    display->applyScheme(coloBGC);
     // The engine's default colour is always the text colour of the area.
     if (xmlCodeHinting) xmlCodeHinting->setDefaultFormat(QColor::fromRgb(scheme.text));
     // Style sheets rather than palettes: the application's style sheet would override a palette.
@@ -346,6 +354,7 @@ void Main_mobile::creationCompleteHandler()
     EditorColours::writeMissingDefaults(m_host.so());
     statColo();
     applyColourScheme();
+    display->apply();
 
     QString startText = m_host.txt;
     tabBarHeight = m_host.tabHost().isTabBarVisible() && m_host.showTB ? m_host.tabBarHeight : 0;
@@ -410,6 +419,14 @@ void Main_mobile::activ()
     m_host.hasSoSave = false;
     ucAc();
     applySettingsChangedElsewhere();
+    applyEditingOptions();
+}
+
+void Main_mobile::applyEditingOptions()
+{
+    editing = EditingOptions::read(m_host.so());
+    display->apply();
+    emit editingOptionsChanged();
 }
 
 void Main_mobile::applySettingsChangedElsewhere()

@@ -11,6 +11,7 @@
 #include "views/keyboard/EditorKeyboard.h"
 #include "views/lines/LineCommands.h"
 #include "views/search/SearchCommands.h"
+#include "views/editing/EditingOptions.h"
 #include "views/undo/UndoHistory.h"
 #include "text/code/TextColours.h"
 #include "text/code/XMLCodeHinting.h"
@@ -21,8 +22,10 @@
 #include <memory>
 
 class AutoCompletion;
+class EditingOptionsDialog;
 class MyViewNavigator;
 class SettingsDialogs;
+class TextAreaDisplay;
 
 // The editor view shown in each document tab: the text area, the action bar in its three states,
 // the menu and the dialogs. Each editing feature is its own unit; this class is the frame that
@@ -64,11 +67,18 @@ public:
     bool tfBool() const { return rechDeb != -1; }
     AutoCompletion *completion = nullptr; // made when the view initialises
     SettingsDialogs *settings = nullptr;  // made when the view initialises
+    EditingOptionsDialog *editingOptions = nullptr; // made when the view initialises
+    // The editing options this view follows: read again when it is activated and when the
+    // dialog stores a choice.
+    EditingOptions editing;
+    void applyEditingOptions();
     // A keyboard is open for one of the view's controls; the system keyboard was opened once.
     bool skbIsOpen = false;
     bool skbIsOpenFirst = false;
     // Back, Menu and the keyboards of the view's text controls.
     EditorKeyboard *keys;
+    // The text area's line numbers and zoom.
+    TextAreaDisplay *display;
 
     // Colouring: a request for the whole text, the tokenizer's answer, the end of a painting, and
     // the stored colours copied into the engine.
@@ -119,6 +129,8 @@ public:
 signals:
     // Something the snapshot holds may have changed: the text, the selection, the history.
     void snapshotChanged();
+    // editing holds the options just read (on activation, or a choice of the dialog).
+    void editingOptionsChanged();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

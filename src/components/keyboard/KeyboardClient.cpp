@@ -99,7 +99,8 @@ void KeyboardClient::openKeyboard()
 
 void KeyboardClient::focusOut()
 {
-    if (!m_listening || m_focusOutMuted || usesSystemKeyboard()) return;
+    // A keyboard opened before the choice turned to the system's still closes with its control.
+    if (!m_listening || m_focusOutMuted || (usesSystemKeyboard() && !ownsKeyboard())) return;
     callLater(this, [this] {
         if (!CustomKeyboard::isActivate()) {
             // Gone to the background: the keyboard stays up for this control's return.

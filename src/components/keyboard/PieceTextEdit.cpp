@@ -1,12 +1,15 @@
 #include "PieceTextEdit.h"
 
+#include "components/keyboard/TextZoom.h"
 #include "platform/LargeMemory.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QGestureEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QNativeGestureEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyleHints>
@@ -46,6 +49,22 @@ QString replaced(QString &text, int begin, int end, const QString &inserted)
 }
 
 bool isWordCharacter(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$'); }
+
+// Ctrl++ (Ctrl+= too, where + needs Shift) one step larger, Ctrl+- one smaller, Ctrl+0 back to the
+// standard size (0); none for any other key.
+std::optional<int> zoomStep(const QKeyEvent *event)
+{
+    const Qt::KeyboardModifiers modifiers = event->modifiers();
+    if (!(modifiers & Qt::ControlModifier) || (modifiers & (Qt::AltModifier | Qt::MetaModifier))) return std::nullopt;
+    switch (event->key()) {
+    case Qt::Key_Plus:
+    case Qt::Key_Equal: return 1;
+    case Qt::Key_Minus:
+    case Qt::Key_Underscore: return -1;
+    case Qt::Key_0: return 0;
+    default: return std::nullopt;
+    }
+}
 } // namespace
 
 PieceTextEdit::PieceTextEdit(QWidget *parent) : QAbstractScrollArea(parent)
@@ -59,6 +78,8 @@ PieceTextEdit::PieceTextEdit(QWidget *parent) : QAbstractScrollArea(parent)
     setForegroundRole(QPalette::Text);
     viewport()->setBackgroundRole(QPalette::Base);
     viewport()->setCursor(Qt::IBeamCursor);
+    viewport()->grabGesture(Qt::PinchGesture);
+    m_gutterColours = {QColor(0xEEEEEEu), QColor(0x888888u), QColor(0x000000u), QColor(0xDDDDDDu)};
     m_colours.repaint = [this](int begin, int end) { dropLayouts(begin, end); };
     m_colours.defaultColour = [this](const QColor &colour) {
         if (palette().color(QPalette::Text) == colour) return;
@@ -85,6 +106,7 @@ void PieceTextEdit::setText(const QString &text)
     m_goalX = -1;
     m_preedit.clear();
     m_top = {};
+    updateGutterWidth();
     updateScrollRange();
     viewport()->update();
 }
@@ -120,6 +142,7 @@ void PieceTextEdit::edit(int begin, int end, const QString &inserted, bool byUse
     m_lines.change(m_text, begin, end - begin, int(inserted.size()));
     m_colours.change(begin, end - begin, int(inserted.size()));
     keepLayouts(begin, lastLineEnd, int(inserted.size()) - (end - begin));
+    if (updateGutterWidth()) m_layouts.clear(); // the text is narrower or wider
     m_anchor = m_position = begin + int(inserted.size());
     m_goalX = -1;
     m_top.piece = std::min(m_top.piece, m_lines.pieceCount() - 1);
@@ -133,14 +156,25 @@ void PieceTextEdit::edit(int begin, int end, const QString &inserted, bool byUse
 
 // ---- layout and geometry
 
-qreal PieceTextEdit::lineWidth() const { return std::max(1, viewport()->width() - 2 * margin); }
+qreal PieceTextEdit::lineWidth() const { return std::max(1, viewport()->width() - 2 * margin - m_gutterWidth); }
+
+int PieceTextEdit::textLeft() const { return margin + m_gutterWidth; }
+
+QFont PieceTextEdit::textFont() const
+{
+    QFont scaled = font();
+    if (m_zoom == TextZoom::standard) return scaled;
+    if (scaled.pixelSize() > 0) scaled.setPixelSize(std::max(1, qRound(scaled.pixelSize() * m_zoom)));
+    else scaled.setPointSizeF(scaled.pointSizeF() * m_zoom);
+    return scaled;
+}
 
 const QTextLayout &PieceTextEdit::layoutOf(const Piece &piece) const
 {
     // Layouts are only dropped between operations (see paintEvent), so references stay valid.
     auto &slot = m_layouts[piece.begin];
     if (slot) return *slot;
-    slot = std::make_unique<QTextLayout>(m_text.mid(piece.begin, piece.end - piece.begin), font(), viewport());
+    slot = std::make_unique<QTextLayout>(m_text.mid(piece.begin, piece.end - piece.begin), textFont(), viewport());
     QTextLayout &layout = *slot;
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
@@ -223,8 +257,8 @@ QRect PieceTextEdit::characterRect(int position) const
     if (!line.isValid()) return {};
     const qreal x = line.cursorToX(inPiece);
     const qreal next = position < placed->piece.end ? line.cursorToX(inPiece + 1) : x + 1;
-    const int left = qRound(margin + std::min(x, next));
-    const int right = std::max(left + 1, qRound(margin + std::max(x, next)));
+    const int left = qRound(textLeft() + std::min(x, next));
+    const int right = std::max(left + 1, qRound(textLeft() + std::max(x, next)));
     const QRect rect(left, placed->y + qRound(line.y()), right - left, qRound(line.height()));
     return rect.intersects(viewport()->rect()) ? rect : QRect();
 }
@@ -246,7 +280,7 @@ int PieceTextEdit::positionAt(const QPoint &point) const
     QTextLine line = layout.lineAt(0);
     for (int i = 0; i < layout.lineCount(); ++i)
         if (layout.lineAt(i).y() <= y) line = layout.lineAt(i);
-    return hit->piece.begin + line.xToCursor(point.x() - margin);
+    return hit->piece.begin + line.xToCursor(point.x() - textLeft());
 }
 
 // ---- scrolling
@@ -334,17 +368,22 @@ void PieceTextEdit::ensureVisible(int position)
         return setTop({global, row});
     }
     // Below the screen: that row becomes the last one shown.
-    int room = height - int(layout.lineAt(row).height());
-    Top top{global, row};
+    setTop(topShowing(position, height - int(layout.lineAt(row).height())));
+}
+
+PieceTextEdit::Top PieceTextEdit::topShowing(int position, int y) const
+{
+    const Piece piece = m_lines.pieceOf(position);
+    Top top{m_lines.globalIndex(piece), layoutOf(piece).lineForTextPosition(position - piece.begin).lineNumber()};
+    int room = y;
     while (room > 0) {
         const Top up = stepRows(top, -1);
         if (up.piece == top.piece && up.row == top.row) break;
-        const QTextLayout &upLayout = layoutOf(m_lines.piece(up.piece));
-        room -= int(upLayout.lineAt(up.row).height());
+        room -= int(layoutOf(m_lines.piece(up.piece)).lineAt(up.row).height());
         if (room < 0) break;
         top = up;
     }
-    setTop(top);
+    return top;
 }
 
 void PieceTextEdit::ensureRangeVisible(int begin, int end)
@@ -356,7 +395,11 @@ void PieceTextEdit::ensureRangeVisible(int begin, int end)
 void PieceTextEdit::wheelEvent(QWheelEvent *event)
 {
     const int steps = event->angleDelta().y() / 120;
-    if (steps) setTop(stepRows(m_top, -steps * wheelRows));
+    if (event->modifiers() & Qt::ControlModifier) {
+        if (steps) zoomBy(TextZoom::stepped(m_zoom, steps));
+    } else if (steps) {
+        setTop(stepRows(m_top, -steps * wheelRows));
+    }
     event->accept();
 }
 
@@ -372,6 +415,7 @@ void PieceTextEdit::changeEvent(QEvent *event)
 {
     QAbstractScrollArea::changeEvent(event);
     if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+        updateGutterWidth();
         m_layouts.clear();
         updateScrollRange();
         viewport()->update();
@@ -392,9 +436,10 @@ void PieceTextEdit::paintEvent(QPaintEvent *event)
     selected.setBackground(palette().brush(QPalette::Highlight));
     selected.setForeground(palette().brush(QPalette::HighlightedText));
     const Piece caretPiece = m_lines.pieceOf(m_position);
-    for (const Placed &placed : onScreen()) {
+    const std::vector<Placed> shown = onScreen();
+    for (const Placed &placed : shown) {
         const QTextLayout &layout = layoutOf(placed.piece);
-        const QPointF origin(margin, placed.y);
+        const QPointF origin(textLeft(), placed.y);
         QList<QTextLayout::FormatRange> selections;
         const int from = std::max(selectionBegin, placed.piece.begin);
         const int to = std::min(selectionStop, placed.piece.end);
@@ -403,6 +448,108 @@ void PieceTextEdit::paintEvent(QPaintEvent *event)
         if (placed.piece == caretPiece && hasFocus() && m_caretShown)
             layout.drawCursor(&painter, origin, m_position - placed.piece.begin + m_preeditCursor, 1);
     }
+    if (m_lineNumbers) paintGutter(painter, shown);
+}
+
+void PieceTextEdit::paintGutter(QPainter &painter, const std::vector<Placed> &placed)
+{
+    std::vector<GutterNumbers::Shown> shown;
+    shown.reserve(placed.size());
+    for (const Placed &p : placed) {
+        const QTextLayout &layout = layoutOf(p.piece);
+        shown.push_back({p.piece.line, p.piece.index, p.y, qRound(layout.lineAt(0).height()),
+                         int(layout.boundingRect().height())});
+    }
+    LineGutter::paint(painter, GutterNumbers::plan(shown, m_lines.lineOf(m_position)), textFont(), m_gutterColours,
+                      m_gutterWidth, viewport()->height());
+}
+
+// ---- line numbers and zoom
+
+bool PieceTextEdit::updateGutterWidth()
+{
+    const int width =
+        m_lineNumbers ? GutterNumbers::width(m_lines.lineCount(), QFontMetrics(textFont()).horizontalAdvance(u'0')) : 0;
+    if (width == m_gutterWidth) return false;
+    m_gutterWidth = width;
+    return true;
+}
+
+void PieceTextEdit::relayout(const std::function<void()> &change)
+{
+    // What stays in place: the caret's row when it is on screen, else the top row.
+    int kept = 0;
+    int keptY = 0;
+    const Piece top = m_lines.piece(m_top.piece);
+    kept = top.begin + layoutOf(top).lineAt(m_top.row).textStart();
+    if (const auto caret = placedOf(m_position)) {
+        const int y = caret->y + int(layoutOf(caret->piece).lineForTextPosition(m_position - caret->piece.begin).y());
+        if (y >= 0 && y < viewport()->height()) {
+            kept = m_position;
+            keptY = y;
+        }
+    }
+    change();
+    m_layouts.clear();
+    m_top = topShowing(kept, keptY);
+    ++m_scrollCount;
+    updateScrollRange();
+    viewport()->update();
+}
+
+void PieceTextEdit::setLineNumbers(bool shown)
+{
+    if (shown == m_lineNumbers) return;
+    relayout([&] {
+        m_lineNumbers = shown;
+        updateGutterWidth();
+    });
+}
+
+void PieceTextEdit::setGutterColours(const LineGutter::Colours &colours)
+{
+    m_gutterColours = colours;
+    if (m_lineNumbers) viewport()->update();
+}
+
+void PieceTextEdit::setZoom(double zoom)
+{
+    zoom = TextZoom::clamped(zoom);
+    if (zoom == m_zoom) return;
+    relayout([&] {
+        m_zoom = zoom;
+        updateGutterWidth();
+    });
+}
+
+void PieceTextEdit::zoomBy(double zoom, bool settled)
+{
+    if (zoom == m_zoom) return;
+    setZoom(zoom);
+    emit zoomed(m_zoom, settled);
+}
+
+bool PieceTextEdit::viewportEvent(QEvent *event)
+{
+    if (event->type() == QEvent::Gesture) {
+        auto *gestures = static_cast<QGestureEvent *>(event);
+        if (auto *pinch = static_cast<QPinchGesture *>(gestures->gesture(Qt::PinchGesture))) {
+            if (pinch->changeFlags() & QPinchGesture::ScaleFactorChanged)
+                zoomBy(TextZoom::pinched(m_zoom, pinch->scaleFactor()), false);
+            if (pinch->state() == Qt::GestureFinished || pinch->state() == Qt::GestureCanceled)
+                emit zoomed(m_zoom, true);
+            gestures->accept(pinch);
+            return true;
+        }
+    } else if (event->type() == QEvent::NativeGesture) {
+        const auto *native = static_cast<QNativeGestureEvent *>(event);
+        if (native->gestureType() == Qt::ZoomNativeGesture) {
+            zoomBy(TextZoom::pinched(m_zoom, 1 + native->value()), false);
+            return true;
+        }
+        if (native->gestureType() == Qt::EndNativeGesture) emit zoomed(m_zoom, true);
+    }
+    return QAbstractScrollArea::viewportEvent(event);
 }
 
 void PieceTextEdit::restartBlink()
@@ -533,7 +680,7 @@ bool PieceTextEdit::event(QEvent *event)
         auto *key = static_cast<QKeyEvent *>(event);
         const bool plain = !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
         if (key == QKeySequence::Copy || key == QKeySequence::Cut || key == QKeySequence::Paste ||
-            key == QKeySequence::SelectAll || (plain && !key->text().isEmpty() && key->text()[0].isPrint())) {
+            key == QKeySequence::SelectAll || zoomStep(key) || (plain && !key->text().isEmpty() && key->text()[0].isPrint())) {
             event->accept();
             return true;
         }
@@ -562,9 +709,13 @@ bool PieceTextEdit::handleEditingKey(QKeyEvent *event)
 void PieceTextEdit::keyPressEvent(QKeyEvent *event)
 {
     if (handleEditingKey(event)) return event->accept();
+    if (const auto step = zoomStep(event)) {
+        zoomBy(*step == 0 ? TextZoom::standard : TextZoom::stepped(m_zoom, *step));
+        return event->accept();
+    }
     const bool shift = event->modifiers() & Qt::ShiftModifier;
     const bool control = event->modifiers() & Qt::ControlModifier;
-    const int rows = std::max(1, viewport()->height() / std::max(1, fontMetrics().lineSpacing()) - 1);
+    const int rows = std::max(1, viewport()->height() / std::max(1, QFontMetrics(textFont()).lineSpacing()) - 1);
     const bool vertical = event->key() == Qt::Key_Up || event->key() == Qt::Key_Down ||
                           event->key() == Qt::Key_PageUp || event->key() == Qt::Key_PageDown;
     if (!vertical) m_goalX = -1;
@@ -676,7 +827,7 @@ QVariant PieceTextEdit::inputMethodQuery(Qt::InputMethodQuery query) const
     switch (query) {
     case Qt::ImEnabled: return true;
     case Qt::ImCursorRectangle: return cursorRect();
-    case Qt::ImFont: return font();
+    case Qt::ImFont: return textFont();
     case Qt::ImAbsolutePosition: return m_position;
     case Qt::ImCursorPosition: return m_position - piece.begin;
     case Qt::ImAnchorPosition: return std::clamp(m_anchor - piece.begin, 0, piece.end - piece.begin);

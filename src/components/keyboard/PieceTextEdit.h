@@ -1,10 +1,12 @@
 #pragma once
+#include "components/keyboard/LineGutter.h"
 #include "components/keyboard/TextLines.h"
 #include "text/code/TextColours.h"
 
 #include <QAbstractScrollArea>
 #include <QBasicTimer>
 #include <QTextLayout>
+#include <functional>
 #include <memory>
 #include <unordered_map>
 
@@ -58,14 +60,29 @@ public:
     // The per-character formats shown over the text (colouring, search highlight).
     TextColours &colours() { return m_colours; }
 
+    // The numbers of the lines in a column at the left; hidden by default.
+    void setLineNumbers(bool shown);
+    bool lineNumbers() const { return m_lineNumbers; }
+    void setGutterColours(const LineGutter::Colours &colours);
+    int gutterWidth() const { return m_gutterWidth; }
+
+    // The size of the text as a factor of the font's (see TextZoom). The caret's row stays where
+    // it is on screen; when the caret is off screen, the top row does.
+    void setZoom(double zoom);
+    double zoom() const { return m_zoom; }
+
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
 signals:
     // The user changed the text (typing, pasting, deleting); assignments by code do not count.
     void edited();
+    // The user changed the zoom: a pinch, Ctrl with the wheel, Ctrl++, Ctrl+- or Ctrl+0. A pinch
+    // reports its steps unsettled and its end settled; the other ways are settled at once.
+    void zoomed(double zoom, bool settled);
 
 protected:
     bool event(QEvent *event) override;
+    bool viewportEvent(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void changeEvent(QEvent *event) override;
@@ -101,6 +118,8 @@ private:
     Top stepRows(Top top, int rows) const;
     Top lowestTop() const;
     void setTop(Top top);
+    // The top that puts the row of position y pixels below the top of the screen, or as near as rows allow.
+    Top topShowing(int position, int y) const;
     void updateScrollRange();
     void ensureVisible(int position);
     void dropLayouts(int begin, int end);
@@ -121,6 +140,13 @@ private:
     int selectionStart() const { return std::min(m_anchor, m_position); }
     int selectionEnd() const { return std::max(m_anchor, m_position); }
     qreal lineWidth() const;
+    int textLeft() const;
+    QFont textFont() const;
+    bool updateGutterWidth();
+    void paintGutter(QPainter &painter, const std::vector<Placed> &placed);
+    void zoomBy(double zoom, bool settled = true);
+    // Lays the text out again after change, keeping the caret's row (or the top row) in place.
+    void relayout(const std::function<void()> &change);
 
     QString m_text;
     TextLines m_lines;
@@ -135,5 +161,9 @@ private:
     QBasicTimer m_blink;
     QString m_preedit;
     int m_preeditCursor = 0;
+    bool m_lineNumbers = false;
+    int m_gutterWidth = 0;
+    LineGutter::Colours m_gutterColours;
+    double m_zoom = 1;
     mutable std::unordered_map<int, std::unique_ptr<QTextLayout>> m_layouts; // by piece start
 };

@@ -60,7 +60,7 @@ std::vector<KeyboardRow> KeyboardLayout::rows() const
         result.push_back(third);
     } else {
         result.push_back(characters(QStringLiteral("1234567890")));
-        result.push_back(characters(QStringLiteral("@#$%^_~`\\")));
+        result.push_back(characters(QStringLiteral("@#$%^~`\\")));
         KeyboardRow third = characters(m_french ? QStringLiteral("éèàùçêâô") : QStringLiteral("€£¥§°±×÷"));
         third.push_back(special(KeyboardKey::Backspace, 1.5));
         result.push_back(third);

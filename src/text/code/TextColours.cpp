@@ -27,11 +27,13 @@ bool TextColours::allocate()
     if (!m_bytes) return false;
     LargeMemory::adviseHugePages(m_bytes.get(), m_capacity);
     m_gapBegin = std::size_t(m_length);
+    m_colouredEnd = 0;
     return true;
 }
 
 void TextColours::fill(int begin, int end, quint8 index)
 {
+    if (index) m_colouredEnd = std::max(m_colouredEnd, std::size_t(end));
     // [begin, end) in text positions: the part before the gap, then the part after it.
     const std::size_t b = std::size_t(begin), e = std::size_t(end), gap = gapLength();
     if (b < m_gapBegin) std::memset(m_bytes.get() + b, index, std::min(e, m_gapBegin) - b);
@@ -76,8 +78,19 @@ void TextColours::moveGap(std::size_t to)
 {
     quint8 *bytes = m_bytes.get();
     const std::size_t gap = gapLength();
-    if (to < m_gapBegin) std::memmove(bytes + to + gap, bytes + to, m_gapBegin - to);
-    else if (to > m_gapBegin) std::memmove(bytes + m_gapBegin, bytes + m_gapBegin + gap, to - m_gapBegin);
+    if (std::min(to, m_gapBegin) >= m_colouredEnd) {
+        // Never coloured there: the bytes are zeros already, but for those the gap held.
+        if (to > m_gapBegin) {
+            std::memset(bytes + m_gapBegin, 0, std::min(gap, to - m_gapBegin));
+        } else if (to < m_gapBegin) {
+            const std::size_t start = std::max(to + gap, m_gapBegin);
+            std::memset(bytes + start, 0, m_gapBegin + gap - start);
+        }
+    } else if (to < m_gapBegin) {
+        std::memmove(bytes + to + gap, bytes + to, m_gapBegin - to);
+    } else if (to > m_gapBegin) {
+        std::memmove(bytes + m_gapBegin, bytes + m_gapBegin + gap, to - m_gapBegin);
+    }
     m_gapBegin = to;
 }
 
@@ -112,6 +125,8 @@ void TextColours::change(int position, int removed, int added)
     std::memset(m_bytes.get() + m_gapBegin, fill, std::size_t(added));
     m_gapBegin += std::size_t(added);
     m_length += added;
+    const auto at = std::size_t(position);
+    if (m_colouredEnd > at) m_colouredEnd = std::max(m_colouredEnd, at + std::size_t(removed)) - std::size_t(removed) + std::size_t(added);
 }
 
 QList<QTextLayout::FormatRange> TextColours::formats(int begin, int end) const

@@ -51,5 +51,8 @@ private:
     int m_length = 0;
     std::size_t m_capacity = 0; // bytes, the gap included
     std::size_t m_gapBegin = 0; // the gap: [m_gapBegin, m_gapBegin + gapLength())
+    // Every position from here on has never been coloured: its byte is zero, and moving the gap
+    // over such positions writes nothing, so their pages stay unallocated.
+    std::size_t m_colouredEnd = 0;
     std::vector<QTextCharFormat> m_table{QTextCharFormat()}; // index 0: no format
 };

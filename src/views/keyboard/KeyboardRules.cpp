@@ -23,7 +23,7 @@ int textAreaHeight(Keyboard keyboard, int navigator, int bar, int banner, double
 const QStringList &dialogOrder()
 {
     static const QStringList order{"myAlert",     "alertRech",   "myAlertFerm", "myAlertColo", "myAlertBGC",
-                                   "myAlertKB",   "myAlertAC",   "myAlertACP",  "myAlertRech", "myAlertRepl",
+                                   "myAlertKB",   "myAlertAC",   "myAlertACP",  "myAlertEdit",  "myAlertRech", "myAlertRepl",
                                    "myAlertLign", "myAlertPerf", "myAlertReopen"};
     return order;
 }

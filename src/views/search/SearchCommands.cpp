@@ -266,8 +266,9 @@ void SearchCommands::showOptions()
     const SearchPattern field = fieldPattern(), repl = replPattern();
     optionBoxes->show(options, field.isValid() ? QString() : invalidMessage(field));
     replOptionBoxes->show(options, repl.isValid() ? QString() : invalidMessage(repl));
-    for (PopUp *popUp : {m_view.dialogs->dialog("myAlertOpts")})
-        if (popUp->isOpen()) popUp->fitContent();
+    // An error shown or gone changes what the pop-ups hold.
+    if (PopUp *opts = m_view.dialogs->dialog("myAlertOpts"); opts->isOpen()) opts->fitContent();
+    if (m_view.dialogs->dialog("myAlertRech")->isOpen()) placePopUps();
 }
 
 bool SearchCommands::eventFilter(QObject *watched, QEvent *event)

@@ -1,6 +1,7 @@
 #include "../frame/FakeHost.h"
 #include "components/keyboard/Input.h"
 #include "extensions/keyboard/CustomKeyboard.h"
+#include "native/keyboard/KeyboardPanel.h"
 #include "platform/SoftKeyboard.h"
 
 #include <QApplication>
@@ -217,6 +218,29 @@ private slots:
         QCOMPARE(keyboard().functions(), QStringList({"keyboardInit"}));
         QCOMPARE(view->are->text(), QString("let x"));
         QVERIFY(!view->skbIsOpen);
+    }
+
+    void aKeyboardOpenWhenTheChoiceTurnsStillCloses()
+    {
+        openCodeKeyboard(300);
+        Input::isNative = true;
+        view->are->clearFocus();
+        runDeferred();
+        QVERIFY(keyboard().functions().contains("keyboardClose"));
+        QVERIFY(!CustomKeyboard::extension()->hasInputListener());
+    }
+
+    void keysAreNamedInTheDevicesLanguage()
+    {
+        installTranslator("fr");
+        QWidget window;
+        KeyboardPanel panel(&window);
+        panel.open("fr");
+        QStringList names;
+        for (KeyButton *button : panel.buttons()) names << button->accessibleName();
+        installTranslator("en");
+        for (const char *name : {"Retour arrière", "Entrée", "Majuscule", "Espace", "Tabulation", "?123", "{", "a"})
+            QVERIFY2(names.contains(QString::fromUtf8(name)), name);
     }
 
     void thePhysicalKeyboardTypesWhileTheCodeKeyboardIsUp()

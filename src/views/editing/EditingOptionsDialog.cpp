@@ -1,0 +1,72 @@
+#include "EditingOptionsDialog.h"
+
+#include "platform/Metrics.h"
+#include "platform/PopUp.h"
+#include "platform/SettingsStore.h"
+#include "views/DialogParts.h"
+#include "views/Main_mobile.h"
+#include "views/completion/AutoCompletion.h"
+#include "views/settings/ChoiceDialog.h"
+
+#include <QVBoxLayout>
+
+QString EditingOptionsDialog::label(EditingOptions::Option option)
+{
+    switch (option) {
+    case EditingOptions::LineNumbers: return tr("Line numbers");
+    case EditingOptions::MatchBracket: return tr("Matching bracket");
+    case EditingOptions::AutoIndent: return tr("Auto-indent");
+    case EditingOptions::ClosePairs: return tr("Close brackets and quotes");
+    case EditingOptions::Count: break;
+    }
+    return {};
+}
+
+EditingOptionsDialog::EditingOptionsDialog(Main_mobile &view)
+    : QObject(&view), myAlertEdit(view.dialogs->dialog("myAlertEdit")), m_view(view)
+{
+    const QString heading = tr("Editing options");
+    myAlertEdit->setAccessibleName(heading);
+    QVBoxLayout *content = scrollingContent(myAlertEdit);
+    QLabel *headingText = dialogText(heading, myAlertEdit);
+    headingText->setObjectName("dialogHeading");
+    content->addWidget(headingText);
+    QList<QWidget *> order;
+    for (int i = 0; i < EditingOptions::Count; ++i) {
+        const auto option = EditingOptions::Option(i);
+        auto *box = new QCheckBox(label(option), myAlertEdit);
+        box->setObjectName(EditingOptions::keys[i].name);
+        box->setAccessibleName(box->text());
+        box->setMinimumHeight(dp(40));
+        content->addWidget(box);
+        boxes[i] = box;
+        order << box;
+        connect(box, &QCheckBox::clicked, this, [this, option](bool ticked) {
+            EditingOptions::write(m_view.host().so(), option, ticked);
+            emit changed();
+        });
+    }
+    closeButton = dialogButton(tr("Close"), myAlertEdit);
+    myAlertEdit->contentLayout()->addLayout(buttonRow({closeButton}));
+    chainFocus(order << closeButton);
+    myAlertEdit->setMinimumWidth(dp(240));
+    connect(closeButton, &QPushButton::clicked, myAlertEdit, &PopUp::close);
+    connect(myAlertEdit, &PopUp::opened, this, [this] {
+        const EditingOptions options = EditingOptions::read(m_view.host().so());
+        for (int i = 0; i < EditingOptions::Count; ++i) boxes[i]->setChecked(options.on[i]);
+    });
+
+    // The way in: a button of the auto-completion dialog, above its own buttons.
+    PopUp *acp = view.completion->acp->popUp;
+    openButton = dialogButton(heading, acp);
+    openButton->setObjectName("editingOptions");
+    QVBoxLayout *acpContent = acp->contentLayout();
+    acpContent->insertWidget(std::max(0, acpContent->count() - 1), openButton, 0, Qt::AlignLeft);
+    connect(openButton, &QPushButton::clicked, this, &EditingOptionsDialog::open);
+}
+
+void EditingOptionsDialog::open()
+{
+    m_view.completion->acp->popUp->close();
+    m_view.openCentred("myAlertEdit");
+}

@@ -1,0 +1,35 @@
+#pragma once
+#include "views/editing/EditingOptions.h"
+
+#include <QCheckBox>
+#include <QObject>
+#include <QPushButton>
+
+class Main_mobile;
+class PopUp;
+
+// The editing options dialog (`myAlertEdit`), opened from the auto-completion dialog: one check
+// box per option, each stored and flushed the moment it is ticked, so there is nothing to apply.
+class EditingOptionsDialog : public QObject
+{
+    Q_OBJECT
+public:
+    explicit EditingOptionsDialog(Main_mobile &view);
+
+    // Leaves the auto-completion dialog (as its Cancel would) for this one, centred.
+    void open();
+
+    PopUp *myAlertEdit;
+    QPushButton *openButton; // in the auto-completion dialog
+    std::array<QCheckBox *, EditingOptions::Count> boxes{};
+    QPushButton *closeButton;
+
+    static QString label(EditingOptions::Option option);
+
+signals:
+    // A choice was stored.
+    void changed();
+
+private:
+    Main_mobile &m_view;
+};

@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# Line numbers and zoom as a person meets them: the numbers' column on both backgrounds, upright
+# at 160 dpi and sideways at 320 dpi; the numbers turned on in the editing options dialog; then
+# Ctrl++, Ctrl+- and Ctrl+0 checked in the settings file and kept across a restart. With SHOTS=folder, the screenshots are kept there.
+# Skipped (77) where Xvfb, the window manager, xdotool or xclip is missing.
+set -euo pipefail
+binary=$1
+source "$(dirname "$0")/session.sh"
+settings=$XDG_CONFIG_HOME/Kordane/memoPositions.ini
+stored() { sed -n "s/^$1=//p" "$settings" 2>/dev/null; }
+shots=${SHOTS:-$home/shots}
+mkdir -p "$shots" "$(dirname "$settings")" "$home/docs"
+# Twelve lines, the fifth longer than any screen is wide: it wraps and keeps one number.
+{ for i in $(seq 1 12); do
+    if [ "$i" = 5 ]; then printf 'var wrapped = "%s";\n' "$(printf 'word %.0s' $(seq 1 60))"
+    else printf 'var line%s = %s;\n' "$i" "$i"; fi
+  done; } > "$home/docs/lines.js"
+pixel() { convert "$1" -format "%[hex:p{$2,$3}]" info: | cut -c1-6; }
+stop_editor() { kill $app; wait $app 2>/dev/null || true; app=; }
+
+for profile in "160 default" "320 rotatedLeft"; do
+  set -- $profile
+  for background in 0 16777215; do
+    printf '[General]\ncoloBGC=%s\nlineNumbers=true\n' "$background" > "$settings"
+    start_editor --lang en --dpi "$1" --orientation "$2" "$home/docs/lines.js"
+    until_true '[ "$(clipboard_text | wc -l)" -ge 11 ]'
+    xdotool key --window "$window" ctrl+Home Down Down
+    sleep 0.5 # let the caret's move be painted
+    shot=$shots/gutter-$1-$2-$background.png
+    import -window "$window" "$shot"
+    # The column's colour at the left edge, half-way down.
+    if [ "$background" = 0 ]; then want=363636; else want=F0F0F0; fi
+    got=$(pixel "$shot" 2 $(( $(identify -format %h "$shot") / 2 )))
+    [ "$got" = "$want" ] || { echo "gutter $profile $background: $got, not $want"; exit 1; }
+    stop_editor
+  done
+done
+
+# The numbers turned on in the editing options dialog (from the auto-completion dialog), then
+# the zoom: two steps larger, one back, to the standard size; kept across a restart.
+rm "$settings"
+start_editor --lang en "$home/docs/lines.js"
+until_true '[ "$(clipboard_text | wc -l)" -ge 11 ]'
+menu_row 8
+xdotool mousemove --window "$window" 205 473 click 1 # Editing options
+xdotool mousemove --window "$window" 137 343 click 1 # Line numbers
+until_true '[ "$(stored lineNumbers)" = true ]'
+xdotool key --window "$window" Escape
+sleep 0.5
+import -window "$window" "$shots/numbers-on.png"
+[ "$(pixel "$shots/numbers-on.png" 2 400)" = 363636 ] || { echo "no numbers after the dialog"; exit 1; }
+xdotool mousemove --window "$window" 200 300 click 1
+xdotool key --window "$window" ctrl+plus ctrl+plus
+until_true '[ "$(stored zoom)" = 1.21 ]'
+sleep 0.5
+import -window "$window" "$shots/zoom-121.png"
+xdotool key --window "$window" ctrl+minus
+until_true '[ "$(stored zoom)" = 1.1 ]'
+stop_editor
+start_editor --lang en "$home/docs/lines.js"
+until_true '[ "$(clipboard_text | wc -l)" -ge 11 ]'
+xdotool key --window "$window" ctrl+plus
+until_true '[ "$(stored zoom)" = 1.21 ]'
+xdotool key --window "$window" ctrl+0
+until_true '[ "$(stored zoom)" = 1 ]'
+echo "gutter: line numbers and zoom work"
