@@ -10,27 +10,12 @@
 // comments; and the words of the vocabulary lists, where a word after '.' or '?.' counts only
 // if it is a built-in, as the lexer colours them.
 import { execFileSync } from "node:child_process";
-import { readFileSync, readdirSync, statSync } from "node:fs";
-import { join, dirname, basename, resolve } from "node:path";
-import { fileURLToPath } from "node:url";
+import { readFileSync } from "node:fs";
+import { join, basename } from "node:path";
 import * as acorn from "acorn";
+import { corpusArgs } from "./corpus-args.mjs";
 
-const here = dirname(fileURLToPath(import.meta.url));
-const root = resolve(here, "../..");
-const args = process.argv.slice(2);
-let build = join(root, "build/test");
-let show = 0;
-const inputs = [];
-for (let i = 0; i < args.length; ++i) {
-  if (args[i] === "--build") build = resolve(args[++i]);
-  else if (args[i] === "--show") show = Number(args[++i]);
-  else inputs.push(resolve(args[i]));
-}
-if (inputs.length === 0) inputs.push(join(here, "../corpus"));
-const files = inputs.flatMap((p) =>
-  statSync(p).isDirectory()
-    ? readdirSync(p).filter((n) => /\.m?js$/.test(n)).sort().map((n) => join(p, n))
-    : [p]);
+const { build, show = 0, files } = corpusArgs(process.argv.slice(2), { show: Number });
 
 const lists = [
   ["public", "private", "protected", "internal"],

@@ -124,6 +124,8 @@ MyViewNavigator *Main::restoreTab(int index, const QString &kind, const QVariant
     record->uri = data.value("uri").toString();
     // Saved before documents kept their style: such a tab reads as "\n".
     record->lineBreak = DocumentText::validLineBreak(data.value("lineBreak").toString());
+    // Likewise saved before documents kept their encoding: such a tab is UTF-8.
+    record->encoding = TextEncoding::fromName(data.value("encoding").toString());
     return record;
 }
 
@@ -138,6 +140,18 @@ void Main::creationCompleteHandler()
     // did not happen is never taken for one that did.
     connect(documents, &DocumentEventSource::ioError, this, [this](const QString &message) {
         if (Main_mobile *editor = activeEditor()) editor->showMessage(message);
+    });
+    // A document that is not UTF-8 text may be taken as Windows-1252 if the person says so; it
+    // then opens as a document picked would, and is saved back in that encoding.
+    connect(documents, &DocumentEventSource::windows1252Offered, this, [this](const QString &message, const QString &uri) {
+        Main_mobile *editor = activeEditor();
+        if (!editor) return;
+        editor->showMessage(message, [this, uri] {
+            QString encoding;
+            const auto read = DocumentLegacy::readFromUri(uri, &encoding, true);
+            if (!read.failed()) // a failure is told by the storage's own error
+                onRead(DocumentEvent{.type = DocumentEvent::READ, .uri = uri, .content = read.value, .encoding = encoding});
+        });
     });
     const auto storedLoopMax = m_so.unsignedValue("loopMax");
     loopMax = storedLoopMax && *storedLoopMax > 0 ? *storedLoopMax : loopMaxDef;
@@ -267,7 +281,8 @@ void Main::openChemSAFCL(const QStringList &arguments)
         break;
     }
     if (!address.isEmpty()) {
-        const auto read = DocumentLegacy::readFromUri(address);
+        QString encoding;
+        const auto read = DocumentLegacy::readFromUri(address, &encoding);
         if (read.failed()) {
             // Told, and nothing more: the request was not handled.
             if (Main_mobile *editor = activeEditor()) editor->showMessage(read.error);
@@ -279,14 +294,15 @@ void Main::openChemSAFCL(const QStringList &arguments)
         if (!initial && editor) {
             initial = true;
             editor->record()->setLabel(DocumentCommands::getUriName(address));
-            const QString text = editor->documents->openFileSAF(address, read.value);
+            const QString text = editor->documents->openFileSAF(address, read.value, encoding);
             editor->whenCreated([editor, text] {
                 editor->are->setText(text);
                 editor->XMLCodeH();
             });
         } else {
             initial = true;
-            MyViewNavigator *tab = DocumentCommands::newDocumentTab(*this, address, DocumentCommands::getUriName(address), read.value);
+            MyViewNavigator *tab = DocumentCommands::newDocumentTab(*this, address, DocumentCommands::getUriName(address),
+                                                                    read.value, encoding);
             scrollVal = ScrollingTabBarSkin::ToEnd;
             addDocumentTab(tab);
             setShowTB(true);
@@ -299,9 +315,10 @@ void Main::reOpenFileSAF(MyViewNavigator &tab, const QString &address)
 {
     const auto check = [address](Main_mobile *editor) {
         editor->whenCreated([editor, address] {
-            const auto read = DocumentLegacy::readFromUri(address);
+            QString encoding;
+            const auto read = DocumentLegacy::readFromUri(address, &encoding);
             if (read.failed()) editor->showMessage(read.error);
-            else editor->documents->reOpenFileSAF(address, read.value);
+            else editor->documents->reOpenFileSAF(address, read.value, encoding);
         });
     };
     if (auto *editor = qobject_cast<Main_mobile *>(tab.activeView())) return check(editor);

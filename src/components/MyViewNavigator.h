@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/TextEncoding.h"
 #include "platform/ViewNavigator.h"
 
 #include <QDir>
@@ -19,6 +20,8 @@ public:
     QString uri;                 // address of a document reached through the storage bridge
     // How the document's lines end on disk ("\n", "\r\n" or "\r"); the text area holds "\r".
     QString lineBreak = QStringLiteral("\n");
+    // The encoding of the document on disk, in which saves write it.
+    TextEncoding::Encoding encoding = TextEncoding::Encoding::Utf8;
 
     void setFileEnr(const QString &name)
     {

@@ -4,7 +4,6 @@
 #include "WholeFile.h"
 
 #include <QFileInfo>
-#include <QStringDecoder>
 
 namespace {
 
@@ -41,21 +40,42 @@ QString notTextMessage(const QString &path)
         .arg(QFileInfo(path).fileName());
 }
 
+QString damagedUtf16Message(const QString &path)
+{
+    return localised("\u201c%1\u201d is a damaged UTF-16 document (an odd length or an unpaired surrogate), so it "
+                     "was not opened.",
+                     "\u00ab\u00a0%1\u00a0\u00bb est un document UTF-16 ab\u00eem\u00e9 (longueur impaire ou "
+                     "demi-paire isol\u00e9e) : il n'a pas \u00e9t\u00e9 ouvert.")
+        .arg(QFileInfo(path).fileName());
+}
+
 } // namespace
 
 namespace TextFile {
 
-Read read(const QString &path)
+Read read(const QString &path, bool asWindows1252)
 {
     const WholeFileRead file = readWholeFile(path, maxDocumentBytes);
     if (file.outcome != WholeFileRead::Read) return {{}, refusal(path, file)};
-    // NUL is valid UTF-8 but no text editor's business: such a file is binary.
-    if (file.bytes.contains('\0')) return {{}, notTextMessage(path)};
-    // Stateless, so that a sequence cut off at the end of the file counts as an error too.
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = decoder(file.bytes);
-    if (decoder.hasError()) return {{}, notTextMessage(path)};
-    return {std::move(text), {}};
+    TextEncoding::Decoded decoded = asWindows1252 ? TextEncoding::decodeWindows1252(file.bytes)
+                                                  : TextEncoding::decode(file.bytes);
+    switch (decoded.outcome) {
+    case TextEncoding::Decoded::Text: return {std::move(decoded.text), {}, decoded.encoding};
+    case TextEncoding::Decoded::BadUtf16: return {{}, damagedUtf16Message(path)};
+    case TextEncoding::Decoded::Binary: return {{}, notTextMessage(path)};
+    case TextEncoding::Decoded::NotUtf8:
+        // Any byte is a Windows-1252 character, but a UTF-8 mark says the file meant to be UTF-8.
+        return {{}, notTextMessage(path), decoded.encoding, decoded.encoding == TextEncoding::Encoding::Utf8};
+    }
+    return {{}, notTextMessage(path)};
+}
+
+QString unencodableMessage(const QString &path, const QString &character, TextEncoding::Encoding encoding)
+{
+    return localised("\u201c%1\u201d was not saved: \u201c%2\u201d cannot be written in %3. Nothing was written.",
+                     "\u00ab\u00a0%1\u00a0\u00bb n'a pas \u00e9t\u00e9 enregistr\u00e9 : \u00ab\u00a0%2\u00a0\u00bb ne "
+                     "peut pas s'\u00e9crire en %3. Rien n'a \u00e9t\u00e9 \u00e9crit.")
+        .arg(QFileInfo(path).fileName(), character, TextEncoding::name(encoding));
 }
 
 } // namespace TextFile

@@ -1,5 +1,6 @@
 // kordane-tokenize FILE…: prints for each file the payload the tokenizer half would answer.
 
+#include "native/tokenizer/JsLexer.h"
 #include "native/tokenizer/TokenPayload.h"
 #include "platform/TextFile.h"
 
@@ -8,6 +9,13 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTextStream>
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <future>
+#include <thread>
+#include <vector>
+#include <malloc.h>
 
 namespace {
 
@@ -29,20 +37,47 @@ std::optional<Source> readSource(const QString &path, QString &error)
     return Source{std::move(read.text), QFileInfo(path).size()};
 }
 
+struct Answer
+{
+    QByteArray payload;
+    QString error; // the file was refused
+    qint64 utf8Bytes = 0;
+    qint64 nanoseconds = 0; // text to payload
+};
+
+Answer answer(const QString &path, TokenRanges &ranges)
+{
+    QString error;
+    const std::optional<Source> source = readSource(path, error);
+    if (!source) return {{}, error};
+    QElapsedTimer timer;
+    timer.start();
+    for (auto &category : ranges.byCategory) category.clear();
+    JsLexer::tokenize(source->text, ranges);
+    QByteArray payload = encodeTokenPayloadBytes(0, ranges);
+    return {std::move(payload), {}, source->utf8Bytes, timer.nsecsElapsed()};
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
+    // Each file's text and answer are large blocks: kept by the allocator when freed instead of
+    // handed back to the system, the next file reuses their pages rather than faulting in new ones.
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 512 << 20);
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("kordane-tokenize"));
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
         "Prints, one line per file, the answer the tokenizer extension gives for the file's text\n"
         "(with num 0): num=0&json=[…14 lists of [begin,end]…].\n"
-        "Files are read as the editor reads them, as UTF-8; offsets count UTF-16 code units of the\n"
+        "Files are read as the editor reads them, as UTF-8 or in the encoding a byte-order mark names;\n"
+        "offsets count UTF-16 code units of the\n"
         "text exactly as read.\n"
         "The editor sends its text with every \"\\r\\n\" turned into \"\\n\" and every line break\n"
         "held as \"\\r\", so offsets differ from the editor's in files with \"\\r\\n\" line ends.\n"
+        "Files are tokenized on all cores; the answers come in the order of the files.\n"
         "A file the editor would refuse (unreadable, not a regular file, over 256 MB, not UTF-8 text)\n"
         "gets an empty line and a message on standard error."));
     parser.addHelpOption();
@@ -56,36 +91,46 @@ int main(int argc, char *argv[])
     const QStringList paths = parser.positionalArguments();
     if (paths.isEmpty()) parser.showHelp(1);
 
-    QTextStream out(stdout);
+    // Files are tokenized on as many threads as there are cores, and their answers printed in
+    // the order of the files as soon as each is ready. The answers are ASCII, written as bytes.
+    const std::size_t count = std::size_t(paths.size());
+    std::vector<std::promise<Answer>> promised(count);
+    std::vector<std::future<Answer>> answers;
+    for (auto &promise : promised) answers.push_back(promise.get_future());
+    std::atomic<std::size_t> next{0};
+    const auto work = [&] {
+        TokenRanges ranges; // one buffer of spans for all the files of this thread
+        for (std::size_t i; (i = next++) < count;) promised[i].set_value(answer(paths[qsizetype(i)], ranges));
+    };
+    std::vector<std::thread> workers;
+    const std::size_t threads = std::min<std::size_t>(count, std::max(1u, std::thread::hardware_concurrency()));
+    for (std::size_t t = 0; t < threads; ++t) workers.emplace_back(work); // the main thread prints
+
     QTextStream err(stderr);
     int failures = 0;
     qint64 totalBytes = 0;
     qint64 totalNanoseconds = 0;
-    for (const QString &path : paths) {
-        QString error;
-        const std::optional<Source> source = readSource(path, error);
-        if (!source) { // an empty line keeps the lines in step with the files
-            err << error << Qt::endl;
-            out << Qt::endl;
+    for (std::size_t i = 0; i < count; ++i) {
+        const Answer done = answers[i].get();
+        std::fwrite(done.payload.constData(), 1, std::size_t(done.payload.size()), stdout);
+        std::fputc('\n', stdout); // an empty line for a file refused keeps the lines in step
+        if (!done.error.isEmpty()) {
+            err << done.error << Qt::endl;
             ++failures;
             continue;
         }
-        QElapsedTimer timer;
-        timer.start();
-        const QString payload = *tokenizeToPayload(source->text, 0);
-        const qint64 nanoseconds = timer.nsecsElapsed();
-        out << payload << Qt::endl;
         if (parser.isSet(stats)) {
-            totalBytes += source->utf8Bytes;
-            totalNanoseconds += nanoseconds;
+            totalBytes += done.utf8Bytes;
+            totalNanoseconds += done.nanoseconds;
             err << QStringLiteral("%1: %2 MB in %3 ms, %4 MB/s")
-                       .arg(path)
-                       .arg(source->utf8Bytes / 1e6, 0, 'f', 2)
-                       .arg(nanoseconds / 1e6, 0, 'f', 2)
-                       .arg(source->utf8Bytes * 1e3 / qMax<qint64>(nanoseconds, 1), 0, 'f', 1)
+                       .arg(paths[qsizetype(i)])
+                       .arg(done.utf8Bytes / 1e6, 0, 'f', 2)
+                       .arg(done.nanoseconds / 1e6, 0, 'f', 2)
+                       .arg(done.utf8Bytes * 1e3 / qMax<qint64>(done.nanoseconds, 1), 0, 'f', 1)
                 << Qt::endl;
         }
     }
+    for (std::thread &worker : workers) worker.join();
     if (parser.isSet(stats) && paths.size() > 1)
         err << QStringLiteral("total: %1 MB, %2 MB/s")
                    .arg(totalBytes / 1e6, 0, 'f', 2)

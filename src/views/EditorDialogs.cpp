@@ -3,6 +3,7 @@
 #include "platform/Metrics.h"
 #include "views/DialogParts.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QScroller>
 #include <QVBoxLayout>
@@ -39,8 +40,11 @@ EditorDialogs::EditorDialogs(QObject *owner, QWidget *host, const EditorStrings 
     PopUp *box = dialog("alertRech");
     alertRechText = dialogText(strings.langNoResult, box);
     alertRechButton = dialogButton(strings.langOk, box);
+    alertRechWindows1252 = dialogButton(QCoreApplication::translate("Encodings", "Open as Windows-1252"), box);
+    alertRechWindows1252->setObjectName("alertRechWindows1252");
+    alertRechWindows1252->hide();
     box->contentLayout()->addWidget(alertRechText);
-    box->contentLayout()->addLayout(buttonRow({alertRechButton}));
+    box->contentLayout()->addLayout(buttonRow({alertRechWindows1252, alertRechButton}));
     connect(alertRechButton, &QPushButton::clicked, box, &PopUp::close);
 
     PopUp *ferm = dialog("myAlertFerm");

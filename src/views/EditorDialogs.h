@@ -49,6 +49,7 @@ public:
     // The message box: its text is the view's langNoResult.
     QLabel *alertRechText;
     QPushButton *alertRechButton;
+    QPushButton *alertRechWindows1252; // shown for a document refused as not UTF-8
     // The close prompt and the reopen prompt.
     QLabel *fermText;
     QPushButton *fermYes, *fermNo, *fermCancel;

@@ -43,6 +43,11 @@ Main_mobile::Main_mobile(EditorHost &host)
     connect(this, &View::deactivated, this, &Main_mobile::deactiv);
     connect(this, &View::resized, this, &Main_mobile::resizeHandler);
     connect(this, &View::layoutPassComplete, this, &Main_mobile::ucAc);
+    connect(dialogs->alertRechWindows1252, &QPushButton::clicked, this, [this] {
+        const auto open = std::move(m_openAsWindows1252);
+        dialogs->dialog("alertRech")->close();
+        if (open) open();
+    });
 }
 
 MyViewNavigator *Main_mobile::record() const { return qobject_cast<MyViewNavigator *>(navigator()); }
@@ -224,11 +229,13 @@ void Main_mobile::resPop()
     for (PopUp *popUp : dialogs->openRecentred()) centerPopUp(popUp);
 }
 
-void Main_mobile::showMessage(const QString &text)
+void Main_mobile::showMessage(const QString &text, std::function<void()> openAsWindows1252)
 {
     langNoResult = text;
     dialogs->alertRechText->setText(text);
     dialogs->setAccessibleName("alertRech", text);
+    dialogs->alertRechWindows1252->setVisible(bool(openAsWindows1252));
+    m_openAsWindows1252 = std::move(openAsWindows1252);
     openCentred("alertRech");
 }
 
@@ -490,7 +497,7 @@ QVariant Main_mobile::liveData() const
 QVariantMap Main_mobile::recordData(const MyViewNavigator &record)
 {
     QVariantMap data{{"fileEnr", record.fileEnr}, {"save", record.save}, {"uri", record.uri},
-                     {"lineBreak", record.lineBreak}};
+                     {"lineBreak", record.lineBreak}, {"encoding", TextEncoding::name(record.encoding)}};
     if (record.pos) data["pos"] = *record.pos;
     if (record.dir) data["dir"] = QUrl::fromLocalFile(record.dir->path()).toString();
     return data;

@@ -19,6 +19,7 @@
 
 #include <QKeyEvent>
 #include <QVariantMap>
+#include <functional>
 #include <memory>
 
 class AutoCompletion;
@@ -103,8 +104,9 @@ public:
     bool downHandler(QKeyEvent *event);
     // Closes a dialog for the Back or Menu key.
     void closeDialogByKey(const QString &name);
-    // Shows the message box with a text.
-    void showMessage(const QString &text);
+    // Shows the message box with a text; with openAsWindows1252, it also offers to open the
+    // document it refused as Windows-1252, which that does.
+    void showMessage(const QString &text, std::function<void()> openAsWindows1252 = {});
     void openMenu();
     // Opens the close prompt, modal and centred (close-all asks it of each unsaved tab).
     void popupFerm();
@@ -154,6 +156,7 @@ private:
     void applySettingsChangedElsewhere();
 
     EditorHost &m_host;
+    std::function<void()> m_openAsWindows1252; // the offer of the message box shown last
     QString m_state = QStringLiteral("initialState");
     quint32 m_num = 0;
 };

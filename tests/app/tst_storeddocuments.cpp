@@ -55,7 +55,9 @@ class TestStoredDocuments : public QObject
         const QStringList lines = text.split('\n');
         for (qsizetype i = 0; i < lines.size(); ++i) {
             if (i > 0) QTest::keyClick(editor()->are, Qt::Key_Return);
-            QTest::keyClicks(editor()->are, lines[i]);
+            for (const QChar c : lines[i]) // keyClicks knows only ASCII letters
+                QTest::sendKeyEvent(QTest::Click, editor()->are, c.unicode() < 128 ? Qt::Key(c.toUpper().unicode()) : Qt::Key_unknown,
+                                    QString(c), Qt::NoModifier);
         }
         settle();
     }
@@ -94,6 +96,12 @@ private slots:
         QTest::newRow("mixed: the first break decides") << QByteArray("a\r\nb\nc") << "\nd"
                                                         << QByteArray("a\r\nb\r\nc\r\nd");
         QTest::newRow("accents") << QByteArray("\xc3\xa9\r\n") << "x" << QByteArray("\xc3\xa9\r\nx");
+        // The encoding too, byte-order mark included.
+        QTest::newRow("UTF-8 with its mark") << QByteArray("\xEF\xBB\xBF\xc3\xa9\r\n") << "x"
+                                             << QByteArray("\xEF\xBB\xBF\xc3\xa9\r\nx");
+        QTest::newRow("UTF-16LE") << QByteArray("\xFF\xFE" "a\0\r\0\n\0", 8) << "x"
+                                  << QByteArray("\xFF\xFE" "a\0\r\0\n\0x\0", 10);
+        QTest::newRow("UTF-16BE") << QByteArray("\xFE\xFF\0a\0\n", 6) << "\nx" << QByteArray("\xFE\xFF\0a\0\n\0\n\0x", 10);
     }
     void savesKeepTheLineBreaksOfTheFile()
     {
@@ -125,7 +133,7 @@ private slots:
         QCOMPARE(bytesOf(copy), saved);
         QCOMPARE(tab(0)->uri, DocumentFiles::addressOf(copy));
 
-        // The style is kept with the saved tabs.
+        // The style and the encoding are kept with the saved tabs.
         main->lifecycle().setActive(false);
         main.reset();
         writeFile("copy.js", "changed elsewhere");
@@ -134,6 +142,51 @@ private slots:
         editor()->listChange(MenuRows::Save);
         settle();
         QCOMPARE(bytesOf(copy), saved);
+    }
+
+    // A document that is not UTF-8 is refused with a message that offers Windows-1252; taken so,
+    // it saves back in it, a euro sign included, and a letter it cannot hold refuses the save.
+    void aDocumentOpenedAsWindows1252()
+    {
+        const QString path = writeFile("latin.js", "caf\xe9\n");
+        open(path);
+        PopUp *message = editor()->dialogs->dialog("alertRech");
+        QPushButton *offer = editor()->dialogs->alertRechWindows1252;
+        QVERIFY(message->isOpen());
+        QVERIFY(editor()->dialogs->alertRechText->text().contains("is not a UTF-8 text document"));
+        QVERIFY(offer->isVisible());
+        QCOMPARE(offer->accessibleName(), QString("Open as Windows-1252"));
+        QVERIFY(tab(0)->uri.isEmpty());
+
+        offer->click();
+        settle();
+        QVERIFY(!message->isOpen());
+        QCOMPARE(tab(0)->uri, DocumentFiles::addressOf(path));
+        QCOMPARE(tab(0)->encoding, TextEncoding::Encoding::Windows1252);
+        QCOMPARE(editor()->are->text(), u"caf\u00e9\r"_qs);
+
+        typeAtEnd(u"\u20ac"_qs);
+        editor()->listChange(MenuRows::Save);
+        settle();
+        QVERIFY(tab(0)->save);
+        QCOMPARE(bytesOf(path), QByteArray("caf\xe9\n\x80"));
+
+        typeAtEnd(u"\u0151"_qs);
+        editor()->listChange(MenuRows::Save);
+        settle();
+        QVERIFY(!tab(0)->save);
+        QCOMPARE(bytesOf(path), QByteArray("caf\xe9\n\x80"));
+        QTRY_VERIFY(message->isOpen());
+        QCOMPARE(editor()->dialogs->alertRechText->text(),
+                 u"\u201clatin.js\u201d was not saved: \u201c\u0151\u201d cannot be written in windows-1252. Nothing was "
+                 "written."_qs);
+        QVERIFY(!offer->isVisible());
+
+        // Kept with the saved tabs.
+        main->lifecycle().setActive(false);
+        main.reset();
+        startMain();
+        QCOMPARE(tab(0)->encoding, TextEncoding::Encoding::Windows1252);
     }
 
     void aNewDocumentIsSavedWithNewlines()

@@ -21,6 +21,7 @@ struct DocumentEvent
     bool isImport = false;           // a local-file import, or a cancelled one
     int index = 0;                   // position of this document in a multiple answer
     int length = 1;                  // number of documents in a multiple answer
+    QString encoding;                // for READ, the name of the text's encoding on disk
 
     bool operator==(const DocumentEvent &) const = default;
 };

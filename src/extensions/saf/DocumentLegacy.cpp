@@ -2,6 +2,7 @@
 
 #include "platform/Device.h"
 #include "platform/ExtensionContext.h"
+#include "platform/TextEncoding.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -27,6 +28,14 @@ BridgeState &state()
 }
 
 constexpr bool displayGallery = false; // the program never offers the gallery in its picker
+const QString utf8 = QStringLiteral("UTF-8");
+
+// The arguments of a write, with the encoding last when it is not UTF-8 (the extension's default).
+QVariantList withEncoding(QVariantList args, const QString &encoding)
+{
+    if (!encoding.isEmpty() && encoding != utf8) args.append(encoding);
+    return args;
+}
 
 std::optional<QJsonObject> jsonObject(const QString &text)
 {
@@ -73,6 +82,7 @@ std::optional<DocumentEvent> readAnswer(const QString &text)
         if (!content) return std::nullopt;
         event.type = DocumentEvent::READ;
         event.content = *content;
+        event.encoding = stringMember(*object, "encoding").value_or(QString());
         return event;
     }
     // The bytes travel apart from the message: the extension hands them over on request.
@@ -117,12 +127,6 @@ std::optional<DocumentEvent> eventFor(const QString &code, const QString &text)
     return std::nullopt;
 }
 
-std::optional<QString> errorMessage(const QString &text)
-{
-    const auto object = jsonObject(text);
-    return object ? stringMember(*object, "message") : std::nullopt;
-}
-
 // A message that cannot be understood, or a listener that fails on it, costs that message
 // only: the bridge goes on serving the next one.
 void handleStatus(const QString &code, const QString &text)
@@ -131,7 +135,11 @@ void handleStatus(const QString &code, const QString &text)
         if (code == QLatin1String("info") || code == QLatin1String("LOG")) {
             qCDebug(lcExtensions).noquote() << text;
         } else if (code == QLatin1String("ERROR")) {
-            if (const auto message = errorMessage(text)) emit DocumentLegacy::extension()->ioError(*message);
+            const auto object = jsonObject(text);
+            const auto message = object ? stringMember(*object, "message") : std::nullopt;
+            const auto windows1252 = object ? stringMember(*object, "windows1252Uri") : std::nullopt;
+            if (message && windows1252) emit DocumentLegacy::extension()->windows1252Offered(*message, *windows1252);
+            else if (message) emit DocumentLegacy::extension()->ioError(*message);
         } else if (const auto event = eventFor(code, text)) {
             emit DocumentLegacy::extension()->documentEvent(*event);
         }
@@ -214,28 +222,38 @@ DocumentResult<> DocumentLegacy::read(const QString &mimeType, bool persist, con
                                     /*multiple*/ false});
 }
 
-DocumentResult<QString> DocumentLegacy::readFromUri(const QString &uri)
+DocumentResult<QString> DocumentLegacy::readFromUri(const QString &uri, QString *encoding, bool asWindows1252)
 {
-    return requiredText("readDocumentFromUri", {uri, /*bytes*/ false, /*asynchronous*/ false},
-                        QStringLiteral("The document could not be read."));
+    QVariantList args{uri, /*bytes*/ false, /*asynchronous*/ false};
+    if (asWindows1252) args.append(TextEncoding::name(TextEncoding::Encoding::Windows1252));
+    auto read = requiredText("readDocumentFromUri", args, QStringLiteral("The document could not be read."));
+    if (encoding && !read.failed()) {
+        // Asked apart, as the bytes of a read are: the text's answer stays a text.
+        const QVariant name = state().context->call(QStringLiteral("documentEncoding"));
+        *encoding = name.typeId() == QMetaType::QString && !name.toString().isEmpty() ? name.toString() : utf8;
+    }
+    return read;
 }
 
 DocumentResult<> DocumentLegacy::create(const QString &title, const QString &content, const QString &mimeType,
-                                        bool persist, const QString &uri)
+                                        bool persist, const QString &uri, const QString &encoding)
 {
-    return request("createDocument", {title, content, /*bytes*/ false, mimeType, /*directory*/ false, persist, uri,
-                                      /*asynchronous*/ false});
+    return request("createDocument", withEncoding({title, content, /*bytes*/ false, mimeType, /*directory*/ false,
+                                                   persist, uri, /*asynchronous*/ false},
+                                                  encoding));
 }
 
 DocumentResult<> DocumentLegacy::edit(const QString &content, const QString &mimeType, bool persist,
-                                      const QString &uri)
+                                      const QString &uri, const QString &encoding)
 {
-    return request("editDocument", {content, /*bytes*/ false, mimeType, persist, uri, /*asynchronous*/ false});
+    return request("editDocument",
+                   withEncoding({content, /*bytes*/ false, mimeType, persist, uri, /*asynchronous*/ false}, encoding));
 }
 
-DocumentResult<QString> DocumentLegacy::editFromUri(const QString &uri, const QString &content)
+DocumentResult<QString> DocumentLegacy::editFromUri(const QString &uri, const QString &content, const QString &encoding)
 {
-    return requiredText("editDocumentFromUri", {uri, content, /*bytes*/ false, /*asynchronous*/ false},
+    return requiredText("editDocumentFromUri",
+                        withEncoding({uri, content, /*bytes*/ false, /*asynchronous*/ false}, encoding),
                         QStringLiteral("The document could not be written."));
 }
 

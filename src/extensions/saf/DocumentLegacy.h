@@ -12,6 +12,9 @@ class DocumentEventSource : public QObject
 signals:
     void documentEvent(const DocumentEvent &event);
     void ioError(const QString &message);
+    // A document refused as not UTF-8 text that would open as Windows-1252: an I/O error whose
+    // message may offer that; the document is read so by readFromUri(uri, …, true).
+    void windows1252Offered(const QString &message, const QString &uri);
 };
 
 // The program's door to the document storage extension: one static operation per extension
@@ -34,17 +37,21 @@ public:
     // Lets the user choose a document; answers later with a READ event, or CANCEL.
     static DocumentResult<> read(const QString &mimeType = QStringLiteral("text/*"), bool persist = false,
                                  const QString &uri = {});
-    // The whole text of the document at uri; failed when the extension gave no text.
-    static DocumentResult<QString> readFromUri(const QString &uri);
+    // The whole text of the document at uri; failed when the extension gave no text. The name
+    // of its encoding goes to encoding ("UTF-8" when the extension tells none).
+    static DocumentResult<QString> readFromUri(const QString &uri, QString *encoding = nullptr,
+                                               bool asWindows1252 = false);
     // Lets the user create a document named after title; answers later with an EDIT event.
+    // The writes take the name of the encoding to write in; UTF-8 without one.
     static DocumentResult<> create(const QString &title = QStringLiteral("file.txt"), const QString &content = {},
                                    const QString &mimeType = QStringLiteral("text/plain"), bool persist = false,
-                                   const QString &uri = {});
+                                   const QString &uri = {}, const QString &encoding = {});
     // Writes content to the document at uri (or one the user chooses); answers later with EDIT.
     static DocumentResult<> edit(const QString &content = {}, const QString &mimeType = QStringLiteral("text/plain"),
-                                 bool persist = false, const QString &uri = {});
+                                 bool persist = false, const QString &uri = {}, const QString &encoding = {});
     // Writes content at uri before returning; failed when nothing was written.
-    static DocumentResult<QString> editFromUri(const QString &uri, const QString &content = {});
+    static DocumentResult<QString> editFromUri(const QString &uri, const QString &content = {},
+                                               const QString &encoding = {});
     static DocumentResult<bool> exists(const QString &uri);
     static DocumentResult<bool> isPersistableUri(const QString &uri);
     static DocumentResult<QString> getMimeTypeFromUri(const QString &uri);

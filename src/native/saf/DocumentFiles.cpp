@@ -1,6 +1,7 @@
 #include "native/saf/DocumentFiles.h"
 
 #include "platform/Device.h"
+#include "platform/TextFile.h"
 #include "platform/WholeFile.h"
 
 #include <QFileInfo>
@@ -104,15 +105,18 @@ QString mimeTypeOf(const QString &path)
     return QMimeDatabase().mimeTypeForFile(path).name();
 }
 
-std::optional<QString> writeText(const QString &path, const QString &text)
+std::optional<QString> writeText(const QString &path, const QString &text, TextEncoding::Encoding encoding)
 {
+    QString unencodable;
+    const std::optional<QByteArray> bytes = TextEncoding::encode(text, encoding, &unencodable);
+    if (!bytes) return TextFile::unencodableMessage(path, unencodable, encoding);
     const QFileInfo folder = folderOf(path);
     if (!folder.isDir()) return folderGoneMessage(path);
     if (!grantsWriting(folder)) return folderReadOnlyMessage(path);
     // What is there and is no regular file (a FIFO, a device) is refused by the write itself.
     if (QFileInfo(path).isFile() && !isWritableDocument(path)) return readOnlyMessage(path);
 
-    if (const auto failure = writeWholeFile(path, text.toUtf8())) return unwrittenMessage(path, *failure);
+    if (const auto failure = writeWholeFile(path, *bytes)) return unwrittenMessage(path, *failure);
     return std::nullopt;
 }
 

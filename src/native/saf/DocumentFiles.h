@@ -1,9 +1,12 @@
 #pragma once
+#include "platform/TextEncoding.h"
+
 #include <QString>
 #include <optional>
 
-// Documents on the local disk, designated by file:// addresses. Text is UTF-8 both ways and
-// travels unchanged (no line-break conversion); every write replaces the file atomically.
+// Documents on the local disk, designated by file:// addresses. Text travels unchanged (no
+// line-break conversion), written in the document's encoding; every write replaces the file
+// atomically.
 // Failures come back as messages a person can act on, in the device's language.
 namespace DocumentFiles {
 
@@ -22,8 +25,9 @@ bool isWritableDocument(const QString &path);
 // The file's MIME type, or "" when there is no such file.
 QString mimeTypeOf(const QString &path);
 
-// Writes text as the file's whole content; the message when it failed, and then the file on
-// disk is as it was.
-std::optional<QString> writeText(const QString &path, const QString &text);
+// Writes text as the file's whole content, in encoding; the message when it failed (also when
+// the encoding cannot hold one of the characters), and then the file on disk is as it was.
+std::optional<QString> writeText(const QString &path, const QString &text,
+                                 TextEncoding::Encoding encoding = TextEncoding::Encoding::Utf8);
 
 } // namespace DocumentFiles

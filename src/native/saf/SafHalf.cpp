@@ -35,24 +35,29 @@ QVariant SafHalf::call(const QString &function, const QVariantList &args)
         callLater(this, [this, mimeType = text(0), uri = text(4)] { pickAndRead(mimeType, uri); });
         return {};
     }
-    // title, content, bytes, mimeType, directory, persist, uri, asynchronous
+    // The writes take the document's encoding as a last argument; without it, UTF-8.
+    const auto encoding = [&args](int i) { return TextEncoding::fromName(args.value(i).toString()); };
+    // title, content, bytes, mimeType, directory, persist, uri, asynchronous, encoding
     if (function == QLatin1String("createDocument")) {
-        callLater(this, [this, title = text(0), content = text(1), mimeType = text(3), uri = text(6)] {
-            createDocument(title, content, mimeType, uri);
+        callLater(this, [this, title = text(0), content = text(1), mimeType = text(3), uri = text(6), e = encoding(8)] {
+            createDocument(title, content, mimeType, uri, e);
         });
         return {};
     }
-    // content, bytes, mimeType, persist, uri, asynchronous
+    // content, bytes, mimeType, persist, uri, asynchronous, encoding
     if (function == QLatin1String("editDocument")) {
-        callLater(this, [this, content = text(0), mimeType = text(2), uri = text(4)] {
-            editDocument(content, mimeType, uri);
+        callLater(this, [this, content = text(0), mimeType = text(2), uri = text(4), e = encoding(6)] {
+            editDocument(content, mimeType, uri, e);
         });
         return {};
     }
-    // uri, bytes, asynchronous
-    if (function == QLatin1String("readDocumentFromUri")) return readNow(text(0));
-    // uri, content, bytes, asynchronous
-    if (function == QLatin1String("editDocumentFromUri")) return writeNow(text(0), text(1));
+    // uri, bytes, asynchronous, and "windows-1252" to read the document in that encoding
+    if (function == QLatin1String("readDocumentFromUri"))
+        return readNow(text(0), encoding(3) == TextEncoding::Encoding::Windows1252);
+    // the encoding of the text the last readDocumentFromUri gave
+    if (function == QLatin1String("documentEncoding")) return TextEncoding::name(m_lastEncoding);
+    // uri, content, bytes, asynchronous, encoding
+    if (function == QLatin1String("editDocumentFromUri")) return writeNow(text(0), text(1), encoding(4));
 
     const auto path = DocumentFiles::pathOf(text(0));
     if (function == QLatin1String("documentExist")) return path && DocumentFiles::isDocument(*path);
@@ -71,67 +76,73 @@ void SafHalf::pickAndRead(const QString &mimeType, const QString &nearAddress)
     remember(*path);
     // The file may have gone between the pick and the read: readText says so.
     const auto read = TextFile::read(*path);
-    if (!read.error.isEmpty()) return answerError(read.error);
-    answerLater(QStringLiteral("readDocument"), json({{"uri", DocumentFiles::addressOf(*path)},
-                                                     {"content", read.text},
-                                                     {"isBase64", false},
-                                                     {"index", 0},
-                                                     {"length", 1}}));
+    if (!read.error.isEmpty()) return answerError(read.error, read.windows1252Possible ? *path : QString());
+    QJsonObject answer{{"uri", DocumentFiles::addressOf(*path)},
+                       {"content", read.text},
+                       {"isBase64", false},
+                       {"index", 0},
+                       {"length", 1}};
+    if (read.encoding != TextEncoding::Encoding::Utf8) answer["encoding"] = TextEncoding::name(read.encoding);
+    answerLater(QStringLiteral("readDocument"), json(answer));
 }
 
 void SafHalf::createDocument(const QString &title, const QString &content, const QString &mimeType,
-                             const QString &nearAddress)
+                             const QString &nearAddress, TextEncoding::Encoding encoding)
 {
     // Only a name is proposed; where it goes is the person's choice.
     const QString name = QFileInfo(title).fileName();
-    saveThroughPicker(name.isEmpty() ? QStringLiteral("file.txt") : name, content, mimeType, nearAddress);
+    saveThroughPicker(name.isEmpty() ? QStringLiteral("file.txt") : name, content, mimeType, nearAddress, encoding);
 }
 
-void SafHalf::editDocument(const QString &content, const QString &mimeType, const QString &address)
+void SafHalf::editDocument(const QString &content, const QString &mimeType, const QString &address,
+                           TextEncoding::Encoding encoding)
 {
     const auto path = DocumentFiles::pathOf(address);
     if (!path || !DocumentFiles::isWritableDocument(*path)) {
         // Read-only, gone, or not a local file: ask where to put the text instead.
         const QString name = path ? QFileInfo(*path).fileName() : QUrl(address).fileName();
-        return saveThroughPicker(name.isEmpty() ? QStringLiteral("file.txt") : name, content, mimeType, address);
+        return saveThroughPicker(name.isEmpty() ? QStringLiteral("file.txt") : name, content, mimeType, address,
+                                 encoding);
     }
-    if (const auto failure = DocumentFiles::writeText(*path, content)) return answerError(*failure);
+    if (const auto failure = DocumentFiles::writeText(*path, content, encoding)) return answerError(*failure);
     answerLater(QStringLiteral("editDocument"), DocumentFiles::addressOf(*path));
 }
 
 void SafHalf::saveThroughPicker(const QString &proposedName, const QString &content, const QString &mimeType,
-                                const QString &nearAddress)
+                                const QString &nearAddress, TextEncoding::Encoding encoding)
 {
     const auto path = m_picker->saveFile(QDir(folderNear(nearAddress)).filePath(proposedName), mimeType);
     if (!path) return answerLater(QStringLiteral("CANCEL"), cancelled);
     remember(*path);
-    if (const auto failure = DocumentFiles::writeText(*path, content)) return answerError(*failure);
+    if (const auto failure = DocumentFiles::writeText(*path, content, encoding)) return answerError(*failure);
     answerLater(QStringLiteral("editDocument"), DocumentFiles::addressOf(*path));
 }
 
-QVariant SafHalf::readNow(const QString &address)
+QVariant SafHalf::readNow(const QString &address, bool asWindows1252)
 {
+    m_lastEncoding = TextEncoding::Encoding::Utf8;
     const auto path = DocumentFiles::pathOf(address);
     if (!path) {
         answerError(DocumentFiles::foreignAddressMessage(address));
         return {};
     }
-    const auto read = TextFile::read(*path);
+    const auto read = TextFile::read(*path, asWindows1252);
     if (!read.error.isEmpty()) {
-        answerError(read.error);
+        answerError(read.error, read.windows1252Possible ? *path : QString());
         return {};
     }
+    m_lastEncoding = read.encoding;
     return read.text;
 }
 
-QVariant SafHalf::writeNow(const QString &address, const QString &content)
+QVariant SafHalf::writeNow(const QString &address, const QString &content, TextEncoding::Encoding encoding)
 {
     const auto path = DocumentFiles::pathOf(address);
     if (!path) {
         answerError(DocumentFiles::foreignAddressMessage(address));
         return {};
     }
-    if (const auto failure = DocumentFiles::writeText(*path, content)) {
+    if (const auto failure = DocumentFiles::writeText(*path, content, encoding)) {
         answerError(*failure);
         return {};
     }
@@ -159,9 +170,12 @@ void SafHalf::answerLater(const QString &code, const QString &text)
     callLater(this, [this, code, text] { emit status(code, text); });
 }
 
-void SafHalf::answerError(const QString &message)
+void SafHalf::answerError(const QString &message, const QString &windows1252Path)
 {
-    answerLater(QStringLiteral("ERROR"), json({{"message", message}}));
+    QJsonObject error{{"message", message}};
+    // A document refused as not UTF-8 may be read again as Windows-1252, at this address.
+    if (!windows1252Path.isEmpty()) error["windows1252Uri"] = DocumentFiles::addressOf(windows1252Path);
+    answerLater(QStringLiteral("ERROR"), json(error));
 }
 
 void registerSafHalf()

@@ -1,6 +1,7 @@
 #pragma once
 #include "native/saf/DocumentPicker.h"
 #include "platform/ExtensionContext.h"
+#include "platform/TextEncoding.h"
 
 #include <memory>
 
@@ -18,20 +19,22 @@ public:
 private:
     void pickAndRead(const QString &mimeType, const QString &nearAddress);
     void createDocument(const QString &title, const QString &content, const QString &mimeType,
-                        const QString &nearAddress);
-    void editDocument(const QString &content, const QString &mimeType, const QString &address);
+                        const QString &nearAddress, TextEncoding::Encoding encoding);
+    void editDocument(const QString &content, const QString &mimeType, const QString &address,
+                      TextEncoding::Encoding encoding);
     void saveThroughPicker(const QString &proposedName, const QString &content, const QString &mimeType,
-                           const QString &nearAddress);
-    QVariant readNow(const QString &address);
-    QVariant writeNow(const QString &address, const QString &content);
+                           const QString &nearAddress, TextEncoding::Encoding encoding);
+    QVariant readNow(const QString &address, bool asWindows1252);
+    QVariant writeNow(const QString &address, const QString &content, TextEncoding::Encoding encoding);
 
     QString folderNear(const QString &address) const;
     void remember(const QString &chosenPath);
     void answerLater(const QString &code, const QString &text);
-    void answerError(const QString &message);
+    void answerError(const QString &message, const QString &windows1252Path = {});
 
     std::shared_ptr<DocumentPicker> m_picker;
     QString m_lastFolder; // where the last chosen document lives, offered next time
+    TextEncoding::Encoding m_lastEncoding = TextEncoding::Encoding::Utf8; // of the last read by address
 };
 
 // Registers the desktop half, with file dialogs, as "com.nativeExtensions.saf".

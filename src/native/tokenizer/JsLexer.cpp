@@ -15,6 +15,15 @@
 // A name after '.' or '?.' is a property even when it spells a keyword: `a.return / 2`.
 // A would-be regex that finds no closing '/' on its line is taken back as a division, and no
 // other regex is tried before that line ends, which keeps every input linear.
+//
+// yield and await are keywords only inside generator and async bodies (await also anywhere in
+// a module); elsewhere they are names, and a '/' after them divides. The heads that make such a
+// body (function*, async function, async and * methods, async arrows) are noted as they pass,
+// and the body's '{' is pushed with its kind. A '++' or '--' after a line break is a prefix:
+// an expression follows it. Whether the text is a module is known only once a top-level import
+// or export is met: from there on the text is read as a module, and only when something before
+// it was read as a script only would (<!-- and --> comments, await as a name) does a second pass
+// read it all as a module: at most two passes, still linear.
 
 #include "native/tokenizer/JsLexer.h"
 
@@ -189,12 +198,19 @@ bool JsLexer::tokenize(const QString &text, TokenRanges &out, const std::atomic<
 {
     // utf16() guarantees the terminating 0 that the scanning loops use as a sentinel.
     const auto *begin = reinterpret_cast<const char16_t *>(text.utf16());
-    return JsLexer(begin, begin + text.size(), out, cancel).run();
+    std::array<std::size_t, tokenCategoryCount> sizes;
+    for (std::size_t i = 0; i < tokenCategoryCount; ++i) sizes[i] = out.byCategory[i].size();
+    JsLexer script(begin, begin + text.size(), out, cancel, false);
+    if (!script.run()) return false;
+    if (!script.m_moduleStatement || script.m_module) return true;
+    for (std::size_t i = 0; i < tokenCategoryCount; ++i) out.byCategory[i].resize(sizes[i]);
+    return JsLexer(begin, begin + text.size(), out, cancel, true).run();
 }
 
-JsLexer::JsLexer(const char16_t *begin, const char16_t *end, TokenRanges &out, const std::atomic<bool> *cancel)
+JsLexer::JsLexer(const char16_t *begin, const char16_t *end, TokenRanges &out, const std::atomic<bool> *cancel,
+                 bool module)
     : m_begin(begin), m_end(end), m_p(begin), m_lastTokenEnd(begin), m_regexFailEnd(begin), m_out(out),
-      m_cancel(cancel)
+      m_cancel(cancel), m_module(module)
 {
 }
 
@@ -288,6 +304,7 @@ bool JsLexer::run()
         case ';':
             ++m_p;
             m_prev = Prev::Semicolon;
+            if (m_pending && m_stack.size() <= m_pendingDepth) m_pending = Plain;
             break;
         case ':':
             ++m_p;
@@ -306,23 +323,27 @@ bool JsLexer::run()
             if (m_p[1] != c) {
                 ++m_p;
                 m_prev = Prev::Operator;
-            } else if (c == '-' && m_p[2] == '>' && atLineStart()) {
+            } else if (c == '-' && m_p[2] == '>' && !m_module && atLineStart()) {
+                m_scriptRuleUsed = true;
                 lineComment(m_p + 3); // --> at the start of a line, as browsers read scripts
                 continue;
             } else {
-                m_p += 2;
-                m_prev = Prev::Value;
+                incrementOrDecrement();
             }
             break;
         case '<':
-            if (m_p[1] == '!' && m_p[2] == '-' && m_p[3] == '-') {
+            if (m_p[1] == '!' && m_p[2] == '-' && m_p[3] == '-' && !m_module) {
+                m_scriptRuleUsed = true;
                 lineComment(m_p + 4); // <!-- as browsers read scripts
                 continue;
             }
             ++m_p;
             m_prev = Prev::Operator;
             break;
-        case '>': case '!': case '&': case '|': case '^': case '%': case '*': case '~': case '@': case ',':
+        case '*':
+            star();
+            break;
+        case '>': case '!': case '&': case '|': case '^': case '%': case '~': case '@': case ',':
             ++m_p;
             m_prev = Prev::Operator;
             break;
@@ -495,11 +516,39 @@ void JsLexer::wordInContext(const JsWords::Word &word, const char16_t *start)
                                  || m_prev == Prev::BlockWord
                                  || ((m_prev == Prev::OpenBrace || m_prev == Prev::Colon) && inBlock());
         if (!declaration) m_expressionBodyDepth = m_stack.size() + 1; // its body will end a value
+        const bool async = (m_pending & Async) && m_asyncEnd == m_lastTokenEnd && !lineBreakBetween(m_asyncEnd, start);
+        startFunctionHead(async ? Async : Plain);
         m_prev = Prev::Operator;
     } else if (word.text == u"of") {
         m_prev = exprAllowed() ? Prev::Value : Prev::Operator; // a keyword after a binding, else a name
     } else if (word.text == u"await") {
-        if (m_prev != Prev::ControlWord) m_prev = Prev::Operator; // for await (…)
+        if (m_prev == Prev::ControlWord) return; // for await (…)
+        const bool keyword = m_module || (functionKind() & Async);
+        if (!keyword) m_scriptRuleUsed = true;
+        m_prev = keyword ? Prev::Operator : Prev::Value;
+    } else if (word.text == u"yield") {
+        m_prev = (functionKind() & Generator) ? Prev::Operator : Prev::Value;
+        if (m_prev == Prev::Operator) m_yieldEnd = m_p;
+    } else if (word.text == u"async") {
+        // async x =>, async (…) =>, async function, async m() {}, async *m() {}
+        const char16_t *q = m_p;
+        while (isBlank(*q)) ++q;
+        if (*q == '(' || *q == '*' || *q == '[' || *q == '#' || *q == '\\' || *q >= 128 || has(*q, IdStart)) {
+            startFunctionHead(Async);
+            m_asyncEnd = m_p;
+        }
+        m_prev = Prev::Value;
+    } else if (word.text == u"import" || word.text == u"export") {
+        if (m_stack.empty()) {
+            const char16_t *q = m_p;
+            while (isBlank(*q) || isLineTerminator(*q)) ++q;
+            // import(…) and import.meta are expressions, found in scripts too
+            if (word.text == u"export" || (*q != '(' && *q != '.')) {
+                m_moduleStatement = true;
+                if (!m_scriptRuleUsed) m_module = true; // what came before reads the same either way
+            }
+        }
+        m_prev = Prev::Operator;
     } else if (word.flags & JsWords::ControlHead) {
         m_prev = Prev::ControlWord;
     } else {
@@ -671,6 +720,38 @@ void JsLexer::blockComment()
     m_p = q;
 }
 
+void JsLexer::startFunctionHead(quint8 kind)
+{
+    m_pending = Pending | kind;
+    m_pendingDepth = m_stack.size();
+}
+
+void JsLexer::incrementOrDecrement()
+{
+    // After a value on the same line it is a postfix; otherwise it belongs to what follows.
+    const bool postfix = !exprAllowed() && !lineBreakBetween(m_lastTokenEnd, m_p);
+    m_p += 2;
+    m_prev = postfix ? Prev::Value : Prev::Operator;
+}
+
+void JsLexer::star()
+{
+    if (m_p[1] == '*') { // ** and **=
+        m_p += 2;
+        m_prev = Prev::Operator;
+        return;
+    }
+    // Where no value comes before it (function*, *m() in a class or an object), or right after
+    // async, '*' marks a generator's head; yield* delegates and a '*' after a value multiplies.
+    const bool afterAsync = (m_pending & Async) && m_asyncEnd == m_lastTokenEnd;
+    if (afterAsync || (exprAllowed() && m_yieldEnd != m_lastTokenEnd)) {
+        if ((m_pending & Pending) && m_pendingDepth == m_stack.size()) m_pending |= Generator;
+        else startFunctionHead(Generator);
+    }
+    ++m_p;
+    m_prev = Prev::Operator;
+}
+
 Q_ALWAYS_INLINE void JsLexer::push(Open open)
 {
     m_stack.push_back(open);
@@ -706,7 +787,14 @@ void JsLexer::openBrace()
         if (m_prev == Prev::CloseParen) open = Open::ExpressionBody;
         m_expressionBodyDepth = 0;
     }
+    bool body = false;
+    if (m_pending && m_pendingDepth == m_stack.size()) {
+        body = m_prev == Prev::CloseParen || m_prev == Prev::Arrow;
+        if (body && open == Open::Object) open = Open::Block; // an arrow's or a method's body
+    }
     push(open);
+    if (body) m_functions.push_back({m_stack.size(), quint8(m_pending & (Generator | Async))});
+    if (m_pending && m_pendingDepth + 1 == m_stack.size()) m_pending = Plain;
     ++m_p;
     m_prev = Prev::OpenBrace;
 }
@@ -722,6 +810,8 @@ void JsLexer::closeBrace()
         closed = m_stack.back();
         pop();
     }
+    while (!m_functions.empty() && m_functions.back().depth > m_stack.size()) m_functions.pop_back();
+    if (m_pending && m_pendingDepth > m_stack.size()) m_pending = Plain;
     if (closed == Open::Substitution) {
         templateChunk(m_p + 1, m_p + 1);
         return;

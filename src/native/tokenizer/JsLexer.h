@@ -14,6 +14,8 @@ class JsLexer
 public:
     // Colours the whole text into out. Returns false, out left partial, when cancel was raised
     // before the end (it is polled between tokens, about every 64 K code units).
+    // A text with a top-level import or export statement is read as a module: await is
+    // always a keyword there, and <!-- and --> are operators rather than comments.
     static bool tokenize(const QString &text, TokenRanges &out, const std::atomic<bool> *cancel = nullptr);
 
 private:
@@ -45,7 +47,21 @@ private:
         Substitution,   // ${ in a template
     };
 
-    JsLexer(const char16_t *begin, const char16_t *end, TokenRanges &out, const std::atomic<bool> *cancel);
+    // What kind of function body encloses the code: yield and await are keywords only in some.
+    enum FunctionKind : quint8 {
+        Plain = 0,
+        Generator = 1 << 0,
+        Async = 1 << 1,
+        Pending = 1 << 2, // a function head was seen; its body is the next '{' after ')' or '=>'
+    };
+    struct FunctionBody
+    {
+        std::size_t depth; // m_stack's size inside the body
+        quint8 kind;
+    };
+
+    JsLexer(const char16_t *begin, const char16_t *end, TokenRanges &out, const std::atomic<bool> *cancel,
+            bool module);
     bool run();
 
     void word();
@@ -62,6 +78,10 @@ private:
     void closeBracket();
     void push(Open open);
     void pop();
+    void incrementOrDecrement();
+    void star();
+    void startFunctionHead(quint8 kind);
+    quint8 functionKind() const { return m_functions.empty() ? Plain : m_functions.back().kind; }
 
     bool exprAllowed() const;
     bool inBlock() const;
@@ -81,6 +101,15 @@ private:
     std::vector<Open> m_stack;
     std::size_t m_braces = 0; // entries on m_stack opened by '{' or '${'
     std::size_t m_expressionBodyDepth = 0; // where the next function expression's body opens, + 1
+    std::vector<FunctionBody> m_functions; // the generator, async and plain bodies open
+    quint8 m_pending = Plain;          // the head being read, with Pending, or Plain
+    std::size_t m_pendingDepth = 0;    // m_stack's size where that head's body opens
+    const char16_t *m_asyncEnd = nullptr; // end of the last 'async' that starts a head
+    const char16_t *m_yieldEnd = nullptr; // end of the last yield keyword
     TokenRanges &m_out;
     const std::atomic<bool> *m_cancel;
+    bool m_module;                  // read as a module; a script turns into one at its first
+                                    // import or export if nothing before read otherwise
+    bool m_moduleStatement = false; // a top-level import or export was seen
+    bool m_scriptRuleUsed = false;  // a span was read in a way that a module would read otherwise
 };

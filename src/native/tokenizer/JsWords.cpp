@@ -37,10 +37,10 @@ extern constexpr Word words[] = {
     {u"switch", C::FlowControl, kw}, {u"while", C::FlowControl, kw | ControlHead},
     {u"in", C::FlowControl, kw},
 
-    {u"catch", C::ErrorHandling, kw}, {u"finally", C::ErrorHandling, kw | BeforeBlock},
+    {u"catch", C::ErrorHandling, kw | BeforeBlock}, {u"finally", C::ErrorHandling, kw | BeforeBlock},
     {u"throw", C::ErrorHandling, kw}, {u"try", C::ErrorHandling, kw | BeforeBlock},
 
-    {u"import", C::PackageControl, kw}, {u"package", C::PackageControl, name},
+    {u"import", C::PackageControl, kw | Contextual}, {u"package", C::PackageControl, name},
 
     {u"super", C::VariableKeyword, name}, {u"this", C::VariableKeyword, name},
     {u"var", C::VariableKeyword, kw},
@@ -82,10 +82,10 @@ extern constexpr Word words[] = {
 #undef B
 
     {u"delete", C::BuiltIn, StartsExpression}, {u"instanceof", C::BuiltIn, StartsExpression},
-    {u"yield", C::BuiltIn, StartsExpression}, {u"await", C::BuiltIn, StartsExpression | Contextual},
-    {u"with", C::BuiltIn, StartsExpression | ControlHead}, {u"export", C::BuiltIn, StartsExpression},
+    {u"yield", C::BuiltIn, StartsExpression | Contextual}, {u"await", C::BuiltIn, StartsExpression | Contextual},
+    {u"with", C::BuiltIn, StartsExpression | ControlHead}, {u"export", C::BuiltIn, StartsExpression | Contextual},
     {u"debugger", C::BuiltIn, StartsExpression}, {u"of", C::BuiltIn, Contextual},
-    {u"use", C::BuiltIn, PhraseHead},
+    {u"use", C::BuiltIn, PhraseHead}, {u"async", C::BuiltIn, Contextual},
 };
 
 namespace {

@@ -19,7 +19,7 @@ enum Flag : quint8 {
     BeforeBlock = 1 << 2,
     // return: a '{' after it is an object, unless a line break comes first.
     ReturnLike = 1 << 3,
-    // of, await: what they mean depends on the token before them.
+    // of, await, yield, async, import, export: what they mean depends on what surrounds them.
     Contextual = 1 << 4,
     // default, use, for: may start a multi-word entry ("default xml namespace", "for each").
     PhraseHead = 1 << 5,

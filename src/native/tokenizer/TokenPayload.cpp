@@ -21,28 +21,30 @@ constexpr char digitPairs[] = "0001020304050607080910111213141516171819202122232
                               "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
                               "8081828384858687888990919293949596979899";
 
-char16_t *writeNumber(char16_t *out, quint32 value)
+template <typename Char>
+Char *writeNumber(Char *out, quint32 value)
 {
-    char16_t *const end = out + decimalDigits(value);
-    char16_t *p = end;
+    Char *const end = out + decimalDigits(value);
+    Char *p = end;
     while (value >= 100) {
         const unsigned pair = (value % 100) * 2;
         value /= 100;
-        *--p = char16_t(digitPairs[pair + 1]);
-        *--p = char16_t(digitPairs[pair]);
+        *--p = Char(digitPairs[pair + 1]);
+        *--p = Char(digitPairs[pair]);
     }
     if (value >= 10) {
-        *--p = char16_t(digitPairs[value * 2 + 1]);
-        *--p = char16_t(digitPairs[value * 2]);
+        *--p = Char(digitPairs[value * 2 + 1]);
+        *--p = Char(digitPairs[value * 2]);
     } else {
-        *--p = char16_t('0' + value);
+        *--p = Char('0' + value);
     }
     return end;
 }
 
-char16_t *writeLatin1(char16_t *out, const char *text)
+template <typename Char>
+Char *writeLatin1(Char *out, const char *text)
 {
-    while (*text) *out++ = char16_t(*text++);
+    while (*text) *out++ = Char(*text++);
     return out;
 }
 
@@ -59,32 +61,47 @@ qsizetype payloadBound(quint32 num, const TokenRanges &ranges)
     return 4 + decimalDigits(num) + 6 + 2 + qsizetype(tokenCategoryCount) * 3 + count * (4 + 2 * decimalDigits(largest));
 }
 
+// The payload written from out on, as characters of type Char; returns its end.
+template <typename Char>
+Char *writePayload(Char *out, quint32 num, const TokenRanges &ranges)
+{
+    out = writeLatin1(out, "num=");
+    out = writeNumber(out, num);
+    out = writeLatin1(out, "&json=[");
+    for (std::size_t c = 0; c < tokenCategoryCount; ++c) {
+        if (c > 0) *out++ = Char(',');
+        *out++ = Char('[');
+        bool first = true;
+        for (const TokenRange &range : ranges.byCategory[c]) {
+            if (!first) *out++ = Char(',');
+            first = false;
+            *out++ = Char('[');
+            out = writeNumber(out, range.begin);
+            *out++ = Char(',');
+            out = writeNumber(out, range.end);
+            *out++ = Char(']');
+        }
+        *out++ = Char(']');
+    }
+    *out++ = Char(']');
+    return out;
+}
+
 } // namespace
 
 QString encodeTokenPayload(quint32 num, const TokenRanges &ranges)
 {
     QString payload(payloadBound(num, ranges), Qt::Uninitialized);
-    char16_t *out = reinterpret_cast<char16_t *>(payload.data());
-    out = writeLatin1(out, "num=");
-    out = writeNumber(out, num);
-    out = writeLatin1(out, "&json=[");
-    for (std::size_t c = 0; c < tokenCategoryCount; ++c) {
-        if (c > 0) *out++ = u',';
-        *out++ = u'[';
-        bool first = true;
-        for (const TokenRange &range : ranges.byCategory[c]) {
-            if (!first) *out++ = u',';
-            first = false;
-            *out++ = u'[';
-            out = writeNumber(out, range.begin);
-            *out++ = u',';
-            out = writeNumber(out, range.end);
-            *out++ = u']';
-        }
-        *out++ = u']';
-    }
-    *out++ = u']';
-    payload.truncate(out - reinterpret_cast<char16_t *>(payload.data()));
+    auto *begin = reinterpret_cast<char16_t *>(payload.data());
+    payload.truncate(writePayload(begin, num, ranges) - begin);
+    return payload;
+}
+
+QByteArray encodeTokenPayloadBytes(quint32 num, const TokenRanges &ranges)
+{
+    QByteArray payload(payloadBound(num, ranges), Qt::Uninitialized);
+    char *begin = payload.data();
+    payload.truncate(writePayload(begin, num, ranges) - begin);
     return payload;
 }
 

@@ -11,6 +11,7 @@
 #include "views/browsers/BrowserRows.h"
 #include "views/browsers/FileOperations.h"
 #include "views/files/DocumentText.h"
+#include "platform/TextFile.h"
 #include "platform/WholeFile.h"
 
 #include <QApplication>
@@ -199,7 +200,17 @@ void FolderListViewSave::write()
     // The document keeps its own line breaks; written whole or not at all, so that a failed write
     // leaves the old file as it was.
     const QString lineBreak = record ? record->lineBreak : DocumentText::unixBreak;
-    if (writeWholeFile(target, DocumentText::toStorage(host.txt, lineBreak).toUtf8())) {
+    // And its encoding, but a UTF-8 document written here carries no byte-order mark.
+    using TextEncoding::Encoding;
+    Encoding encoding = record ? record->encoding : Encoding::Utf8;
+    if (encoding == Encoding::Utf8Bom) encoding = Encoding::Utf8;
+    QString unencodable;
+    const auto bytes = TextEncoding::encode(DocumentText::toStorage(host.txt, lineBreak), encoding, &unencodable);
+    if (!bytes) {
+        showError(TextFile::unencodableMessage(target, unencodable, encoding));
+        return;
+    }
+    if (writeWholeFile(target, *bytes)) {
         showError(strings.langErreur);
         return;
     }
@@ -219,6 +230,7 @@ void FolderListViewSave::write()
     if (!record) return;
     record->setFileEnr(info.fileName());
     record->dir = info.absoluteDir();
+    record->encoding = encoding;
     // Later saves go to the file just written, not to the document the text came from.
     record->uri = QUrl::fromLocalFile(target).toString();
 }

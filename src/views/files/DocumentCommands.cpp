@@ -44,7 +44,7 @@ void DocumentCommands::onRead(const DocumentEvent &event)
         host.initial = true;
         if (Main_mobile *first = host.activeEditor()) {
             first->record()->setLabel(getUriName(address));
-            const QString text = first->documents->openFileSAF(address, content);
+            const QString text = first->documents->openFileSAF(address, content, event.encoding);
             // Its creation would put the start text in place over the document.
             first->whenCreated([first, text] {
                 first->are->setText(text);
@@ -63,11 +63,13 @@ void DocumentCommands::onRead(const DocumentEvent &event)
         // A tab not shown before gets its view only now, and its text once that is created:
         // compared any earlier, an unsaved text would be matched against an empty area.
         if (Main_mobile *editor = host.activeEditor())
-            editor->whenCreated([editor, address, content] { editor->documents->reOpenFileSAF(address, content); });
+            editor->whenCreated([editor, address, content, encoding = event.encoding] {
+                editor->documents->reOpenFileSAF(address, content, encoding);
+            });
     }
     if (!found) {
         storeDir(address);
-        MyViewNavigator *tab = newDocumentTab(host, address, getUriName(address), content);
+        MyViewNavigator *tab = newDocumentTab(host, address, getUriName(address), content, event.encoding);
         host.addDocumentTab(tab);
         host.scrollVal = ScrollingTabBarSkin::ToSelected;
     }
@@ -75,12 +77,13 @@ void DocumentCommands::onRead(const DocumentEvent &event)
 }
 
 MyViewNavigator *DocumentCommands::newDocumentTab(EditorHost &host, const QString &address, const QString &name,
-                                                  const QString &storedText)
+                                                  const QString &storedText, const QString &encoding)
 {
     auto *tab = new MyViewNavigator;
     tab->uri = address;
     tab->setFileEnr(name);
     tab->lineBreak = DocumentText::lineBreakOf(storedText);
+    tab->encoding = TextEncoding::fromName(encoding);
     host.txt = DocumentText::fromStorage(storedText);
     tab->pushView(Main_mobile::viewKind, Main_mobile::startData(*tab, host.txt));
     return tab;
@@ -92,7 +95,7 @@ void DocumentCommands::storeDir(const QString &dir)
     m_view.host().so().flush();
 }
 
-QString DocumentCommands::openFileSAF(const QString &address, const QString &text)
+QString DocumentCommands::openFileSAF(const QString &address, const QString &text, const QString &encoding)
 {
     storeDir(address);
     // The selected tab is the one receiving the document.
@@ -100,11 +103,15 @@ QString DocumentCommands::openFileSAF(const QString &address, const QString &tex
         tab->uri = address;
         tab->fileEnr = getUriName(address);
         tab->lineBreak = DocumentText::lineBreakOf(text);
+        tab->encoding = TextEncoding::fromName(encoding);
     }
     return DocumentText::fromStorage(text);
 }
 
-void DocumentCommands::reOpenFileSAF(const QString &, const QString &text) { reopenCheck(text); }
+void DocumentCommands::reOpenFileSAF(const QString &, const QString &text, const QString &encoding)
+{
+    reopenCheck(text, encoding);
+}
 
 void DocumentCommands::reOpenFile(const QString &path)
 {
@@ -113,7 +120,7 @@ void DocumentCommands::reOpenFile(const QString &path)
         m_view.showMessage(read.error);
         return;
     }
-    reopenCheck(read.text);
+    reopenCheck(read.text, TextEncoding::name(read.encoding));
 }
 
 std::optional<QString> DocumentCommands::openFile(const QString &path)
@@ -129,19 +136,22 @@ std::optional<QString> DocumentCommands::openFile(const QString &path)
         tab->dir = info.absoluteDir();
         tab->fileEnr = info.fileName();
         tab->lineBreak = DocumentText::lineBreakOf(read.text);
+        tab->encoding = read.encoding;
     }
     return DocumentText::fromStorage(read.text);
 }
 
-void DocumentCommands::reopenCheck(const QString &storedText)
+void DocumentCommands::reopenCheck(const QString &storedText, const QString &encoding)
 {
     txtReopen = DocumentText::fromStorage(storedText);
     lineBreakReopen = DocumentText::lineBreakOf(storedText);
+    encodingReopen = encoding;
     if (DocumentText::sameAsTextArea(txtReopen, m_view.are->text())) {
         if (MyViewNavigator *tab = record()) {
             tab->save = true;
             // Equal but for the line breaks: the file's own style is what a save keeps.
             tab->lineBreak = lineBreakReopen;
+            tab->encoding = TextEncoding::fromName(encodingReopen);
         }
         return;
     }
@@ -152,7 +162,10 @@ void DocumentCommands::okReopen()
 {
     // The history keeps both texts; the reloaded one is the new clean state.
     m_view.applyUndoResult(m_view.history.recordReopen(m_view.are->text(), txtReopen));
-    if (MyViewNavigator *tab = record()) tab->lineBreak = lineBreakReopen;
+    if (MyViewNavigator *tab = record()) {
+        tab->lineBreak = lineBreakReopen;
+        tab->encoding = TextEncoding::fromName(encodingReopen);
+    }
     m_view.are->setText(txtReopen);
     m_view.XMLCodeH();
     m_view.dialogs->dialog("myAlertReopen")->close();
@@ -175,20 +188,21 @@ bool DocumentCommands::enregistrer(bool closing)
     const QString address = tab->uri;
     const QString areText = m_view.are->text();
     const QString text = DocumentText::toStorage(areText, tab->lineBreak);
+    const QString encoding = TextEncoding::name(tab->encoding);
     const auto exists = DocumentLegacy::exists(address);
     if (exists.failed()) return false;
     if (!exists.value) {
-        DocumentLegacy::create(tab->fileEnr, text, javascript, true, address);
+        DocumentLegacy::create(tab->fileEnr, text, javascript, true, address, encoding);
         return false;
     }
     const auto persistable = DocumentLegacy::isPersistableUri(address);
     if (persistable.failed()) return false;
     if (!persistable.value) {
-        DocumentLegacy::edit(text, javascript, true, address);
+        DocumentLegacy::edit(text, javascript, true, address, encoding);
         return false;
     }
     // Written at once: only a write that succeeded marks the tab saved.
-    const auto written = DocumentLegacy::editFromUri(address, text);
+    const auto written = DocumentLegacy::editFromUri(address, text, encoding);
     if (written.failed()) {
         m_view.showMessage(written.error);
         return false;
@@ -211,7 +225,7 @@ void DocumentCommands::enregistrerSous()
 {
     if (MyViewNavigator *tab = record())
         DocumentLegacy::create(tab->fileEnr, DocumentText::toStorage(m_view.are->text(), tab->lineBreak), javascript,
-                               true, tab->uri);
+                               true, tab->uri, TextEncoding::name(tab->encoding));
 }
 
 void DocumentCommands::onEdit(const DocumentEvent &event)

@@ -30,8 +30,9 @@ public:
 
     void onRead(const DocumentEvent &event);
     void onEdit(const DocumentEvent &event);
-    QString openFileSAF(const QString &address, const QString &text);
-    void reOpenFileSAF(const QString &address, const QString &text);
+    // encoding: the name of the document's encoding on disk ("" or "UTF-8" for UTF-8).
+    QString openFileSAF(const QString &address, const QString &text, const QString &encoding = {});
+    void reOpenFileSAF(const QString &address, const QString &text, const QString &encoding = {});
     // A document by path: its folder becomes "dir"; returns the text, or none when unreadable.
     std::optional<QString> openFile(const QString &path);
     void reOpenFile(const QString &path);
@@ -41,16 +42,17 @@ public:
     // A new tab for a document read by address, its view starting with the document's text
     // (also left in the host's txt).
     static MyViewNavigator *newDocumentTab(EditorHost &host, const QString &address, const QString &name,
-                                           const QString &storedText);
+                                           const QString &storedText, const QString &encoding = {});
 
     QString txtReopen;
     QString lineBreakReopen; // the line-break style of the text found by the reopen check
+    QString encodingReopen;  // and its encoding
 
 private:
     MyViewNavigator *record() const;
     void removeThisTab();
     void markSaved(MyViewNavigator &tab, const QString &writtenText);
-    void reopenCheck(const QString &storedText);
+    void reopenCheck(const QString &storedText, const QString &encoding);
     void storeDir(const QString &dir);
 
     Main_mobile &m_view;

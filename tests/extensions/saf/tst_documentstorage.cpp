@@ -90,6 +90,91 @@ private slots:
         QCOMPARE(QUrl(event(0).uri).toLocalFile(), dir->filePath("unlocked.js"));
     }
 
+    // Bytes on disk, the text and encoding read, and the bytes a save of an edited text writes.
+    void encodingsGoBothWays_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("encoding");
+        QTest::addColumn<QString>("edited");
+        QTest::addColumn<QByteArray>("written"); // empty: the save is refused, the file kept
+        QTest::newRow("UTF-8") << QByteArray("let \xc3\xa9;") << u"let \u00e9;"_qs << "UTF-8" << "a" << QByteArray("a");
+        QTest::newRow("UTF-8 with its mark") << QByteArray("\xEF\xBB\xBFlet \xc3\xa9;") << u"let \u00e9;"_qs
+                                             << "UTF-8 BOM" << "a" << QByteArray("\xEF\xBB\xBF" "a");
+        QTest::newRow("UTF-16LE") << QByteArray("\xFF\xFEx\0\xe9\0", 6) << u"x\u00e9"_qs << "UTF-16LE" << u"\u0151"_qs
+                                  << QByteArray("\xFF\xFE\x51\x01", 4);
+        QTest::newRow("UTF-16BE") << QByteArray("\xFE\xFF\0x", 4) << "x" << "UTF-16BE" << "ab"
+                                  << QByteArray("\xFE\xFF\0a\0b", 6);
+    }
+    void encodingsGoBothWays()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, encoding);
+        QFETCH(QString, edited);
+        QFETCH(QByteArray, written);
+        const QString path = dir->filePath("doc.js");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+        file.close();
+        const QString uri = QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded);
+        QString read;
+        QTEST(DocumentLegacy::readFromUri(uri, &read).value, "text");
+        QCOMPARE(read, encoding);
+        QVERIFY(!DocumentLegacy::editFromUri(uri, edited, encoding).failed());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), written);
+        file.close();
+
+        picker->answers.push_back(path); // the picker's read tells the encoding too
+        DocumentLegacy::read(js, true);
+        QTRY_COMPARE(events->count(), 1);
+        QCOMPARE(event(0).content, edited);
+        QCOMPARE(TextEncoding::fromName(event(0).encoding), TextEncoding::fromName(encoding));
+        QCOMPARE(errors->count(), 0);
+    }
+
+    // A Windows-1252 document takes a euro sign but not a letter outside the encoding; then
+    // nothing is written and the message says why.
+    void windows1252SaveRefusesWhatItCannotHold_data()
+    {
+        QTest::addColumn<QString>("edited");
+        QTest::addColumn<QByteArray>("written");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("euro") << u"caf\u00e9 5 \u20ac"_qs << QByteArray("caf\xe9 5 \x80") << QString();
+        QTest::newRow("o with double acute") << u"\u20ac ma\u0151"_qs << QByteArray("caf\xe9")
+                                             << u"\u201cdoc.js\u201d was not saved: \u201c\u0151\u201d cannot be written in "
+                                                "windows-1252. Nothing was written."_qs;
+    }
+    void windows1252SaveRefusesWhatItCannotHold()
+    {
+        QFETCH(QString, edited);
+        QFETCH(QString, message);
+        const QString path = dir->filePath("doc.js");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write("caf\xe9") == 4);
+        file.close();
+        const QString uri = QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded);
+        QCOMPARE(DocumentLegacy::editFromUri(uri, edited, "windows-1252").failed(), !message.isEmpty());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QTEST(file.readAll(), "written");
+        if (!message.isEmpty()) {
+            QTRY_COMPARE(errors->count(), 1);
+            QCOMPARE((*errors)[0][0].toString(), message);
+        }
+    }
+
+    void damagedUtf16IsRefused()
+    {
+        const QString path = dir->filePath("doc.js");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(QByteArray("\xFF\xFE\x3d\xd8x\0", 6)) == 6);
+        file.close();
+        QVERIFY(DocumentLegacy::readFromUri(QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded)).failed());
+        QTRY_COMPARE(errors->count(), 1);
+        QCOMPARE((*errors)[0][0].toString(), QString("\u201cdoc.js\u201d is a damaged UTF-16 document (an odd length or "
+                                                     "an unpaired surrogate), so it was not opened."));
+    }
+
     void cancelAndFailuresReachTheProgram()
     {
         DocumentLegacy::read(js, true); // the person gives up

@@ -222,7 +222,7 @@ private slots:
         QTest::addColumn<QByteArray>("bytes");
         QTest::newRow("Latin-1") << QByteArray("caf\xe9");
         QTest::newRow("NUL byte") << QByteArray("a\0b", 3);
-        QTest::newRow("UTF-16") << QByteArray("\xff\xfe" "a\0", 4);
+        QTest::newRow("UTF-16 holding a NUL character") << QByteArray("\xff\xfe" "a\0\0\0", 6);
         QTest::newRow("cut sequence") << QByteArray("ok \xe2\x82");
         QTest::newRow("overlong form") << QByteArray("\xc0\xaf");
         QTest::newRow("encoded surrogate") << QByteArray("\xed\xa0\x80");

@@ -150,6 +150,29 @@ private slots:
             {u"x = / 2\ry = 3 / 4", u"x = / «num:2»\ry = «num:3» / «num:4»"},
             {u"if (a) / [ / b", u"«flow:if» (a) / [ / b"},
             {u"x = /re\u2028/", u"x = /re\u2028/"},
+            // yield and await are names outside generator and async bodies of a script.
+            {u"yield / 2 / x; await / 2 / x", u"yield / «num:2» / x; await / «num:2» / x"},
+            {u"function* g() { yield /re/g }", u"«class:function»* g() { yield «str:/re/g» }"},
+            {u"function* g() { function f() { yield / 2 / x } yield /a/ }",
+             u"«class:function»* g() { «class:function» f() { yield / «num:2» / x } yield «str:/a/» }"},
+            {u"async function f() { await /re/ } await / 2 / x",
+             u"async «class:function» f() { await «str:/re/» } await / «num:2» / x"},
+            {u"async\rfunction f() { await / 2 / x }", u"async\r«class:function» f() { await / «num:2» / x }"},
+            {u"o = { *g() { yield /a/ }, async m() { await /b/ }, async: 1, n() { await / 2 / x } }",
+             u"o = { *g() { yield «str:/a/» }, async m() { await «str:/b/» }, async: «num:1», n() { await / «num:2» / x } }"},
+            {u"class C { async *g() { yield /a/; await /b/ } }",
+             u"«class:class» C { async *g() { yield «str:/a/»; await «str:/b/» } }"},
+            {u"f = async (a) => { await /a/ }; h = async x => { await /b/ }",
+             u"f = async (a) => { await «str:/a/» }; h = async x => { await «str:/b/» }"},
+            {u"function* g() { yield* /a/g; x = a ** /b/ }", u"«class:function»* g() { yield* «str:/a/g»; x = a ** «str:/b/» }"},
+            {u"a * /re/.source; b = a * c / d", u"a * «str:/re/».source; b = a * c / d"},
+            // A catch without a binding opens a block, after which a statement may start.
+            {u"try {} catch {} /re/.test(s)", u"«error:try» {} «error:catch» {} «str:/re/».«fn:test»(s)"},
+            {u"try {} catch (e) {}\r/re/.test(s)", u"«error:try» {} «error:catch» (e) {}\r«str:/re/».«fn:test»(s)"},
+            // After a line break, ++ and -- belong to what follows.
+            {u"a\r++/re/.lastIndex", u"a\r++«str:/re/».lastIndex"},
+            {u"a\r--/re/.lastIndex; b /* x\r */ ++ /c/.y", u"a\r--«str:/re/».lastIndex; b «comm:/* x\r */» ++ «str:/c/».y"},
+            {u"x = ++/re/.lastIndex; y = a++ / 2", u"x = ++«str:/re/».lastIndex; y = a++ / «num:2»"},
         });
     }
     void regexOrDivision() { compareMarked(); }
@@ -167,6 +190,12 @@ private slots:
             {u"x <!-- old browsers\ry", u"x «comm:<!-- old browsers»\ry"},
             {u"--> at the start\r  --> after blanks\ry --> z", u"«comm:--> at the start»\r  «comm:--> after blanks»\ry --> z"},
             {u"x /* a\r */ --> after a comment", u"x «comm:/* a\r */» «comm:--> after a comment»"},
+            // A top-level import or export makes a module: no such comments, and await is a keyword.
+            {u"import x from 'm'\rx <!-- y\r--> z", u"«pack:import» x from «str:'m'»\rx <!-- y\r--> z"},
+            {u"--> a\rexport const x = await /re/", u"--> a\rexport «class:const» x = await «str:/re/»"},
+            {u"<!-- a\rif (x) { import('m') }; import.meta", u"«comm:<!-- a»\r«flow:if» (x) { «pack:import»(«str:'m'») }; «pack:import».meta"},
+            {u"<!-- a\rfunction f() { export x }", u"«comm:<!-- a»\r«class:function» f() { export x }"},
+            {u"await / 2 / x; import {a} from 'b'", u"await «str:/ 2 /» x; «pack:import» {a} from «str:'b'»"},
             {u"/* unterminated\rvar x", u"«comm:/* unterminated\rvar x»"},
             {u"'/* not a comment */'", u"«str:'/* not a comment */'»"},
         });

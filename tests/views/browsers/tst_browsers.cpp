@@ -419,6 +419,43 @@ private slots:
         QCOMPARE(editor->record()->uri, QUrl::fromLocalFile(home->path("é.js")).toString());
     }
 
+    // The document's encoding too, but UTF-8 goes without its mark; what the encoding cannot
+    // hold writes nothing and says so.
+    void saveWritesTheDocumentsEncoding_data()
+    {
+        using E = TextEncoding::Encoding;
+        QTest::addColumn<int>("encoding");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QByteArray>("bytes"); // empty: refused
+        QTest::addColumn<int>("after");
+        QTest::newRow("UTF-8 with a mark") << int(E::Utf8Bom) << u"\u00e9\r"_qs << QByteArray("\xc3\xa9\n") << int(E::Utf8);
+        QTest::newRow("UTF-16LE") << int(E::Utf16LE) << "a" << QByteArray("\xFF\xFE" "a\0", 4) << int(E::Utf16LE);
+        QTest::newRow("Windows-1252, a euro") << int(E::Windows1252) << u"\u20ac"_qs << QByteArray("\x80") << int(E::Windows1252);
+        QTest::newRow("Windows-1252, o with double acute") << int(E::Windows1252) << u"\u0151"_qs << QByteArray()
+                                                           << int(E::Windows1252);
+    }
+    void saveWritesTheDocumentsEncoding()
+    {
+        QFETCH(int, encoding);
+        QFETCH(QString, text);
+        QFETCH(QByteArray, bytes);
+        editor->record()->encoding = TextEncoding::Encoding(encoding);
+        auto *view = open<FolderListViewSave>(text);
+        view->inp->setText("doc.js");
+        view->enr();
+        QFile written(home->path("doc.js"));
+        QCOMPARE(written.exists(), !bytes.isEmpty());
+        if (bytes.isEmpty()) {
+            QVERIFY(view->alertError->isOpen());
+            QCOMPARE(messageOf(view->alertError), u"\u201cdoc.js\u201d was not saved: \u201c\u0151\u201d cannot be written "
+                                                  "in windows-1252. Nothing was written."_qs);
+        } else {
+            QVERIFY(written.open(QIODevice::ReadOnly));
+            QCOMPARE(written.readAll(), bytes);
+        }
+        QTEST(int(editor->record()->encoding), "after");
+    }
+
     void saveAsksBeforeReplacing()
     {
         auto *view = open<FolderListViewSave>("new text");

@@ -1,0 +1,151 @@
+#include "TextEncoding.h"
+
+#include <QStringDecoder>
+#include <algorithm>
+#include <array>
+
+namespace {
+
+using TextEncoding::Decoded;
+using TextEncoding::Encoding;
+
+// 0x80 to 0x9F; the five bytes Windows-1252 leaves undefined stand for the C1 controls of the
+// same value, so every byte has a character and comes back unchanged.
+constexpr std::array<char16_t, 32> high1252 = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+constexpr std::array<char16_t, 256> makeTable1252()
+{
+    std::array<char16_t, 256> table{};
+    for (int b = 0; b < 256; ++b) table[b] = char16_t(b);
+    for (int b = 0; b < 32; ++b) table[0x80 + b] = high1252[b];
+    return table;
+}
+constexpr std::array<char16_t, 256> table1252 = makeTable1252();
+
+Decoded utf16(const QByteArray &bytes, Encoding encoding)
+{
+    const qsizetype body = bytes.size() - 2;
+    if (body % 2) return {Decoded::BadUtf16, encoding, {}};
+    QString text(body / 2, Qt::Uninitialized);
+    auto *out = reinterpret_cast<char16_t *>(text.data());
+    const auto *in = reinterpret_cast<const uchar *>(bytes.constData()) + 2;
+    const int high = encoding == Encoding::Utf16LE ? 1 : 0;
+    bool nul = false, surrogates = false;
+    for (qsizetype i = 0; i < body / 2; ++i) { // no branch: the compiler vectorises it
+        const char16_t unit = char16_t(in[2 * i + high] << 8 | in[2 * i + 1 - high]);
+        out[i] = unit;
+        nul |= unit == 0;
+        surrogates |= (unit & 0xF800) == 0xD800;
+    }
+    if (nul) return {Decoded::Binary, encoding, {}};
+    // Surrogates must pair; looked at only in a text that holds some.
+    if (surrogates) {
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const char16_t unit = out[i];
+            if ((unit & 0xF800) != 0xD800) continue;
+            if (unit >= 0xDC00 || i + 1 == text.size() || (out[i + 1] & 0xFC00) != 0xDC00)
+                return {Decoded::BadUtf16, encoding, {}};
+            ++i;
+        }
+    }
+    return {Decoded::Text, encoding, std::move(text)};
+}
+
+} // namespace
+
+namespace TextEncoding {
+
+QString name(Encoding encoding)
+{
+    switch (encoding) {
+    case Encoding::Utf8: return QStringLiteral("UTF-8");
+    case Encoding::Utf8Bom: return QStringLiteral("UTF-8 BOM");
+    case Encoding::Utf16LE: return QStringLiteral("UTF-16LE");
+    case Encoding::Utf16BE: return QStringLiteral("UTF-16BE");
+    case Encoding::Windows1252: return QStringLiteral("windows-1252");
+    }
+    return QStringLiteral("UTF-8");
+}
+
+Encoding fromName(const QString &name)
+{
+    for (const Encoding encoding : {Encoding::Utf8Bom, Encoding::Utf16LE, Encoding::Utf16BE, Encoding::Windows1252})
+        if (name == TextEncoding::name(encoding)) return encoding;
+    return Encoding::Utf8;
+}
+
+Decoded decode(const QByteArray &bytes)
+{
+    if (bytes.startsWith("\xFF\xFE")) return utf16(bytes, Encoding::Utf16LE);
+    if (bytes.startsWith("\xFE\xFF")) return utf16(bytes, Encoding::Utf16BE);
+    const bool mark = bytes.startsWith("\xEF\xBB\xBF");
+    const Encoding encoding = mark ? Encoding::Utf8Bom : Encoding::Utf8;
+    // NUL is valid UTF-8 but no text editor's business: such a file is binary.
+    if (bytes.contains('\0')) return {Decoded::Binary, encoding, {}};
+    // Stateless, so that a sequence cut off at the end of the file counts as an error too.
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = decoder(QByteArrayView(bytes).sliced(mark ? 3 : 0));
+    if (decoder.hasError()) return {Decoded::NotUtf8, encoding, {}};
+    return {Decoded::Text, encoding, std::move(text)};
+}
+
+Decoded decodeWindows1252(const QByteArray &bytes)
+{
+    if (bytes.contains('\0')) return {Decoded::Binary, Encoding::Windows1252, {}};
+    QString text(bytes.size(), Qt::Uninitialized);
+    auto *out = reinterpret_cast<char16_t *>(text.data());
+    const auto *in = reinterpret_cast<const uchar *>(bytes.constData());
+    for (qsizetype i = 0; i < bytes.size(); ++i) out[i] = table1252[in[i]];
+    return {Decoded::Text, Encoding::Windows1252, std::move(text)};
+}
+
+std::optional<QByteArray> encode(const QString &text, Encoding encoding, QString *unencodable)
+{
+    switch (encoding) {
+    case Encoding::Utf8: return text.toUtf8();
+    case Encoding::Utf8Bom: return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
+    case Encoding::Utf16LE:
+    case Encoding::Utf16BE: {
+        QByteArray bytes(2 + 2 * text.size(), Qt::Uninitialized);
+        auto *out = reinterpret_cast<uchar *>(bytes.data());
+        const int high = encoding == Encoding::Utf16LE ? 1 : 0;
+        out[high] = 0xFE;
+        out[1 - high] = 0xFF;
+        const auto *in = reinterpret_cast<const char16_t *>(text.constData());
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            out[2 + 2 * i + high] = uchar(in[i] >> 8);
+            out[2 + 2 * i + 1 - high] = uchar(in[i]);
+        }
+        return bytes;
+    }
+    case Encoding::Windows1252: {
+        QByteArray bytes(text.size(), Qt::Uninitialized);
+        auto *out = reinterpret_cast<uchar *>(bytes.data());
+        const auto *in = reinterpret_cast<const char16_t *>(text.constData());
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const char16_t c = in[i];
+            if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
+                out[i] = uchar(c);
+                continue;
+            }
+            const auto *found = std::find(high1252.begin(), high1252.end(), c);
+            if (found == high1252.end()) {
+                if (unencodable) {
+                    const bool pair = QChar::isHighSurrogate(c) && i + 1 < text.size() && QChar::isLowSurrogate(in[i + 1]);
+                    *unencodable = text.mid(i, pair ? 2 : 1);
+                }
+                return std::nullopt;
+            }
+            out[i] = uchar(0x80 + (found - high1252.begin()));
+        }
+        return bytes;
+    }
+    }
+    return text.toUtf8();
+}
+
+} // namespace TextEncoding
