@@ -1,14 +1,17 @@
 // Search and replace on the largest document a phone user is likely to search: 1 MB of
-// JavaScript in which the term occurs 20 000 times, one line in two.
+// JavaScript in which the term occurs 20 000 times, one line in two; and on 200 MB of it, where
+// the list is built on the worker.
 //
 // Every step compares the text it is handed with the one its list was built in; the texts here
 // are separate copies, so that comparison costs what it costs when the text area's text is new.
 
 #include "components/keyboard/TextArea.h"
 #include "views/lines/LineRange.h"
+#include "views/search/OccurrenceSearch.h"
 #include "views/search/SearchReplace.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -63,15 +66,17 @@ void enterStep(benchmark::State &state)
 }
 BENCHMARK(enterStep)->Unit(benchmark::kMicrosecond);
 
-// The first Enter after an edit: the list is built again from the caret.
+// The first Enter after an edit: the list is built again from the caret. The edit turns the
+// last character into another one and back.
 void enterAfterAnEdit(benchmark::State &state)
 {
     SearchReplace search;
-    const QString current = freshCopy();
+    const QString texts[2] = {freshCopy(), freshCopy().replace(document().size() - 1, 1, QLatin1Char(' '))};
     const int caret = int(document().size() / 2);
+    int edits = 0;
     for (auto _ : state) {
         search.textEdited();
-        const SearchReplace::Step step = search.enterHandler(current, term, caret);
+        const SearchReplace::Step step = search.enterHandler(texts[++edits % 2], term, caret);
         benchmark::DoNotOptimize(step.begin);
     }
 }
@@ -92,6 +97,22 @@ void replaceAll(benchmark::State &state)
     }
 }
 BENCHMARK(replaceAll)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// Replace all with a regular expression whose replacement uses its groups, on the 1 MB document.
+void replaceAllWithGroups(benchmark::State &state)
+{
+    const SearchPattern pattern(QStringLiteral("call\\((v)(\\d+)\\)"), {true, false, true});
+    const QString text = freshCopy();
+    for (auto _ : state) {
+        SearchReplace search;
+        UndoHistory history;
+        const SearchReplace::Step step =
+            search.freplTou(text, pattern, QStringLiteral("use(\\2\\1)"), history, SavedMark{true, 0});
+        benchmark::DoNotOptimize(step.text.size());
+        if (!step.text.contains(QStringLiteral("use(19999v)"))) state.SkipWithError("not replaced");
+    }
+}
+BENCHMARK(replaceAllWithGroups)->Unit(benchmark::kMillisecond);
 
 // The go-to-line dialog: its heading and an entry near the end of the document.
 void goToLine(benchmark::State &state)
@@ -128,6 +149,85 @@ void enterOnTheTextArea(benchmark::State &state)
     }
 }
 BENCHMARK(enterOnTheTextArea)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// The options on the 1 MB document: whole word, ignoring case, and simple regular expressions.
+void buildWithOptions(benchmark::State &state)
+{
+    static const std::vector<std::pair<QString, SearchOptions>> rows{
+        {QStringLiteral("call"), {true, true, false}},
+        {term, {false, false, false}},
+        {QStringLiteral("needle"), {true, false, true}},
+        {QStringLiteral("v\\d+ ="), {true, false, true}},
+        {QStringLiteral("call\\((\\w+)\\)"), {false, true, true}},
+    };
+    const auto &[pattern, options] = rows.at(state.range(0));
+    const SearchPattern compiled(pattern, options);
+    const QString text = freshCopy();
+    for (auto _ : state) {
+        const OccurrenceList list = OccurrenceList::build(text, compiled);
+        benchmark::DoNotOptimize(list.count());
+        if (list.count() != occurrences) state.SkipWithError("wrong count");
+    }
+    state.SetLabel((pattern + (options.matchCase ? " case" : " nocase") + (options.wholeWord ? " word" : "")
+                    + (options.regularExpression ? " regex" : "")).toStdString());
+}
+BENCHMARK(buildWithOptions)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
+
+// 200 MB: the 1 MB document 200 times over.
+const QString &hugeDocument()
+{
+    static const QString text = document().repeated(200);
+    return text;
+}
+
+// The first match after the caret in the middle, as the worker finds it before the whole list.
+void hugeFirstMatchAfterTheCaret(benchmark::State &state)
+{
+    const SearchPattern pattern(term, {true, false, state.range(0) == 1});
+    const QString &text = hugeDocument();
+    const int caret = int(text.size() / 2) + 7;
+    for (auto _ : state) {
+        const SearchPattern::Match match = pattern.find(text, caret);
+        benchmark::DoNotOptimize(match.begin);
+        if (match.begin < caret) state.SkipWithError("not found");
+    }
+    state.SetLabel(state.range(0) ? "regex" : "plain");
+}
+BENCHMARK(hugeFirstMatchAfterTheCaret)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The whole count on the worker, from the hand-over to the list on the UI thread; the longest
+// the UI thread spent in one pass of its event loop meanwhile is the stall counter (ms).
+void hugeCountOnTheWorker(benchmark::State &state)
+{
+    const SearchPattern pattern(state.range(0) == 2 ? QStringLiteral("call") : term,
+                                {true, state.range(0) == 2, state.range(0) == 1});
+    const QString &text = hugeDocument();
+    OccurrenceSearch worker;
+    qint64 stall = 0;
+    int found = 0;
+    for (auto _ : state) {
+        bool done = false;
+        const auto connection = QObject::connect(&worker, &OccurrenceSearch::finished,
+                                                 [&](quint64, const OccurrenceList &list) {
+                                                     found = list.count();
+                                                     done = true;
+                                                 });
+        QElapsedTimer pass;
+        pass.start();
+        worker.start(text, pattern, int(text.size() / 2));
+        stall = std::max(stall, pass.elapsed());
+        while (!done) {
+            pass.start();
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+            stall = std::max(stall, pass.elapsed());
+        }
+        QObject::disconnect(connection);
+    }
+    if (found != 200 * occurrences) state.SkipWithError("wrong count");
+    state.counters["stall_ms"] = double(stall);
+    state.SetLabel(state.range(0) == 1 ? "regex" : state.range(0) == 2 ? "whole word" : "plain");
+}
+BENCHMARK(hugeCountOnTheWorker)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

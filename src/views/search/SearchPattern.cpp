@@ -130,23 +130,15 @@ SearchPattern::All SearchPattern::findAll(const QString &text, const std::functi
     return all;
 }
 
-bool SearchPattern::matchesAt(const QString &text, int begin, int end) const
-{
-    if (begin < 0 || end > text.size() || begin >= end) return false;
-    if (!m_options.regularExpression) {
-        const Qt::CaseSensitivity cs = m_options.matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive;
-        return end - begin == m_term.size() && QStringView(text).sliced(begin, end - begin).compare(m_term, cs) == 0
-               && (!m_options.wholeWord || wholeWordAt(text, begin, end));
-    }
-    const Match found = find(text, begin);
-    return found.begin == begin && found.end == end;
-}
-
 QString SearchPattern::replacement(const QString &text, Match match, const QString &replacement) const
 {
     if (!m_options.regularExpression || !replacement.contains(u'\\')) return replacement;
     QRegularExpressionMatch groups;
-    for (QRegularExpressionMatchIterator it = m_expression.globalMatch(text, match.begin); it.hasNext();) {
+    // Checked once by the search: checking it again for each match would cost the rest of the
+    // text every time.
+    for (QRegularExpressionMatchIterator it = m_expression.globalMatch(
+             text, match.begin, QRegularExpression::NormalMatch, QRegularExpression::DontCheckSubjectStringMatchOption);
+         it.hasNext();) {
         groups = it.next();
         if (groups.capturedLength() > 0) break;
     }

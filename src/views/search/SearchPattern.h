@@ -51,10 +51,9 @@ public:
     // TooCostly: its matcher gives up after a fixed number of steps, and that costs far more
     // time than the text it scanned.
     All findAll(const QString &text, const std::function<bool()> &stop = {}) const;
-    // The match starting exactly at begin and ending at end, if the text holds one there.
-    bool matchesAt(const QString &text, int begin, int end) const;
     // What replaces the match [begin, end): the replacement as it stands, or, for a regular
     // expression, with \0 ... \9 standing for the groups of the match and \\ for a backslash.
+    // The match is one this pattern found in this very text, whose encoding that search checked.
     QString replacement(const QString &text, Match match, const QString &replacement) const;
 
     // Letters, digits, marks, "_" and "$": what a JavaScript name is made of.

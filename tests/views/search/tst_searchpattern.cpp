@@ -75,11 +75,9 @@ private slots:
         QFETCH(QStringList, matches);
         const SearchPattern pattern(term, optionsOf(options));
         QCOMPARE(matchesOf(text, pattern), matches);
-        // Each match is found from its own start and holds the term there.
-        for (const SearchPattern::Match &match : pattern.findAll(text).matches) {
-            QVERIFY(pattern.matchesAt(text, match.begin, match.end));
-            QCOMPARE(pattern.find(text, match.begin).begin, match.begin);
-        }
+        // Each match is found again from its own start, as a search from the caret finds it.
+        for (const SearchPattern::Match &match : pattern.findAll(text).matches)
+            QCOMPARE(pattern.find(text, match.begin).end, match.end);
         if (!pattern.isValid()) QVERIFY(!pattern.error().isEmpty());
     }
 

@@ -48,6 +48,18 @@ class TestSearchView : public QObject
         QCoreApplication::processEvents();
     }
     static void press(QWidget *widget) { QTest::mouseClick(widget, Qt::LeftButton); }
+    // A text above the worker's threshold: the line over and over.
+    static constexpr QStringView hugeLine = u"let needle = 1;\r";
+    static QString hugeText() { return hugeLine.toString().repeated(int(SearchCommands::workerThreshold / hugeLine.size()) + 1); }
+    // The huge text in a view, the caret placed, "needle" typed into the search field.
+    Main_mobile *searchHugeText(int caret)
+    {
+        Main_mobile *view = openView(hugeText());
+        press(view->bar->btRech);
+        view->are->selectRange(caret, caret);
+        QTest::keyClicks(view->bar->txtRech, "needle");
+        return view;
+    }
 
 private slots:
     void initTestCase() { tokenizer = ScriptedHalf::install(BuildSettings::tokenizerId); }
@@ -392,17 +404,14 @@ private slots:
     // while it runs starts it again on the new text, and only that count is shown.
     void hugeTextsAreSearchedOnTheWorker()
     {
-        const QString line = "let needle = 1;\r";
-        const QString text = line.repeated(int(SearchCommands::workerThreshold / line.size()) + 1);
-        Main_mobile *view = openView(text);
+        const QString text = hugeText();
+        Main_mobile *view = searchHugeText(0);
         QLabel *count = view->search->count;
-        press(view->bar->btRech);
-        QTest::keyClicks(view->bar->txtRech, "needle");
         QCOMPARE(count->text(), QString("…"));
         view->are->setFocus();
         view->are->selectRange(0, 0);
         QTest::keyClicks(view->are, "needle ");
-        const int expected = int(text.size() / line.size()) + 1;
+        const int expected = int(text.size() / hugeLine.size()) + 1;
         QTRY_COMPARE(count->text(), QString("0 / %1").arg(expected));
         view->bar->txtRech->setFocus();
         view->are->selectRange(8, 8);
@@ -415,18 +424,27 @@ private slots:
     // lands only where the current text holds the term.
     void enterOnAHugeTextStepsBeforeTheListIsReady()
     {
-        const QString line = "let needle = 1;\r";
-        const QString text = line.repeated(int(SearchCommands::workerThreshold / line.size()) + 1);
-        Main_mobile *view = openView(text);
-        press(view->bar->btRech);
-        view->are->selectRange(20, 20);
-        QTest::keyClicks(view->bar->txtRech, "needle");
+        Main_mobile *view = searchHugeText(20);
         QTest::keyClick(view->bar->txtRech, Qt::Key_Return);
         QTRY_COMPARE(view->rechDeb, 20);
-        QTRY_COMPARE(view->search->count->text(), QString("2 / %1").arg(text.size() / line.size()));
+        QTRY_COMPARE(view->search->count->text(), QString("2 / %1").arg(hugeText().size() / hugeLine.size()));
         QTest::keyClick(view->bar->txtRech, Qt::Key_Return);
         QCOMPARE(view->rechDeb, 36);
         QCOMPARE(view->are->text().mid(view->rechDeb, 6), QString("needle"));
+    }
+    // The text changes by code (an undo, a reload) while the worker searches the old one: the
+    // highlight waits for a search of the new text and lands on the term there.
+    void aSearchOfAnOlderTextIsNeverShown()
+    {
+        Main_mobile *view = searchHugeText(0);
+        QTest::keyClick(view->bar->txtRech, Qt::Key_Return);
+        const QString text = hugeText();
+        view->are->setText("xx" + text); // no edit is reported
+        view->are->selectRange(0, 0);
+        QTRY_VERIFY(view->rechDeb != -1);
+        QCOMPARE(view->rechDeb, 6);
+        QTRY_COMPARE(view->search->count->text(), QString("1 / %1").arg(text.size() / hugeLine.size()));
+        QCOMPARE(view->search->search.list().positions().first(), 6);
     }
 };
 
