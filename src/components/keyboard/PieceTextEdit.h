@@ -62,6 +62,16 @@ public:
     // The per-character formats shown over the text (colouring, search highlight).
     TextColours &colours() { return m_colours; }
 
+    // Boxes or backgrounds drawn under the text and the selection, leaving the text's own
+    // colours alone (the bracket mark). Asked for at every paint.
+    struct Mark
+    {
+        int begin;
+        int end;
+        QTextCharFormat format; // its background and outline pen are drawn
+    };
+    void setMarks(std::function<std::vector<Mark>()> marks);
+
     // The numbers of the lines in a column at the left; hidden by default.
     void setLineNumbers(bool shown);
     bool lineNumbers() const { return m_lineNumbers; }
@@ -168,4 +178,5 @@ private:
     LineGutter::Colours m_gutterColours;
     double m_zoom = 1;
     mutable std::unordered_map<int, std::unique_ptr<QTextLayout>> m_layouts; // by piece start
+    std::function<std::vector<Mark>()> m_marks;
 };
