@@ -25,6 +25,8 @@ public:
     explicit PieceTextEdit(QWidget *parent = nullptr);
     ~PieceTextEdit() override;
 
+    // Shared, not copied. A copy still held when the text is edited makes that edit copy the
+    // whole text: let it go before editing (read single characters with characterAt instead).
     QString text() const { return m_text; }
     // Replaces the whole text by code: not a user edit. The caret goes to the start.
     void setText(const QString &text);
