@@ -79,7 +79,7 @@ std::vector<PieceTextEdit::Mark> EditingKeys::marks() const
     QColor ink = match.matched() ? m_view.are->palette().color(QPalette::Text) : QColor(unmatchedColour);
     QTextCharFormat format;
     QColor fill = ink;
-    fill.setAlpha(match.matched() ? 56 : 80);
+    fill.setAlpha(match.matched() ? 72 : 96);
     format.setBackground(fill);
     ink.setAlpha(200);
     format.setProperty(QTextFormat::OutlinePen, QPen(ink, 1));
