@@ -133,12 +133,7 @@ private slots:
         QBENCHMARK { big.words.apply(DocumentWords::delta(big.text, big.caret - 1, big.caret - 1, u"x")); }
     }
 
-    void offerUpdateWithDocumentWordsThroughTheView_data()
-    {
-        QTest::addColumn<bool>("oneWord");
-        QTest::newRow("20 MB script") << false;
-        QTest::newRow("20 MB of one identifier") << true;
-    }
+    void offerUpdateWithDocumentWordsThroughTheView_data() { documentWords_data(); }
     void offerUpdateWithDocumentWordsThroughTheView()
     {
         QFETCH(bool, oneWord);

@@ -277,13 +277,7 @@ private slots:
         QCOMPARE(dialog->choice(), apply ? 1 : 0);
     }
 
-    void documentWordsCheckBox_data()
-    {
-        QTest::addColumn<bool>("apply");
-        QTest::addColumn<bool>("stored");
-        QTest::newRow("apply") << true << false;
-        QTest::newRow("cancel") << false << true;
-    }
+    void documentWordsCheckBox_data() { onOffDialog_data(); }
     void documentWordsCheckBox()
     {
         QFETCH(bool, apply);
