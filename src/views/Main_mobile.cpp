@@ -16,6 +16,7 @@
 #include "views/browsers/OpenBrowser.h"
 #include "views/completion/AutoCompletion.h"
 #include "views/display/TextAreaDisplay.h"
+#include "views/editing/EditingKeys.h"
 #include "views/editing/EditingOptionsDialog.h"
 #include "views/settings/SettingsDialogs.h"
 
@@ -84,6 +85,9 @@ void Main_mobile::comp()
     settings = new SettingsDialogs(*this);
     editingOptions = new EditingOptionsDialog(*this);
     connect(editingOptions, &EditingOptionsDialog::changed, this, &Main_mobile::applyEditingOptions);
+    editingKeys = new EditingKeys(*this);
+    connect(this, &Main_mobile::editingOptionsChanged, editingKeys, [this] { editingKeys->follow(editing); });
+    editingKeys->follow(editing);
     keys->listen(search->areRech->keyboard());
     keys->listen(search->areRepl->keyboard());
     keys->listen(lines->txtLign->keyboard());

@@ -23,6 +23,7 @@
 #include <memory>
 
 class AutoCompletion;
+class EditingKeys;
 class EditingOptionsDialog;
 class MyViewNavigator;
 class SettingsDialogs;
@@ -72,6 +73,7 @@ public:
     // The editing options this view follows: read again when it is activated and when the
     // dialog stores a choice.
     EditingOptions editing;
+    EditingKeys *editingKeys = nullptr; // made when the view initialises
     void applyEditingOptions();
     // A keyboard is open for one of the view's controls; the system keyboard was opened once.
     bool skbIsOpen = false;

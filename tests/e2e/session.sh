@@ -36,8 +36,8 @@ start_editor() {
   "$binary" "$@" &
   app=$!
   # The search fails when a window goes while it looks (the splash screen closing), and a window
-  # found may be gone a moment later: look again until one stays, for up to 30 s.
-  for _ in $(seq 100); do
+  # found may be gone a moment later: look again until one stays, for up to a minute.
+  for _ in $(seq 200); do
     window=$(xdotool search --onlyvisible --name '^Kordane$' 2>/dev/null | head -1 || true)
     if [ -n "$window" ] && xdotool windowmove --sync "$window" 0 0 2>/dev/null &&
       xdotool windowactivate --sync "$window" 2>/dev/null; then

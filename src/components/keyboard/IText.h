@@ -3,6 +3,8 @@
 #include <QString>
 
 // What Input needs of a text control to apply a key of the code keyboard to it.
+struct KeyEdit;
+
 class IText
 {
 public:
@@ -22,4 +24,11 @@ public:
     virtual void dispatchChange() = 0;
     // The Enter key-down of a single-line control, as a hardware key would send it.
     virtual void dispatchEnter() = 0;
+    // A control may apply a typed key its own way (the editor's typing rules), change event
+    // included; true when it did.
+    virtual bool applyTyped(const KeyEdit &edit)
+    {
+        Q_UNUSED(edit);
+        return false;
+    }
 };

@@ -12,6 +12,7 @@ void Input::change(IText &control, const QString &code)
         control.dispatchEnter();
         return;
     }
+    if (control.applyTyped(edit)) return;
     control.replaceRange(edit.begin, edit.end, edit.text);
     control.selectRange(edit.caret, edit.caret);
     control.scrollToRange(edit.caret, edit.caret);

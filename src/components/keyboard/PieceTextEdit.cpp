@@ -438,11 +438,17 @@ void PieceTextEdit::paintEvent(QPaintEvent *event)
     selected.setBackground(palette().brush(QPalette::Highlight));
     selected.setForeground(palette().brush(QPalette::HighlightedText));
     const Piece caretPiece = m_lines.pieceOf(m_position);
+    const std::vector<Mark> marks = m_marks ? m_marks() : std::vector<Mark>();
     const std::vector<Placed> shown = onScreen();
     for (const Placed &placed : shown) {
         const QTextLayout &layout = layoutOf(placed.piece);
         const QPointF origin(textLeft(), placed.y);
         QList<QTextLayout::FormatRange> selections;
+        for (const Mark &mark : marks) {
+            const int begin = std::max(mark.begin, placed.piece.begin);
+            const int end = std::min(mark.end, placed.piece.end);
+            if (begin < end) selections.append({begin - placed.piece.begin, end - begin, mark.format});
+        }
         const int from = std::max(selectionBegin, placed.piece.begin);
         const int to = std::min(selectionStop, placed.piece.end);
         if (from < to) selections.append({from - placed.piece.begin, to - from, selected});
@@ -552,6 +558,12 @@ bool PieceTextEdit::viewportEvent(QEvent *event)
         if (native->gestureType() == Qt::EndNativeGesture) emit zoomed(m_zoom, true);
     }
     return QAbstractScrollArea::viewportEvent(event);
+}
+
+void PieceTextEdit::setMarks(std::function<std::vector<Mark>()> marks)
+{
+    m_marks = std::move(marks);
+    viewport()->update();
 }
 
 void PieceTextEdit::restartBlink()

@@ -25,6 +25,8 @@ public:
     explicit PieceTextEdit(QWidget *parent = nullptr);
     ~PieceTextEdit() override;
 
+    // Shared, not copied. A copy still held when the text is edited makes that edit copy the
+    // whole text: let it go before editing (read single characters with characterAt instead).
     QString text() const { return m_text; }
     // Replaces the whole text by code: not a user edit. The caret goes to the start.
     void setText(const QString &text);
@@ -59,6 +61,16 @@ public:
 
     // The per-character formats shown over the text (colouring, search highlight).
     TextColours &colours() { return m_colours; }
+
+    // Boxes or backgrounds drawn under the text and the selection, leaving the text's own
+    // colours alone (the bracket mark). Asked for at every paint.
+    struct Mark
+    {
+        int begin;
+        int end;
+        QTextCharFormat format; // its background and outline pen are drawn
+    };
+    void setMarks(std::function<std::vector<Mark>()> marks);
 
     // The numbers of the lines in a column at the left; hidden by default.
     void setLineNumbers(bool shown);
@@ -170,4 +182,5 @@ private:
     LineGutter::Colours m_gutterColours;
     double m_zoom = 1;
     mutable std::unordered_map<int, std::unique_ptr<QTextLayout>> m_layouts; // by piece start
+    std::function<std::vector<Mark>()> m_marks;
 };

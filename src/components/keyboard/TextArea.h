@@ -27,6 +27,18 @@ public:
     void replaceRange(int begin, int end, const QString &text) override { PieceTextEdit::replaceRange(begin, end, text); }
     void dispatchChange() override { emit userChanged(); }
     void dispatchEnter() override {}
+    bool applyTyped(const KeyEdit &edit) override;
+
+    // A text typed, or a Backspace, from any keyboard, before it is applied. Line breaks are "\r".
+    struct Typed
+    {
+        enum Kind { Text, Backspace };
+        Kind kind;
+        QString text;
+    };
+    // The editor's typing rules: they apply a typed key their own way and return true, or return
+    // false to leave it to the usual way.
+    void setTypingRules(std::function<bool(const Typed &)> rules) { m_typingRules = std::move(rules); }
 
 signals:
     // The user changed the text (typing, pasting, deleting, a key of the code keyboard);
@@ -40,7 +52,10 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     bool focusNextPrevChild(bool next) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void inputMethodEvent(QInputMethodEvent *event) override;
 
 private:
     bool m_tabChangesFocus = true;
+    std::function<bool(const Typed &)> m_typingRules;
 };

@@ -24,6 +24,7 @@ struct XMLCodeHinting::Reading
     QString payload; // shared, not copied: it keeps alive what the reader views
     AnswerDecoder::MatchReader reader;
     PaintBudget budget;
+    quint32 num;
 };
 
 XMLCodeHinting::~XMLCodeHinting()
@@ -46,21 +47,22 @@ void XMLCodeHinting::colorize(ColourField *txt, const QString &payload, ColourCl
     const PaintBudget budget = m_budget ? m_budget() : PaintBudget();
     if (variables->json.size() > readAtOnce && !budget.loopMaxBool) {
         // The copy shares the payload's characters, which the reader's view keeps to.
-        m_reading.reset(new Reading{payload, AnswerDecoder::MatchReader(variables->json), budget});
+        m_reading.reset(new Reading{payload, AnswerDecoder::MatchReader(variables->json), budget, *num});
         listenWhileBusy();
         return;
     }
     if (!AnswerDecoder::readMatch(variables->json, m_incoming)) return;
     m_reading.reset(); // an older answer still being read is overtaken
     const bool wasPainting = m_painting;
-    start(budget);
+    start(budget, *num);
     if (wasPainting) return; // the next frame paints the new answer from its unit 1
     paintSlice();
 }
 
-void XMLCodeHinting::start(const PaintBudget &budget)
+void XMLCodeHinting::start(const PaintBudget &budget, quint32 num)
 {
     std::swap(match, m_incoming);
+    m_matchNum = num;
     m_incoming = ColourMatch(); // the old answer's ranges are not kept
     m_plan = PaintPlan(match.sizes(), budget);
     m_painting = true;
@@ -92,8 +94,9 @@ void XMLCodeHinting::onFrame()
             const std::optional<bool> read = m_reading->reader.readOn(m_incoming, rangesPerFrame);
             if (read) {
                 const PaintBudget budget = m_reading->budget;
+                const quint32 num = m_reading->num;
                 m_reading.reset();
-                if (*read) start(budget);
+                if (*read) start(budget, num);
                 else m_incoming = ColourMatch(); // malformed: dropped, a painting under way goes on
             }
         }

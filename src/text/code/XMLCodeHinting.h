@@ -75,12 +75,17 @@ public:
     static constexpr qsizetype readAtOnce = 600'000;
     static constexpr std::size_t rangesPerFrame = 100'000;
 
+    // The ranges of the last answer accepted, and the number of the request it answered: they
+    // fit the text only while that is still the latest request.
+    const ColourMatch &acceptedMatch() const { return match; }
+    quint32 acceptedNum() const { return m_matchNum; }
+
     // An answer is being read or painted.
     bool isPainting() const { return m_painting || m_reading; }
 
 private:
     struct Reading;
-    void start(const PaintBudget &budget);
+    void start(const PaintBudget &budget, quint32 num);
     void paintSlice();
     void onFrame();
     void listenWhileBusy();
@@ -90,6 +95,7 @@ private:
     ColourClient *_clip = nullptr;
     ColourField *_txt = nullptr;
     ColourMatch match;
+    quint32 m_matchNum = 0;
     ColourMatch m_incoming; // decoded here first, so that a malformed answer leaves match alone
     PaintPlan m_plan;
     bool m_painting = false;

@@ -1,0 +1,129 @@
+#include "BracketMatcher.h"
+
+#include <algorithm>
+
+namespace {
+// Walks the text one way, jumping over the spans that are not code. Each list keeps a cursor on
+// the nearest span ahead, so a walk costs its length plus the spans it passes, never a search
+// per character.
+class Walk
+{
+public:
+    Walk(const std::vector<BracketMatcher::Spans> &lists, int length, bool forward)
+        : m_lists(lists), m_length(length), m_forward(forward), m_at(lists.size())
+    {
+    }
+
+    // Whether position lies in a span; the cursors move on with position, which only goes one way.
+    // When it does, skip is where the walk goes on from.
+    bool inSpan(int position, int &skip)
+    {
+        if (!m_started)
+            for (std::size_t l = 0; l < m_lists.size(); ++l) m_at[l] = start(m_lists[l], position);
+        m_started = true;
+        for (std::size_t l = 0; l < m_lists.size(); ++l) {
+            const BracketMatcher::Spans spans = m_lists[l];
+            std::size_t &at = m_at[l];
+            if (m_forward) {
+                while (at < spans.size() && spans[at].end <= position) ++at;
+                if (at < spans.size() && spans[at].begin <= position) {
+                    skip = std::min(m_length, int(spans[at].end));
+                    return true;
+                }
+            } else {
+                while (at > 0 && spans[at - 1].begin > position) --at;
+                if (at > 0 && spans[at - 1].end > position) {
+                    skip = std::max(-1, int(spans[at - 1].begin) - 1);
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+
+private:
+    std::size_t start(BracketMatcher::Spans spans, int position) const
+    {
+        // Forward: the first span ending after position; backward: one past the last span
+        // beginning at or before it.
+        if (m_forward)
+            return std::size_t(std::partition_point(spans.begin(), spans.end(),
+                                                    [position](const ColourRange &r) { return r.end <= position; })
+                               - spans.begin());
+        return std::size_t(std::partition_point(spans.begin(), spans.end(),
+                                                [position](const ColourRange &r) { return r.begin <= position; })
+                           - spans.begin());
+    }
+
+    const std::vector<BracketMatcher::Spans> &m_lists;
+    int m_length;
+    bool m_forward;
+    std::vector<std::size_t> m_at;
+    bool m_started = false;
+};
+
+bool isCode(const std::vector<BracketMatcher::Spans> &lists, int length, int position)
+{
+    int skip = 0;
+    return !Walk(lists, length, true).inSpan(position, skip);
+}
+
+int partnerFrom(QStringView text, int bracket, const std::vector<BracketMatcher::Spans> &notCode)
+{
+    const QChar own = text[bracket];
+    const bool forward = BracketMatcher::isOpener(own);
+    const int length = int(text.size());
+    const int stop = forward ? std::min(length, bracket + 1 + BracketMatcher::scanLimit)
+                             : std::max(-1, bracket - 1 - BracketMatcher::scanLimit);
+    Walk walk(notCode, length, forward);
+    std::vector<QChar> open; // brackets opened (or closed, going back) since the one we match
+    const int step = forward ? 1 : -1;
+    const char16_t *chars = text.utf16();
+    for (int i = bracket + step; forward ? i < stop : i > stop; i += step) {
+        const char16_t c = chars[i];
+        // Most characters are no bracket: one test passes them.
+        if (c > u'}' || !(c == u'(' || c == u')' || c == u'[' || c == u']' || c == u'{' || c == u'}')) continue;
+        const bool same = forward ? BracketMatcher::isOpener(c) : BracketMatcher::isCloser(c);
+        int skip = 0;
+        if (walk.inSpan(i, skip)) {
+            i = skip - step; // the loop's step lands on skip
+            continue;
+        }
+        if (same) {
+            open.push_back(QChar(c));
+        } else if (!open.empty()) {
+            if (BracketMatcher::partnerOf(open.back()) != c) return -1; // crossed: ( [ ) ]
+            open.pop_back();
+        } else {
+            return BracketMatcher::partnerOf(own) == c ? i : -1;
+        }
+    }
+    return -1;
+}
+} // namespace
+
+QChar BracketMatcher::partnerOf(QChar c)
+{
+    switch (c.unicode()) {
+    case u'(': return u')';
+    case u')': return u'(';
+    case u'[': return u']';
+    case u']': return u'[';
+    case u'{': return u'}';
+    case u'}': return u'{';
+    default: return {};
+    }
+}
+
+BracketMatch BracketMatcher::match(QStringView text, int caret, const std::vector<Spans> &notCode)
+{
+    const int length = int(text.size());
+    if (caret < 0 || caret > length) return {};
+    for (const int at : {caret - 1, caret}) {
+        if (at < 0 || at >= length) continue;
+        const QChar c = text[at];
+        if ((!isOpener(c) && !isCloser(c)) || !isCode(notCode, length, at)) continue;
+        return {at, partnerFrom(text, at, notCode)};
+    }
+    return {};
+}

@@ -1,0 +1,89 @@
+#include "EditingKeys.h"
+
+#include "views/Main_mobile.h"
+
+#include <QPen>
+#include <algorithm>
+
+namespace {
+int categoryOf(XMLCodeHinting::Slot slot)
+{
+    const auto &table = XMLCodeHinting::vectorFormat;
+    return int(std::find(table.begin(), table.end(), slot) - table.begin());
+}
+constexpr QRgb unmatchedColour = 0xE53935;
+} // namespace
+
+EditingKeys::EditingKeys(Main_mobile &view) : QObject(&view), m_view(view)
+{
+    view.are->setTypingRules([this](const TextArea::Typed &key) { return typed(key); });
+    view.are->setMarks([this] { return marks(); });
+}
+
+void EditingKeys::follow(const EditingOptions &options)
+{
+    if (m_rules.autoIndent != options.autoIndent() || m_rules.closePairs != options.closePairs()) m_rules.forget();
+    m_rules.autoIndent = options.autoIndent();
+    m_rules.closePairs = options.closePairs();
+    m_matchBracket = options.matchBracket();
+    m_view.are->viewport()->update();
+}
+
+bool EditingKeys::typed(const TextArea::Typed &key)
+{
+    if (!m_rules.active()) return false;
+    TextArea *are = m_view.are;
+    const int anchor = are->selectionAnchorPosition();
+    const int caret = are->selectionActivePosition();
+    std::optional<PlannedEdit> edit;
+    {
+        // Let go of the text before editing it: a shared huge text would be copied for the edit.
+        const QString text = are->text();
+        if (key.kind == TextArea::Typed::Backspace) edit = m_rules.backspace(text, anchor, caret);
+        else edit = m_rules.typed(text, anchor, caret, key.text);
+    }
+    if (!edit) return false;
+    const bool changes = edit->begin != edit->end || !edit->text.isEmpty();
+    are->replaceRange(edit->begin, edit->end, edit->text);
+    are->selectRange(edit->anchor, edit->caret);
+    are->scrollToRange(edit->caret, edit->caret);
+    m_rules.applied(*edit, int(are->text().size()));
+    // As the user's own typing: history, colouring and completion follow. Stepping over a
+    // closer changes nothing in the text.
+    if (changes) are->dispatchChange();
+    return true;
+}
+
+BracketMatch EditingKeys::bracketMatch() const
+{
+    const TextArea *are = m_view.are;
+    const XMLCodeHinting *engine = m_view.xmlCodeHinting.get();
+    if (!m_matchBracket || !engine || engine->acceptedNum() != m_view.num()) return {};
+    const int caret = are->selectionActivePosition();
+    if (are->selectionAnchorPosition() != caret) return {};
+    const QString text = are->text();
+    if (m_found.num != m_view.num() || m_found.caret != caret || m_found.length != text.size()) {
+        const ColourMatch &ranges = engine->acceptedMatch();
+        const std::vector<BracketMatcher::Spans> notCode{ranges.category(categoryOf(XMLCodeHinting::Str)),
+                                                         ranges.category(categoryOf(XMLCodeHinting::Comm))};
+        m_found = {m_view.num(), caret, text.size(), BracketMatcher::match(text, caret, notCode)};
+    }
+    return m_found.match;
+}
+
+std::vector<PieceTextEdit::Mark> EditingKeys::marks() const
+{
+    const BracketMatch match = bracketMatch();
+    if (!match.found()) return {};
+    // The text's own colour, faint, reads on either background; an unmatched bracket is red.
+    QColor ink = match.matched() ? m_view.are->palette().color(QPalette::Text) : QColor(unmatchedColour);
+    QTextCharFormat format;
+    QColor fill = ink;
+    fill.setAlpha(match.matched() ? 72 : 96);
+    format.setBackground(fill);
+    ink.setAlpha(200);
+    format.setProperty(QTextFormat::OutlinePen, QPen(ink, 1));
+    std::vector<PieceTextEdit::Mark> marks{{match.bracket, match.bracket + 1, format}};
+    if (match.matched()) marks.push_back({match.partner, match.partner + 1, format});
+    return marks;
+}

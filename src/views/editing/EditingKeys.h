@@ -1,0 +1,40 @@
+#pragma once
+#include "components/keyboard/TextArea.h"
+#include "views/editing/BracketMatcher.h"
+#include "views/editing/EditingOptions.h"
+#include "views/editing/TypedEdits.h"
+
+#include <QObject>
+
+class Main_mobile;
+
+// The editing options at work in an editor view's text area: typed keys go through the typing
+// rules (auto-indent, closing pairs) and come out as the user's own change; the bracket beside
+// the caret and its partner are marked, brackets that are not code (as the last colouring
+// read the text) left out. While the colouring is behind the text, no bracket is marked.
+class EditingKeys : public QObject
+{
+    Q_OBJECT
+public:
+    explicit EditingKeys(Main_mobile &view);
+
+    void follow(const EditingOptions &options);
+    // What is marked now: nothing while the option is off or the colouring is behind the text.
+    BracketMatch bracketMatch() const;
+
+private:
+    bool typed(const TextArea::Typed &typed);
+    std::vector<PieceTextEdit::Mark> marks() const;
+
+    Main_mobile &m_view;
+    TypedEdits m_rules;
+    bool m_matchBracket = false;
+    struct Found
+    {
+        quint32 num = 0;
+        int caret = -1;
+        qsizetype length = -1;
+        BracketMatch match;
+    };
+    mutable Found m_found; // a repaint without a move searches nothing
+};

@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# The editing options as a person meets them: a matched bracket marked on both backgrounds,
+# upright at 160 dpi and sideways at 320 dpi; then auto-indent and closing pairs turned on in the
+# editing options dialog (from the auto-completion dialog) and typed with the physical keys.
+# With SHOTS=folder, the screenshots are kept there.
+# Skipped (77) where Xvfb, the window manager, xdotool or xclip is missing.
+set -euo pipefail
+binary=$1
+source "$(dirname "$0")/session.sh"
+settings=$XDG_CONFIG_HOME/Kordane/memoPositions.ini
+stored() { sed -n "s/^$1=//p" "$settings" 2>/dev/null; }
+shots=${SHOTS:-$home/shots}
+mkdir -p "$shots" "$(dirname "$settings")" "$home/docs"
+printf 'function f(a) {\n  return g(a[0], "(");\n}\n' > "$home/docs/brackets.js"
+stop_editor() { kill $app; wait $app 2>/dev/null || true; app=; }
+# Pixels that differ between two shots in a strip along the left edge of the upper screen, where
+# the last line's "}" stands and the caret never goes.
+left_edge_change() {
+  convert "$1" -crop 6%x40%+0+0 +repage "$home/a.png"
+  convert "$2" -crop 6%x40%+0+0 +repage "$home/b.png"
+  compare -metric AE "$home/a.png" "$home/b.png" null: 2>&1 || true
+}
+
+for profile in "160 default" "320 rotatedLeft"; do
+  set -- $profile
+  for background in 0 16777215; do
+    printf '[General]\ncoloBGC=%s\n' "$background" > "$settings"
+    start_editor --lang en --dpi "$1" --orientation "$2" "$home/docs/brackets.js"
+    until_true '[ "$(clipboard_text | wc -l)" -ge 3 ]'
+    # The caret after "{" at the end of the first line: it and the last line's "}" are marked.
+    xdotool key --window "$window" ctrl+Home End
+    sleep 0.5 # let the caret's move and the colouring be painted
+    marked=$shots/bracket-$1-$2-$background.png
+    import -window "$window" "$marked"
+    xdotool key --window "$window" Down End # after ";": no bracket
+    sleep 0.5
+    plain=$shots/nobracket-$1-$2-$background.png
+    import -window "$window" "$plain"
+    # Off the "{", the partner's box on the last line goes.
+    changed=$(left_edge_change "$marked" "$plain")
+    [ "${changed%%.*}" -gt 20 ] || { echo "no bracket mark $profile $background: $changed pixels changed"; exit 1; }
+    stop_editor
+  done
+done
+
+# Auto-indent and closing pairs turned on in the dialog, then typed.
+rm -rf "$settings" "$XDG_DATA_HOME" # one tab: no tabs of the runs before
+printf 'x\n' > "$home/docs/typed.js"
+start_editor --lang en "$home/docs/typed.js"
+until_true '[ "$(clipboard_text | wc -l)" -ge 1 ]'
+menu_row 8
+xdotool mousemove --window "$window" 205 473 click 1 # Editing options
+sleep 0.5
+import -window "$window" "$shots/options.png"
+xdotool mousemove --window "$window" 137 447 click 1 # Auto-indent
+until_true '[ "$(stored autoIndent)" = true ]'
+xdotool mousemove --window "$window" 137 499 click 1 # Close brackets and quotes
+until_true '[ "$(stored closePairs)" = true ]'
+import -window "$window" "$shots/options-on.png"
+xdotool key --window "$window" Escape
+xdotool mousemove --window "$window" 200 300 click 1
+xdotool key --window "$window" ctrl+End
+xdotool type --window "$window" 'if (a) {'
+xdotool key --window "$window" Return
+xdotool type --window "$window" 'g("'
+sleep 0.5
+import -window "$window" "$shots/typed.png"
+want=$(printf 'x\nif (a) {\n    g("")\n}')
+until_true '[ "$(clipboard_text)" = "$want" ]'
+echo "editing: bracket mark, auto-indent and closing pairs work"
