@@ -195,16 +195,16 @@ void Main::onDeactivate()
 void Main::onDeactiv()
 {
     if (hasExit || !initial) return;
-    // The selection and the counter go first: the saved tabs, written last, are what a restart
-    // looks for, and the program may be killed at any moment after going to the background.
+    // The saved tabs carry their own selected tab and counter, which a restart prefers to the
+    // settings: whenever the program is killed after going to the background, the two agree.
     const QVariantMap state = navigatorState(ViewNavigator::ViewData::Kept);
-    m_so.setValue("selectedIndex", state.value("selectedIndex"));
-    m_so.setValue("numFich", numFich);
-    m_so.flush();
     m_viewState.setProperty("navigatorState", state);
     if (!m_viewState.save()) qWarning("kordane: the open tabs could not be saved to %s", qPrintable(m_viewState.filePath()));
     // Newer than anything the journal still holds.
     m_journal.drop();
+    m_so.setValue("selectedIndex", state.value("selectedIndex"));
+    m_so.setValue("numFich", numFich);
+    m_so.flush();
 }
 
 QVariantMap Main::navigatorState(ViewNavigator::ViewData which) const

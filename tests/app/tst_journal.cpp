@@ -31,16 +31,22 @@ class TestJournal : public QObject
         QTest::keyClicks(editor()->are, text);
         settle();
     }
-    // The text of each saved tab, as the file holds them now.
-    static QStringList savedTexts(const QString &file)
+    // The editor data of each saved tab, as the file holds them now.
+    static QList<QVariantMap> savedTabs(const QString &file)
     {
         ViewStateStore store(file);
         if (!QFile::exists(file) || !store.load()) return {};
-        QStringList texts;
+        QList<QVariantMap> tabs;
         for (const QVariant &tab : store.property("navigatorState").toMap().value("tabs").toList()) {
             const QVariantList source = tab.toMap().value("source").toList();
-            texts << (source.isEmpty() ? QString() : source.last().toMap().value("data").toMap().value("are").toString());
+            tabs << (source.isEmpty() ? QVariantMap() : source.last().toMap().value("data").toMap());
         }
+        return tabs;
+    }
+    static QStringList savedTexts(const QString &file)
+    {
+        QStringList texts;
+        for (const QVariantMap &tab : savedTabs(file)) texts << tab.value("are").toString();
         return texts;
     }
 
@@ -73,7 +79,8 @@ private slots:
         QTest::keyClick(editor()->are, Qt::Key_Left, Qt::ShiftModifier);
         editor()->openMenu();
         const qsizetype entries = editor()->history.undoArray().size();
-        QTRY_COMPARE(savedTexts(file), (QStringList{"one", "two"}));
+        QTRY_COMPARE(savedTabs(file).value(1).value("fin"), QVariant(1));
+        QCOMPARE(savedTexts(file), (QStringList{"one", "two"}));
         QVERIFY(QFile::copy(file, dir.filePath("killed")));
 
         // Nothing the user sees was touched: no deactivation, no entry recorded, the menu open.

@@ -11,7 +11,8 @@ command -v xmessage >/dev/null || { echo "xmessage missing: skipped"; exit 77; }
 source "$(dirname "$0")/session.sh"
 state=$XDG_DATA_HOME/Kordane/viewState.kds
 settings=$XDG_CONFIG_HOME/Kordane/memoPositions.ini
-# The selected tab reaches the settings only when the program goes to the background.
+# The selected tab reaches the settings only when the program goes to the background, once
+# the tabs are written.
 selected_index() { sed -n 's/^selectedIndex=//p' "$settings" 2>/dev/null; }
 
 start_editor
@@ -22,8 +23,8 @@ xdotool mousemove --window "$window" 200 300 click 1
 xdotool type --delay 10 'second tab'
 [ -z "$(selected_index)" ] || { echo "went to the background too early"; exit 1; }
 xdotool windowminimize --sync "$window"
+# The settings are written after the tabs.
 until_true '[ "$(selected_index)" = 1 ]'
-until_true "[ -s '$state' ]"
 kill -9 $app
 wait $app 2>/dev/null || true
 

@@ -6,7 +6,7 @@ window_manager=${window_manager:-openbox}
 # A phone-style window manager makes every window fill the screen: the screen is then the
 # phone's, the window 480 x 854 inside its frame. Any other one gets room for dense profiles.
 if [ "$window_manager" = matchbox-window-manager ]; then screen_size=${screen_size:-488x878}; fi
-for tool in Xvfb "$window_manager" xdotool xclip; do
+for tool in Xvfb "$window_manager" xdotool xclip xprop; do
   command -v $tool >/dev/null || { echo "$tool missing: skipped"; exit 77; }
 done
 home=$(mktemp -d)
@@ -23,13 +23,17 @@ xvfb=$!
 read -r number < "$home/display" # Xvfb writes its display number once it accepts clients
 export DISPLAY=:$number
 unset QT_QPA_PLATFORM
-"$window_manager" >/dev/null 2>&1 &
-wm=$!
 export HOME=$home XDG_CONFIG_HOME=$home/.config XDG_DATA_HOME=$home/.local/share XDG_RUNTIME_DIR=$home/run
 mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+# In the private home too: window managers of sessions run side by side share nothing.
+"$window_manager" >/dev/null 2>&1 &
+wm=$!
 
 # Waits (up to 20 s) until a condition holds: a condition, never a fixed delay.
 until_true() { for _ in $(seq 200); do if eval "$1"; then return 0; fi; sleep 0.1; done; echo "timed out: $1"; exit 1; }
+
+# The window manager has taken the screen: windows can be activated and minimised.
+until_true 'xprop -root _NET_SUPPORTED 2>/dev/null | grep -q _NET_ACTIVE_WINDOW'
 
 # Starts the program and waits for its window, placed at the top-left corner.
 start_editor() {
