@@ -7,5 +7,9 @@
         <source>Completions</source>
         <translation>Complétions</translation>
     </message>
+    <message>
+        <source>Words from the document</source>
+        <translation>Mots du document</translation>
+    </message>
 </context>
 </TS>

@@ -2,16 +2,37 @@
 #include "FakeHost.h"
 #include "SyntheticScript.h"
 #include "views/completion/AutoCompletion.h"
+#include "views/completion/DocumentWords.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QTest>
 
-// The figure to hold: one offer update while typing costs at most 0.5 ms on a 1 MB document.
+// The figures to hold: one offer update while typing costs at most 0.5 ms on a 1 MB document,
+// and with the document's own words at most 0.5 ms on a 20 MB one.
 class BenchCompletion : public QObject
 {
     Q_OBJECT
     QString text;
     int caret = 0;
+    struct Big
+    {
+        QString text;
+        int caret = 0;
+        DocumentWords words;
+    };
+    Big script, oneIdentifier;
+
+    static QString commonestBeginning(const DocumentWords::Counts &counts)
+    {
+        QHash<QString, int> beginnings;
+        for (const auto &[word, count] : counts)
+            if (word[0].isLetter()) ++beginnings[word.left(2)];
+        QString commonest;
+        for (auto it = beginnings.begin(); it != beginnings.end(); ++it)
+            if (commonest.isEmpty() || it.value() > beginnings.value(commonest)) commonest = it.key();
+        return commonest;
+    }
 
 private slots:
     void initTestCase()
@@ -24,6 +45,21 @@ private slots:
         text.insert(caret, "getE(");
         caret += 4;
         qInfo("%lld characters", qlonglong(text.size()));
+
+        for (int i = 0; i < 20; ++i) script.text += text;
+        // In the middle, the first two letters of the document's commonest beginning typed.
+        script.caret = 10 * int(text.size()) + caret + 1;
+        script.text.insert(script.caret - 1, " " + commonestBeginning(DocumentWords::count(text)));
+        script.caret += 2;
+        oneIdentifier.text = QString(20 << 20, 'a');
+        oneIdentifier.caret = int(oneIdentifier.text.size());
+        for (Big *big : {&script, &oneIdentifier}) {
+            QElapsedTimer clock;
+            clock.start();
+            big->words.reset(DocumentWords::count(big->text));
+            qInfo("index of %lld characters built in %lld ms (off the UI thread), %zu words",
+                  qlonglong(big->text.size()), qlonglong(clock.elapsed()), big->words.counts().size());
+        }
     }
 
     void offersOfThePlainClass()
@@ -69,6 +105,48 @@ private slots:
             if (placed) QCoreApplication::processEvents();
         }
         QCOMPARE(view->completion->dpcolAC.size(), 2);
+    }
+
+    // The document's words on 20 MB: a script made of copies of the 1 MB one, or one identifier.
+    void documentWords_data()
+    {
+        QTest::addColumn<bool>("oneWord");
+        QTest::newRow("20 MB script") << false;
+        QTest::newRow("20 MB of one identifier") << true;
+    }
+    void documentWords()
+    {
+        QFETCH(bool, oneWord);
+        const Big &big = oneWord ? oneIdentifier : script;
+        QStringList own;
+        QBENCHMARK {
+            const QString typed = DocumentWords::typedAt(big.text, big.caret);
+            own = typed.isEmpty() ? QStringList() : big.words.offers(big.text, big.caret, typed, 3);
+        }
+        QCOMPARE(own.size(), oneWord ? 0 : 3);
+    }
+    void documentWordsKeystroke_data() { documentWords_data(); }
+    void documentWordsKeystroke()
+    {
+        QFETCH(bool, oneWord);
+        Big &big = oneWord ? oneIdentifier : script;
+        QBENCHMARK { big.words.apply(DocumentWords::delta(big.text, big.caret - 1, big.caret - 1, u"x")); }
+    }
+
+    void offerUpdateWithDocumentWordsThroughTheView_data() { documentWords_data(); }
+    void offerUpdateWithDocumentWordsThroughTheView()
+    {
+        QFETCH(bool, oneWord);
+        const Big &big = oneWord ? oneIdentifier : script;
+        FakeHost host;
+        host.tabs.show();
+        Main_mobile *view = host.addEditorTab();
+        view->are->setText(big.text);
+        QTRY_VERIFY_WITH_TIMEOUT(!view->completion->buildingWords(), 60000);
+        view->are->selectRange(big.caret, big.caret);
+        host.tabs.hide();
+        QBENCHMARK { view->completion->update(); }
+        QVERIFY(view->completion->dpcolAC.size() >= (oneWord ? 0 : 3));
     }
 };
 

@@ -49,7 +49,7 @@ printf 'x\n' > "$home/docs/typed.js"
 start_editor --lang en "$home/docs/typed.js"
 until_true '[ "$(clipboard_text | wc -l)" -ge 1 ]'
 menu_row 8
-xdotool mousemove --window "$window" 205 473 click 1 # Editing options
+xdotool mousemove --window "$window" 205 499 click 1 # Editing options
 sleep 0.5
 import -window "$window" "$shots/options.png"
 xdotool mousemove --window "$window" 137 447 click 1 # Auto-indent

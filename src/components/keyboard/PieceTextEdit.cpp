@@ -109,6 +109,7 @@ void PieceTextEdit::setText(const QString &text)
     updateGutterWidth();
     updateScrollRange();
     viewport()->update();
+    emit textReset();
 }
 
 void PieceTextEdit::selectRange(int anchor, int active)
@@ -137,6 +138,7 @@ void PieceTextEdit::insertText(const QString &text) { edit(selectionStart(), sel
 void PieceTextEdit::edit(int begin, int end, const QString &inserted, bool byUser)
 {
     if (begin == end && inserted.isEmpty()) return;
+    emit aboutToReplace(begin, end, inserted);
     const int lastLineEnd = m_lines.lineEnd(m_lines.lineOf(end)); // before the edit
     m_text = replaced(m_text, begin, end, inserted);
     m_lines.change(m_text, begin, end - begin, int(inserted.size()));

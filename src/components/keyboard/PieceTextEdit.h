@@ -88,6 +88,10 @@ public:
 signals:
     // The user changed the text (typing, pasting, deleting); assignments by code do not count.
     void edited();
+    // Every change of the text, by the user or by code, just before it happens: [begin, end)
+    // becomes inserted. setText tells textReset instead, once the new text is in place.
+    void aboutToReplace(int begin, int end, const QString &inserted);
+    void textReset();
     // The user changed the zoom: a pinch, Ctrl with the wheel, Ctrl++, Ctrl+- or Ctrl+0. A pinch
     // reports its steps unsettled and its end settled; the other ways are settled at once.
     void zoomed(double zoom, bool settled);

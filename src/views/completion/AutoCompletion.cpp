@@ -8,6 +8,7 @@
 #include "views/settings/ChoiceDialog.h"
 
 #include <QInputMethodEvent>
+#include <limits>
 #include <QKeyEvent>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -34,19 +35,77 @@ AutoCompletion::AutoCompletion(Main_mobile &view)
     const EditorStrings &strings = view.strings;
     acp = new ChoiceDialog(view.dialogs->dialog("myAlertACP"), strings.menuLabels.value(MenuRows::Completion),
                            {strings.langOn, strings.langOff}, strings.langVal, strings.langCancel);
-    connect(acp->popUp, &PopUp::opened, this, [this] { acp->select(isOn() ? 0 : 1); });
+    docWordsBox = new QCheckBox(tr("Words from the document"), acp->popUp);
+    docWordsBox->setObjectName("docWords");
+    docWordsBox->setAccessibleName(docWordsBox->text());
+    docWordsBox->setMinimumHeight(dp(40));
+    acp->choicesLayout->addWidget(docWordsBox);
+    QWidget::setTabOrder(acp->group->buttons().last(), docWordsBox);
+    QWidget::setTabOrder(docWordsBox, acp->applyButton);
+    connect(acp->popUp, &PopUp::opened, this, [this] {
+        acp->select(isOn() ? 0 : 1);
+        docWordsBox->setChecked(docWordsOn());
+    });
     connect(acp, &ChoiceDialog::applied, this, [this](int choice) {
         SettingsStore &store = m_view.host().so();
         store.setValue("coloACP", choice == 0);
+        store.setValue("docWords", docWordsBox->isChecked());
         store.flush();
         acp->popUp->close();
     });
+
+    connect(view.are, &TextArea::aboutToReplace, this, &AutoCompletion::wordsChanging);
+    connect(view.are, &TextArea::textReset, this, &AutoCompletion::rebuildWords);
+    rebuildWords();
 
     view.are->installEventFilter(this);
     view.bar->txtRech->installEventFilter(this);
 }
 
+AutoCompletion::~AutoCompletion()
+{
+    for (const QPointer<QThread> &builder : std::as_const(m_builders))
+        if (builder) builder->wait();
+}
+
 bool AutoCompletion::isOn() const { return m_view.host().so().boolean("coloACP").value_or(true); }
+
+bool AutoCompletion::docWordsOn() const { return m_view.host().so().boolean("docWords").value_or(true); }
+
+void AutoCompletion::rebuildWords()
+{
+    // An immutable copy of the text: the build of a large one runs beside the screen, and the
+    // changes made meanwhile are replayed on its result.
+    const QString text = m_view.are->text();
+    const quint64 generation = ++m_generation;
+    m_pending.clear();
+    words.reset({});
+    m_building = text.size() > 1024 * 1024;
+    if (!m_building) {
+        words.reset(DocumentWords::count(text));
+        return;
+    }
+    auto counts = std::make_shared<DocumentWords::Counts>();
+    QThread *builder = QThread::create([text, counts] { *counts = DocumentWords::count(text); });
+    connect(builder, &QThread::finished, builder, &QObject::deleteLater);
+    connect(builder, &QThread::finished, this, [this, counts, generation] {
+        if (generation != m_generation) return;
+        words.reset(std::move(*counts));
+        for (const DocumentWords::Delta &delta : m_pending) words.apply(delta);
+        m_pending.clear();
+        m_building = false;
+    });
+    m_builders.removeAll(nullptr);
+    m_builders << builder;
+    builder->start(QThread::LowPriority);
+}
+
+void AutoCompletion::wordsChanging(int begin, int end, const QString &inserted)
+{
+    DocumentWords::Delta delta = DocumentWords::delta(m_view.are->text(), begin, end, inserted);
+    if (m_building) m_pending.push_back(std::move(delta));
+    else words.apply(delta);
+}
 
 void AutoCompletion::update()
 {
@@ -54,13 +113,25 @@ void AutoCompletion::update()
     // Read character by character: a keystroke never copies the document.
     const TextArea *are = m_view.are;
     const CompletionOffers::Text text{[are](int i) { return are->characterAt(i); }, int(are->text().size())};
-    const QStringList offers = CompletionOffers::update(text, m_view.are->selectionAnchorPosition(), &vautoComp);
+    const int caret = m_view.are->selectionAnchorPosition();
+    QStringList offers = CompletionOffers::update(text, caret, &vautoComp);
+    const Device &device = Device::current();
+    if (docWordsOn() && !m_building) {
+        // After the vocabulary's offers, the document's own words, at most a pop-up's rows of them.
+        const QString all = are->text();
+        const QString typed = DocumentWords::typedAt(all, caret);
+        const int rows = CompletionOffers::rowCountAC(std::numeric_limits<int>::max(), device.dpi, device.isSideways());
+        const QStringList own = typed.isEmpty() ? QStringList() : words.offers(all, caret, typed, rows, offers);
+        if (!own.isEmpty()) {
+            vautoComp = typed;
+            offers += own;
+        }
+    }
     if (offers.isEmpty()) {
         myAlertAC->close();
         return;
     }
     dpcolAC = offers;
-    const Device &device = Device::current();
     rowCountAC = CompletionOffers::rowCountAC(int(offers.size()), device.dpi, device.isSideways());
     fillList();
     if (!myAlertAC->isOpen()) myAlertAC->open(false);

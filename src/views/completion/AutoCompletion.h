@@ -1,7 +1,11 @@
 #pragma once
 #include "views/completion/CompletionOffers.h"
+#include "views/completion/DocumentWords.h"
 
+#include <QCheckBox>
 #include <QListWidget>
+#include <QPointer>
+#include <QThread>
 #include <QObject>
 
 class ChoiceDialog;
@@ -15,6 +19,7 @@ class AutoCompletion : public QObject
     Q_OBJECT
 public:
     explicit AutoCompletion(Main_mobile &view);
+    ~AutoCompletion() override;
 
     // The user changed the text: offers for the word at the caret, or none.
     void update();
@@ -26,10 +31,16 @@ public:
     void fcoloACP();
 
     bool isOn() const;
+    // Whether the document's own words follow the vocabulary's offers ("docWords").
+    bool docWordsOn() const;
+    // The index is being built on a worker thread; its words are offered once it is ready.
+    bool buildingWords() const { return m_building; }
 
     PopUp *myAlertAC;
     QListWidget *listAC;
     ChoiceDialog *acp;
+    QCheckBox *docWordsBox;
+    DocumentWords words;
     QStringList dpcolAC;
     QString vautoComp;
     int rowCountAC = 0;
@@ -42,5 +53,12 @@ private:
     void fillList();
     bool keyInTextArea(int key);
 
+    void rebuildWords();
+    void wordsChanging(int begin, int end, const QString &inserted);
+
     Main_mobile &m_view;
+    bool m_building = false;
+    quint64 m_generation = 0;                  // each new text's build; older ones are dropped
+    std::vector<DocumentWords::Delta> m_pending; // changes made while the index is being built
+    QList<QPointer<QThread>> m_builders;
 };

@@ -12,7 +12,7 @@ ChoiceDialog::ChoiceDialog(PopUp *popUp, const QString &headingText, const QStri
 {
     popUp->setAccessibleName(headingText);
     heading->setObjectName("dialogHeading");
-    QVBoxLayout *choicesLayout = scrollingContent(popUp);
+    choicesLayout = scrollingContent(popUp);
     choicesLayout->addWidget(heading);
     for (int i = 0; i < choices.size(); ++i) {
         auto *radio = new QRadioButton(choices[i], popUp);

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QStringList>
+#include <QVBoxLayout>
 
 // The content of a settings dialog that offers one of a few choices (numbered from 0 in the
 // order given) with apply and cancel buttons. Cancel closes without storing anything.
@@ -20,6 +21,7 @@ public:
 
     PopUp *popUp;
     QLabel *heading;
+    QVBoxLayout *choicesLayout; // the heading and the choices: room for more below them
     QButtonGroup *group;
     QPushButton *applyButton;
     QPushButton *cancelButton;

@@ -179,6 +179,52 @@ private slots:
         QVERIFY(view->are->text().endsWith('y'));
     }
 
+    void documentWordsFollowTheVocabulary_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("docWords");
+        QTest::addColumn<QStringList>("offers");
+        QTest::newRow("on") << "format = fontName; fo" << true
+                            << QStringList{"fontcolor", "fontsize", "focus", "for", "for\\seach", "fontName", "format"};
+        QTest::newRow("off") << "format = fontName; fo" << false
+                             << QStringList{"fontcolor", "fontsize", "focus", "for", "for\\seach"};
+        QTest::newRow("no vocabulary entry") << "zebra2 zebra1 ze" << true << QStringList{"zebra1", "zebra2"};
+        QTest::newRow("a word longer than every entry")
+            << "myVeryLongIdentifierName_of_more_than_forty_1 myVeryLongIdentifierName_of_more_than_forty_"
+            << true << QStringList{"myVeryLongIdentifierName_of_more_than_forty_1"};
+    }
+    void documentWordsFollowTheVocabulary()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, docWords);
+        host->store.setValue("docWords", docWords);
+        type(typed);
+        QTEST(shownOffers(), "offers");
+        QVERIFY(popUp()->isOpen());
+        // Choosing a document word replaces the whole typed beginning.
+        const QString last = shownOffers().last();
+        completion().listACChange(int(shownOffers().size()) - 1);
+        QVERIFY(view->are->text().endsWith(" " + last));
+        QCOMPARE(view->are->selectionActivePosition(), int(view->are->text().size()));
+    }
+
+    void documentWordsFollowEveryChange()
+    {
+        view->are->setText("alpha");
+        view->are->selectRange(5, 5);
+        type(" zq");
+        QVERIFY(!popUp()->isOpen());
+        view->are->selectRange(0, 0);
+        type("zqx ");
+        view->are->selectRange(int(view->are->text().size()), int(view->are->text().size()));
+        type(" zq");
+        QCOMPARE(view->are->text(), QString("zqx alpha zq zq"));
+        QCOMPARE(shownOffers(), QStringList{"zqx"});
+        QCOMPARE(completion().words.occurrences("zq"), 2);
+        QCOMPARE(completion().words.occurrences("alpha"), 1);
+        QCOMPARE(completion().words.occurrences("z"), 0);
+    }
+
     void switchedOffNothingOpens()
     {
         host->store.setValue("coloACP", false);
@@ -231,6 +277,24 @@ private slots:
         QCOMPARE(dialog->choice(), apply ? 1 : 0);
     }
 
+    void documentWordsCheckBox_data() { onOffDialog_data(); }
+    void documentWordsCheckBox()
+    {
+        QFETCH(bool, apply);
+        view->listChange(MenuRows::Completion);
+        QCheckBox *box = completion().docWordsBox;
+        QVERIFY(box->isVisible() && box->isChecked());
+        QCOMPARE(box->accessibleName(), QString("Words from the document"));
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+        QVERIFY(!box->isChecked());
+        QTest::mouseClick(apply ? completion().acp->applyButton : completion().acp->cancelButton, Qt::LeftButton);
+        SettingsStore reread(host->dir.filePath("memoPositions.ini"));
+        QTEST(reread.boolean("docWords").value_or(true), "stored");
+        QTEST(completion().docWordsOn(), "stored");
+        view->listChange(MenuRows::Completion);
+        QCOMPARE(box->isChecked(), !apply);
+    }
+
     void frenchNames()
     {
         host = FakeHost::shown("fr");
@@ -238,6 +302,7 @@ private slots:
         QCOMPARE(completion().acp->popUp->accessibleName(), QString::fromUtf8("Auto-complétion"));
         QCOMPARE(completion().acp->group->button(0)->text(), QString("Oui"));
         QCOMPARE(completion().listAC->accessibleName(), QString::fromUtf8("Complétions"));
+        QCOMPARE(completion().docWordsBox->accessibleName(), QString("Mots du document"));
         installTranslator("en");
     }
 };

@@ -1,0 +1,50 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+#include <map>
+#include <vector>
+
+// The identifiers of a document and how many times each occurs, kept up to date from each
+// change's range so that a keystroke never reads the whole text. An identifier is a run of word
+// characters (ASCII letters, digits, underscore) of two to `longest` characters that does not
+// start with a digit; longer runs are left out, so a document of one huge word costs nothing.
+class DocumentWords
+{
+public:
+    static constexpr int longest = 256;
+    // How far from the caret, each way, the text is read to order offers by distance.
+    static constexpr int window = 16 * 1024;
+
+    using Counts = std::map<QString, int>;
+
+    // What a change does to the counts: the words it takes away and those it adds.
+    struct Delta
+    {
+        std::vector<QString> removed;
+        std::vector<QString> added;
+    };
+
+    // Every identifier of text, counted.
+    static Counts count(QStringView text);
+    // The change of [begin, end) of text (before it happens) into inserted. Reads only the
+    // replaced range, the inserted text and at most `longest` characters on each side.
+    static Delta delta(QStringView text, int begin, int end, QStringView inserted);
+
+    // The word typed before the caret when its document words are offered: two to `longest` word
+    // characters, none after the caret; empty otherwise.
+    static QString typedAt(QStringView text, int caret);
+
+    void reset(Counts counts) { m_counts = std::move(counts); }
+    void apply(const Delta &delta);
+    int occurrences(const QString &word) const;
+    const Counts &counts() const { return m_counts; }
+
+    // Up to limit identifiers of text starting with typed, longer than it, not in excluded, each
+    // once: those nearest to the caret first, then the rest in index order.
+    QStringList offers(QStringView text, int caret, const QString &typed, int limit,
+                       const QStringList &excluded = {}) const;
+
+private:
+    Counts m_counts;
+};
