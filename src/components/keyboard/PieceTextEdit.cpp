@@ -1,5 +1,6 @@
 #include "PieceTextEdit.h"
 
+#include "components/keyboard/TextSteps.h"
 #include "components/keyboard/TextZoom.h"
 #include "platform/LargeMemory.h"
 
@@ -47,8 +48,6 @@ QString replaced(QString &text, int begin, int end, const QString &inserted)
     std::copy(text.constData() + end, text.constData() + text.size(), out + begin + inserted.size());
     return fresh;
 }
-
-bool isWordCharacter(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$'); }
 
 // Ctrl++ (Ctrl+= too, where + needs Shift) one step larger, Ctrl+- one smaller, Ctrl+0 back to the
 // standard size (0); none for any other key.
@@ -597,36 +596,6 @@ void PieceTextEdit::focusOutEvent(QFocusEvent *event)
 
 // ---- caret moves
 
-int PieceTextEdit::nextPosition(int position) const
-{
-    if (position >= m_text.size()) return int(m_text.size());
-    return position + (m_text[position].isHighSurrogate() && position + 1 < m_text.size() &&
-                               m_text[position + 1].isLowSurrogate()
-                           ? 2
-                           : 1);
-}
-
-int PieceTextEdit::previousPosition(int position) const
-{
-    if (position <= 0) return 0;
-    return position - (position >= 2 && m_text[position - 1].isLowSurrogate() && m_text[position - 2].isHighSurrogate()
-                           ? 2
-                           : 1);
-}
-
-int PieceTextEdit::wordEdge(int position, bool forward) const
-{
-    const int length = int(m_text.size());
-    if (forward) {
-        while (position < length && !isWordCharacter(m_text[position])) ++position;
-        while (position < length && isWordCharacter(m_text[position])) ++position;
-    } else {
-        while (position > 0 && !isWordCharacter(m_text[position - 1])) --position;
-        while (position > 0 && isWordCharacter(m_text[position - 1])) --position;
-    }
-    return position;
-}
-
 int PieceTextEdit::rowEdge(int position, bool end) const
 {
     const Piece piece = m_lines.pieceOf(position);
@@ -733,13 +702,20 @@ void PieceTextEdit::keyPressEvent(QKeyEvent *event)
     const bool vertical = event->key() == Qt::Key_Up || event->key() == Qt::Key_Down ||
                           event->key() == Qt::Key_PageUp || event->key() == Qt::Key_PageDown;
     if (!vertical) m_goalX = -1;
+    // One character, or one word with Ctrl, before or after the caret.
+    const auto before = [&] {
+        return control ? TextSteps::wordEdge(m_text, m_position, false) : TextSteps::previousPosition(m_text, m_position);
+    };
+    const auto after = [&] {
+        return control ? TextSteps::wordEdge(m_text, m_position, true) : TextSteps::nextPosition(m_text, m_position);
+    };
     switch (event->key()) {
     case Qt::Key_Left:
         if (!shift && m_anchor != m_position) return moveTo(selectionStart(), false);
-        return moveTo(control ? wordEdge(m_position, false) : previousPosition(m_position), shift);
+        return moveTo(before(), shift);
     case Qt::Key_Right:
         if (!shift && m_anchor != m_position) return moveTo(selectionEnd(), false);
-        return moveTo(control ? wordEdge(m_position, true) : nextPosition(m_position), shift);
+        return moveTo(after(), shift);
     case Qt::Key_Up: return moveTo(rowMove(m_position, -1), shift);
     case Qt::Key_Down: return moveTo(rowMove(m_position, 1), shift);
     case Qt::Key_PageUp:
@@ -752,10 +728,10 @@ void PieceTextEdit::keyPressEvent(QKeyEvent *event)
     case Qt::Key_End: return moveTo(control ? int(m_text.size()) : rowEdge(m_position, true), shift);
     case Qt::Key_Backspace:
         if (m_anchor != m_position) return edit(selectionStart(), selectionEnd(), QString(), true);
-        return edit(control ? wordEdge(m_position, false) : previousPosition(m_position), m_position, QString(), true);
+        return edit(before(), m_position, QString(), true);
     case Qt::Key_Delete:
         if (m_anchor != m_position) return edit(selectionStart(), selectionEnd(), QString(), true);
-        return edit(m_position, control ? wordEdge(m_position, true) : nextPosition(m_position), QString(), true);
+        return edit(m_position, after(), QString(), true);
     case Qt::Key_Return:
     case Qt::Key_Enter: return insertText(QStringLiteral("\r"));
     case Qt::Key_Tab: return insertText(QStringLiteral("\t"));
@@ -802,10 +778,7 @@ void PieceTextEdit::mouseDoubleClickEvent(QMouseEvent *event)
 {
     if (event->button() != Qt::LeftButton) return QAbstractScrollArea::mouseDoubleClickEvent(event);
     const int position = positionAt(event->position().toPoint());
-    int begin = position;
-    int end = position;
-    while (begin > 0 && isWordCharacter(m_text[begin - 1])) --begin;
-    while (end < m_text.size() && isWordCharacter(m_text[end])) ++end;
+    const auto [begin, end] = TextSteps::wordAround(m_text, position);
     m_anchor = begin;
     moveTo(end, true);
 }

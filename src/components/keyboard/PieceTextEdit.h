@@ -145,9 +145,6 @@ private:
     void moveTo(int position, bool keepAnchor);
     int rowMove(int position, int rows);
     int rowEdge(int position, bool end) const;
-    int nextPosition(int position) const;
-    int previousPosition(int position) const;
-    int wordEdge(int position, bool forward) const;
     bool handleEditingKey(QKeyEvent *event);
     void copy() const;
     void paste();
