@@ -1,0 +1,203 @@
+#include "platform/SharedText.h"
+
+#include <algorithm>
+
+SharedText::SharedText(const QString &text)
+{
+    if (text.isEmpty()) return;
+    m_data = std::make_shared<Data>();
+    cut(text, m_data->chunks, 0);
+}
+
+SharedText &SharedText::operator=(const SharedText &other)
+{
+    m_data = other.m_data;
+    m_hint.store(0, std::memory_order_relaxed);
+    return *this;
+}
+
+SharedText &SharedText::operator=(SharedText &&other) noexcept
+{
+    m_data = std::move(other.m_data);
+    m_hint.store(0, std::memory_order_relaxed);
+    return *this;
+}
+
+bool SharedText::Chunk::sameAs(const Chunk &other) const
+{
+    return length == other.length && view().utf16() == other.view().utf16();
+}
+
+void SharedText::cut(const QString &store, std::vector<Chunk> &into, qsizetype start)
+{
+    for (qsizetype offset = 0; offset < store.size(); offset += chunkLength) {
+        const qsizetype length = std::min(chunkLength, store.size() - offset);
+        start += length;
+        into.push_back({store, offset, length, start});
+    }
+}
+
+std::size_t SharedText::chunkIndex(qsizetype position) const
+{
+    const std::vector<Chunk> &chunks = m_data->chunks;
+    const std::size_t hint = m_hint.load(std::memory_order_relaxed);
+    for (std::size_t near = hint; near < std::min(hint + 2, chunks.size()); ++near)
+        if (position >= chunks[near].begin() && position < chunks[near].end) return near;
+    const auto found = std::upper_bound(chunks.begin(), chunks.end(), position,
+                                        [](qsizetype p, const Chunk &chunk) { return p < chunk.end; });
+    const std::size_t index = found == chunks.end() ? chunks.size() - 1 : std::size_t(found - chunks.begin());
+    m_hint.store(index, std::memory_order_relaxed);
+    return index;
+}
+
+QChar SharedText::at(qsizetype position) const
+{
+    if (position < 0 || position >= size()) return {};
+    const Chunk &chunk = m_data->chunks[chunkIndex(position)];
+    return chunk.store.at(chunk.offset + position - chunk.begin());
+}
+
+QString SharedText::mid(qsizetype position, qsizetype length) const
+{
+    position = std::clamp<qsizetype>(position, 0, size());
+    const qsizetype end = length < 0 ? size() : std::min(size(), position + std::min(length, size()));
+    QString result;
+    result.reserve(std::max<qsizetype>(end - position, 0));
+    visit(position, end, [&](QStringView piece, qsizetype) { result += piece; });
+    return result;
+}
+
+QString SharedText::toString() const
+{
+    if (!m_data) return {};
+    const QString &store = m_data->chunks.front().store;
+    const auto isItsOwnRange = [&](const Chunk &chunk) {
+        return chunk.view().data() == store.constData() + chunk.begin();
+    };
+    if (store.size() == size() && std::all_of(m_data->chunks.begin(), m_data->chunks.end(), isItsOwnRange))
+        return store;
+    return mid(0);
+}
+
+qsizetype SharedText::indexOf(QChar c, qsizetype from) const
+{
+    qsizetype found = -1;
+    visit(from, size(), [&](QStringView piece, qsizetype start) {
+        if (found >= 0) return;
+        const qsizetype at = piece.indexOf(c);
+        if (at >= 0) found = start + at;
+    });
+    return found;
+}
+
+qsizetype SharedText::lastIndexOf(QChar c, qsizetype from) const
+{
+    if (from < 0 || from >= size()) from = size() - 1;
+    if (from < 0) return -1;
+    for (std::size_t i = chunkIndex(from) + 1; i-- > 0;) {
+        const Chunk &chunk = m_data->chunks[i];
+        const QStringView piece = chunk.view().left(from + 1 - chunk.begin());
+        const qsizetype at = piece.lastIndexOf(c);
+        if (at >= 0) return chunk.begin() + at;
+    }
+    return -1;
+}
+
+void SharedText::replace(qsizetype position, qsizetype removed, QStringView inserted)
+{
+    const qsizetype length = size();
+    position = std::clamp<qsizetype>(position, 0, length);
+    removed = std::clamp<qsizetype>(removed, 0, length - position);
+    if (removed == 0 && inserted.isEmpty()) return;
+    if (!m_data) {
+        *this = SharedText(inserted.toString());
+        return;
+    }
+    if (m_data.use_count() > 1) m_data = std::make_shared<Data>(*m_data);
+    std::vector<Chunk> &chunks = m_data->chunks;
+
+    // The chunks the change touches become one new string, with a short neighbour taken in so
+    // that deleting never leaves the text in crumbs.
+    std::size_t first = chunkIndex(position);
+    if (position == chunks[first].begin() && first > 0 && removed == 0) --first; // append to the previous one
+    std::size_t last = removed == 0 ? first : chunkIndex(position + removed - 1);
+    const qsizetype middleLength = length - removed + qsizetype(inserted.size()) - (chunks[first].begin() +
+                                                                                    (length - chunks[last].end));
+    if (middleLength < chunkLength / 4) {
+        if (last + 1 < chunks.size() && middleLength + chunks[last + 1].length <= chunkLength) ++last;
+        else if (first > 0 && middleLength + chunks[first - 1].length <= chunkLength) --first;
+    }
+    const qsizetype begin = chunks[first].begin();
+    QString middle;
+    middle.reserve(chunks[last].end - begin - removed + inserted.size());
+    visit(begin, position, [&](QStringView piece, qsizetype) { middle += piece; });
+    middle += inserted;
+    visit(position + removed, chunks[last].end, [&](QStringView piece, qsizetype) { middle += piece; });
+
+    std::vector<Chunk> fresh;
+    cut(middle, fresh, begin);
+    const auto at = chunks.erase(chunks.begin() + qsizetype(first), chunks.begin() + qsizetype(last) + 1);
+    const auto after = chunks.insert(at, fresh.begin(), fresh.end()) + qsizetype(fresh.size());
+    const qsizetype shift = qsizetype(inserted.size()) - removed;
+    for (auto it = after; it != chunks.end(); ++it) it->end += shift;
+    if (chunks.empty()) m_data.reset();
+    m_hint.store(first, std::memory_order_relaxed);
+}
+
+qsizetype SharedText::commonPrefix(const SharedText &a, const SharedText &b)
+{
+    const qsizetype most = std::min(a.size(), b.size());
+    if (most == 0 || a.isSharedWith(b)) return most;
+    qsizetype common = 0;
+    std::size_t i = 0;
+    std::size_t j = 0;
+    // Whole shared chunks at the same positions first, then unit by unit.
+    while (i < a.m_data->chunks.size() && j < b.m_data->chunks.size()) {
+        const Chunk &x = a.m_data->chunks[i];
+        const Chunk &y = b.m_data->chunks[j];
+        if (x.begin() != common || y.begin() != common || !x.sameAs(y)) break;
+        common = x.end;
+        ++i, ++j;
+    }
+    while (common < most) {
+        const QString left = a.mid(common, chunkLength);
+        const QString right = b.mid(common, chunkLength);
+        const qsizetype n = std::min(left.size(), right.size());
+        qsizetype k = 0;
+        while (k < n && left[k] == right[k]) ++k;
+        common += k;
+        if (k < n) break;
+    }
+    return std::min(common, most);
+}
+
+qsizetype SharedText::commonSuffix(const SharedText &a, const SharedText &b)
+{
+    const qsizetype most = std::min(a.size(), b.size()) - commonPrefix(a, b);
+    if (most <= 0) return 0;
+    qsizetype common = 0;
+    if (a.m_data && b.m_data) {
+        auto i = a.m_data->chunks.rbegin();
+        auto j = b.m_data->chunks.rbegin();
+        while (i != a.m_data->chunks.rend() && j != b.m_data->chunks.rend() && a.size() - i->end == common &&
+               b.size() - j->end == common && i->sameAs(*j) && common + i->length <= most) {
+            common += i->length;
+            ++i, ++j;
+        }
+    }
+    while (common < most) {
+        const qsizetype n = std::min(chunkLength, most - common);
+        const QString left = a.mid(a.size() - common - n, n);
+        const QString right = b.mid(b.size() - common - n, n);
+        qsizetype k = 0;
+        while (k < n && left[n - 1 - k] == right[n - 1 - k]) ++k;
+        common += k;
+        if (k < n) break;
+    }
+    return common;
+}
+
+bool operator==(const SharedText &a, const SharedText &b)
+{
+    return a.size() == b.size() && SharedText::commonPrefix(a, b) == a.size();
+}
