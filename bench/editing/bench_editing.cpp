@@ -89,7 +89,7 @@ int main(int argc, char **argv)
         std::vector<PieceTextEdit::Mark> marks;
         QTextCharFormat format;
         format.setBackground(QColor(255, 255, 255, 56));
-        shown = BracketMatcher::match(area->text(), area->selectionActivePosition(), notCode);
+        shown = BracketMatcher::match(area->text().toString(), area->selectionActivePosition(), notCode);
         if (shown.found()) marks.push_back({shown.bracket, shown.bracket + 1, format});
         if (shown.matched()) marks.push_back({shown.partner, shown.partner + 1, format});
         return marks;
@@ -133,7 +133,7 @@ int main(int argc, char **argv)
     TypedEdits rules;
     rules.autoIndent = true;
     std::vector<double> enter, plan;
-    QString held;
+    SharedText held;
     for (int i = 0; i < 41; ++i) {
         const int caret = int(text.indexOf(u'{', qsizetype(10 + i) * 400'000)) + 1;
         area->selectRange(caret, caret);
@@ -142,7 +142,7 @@ int main(int argc, char **argv)
         timer.restart();
         PlannedEdit edit;
         {
-            const QString now = area->text();
+            const QString now = area->text().toString();
             edit = rules.typed(now, caret, caret, QStringLiteral("\r"));
         }
         plan.push_back(double(timer.nsecsElapsed()) / 1e6);

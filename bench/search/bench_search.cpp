@@ -139,10 +139,10 @@ void enterOnTheTextArea(benchmark::State &state)
     QTextCharFormat highlight;
     highlight.setForeground(QColor(0xFFFF00));
     SearchReplace search;
-    search.ftxtRechChange(area.text(), term);
+    search.ftxtRechChange(area.text().toString(), term);
     const int caret = int(document().size() / 2);
     for (auto _ : state) {
-        const SearchReplace::Step step = search.enterHandler(area.text(), term, caret);
+        const SearchReplace::Step step = search.enterHandler(area.text().toString(), term, caret);
         area.colours().applyFormat(step.begin, step.end, highlight);
         area.scrollToRange(step.begin, step.end);
         if (state.range(0)) area.viewport()->repaint();

@@ -51,7 +51,7 @@ Figures measure(const std::function<QString()> &make, int presses)
         area->selectRange(int(length / 2), int(length / 2));
         area->viewport()->repaint();
         std::vector<double> times;
-        QString held; // what the colouring request of the last key press holds
+        SharedText held; // what the colouring request of the last key press holds
         for (int i = 0; i < presses; ++i) {
             timer.restart();
             QTest::keyClick(area.get(), i % 2 ? Qt::Key_Backspace : Qt::Key_A);

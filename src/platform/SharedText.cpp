@@ -9,6 +9,18 @@ SharedText::SharedText(const QString &text)
     cut(text, m_data->chunks, 0);
 }
 
+namespace {
+// A variant holding a SharedText reads as a string wherever a string is asked for.
+const bool readsAsString = QMetaType::registerConverter<SharedText, QString>(&SharedText::toString);
+} // namespace
+
+std::optional<SharedText> SharedText::fromVariant(const QVariant &value)
+{
+    if (value.metaType() == QMetaType::fromType<SharedText>()) return value.value<SharedText>();
+    if (value.typeId() == QMetaType::QString) return SharedText(value.toString());
+    return std::nullopt;
+}
+
 SharedText &SharedText::operator=(const SharedText &other)
 {
     m_data = other.m_data;

@@ -2,8 +2,10 @@
 #include <QMetaType>
 #include <QString>
 #include <QStringView>
+#include <QVariant>
 #include <atomic>
 #include <memory>
+#include <optional>
 #include <vector>
 
 // A text that many owners keep at once. Copying one costs a few words whatever its length, and
@@ -21,6 +23,9 @@ public:
 
     SharedText() = default;
     SharedText(const QString &text); // NOLINT(google-explicit-constructor): shares, as a QString copy does
+    SharedText(const char *text) : SharedText(QString::fromUtf8(text)) {} // NOLINT: as QString's
+    // The text a variant holds as a QString or a SharedText; nothing for any other value.
+    static std::optional<SharedText> fromVariant(const QVariant &value);
     SharedText(const SharedText &other) : m_data(other.m_data) {}
     SharedText &operator=(const SharedText &other);
     SharedText(SharedText &&other) noexcept : m_data(std::move(other.m_data)) {}

@@ -33,11 +33,11 @@ ThreadTF::ThreadTF()
 
 ThreadTF::~ThreadTF() = default;
 
-std::optional<ContentType> ThreadTF::url(const QString &text, ColourClient *clip, quint32 num)
+std::optional<ContentType> ThreadTF::url(const SharedText &text, ColourClient *clip, quint32 num)
 {
     _clip = clip;
-    // The text goes as a shared QString: a keystroke on a long document must not copy it.
-    const QVariant result = extContext->call(QStringLiteral("getThreadTF"), {text, num});
+    // The text goes as a SharedText: neither this request nor the next keystroke copies it.
+    const QVariant result = extContext->call(QStringLiteral("getThreadTF"), {QVariant::fromValue(text), num});
     if (result.metaType() == QMetaType::fromType<ContentType>()) return result.value<ContentType>();
     return std::nullopt;
 }

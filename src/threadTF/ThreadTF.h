@@ -2,6 +2,8 @@
 #include "threadTF/ColourClient.h"
 #include "threadTF/ContentType.h"
 
+#include "platform/SharedText.h"
+
 #include <QString>
 #include <memory>
 #include <optional>
@@ -25,7 +27,7 @@ public:
 
     // Makes clip the answer target and sends text with its sequence number to the tokenizer.
     // The call returns at once; the answer comes later as a status message.
-    std::optional<ContentType> url(const QString &text, ColourClient *clip, quint32 num);
+    std::optional<ContentType> url(const SharedText &text, ColourClient *clip, quint32 num);
 
 private:
     friend class ColourClient;

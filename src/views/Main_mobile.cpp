@@ -105,7 +105,7 @@ void Main_mobile::comp()
     connect(new RowLongPress(dialogs->list, 1500), &RowLongPress::held, this, [this](int row) {
         if (row != MenuRows::Open && row != MenuRows::SaveAs) return;
         dialogs->myAlert()->close();
-        openBrowser(m_host, row == MenuRows::Open ? FolderListView::viewKind : FolderListViewSave::viewKind, are->text());
+        openBrowser(m_host, row == MenuRows::Open ? FolderListView::viewKind : FolderListViewSave::viewKind, are->text().toString());
     });
     PopUp *menu = dialogs->myAlert();
     connect(menu, &PopUp::opened, this, &Main_mobile::fitMenuList);
@@ -367,10 +367,10 @@ void Main_mobile::creationCompleteHandler()
     applyColourScheme();
     display->apply();
 
-    QString startText = m_host.txt;
+    SharedText startText = m_host.txt;
     tabBarHeight = m_host.tabHost().isTabBarVisible() && m_host.showTB ? m_host.tabBarHeight : 0;
     const QVariantMap snapshot = data().toMap();
-    if (snapshot.contains("are")) startText = snapshot.value("are").toString();
+    if (snapshot.contains("are")) startText = SharedText::fromVariant(snapshot.value("are")).value_or(SharedText());
     // A file opened from the open browser into a new tab.
     if (const QString file = snapshot.value("file").toString(); !file.isEmpty())
         startText = documents->openFile(file).value_or(QString());
@@ -481,7 +481,7 @@ QVariantMap Main_mobile::snapshot(const UndoHistory &history) const
 {
     const MyViewNavigator *navigatorRecord = record();
     QVariantMap snapshot = navigatorRecord ? recordData(*navigatorRecord) : QVariantMap{};
-    snapshot["are"] = are->text();
+    snapshot["are"] = QVariant::fromValue(are->text());
     // The selection too, so that a restart puts the caret back where the user left it.
     snapshot["deb"] = are->selectionAnchorPosition();
     snapshot["fin"] = are->selectionActivePosition();
@@ -539,7 +539,7 @@ bool Main_mobile::downHandler(QKeyEvent *event)
     if (event->modifiers() == (Qt::ControlModifier | Qt::ShiftModifier)
         && (event->key() == Qt::Key_O || event->key() == Qt::Key_S)) {
         dialogs->closeAll();
-        openBrowser(m_host, event->key() == Qt::Key_O ? FolderListView::viewKind : FolderListViewSave::viewKind, are->text());
+        openBrowser(m_host, event->key() == Qt::Key_O ? FolderListView::viewKind : FolderListViewSave::viewKind, are->text().toString());
         return true;
     }
     return keys->downHandler(event);

@@ -114,7 +114,7 @@ private slots:
         typeAtEnd(typed);
         QVERIFY(!tab(0)->save);
         // Positions inside the editor count one "\r" per break, whatever the file holds.
-        QVERIFY(!editor()->are->text().contains('\n'));
+        QVERIFY(!editor()->are->text().toString().contains('\n'));
 
         editor()->listChange(MenuRows::Save); // a writable file: written at once
         settle();

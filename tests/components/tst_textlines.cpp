@@ -46,8 +46,9 @@ private slots:
     {
         QFETCH(QString, text);
         QFETCH(QStringList, expected);
+        const SharedText shared(text);
         TextLines lines;
-        lines.reset(text);
+        lines.reset(shared);
         QCOMPARE(pieces(lines), expected);
         for (int g = 0; g < lines.pieceCount(); ++g) QCOMPARE(lines.globalIndex(lines.piece(g)), g);
     }
@@ -70,7 +71,7 @@ private slots:
     {
         QFETCH(int, position);
         QFETCH(QString, expected);
-        const QString text = "ab\r" + xs(2 * P + 10) + "\rc";
+        const SharedText text(QString("ab\r" + xs(2 * P + 10) + "\rc"));
         TextLines lines;
         lines.reset(text);
         const auto p = lines.pieceOf(position);
@@ -103,13 +104,14 @@ private slots:
         QFETCH(int, position);
         QFETCH(int, removed);
         QFETCH(QString, added);
+        SharedText edited(text);
         TextLines followed;
-        followed.reset(text);
-        QString edited = text;
+        followed.reset(edited);
         edited.replace(position, removed, added);
-        followed.change(edited, position, removed, int(added.size()));
+        followed.change(position, removed, int(added.size()));
+        const SharedText afresh(edited.toString());
         TextLines fresh;
-        fresh.reset(edited);
+        fresh.reset(afresh);
         QCOMPARE(followed.lineCount(), fresh.lineCount());
         for (int line = 0; line < fresh.lineCount(); ++line) QCOMPARE(followed.lineStart(line), fresh.lineStart(line));
         QCOMPARE(pieces(followed), pieces(fresh));

@@ -55,7 +55,7 @@ class TestTextColours : public QObject
     QStringList shown() const
     {
         QStringList ranges;
-        const QString text = m_area->text();
+        const QString text = m_area->text().toString();
         int start = 0;
         for (int line = 0; start <= text.size(); ++line) {
             int end = int(text.indexOf(u'\r', start));

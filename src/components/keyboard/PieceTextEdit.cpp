@@ -2,7 +2,6 @@
 
 #include "components/keyboard/TextSteps.h"
 #include "components/keyboard/TextZoom.h"
-#include "platform/LargeMemory.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -29,24 +28,6 @@ QString withOwnBreaks(QString text)
     text.replace(QLatin1Char('\n'), QLatin1Char('\r'));
     text.replace(QChar::ParagraphSeparator, QLatin1Char('\r'));
     return text;
-}
-
-// text with [begin, end) replaced by inserted. When another holder still shares the text (the last
-// colouring request, the undo history), the result is written once into a new string whose
-// pages are asked to be huge: a copy of many megabytes then costs a few page faults, not
-// thousands, and stays within a frame.
-QString replaced(QString &text, int begin, int end, const QString &inserted)
-{
-    constexpr qsizetype large = 4 << 20;
-    if (text.isDetached() || text.size() < large) return std::move(text.replace(begin, end - begin, inserted));
-    const qsizetype length = text.size() - (end - begin) + inserted.size();
-    QString fresh(length, Qt::Uninitialized);
-    LargeMemory::adviseHugePages(fresh.data(), std::size_t(length) * sizeof(QChar));
-    QChar *out = fresh.data();
-    std::copy(text.constData(), text.constData() + begin, out);
-    std::copy(inserted.constData(), inserted.constData() + inserted.size(), out + begin);
-    std::copy(text.constData() + end, text.constData() + text.size(), out + begin + inserted.size());
-    return fresh;
 }
 
 // Ctrl++ (Ctrl+= too, where + needs Shift) one step larger, Ctrl+- one smaller, Ctrl+0 back to the
@@ -92,12 +73,17 @@ PieceTextEdit::PieceTextEdit(QWidget *parent) : QAbstractScrollArea(parent)
 
 PieceTextEdit::~PieceTextEdit() = default;
 
-void PieceTextEdit::setText(const QString &text)
+void PieceTextEdit::setText(const SharedText &text)
 {
-    QString own = text;
-    own.replace(QLatin1Char('\n'), QLatin1Char('\r'));
-    own.replace(QChar::ParagraphSeparator, QLatin1Char('\r'));
-    m_text = own;
+    // Only a text that holds other line breaks is made anew; one of our own is shared as it is.
+    if (text.indexOf(QLatin1Char('\n')) >= 0 || text.indexOf(QChar::ParagraphSeparator) >= 0) {
+        QString own = text.toString();
+        own.replace(QLatin1Char('\n'), QLatin1Char('\r'));
+        own.replace(QChar::ParagraphSeparator, QLatin1Char('\r'));
+        m_text = own;
+    } else {
+        m_text = text;
+    }
     m_lines.reset(m_text);
     m_colours.reset(int(m_text.size()));
     m_layouts.clear();
@@ -139,8 +125,8 @@ void PieceTextEdit::edit(int begin, int end, const QString &inserted, bool byUse
     if (begin == end && inserted.isEmpty()) return;
     emit aboutToReplace(begin, end, inserted);
     const int lastLineEnd = m_lines.lineEnd(m_lines.lineOf(end)); // before the edit
-    m_text = replaced(m_text, begin, end, inserted);
-    m_lines.change(m_text, begin, end - begin, int(inserted.size()));
+    m_text.replace(begin, end - begin, inserted);
+    m_lines.change(begin, end - begin, int(inserted.size()));
     m_colours.change(begin, end - begin, int(inserted.size()));
     keepLayouts(begin, lastLineEnd, int(inserted.size()) - (end - begin));
     if (updateGutterWidth()) m_layouts.clear(); // the text is narrower or wider

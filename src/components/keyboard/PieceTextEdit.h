@@ -1,6 +1,7 @@
 #pragma once
 #include "components/keyboard/LineGutter.h"
 #include "components/keyboard/TextLines.h"
+#include "platform/SharedText.h"
 #include "text/code/TextColours.h"
 
 #include <QAbstractScrollArea>
@@ -13,8 +14,8 @@
 // The plain text editor under TextArea. Its text holds each line break as a single "\r"; every
 // position is a UTF-16 code unit of that text. Lines wrap at the control's width.
 //
-// Huge texts and very long lines never stall it: the text is held as one string, shared with
-// whoever reads it, and only what is on screen is laid out. A line is cut into display pieces of
+// Huge texts and very long lines never stall it: the text is a SharedText, kept by whoever reads
+// it without a copy, and only what is on screen is laid out. A line is cut into display pieces of
 // at most TextLines::pieceLength characters, each laid out on its own, so drawing or editing costs
 // what is shown, never the length of the line or of the text. The vertical scroll bar counts
 // pieces; the view itself scrolls by rows within them.
@@ -25,11 +26,10 @@ public:
     explicit PieceTextEdit(QWidget *parent = nullptr);
     ~PieceTextEdit() override;
 
-    // Shared, not copied. A copy still held when the text is edited makes that edit copy the
-    // whole text: let it go before editing (read single characters with characterAt instead).
-    QString text() const { return m_text; }
+    // Keep a copy as long as needed: an edit later copies only the chunk it touches.
+    const SharedText &text() const { return m_text; }
     // Replaces the whole text by code: not a user edit. The caret goes to the start.
-    void setText(const QString &text);
+    void setText(const SharedText &text);
     int lineCount() const { return m_lines.lineCount(); }
 
     int selectionAnchorPosition() const { return m_anchor; }
@@ -44,7 +44,7 @@ public:
     void insertText(const QString &text);
 
     bool isReadOnly() const { return false; }
-    QChar characterAt(int position) const { return position >= 0 && position < m_text.size() ? m_text[position] : QChar(); }
+    QChar characterAt(int position) const { return m_text.at(position); }
 
     // Scrolls as little as needed to show [begin, end), its start first.
     void ensureRangeVisible(int begin, int end);
@@ -161,7 +161,7 @@ private:
     // Lays the text out again after change, keeping the caret's row (or the top row) in place.
     void relayout(const std::function<void()> &change);
 
-    QString m_text;
+    SharedText m_text;
     TextLines m_lines;
     TextColours m_colours;
     int m_anchor = 0;

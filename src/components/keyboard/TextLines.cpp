@@ -3,21 +3,29 @@
 #include <algorithm>
 
 namespace {
-bool isLineBreak(QChar c) { return c == QLatin1Char('\r'); }
+constexpr QChar lineBreak = u'\r';
 } // namespace
 
-void TextLines::reset(QStringView text)
+const SharedText TextLines::noText;
+
+void TextLines::reset(const SharedText &text)
 {
-    m_text = text;
+    m_text = &text;
     m_starts.assign(1, 0);
-    for (qsizetype i = 0; i < text.size(); ++i)
-        if (isLineBreak(text[i])) m_starts.push_back(int(i + 1));
+    appendStarts(0, text.size(), m_starts);
     countPieces();
 }
 
-void TextLines::change(QStringView text, int position, int removed, int added)
+void TextLines::appendStarts(qsizetype begin, qsizetype end, std::vector<int> &starts) const
 {
-    m_text = text;
+    m_text->visit(begin, end, [&](QStringView piece, qsizetype start) {
+        for (qsizetype at = piece.indexOf(lineBreak); at >= 0; at = piece.indexOf(lineBreak, at + 1))
+            starts.push_back(int(start + at + 1));
+    });
+}
+
+void TextLines::change(int position, int removed, int added)
+{
     // Line starts within the replaced characters go; those after them move by the change.
     const auto first = std::upper_bound(m_starts.begin(), m_starts.end(), position);
     const auto last = std::upper_bound(first, m_starts.end(), position + removed);
@@ -25,15 +33,14 @@ void TextLines::change(QStringView text, int position, int removed, int added)
     const int shift = added - removed;
     for (auto it = at; it != m_starts.end(); ++it) *it += shift;
     std::vector<int> fresh;
-    for (int i = position; i < position + added; ++i)
-        if (isLineBreak(text[i])) fresh.push_back(i + 1);
+    appendStarts(position, position + added, fresh);
     m_starts.insert(at, fresh.begin(), fresh.end());
     countPieces();
 }
 
 int TextLines::lineEnd(int line) const
 {
-    return line + 1 < lineCount() ? m_starts[line + 1] - 1 : int(m_text.size());
+    return line + 1 < lineCount() ? m_starts[line + 1] - 1 : int(m_text->size());
 }
 
 int TextLines::lineOf(int position) const
@@ -94,7 +101,7 @@ TextLines::Piece TextLines::piece(int line, int index) const
         if (k <= 0) return start;
         if (k >= count) return end;
         int at = start + k * pieceLength;
-        if (m_text[at - 1].isHighSurrogate() && m_text[at].isLowSurrogate()) --at;
+        if (m_text->at(at - 1).isHighSurrogate() && m_text->at(at).isLowSurrogate()) --at;
         return at;
     };
     return {line, index, bound(index), bound(index + 1)};
@@ -102,7 +109,7 @@ TextLines::Piece TextLines::piece(int line, int index) const
 
 TextLines::Piece TextLines::pieceOf(int position) const
 {
-    const int line = lineOf(std::clamp(position, 0, int(m_text.size())));
+    const int line = lineOf(std::clamp(position, 0, int(m_text->size())));
     const int count = pieceCount(line);
     int index = std::min((position - lineStart(line)) / pieceLength, count - 1);
     Piece found = piece(line, index);

@@ -1,5 +1,6 @@
 #pragma once
-#include <QString>
+#include "platform/SharedText.h"
+
 #include <vector>
 
 // Where the lines of a text begin, and how each line is cut into display pieces. A line break
@@ -22,9 +23,11 @@ public:
         friend bool operator==(const Piece &, const Piece &) = default;
     };
 
-    void reset(QStringView text);
-    // text is the text after removed characters at position were replaced by added ones.
-    void change(QStringView text, int position, int removed, int added);
+    // The lines of text, which must outlive them.
+    void reset(const SharedText &text);
+    void reset(const SharedText &&) = delete;
+    // The text has just had removed characters at position replaced by added ones.
+    void change(int position, int removed, int added);
 
     int lineCount() const { return int(m_starts.size()); }
     int lineStart(int line) const { return m_starts[line]; }
@@ -44,8 +47,12 @@ public:
 
 private:
     void countPieces();
+    // The starts of the lines after the line breaks within [begin, end).
+    void appendStarts(qsizetype begin, qsizetype end, std::vector<int> &starts) const;
 
-    QStringView m_text;
+    static const SharedText noText;
+
+    const SharedText *m_text = &noText;
     std::vector<int> m_starts{0};
     struct Long // a line of more than one piece, and the pieces beyond one before it
     {

@@ -4,21 +4,21 @@ namespace {
 bool isWordCharacter(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$'); }
 }
 
-int TextSteps::nextPosition(const QString &text, int position)
+int TextSteps::nextPosition(const SharedText &text, int position)
 {
     if (position >= text.size()) return int(text.size());
     const bool pair = text[position].isHighSurrogate() && position + 1 < text.size() && text[position + 1].isLowSurrogate();
     return position + (pair ? 2 : 1);
 }
 
-int TextSteps::previousPosition(const QString &text, int position)
+int TextSteps::previousPosition(const SharedText &text, int position)
 {
     if (position <= 0) return 0;
     const bool pair = position >= 2 && text[position - 1].isLowSurrogate() && text[position - 2].isHighSurrogate();
     return position - (pair ? 2 : 1);
 }
 
-int TextSteps::wordEdge(const QString &text, int position, bool forward)
+int TextSteps::wordEdge(const SharedText &text, int position, bool forward)
 {
     const int length = int(text.size());
     if (forward) {
@@ -31,7 +31,7 @@ int TextSteps::wordEdge(const QString &text, int position, bool forward)
     return position;
 }
 
-std::pair<int, int> TextSteps::wordAround(const QString &text, int position)
+std::pair<int, int> TextSteps::wordAround(const SharedText &text, int position)
 {
     int begin = position;
     int end = position;

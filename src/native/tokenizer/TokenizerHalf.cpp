@@ -33,13 +33,14 @@ QVariant TokenizerHalf::call(const QString &function, const QVariantList &args)
     }
     bool numberOk = false;
     const qlonglong num = args.size() == 2 ? args[1].toLongLong(&numberOk) : -1;
-    if (!numberOk || num < 0 || num > std::numeric_limits<quint32>::max() || args[0].typeId() != QMetaType::QString) {
+    const std::optional<SharedText> text = args.isEmpty() ? std::nullopt : SharedText::fromVariant(args[0]);
+    if (!numberOk || num < 0 || num > std::numeric_limits<quint32>::max() || !text) {
         qCWarning(lcExtensions) << "tokenizer: getThreadTF wants (text, num), got" << args;
         return false;
     }
     {
         std::lock_guard lock(m_mutex);
-        m_pending = Request{args[0].toString(), quint32(num)}; // drops an older request still waiting
+        m_pending = Request{*text, quint32(num)}; // drops an older request still waiting
     }
     m_wake.notify_one();
     return true;
@@ -56,7 +57,8 @@ void TokenizerHalf::work()
             request = std::move(*m_pending);
             m_pending.reset();
         }
-        const std::optional<QString> payload = m_job(request.text, request.num, m_cancel);
+        // The lexer reads one string: made here, beside the screen, and let go once read.
+        const std::optional<QString> payload = m_job(request.text.toString(), request.num, m_cancel);
         if (payload && !m_cancel) emit status(QStringLiteral("CHANGE"), *payload);
     }
 }

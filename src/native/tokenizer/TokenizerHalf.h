@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/ExtensionContext.h"
+#include "platform/SharedText.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -29,7 +30,7 @@ public:
 private:
     struct Request
     {
-        QString text; // shares the caller's data: no copy on the UI thread
+        SharedText text; // shares the caller's text: no copy on the UI thread
         quint32 num = 0;
     };
 

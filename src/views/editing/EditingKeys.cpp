@@ -38,7 +38,7 @@ bool EditingKeys::typed(const TextArea::Typed &key)
     std::optional<PlannedEdit> edit;
     {
         // Let go of the text before editing it: a shared huge text would be copied for the edit.
-        const QString text = are->text();
+        const QString text = are->text().toString();
         if (key.kind == TextArea::Typed::Backspace) edit = m_rules.backspace(text, anchor, caret);
         else edit = m_rules.typed(text, anchor, caret, key.text);
     }
@@ -61,7 +61,7 @@ BracketMatch EditingKeys::bracketMatch() const
     if (!m_matchBracket || !engine || engine->acceptedNum() != m_view.num()) return {};
     const int caret = are->selectionActivePosition();
     if (are->selectionAnchorPosition() != caret) return {};
-    const QString text = are->text();
+    const QString text = are->text().toString();
     if (m_found.num != m_view.num() || m_found.caret != caret || m_found.length != text.size()) {
         const ColourMatch &ranges = engine->acceptedMatch();
         const std::vector<BracketMatcher::Spans> notCode{ranges.category(categoryOf(XMLCodeHinting::Str)),

@@ -146,7 +146,7 @@ void DocumentCommands::reopenCheck(const QString &storedText, const QString &enc
     txtReopen = DocumentText::fromStorage(storedText);
     lineBreakReopen = DocumentText::lineBreakOf(storedText);
     encodingReopen = encoding;
-    if (DocumentText::sameAsTextArea(txtReopen, m_view.are->text())) {
+    if (DocumentText::sameAsTextArea(txtReopen, m_view.are->text().toString())) {
         if (MyViewNavigator *tab = record()) {
             tab->save = true;
             // Equal but for the line breaks: the file's own style is what a save keeps.
@@ -186,8 +186,8 @@ bool DocumentCommands::enregistrer(bool closing)
     MyViewNavigator *tab = record();
     if (!tab) return false;
     const QString address = tab->uri;
-    const QString areText = m_view.are->text();
-    const QString text = DocumentText::toStorage(areText, tab->lineBreak);
+    const SharedText areText = m_view.are->text();
+    const QString text = DocumentText::toStorage(areText.toString(), tab->lineBreak);
     const QString encoding = TextEncoding::name(tab->encoding);
     const auto exists = DocumentLegacy::exists(address);
     if (exists.failed()) return false;
@@ -212,7 +212,7 @@ bool DocumentCommands::enregistrer(bool closing)
     return true;
 }
 
-void DocumentCommands::markSaved(MyViewNavigator &tab, const QString &writtenText)
+void DocumentCommands::markSaved(MyViewNavigator &tab, const SharedText &writtenText)
 {
     // The clean position follows the written text, so that walking the history back to an older
     // state never marks as saved a text the file does not hold.
@@ -224,7 +224,7 @@ void DocumentCommands::markSaved(MyViewNavigator &tab, const QString &writtenTex
 void DocumentCommands::enregistrerSous()
 {
     if (MyViewNavigator *tab = record())
-        DocumentLegacy::create(tab->fileEnr, DocumentText::toStorage(m_view.are->text(), tab->lineBreak), javascript,
+        DocumentLegacy::create(tab->fileEnr, DocumentText::toStorage(m_view.are->text().toString(), tab->lineBreak), javascript,
                                true, tab->uri, TextEncoding::name(tab->encoding));
 }
 

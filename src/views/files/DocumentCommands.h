@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/SharedText.h"
+
 #include <QObject>
 #include <QString>
 #include <optional>
@@ -51,7 +53,7 @@ public:
 private:
     MyViewNavigator *record() const;
     void removeThisTab();
-    void markSaved(MyViewNavigator &tab, const QString &writtenText);
+    void markSaved(MyViewNavigator &tab, const SharedText &writtenText);
     void reopenCheck(const QString &storedText, const QString &encoding);
     void storeDir(const QString &dir);
 

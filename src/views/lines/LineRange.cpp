@@ -20,23 +20,31 @@ qint64 lineNumber(QStringView part)
 }
 
 // Where line n (from 1) begins, and where it ends before its line break.
-std::pair<int, int> lineBounds(const QString &text, qint64 n)
+std::pair<int, int> lineBounds(const SharedText &text, qint64 n)
 {
     qsizetype begin = 0;
     for (qint64 line = 1; line < n; ++line) begin = text.indexOf(u'\r', begin) + 1;
     const qsizetype lineBreak = text.indexOf(u'\r', begin);
     return {int(begin), int(lineBreak < 0 ? text.size() : lineBreak)};
 }
-}
 
-int LineRange::lineCount(const QString &text) { return int(text.count(u'\r')) + 1; }
-
-int LineRange::lineAt(const QString &text, int position)
+// The line breaks before end.
+qsizetype breaksBefore(const SharedText &text, qsizetype end)
 {
-    return int(QStringView(text).left(std::clamp<qsizetype>(position, 0, text.size())).count(u'\r')) + 1;
+    qsizetype breaks = 0;
+    text.visit(0, end, [&](QStringView piece, qsizetype) { breaks += piece.count(u'\r'); });
+    return breaks;
+}
 }
 
-LineRange::Heading LineRange::heading(const QString &text, int anchor, int active, const QString &word)
+int LineRange::lineCount(const SharedText &text) { return int(breaksBefore(text, text.size())) + 1; }
+
+int LineRange::lineAt(const SharedText &text, int position)
+{
+    return int(breaksBefore(text, position)) + 1;
+}
+
+LineRange::Heading LineRange::heading(const SharedText &text, int anchor, int active, const QString &word)
 {
     const QString count = QString::number(lineCount(text));
     if (anchor < 0) return {count + ' ' + word + (count == QLatin1String("1") ? "" : "s"), std::nullopt};
@@ -49,7 +57,7 @@ LineRange::Heading LineRange::heading(const QString &text, int anchor, int activ
     return {word + "s " + range + " / " + count, range};
 }
 
-LineRange::Reading LineRange::read(const QString &entry, const QString &text)
+LineRange::Reading LineRange::read(const QString &entry, const SharedText &text)
 {
     if (entry.isEmpty()) return {Outcome::Empty};
     const QList<QStringView> parts = QStringView(entry).split(u'-');

@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/SharedText.h"
+
 #include <QString>
 #include <optional>
 
@@ -7,9 +9,9 @@
 class LineRange
 {
 public:
-    static int lineCount(const QString &text);
+    static int lineCount(const SharedText &text);
     // The line holding a position (the number of lines of the text before it).
-    static int lineAt(const QString &text, int position);
+    static int lineAt(const SharedText &text, int position);
 
     // The dialog's heading, and the entry it proposes (none: the entry keeps its text).
     // anchor < 0: the text area has no caret.
@@ -19,7 +21,7 @@ public:
         std::optional<QString> entry;
     };
     // word: "Line" in the view's language.
-    static Heading heading(const QString &text, int anchor, int active, const QString &word);
+    static Heading heading(const SharedText &text, int anchor, int active, const QString &word);
 
     // An entry read against the text: one line "n" or lines "a-b" (a < b), blanks around the
     // numbers allowed. Numbers are plain decimal digits; anything else is refused.
@@ -30,5 +32,5 @@ public:
         int begin = 0; // first character of the first line
         int end = 0;   // end of the last line, before its line break
     };
-    static Reading read(const QString &entry, const QString &text);
+    static Reading read(const QString &entry, const SharedText &text);
 };

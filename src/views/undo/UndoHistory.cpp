@@ -30,8 +30,9 @@ std::optional<UndoEntry> entryFromVariant(const QVariant &value)
     const QVariant txt = map.value(QStringLiteral("txt"));
     const auto deb = integralValue(map.value(QStringLiteral("deb")));
     const auto fin = integralValue(map.value(QStringLiteral("fin")));
-    if (txt.typeId() != QMetaType::QString || !deb || !fin) return std::nullopt;
-    UndoEntry entry{txt.toString(), *deb, *fin};
+    const std::optional<SharedText> text = SharedText::fromVariant(txt);
+    if (!text || !deb || !fin) return std::nullopt;
+    UndoEntry entry{*text, *deb, *fin};
     const auto inText = [&](int position) { return position >= 0 && position <= entry.txt.size(); };
     if (!inText(entry.deb) || !inText(entry.fin)) return std::nullopt;
     return entry;
@@ -171,7 +172,7 @@ UndoResult UndoHistory::next(const SavedMark &mark)
     return result;
 }
 
-UndoResult UndoHistory::recordReopen(const QString &current, const QString &reloaded)
+UndoResult UndoHistory::recordReopen(const SharedText &current, const SharedText &reloaded)
 {
     dropRedoBranch();
     if (m_undoArray.isEmpty() || m_undoArray.last().txt != current) appendEntry({current, 0, 0});
@@ -183,12 +184,12 @@ UndoResult UndoHistory::recordReopen(const QString &current, const QString &relo
     return result;
 }
 
-UndoResult UndoHistory::recordReplaceAll(const QString &previous, const QString &replaced, const SavedMark &mark)
+UndoResult UndoHistory::recordReplaceAll(const SharedText &previous, const SharedText &replaced, const SavedMark &mark)
 {
     dropRedoBranch();
     // The text before the replacement stays reachable even when no focus loss recorded it; a
     // focus loss after the replacement may already have recorded the new text.
-    const auto isLast = [this](const QString &text) { return !m_undoArray.isEmpty() && m_undoArray.last().txt == text; };
+    const auto isLast = [this](const SharedText &text) { return !m_undoArray.isEmpty() && m_undoArray.last().txt == text; };
     if (!isLast(previous) && !isLast(replaced)) appendEntry({previous, 0, 0});
     if (!isLast(replaced)) appendEntry({replaced, 0, 0});
     m_btPrev = true;
@@ -202,7 +203,7 @@ UndoResult UndoHistory::recordReplaceAll(const QString &previous, const QString 
     return result;
 }
 
-UndoResult UndoHistory::recordCompletion(const QString &completed)
+UndoResult UndoHistory::recordCompletion(const SharedText &completed)
 {
     append({completed, 0, 0});
     m_btPrev = true;
@@ -216,7 +217,7 @@ void UndoHistory::setPendingSelection(int deb, int fin)
     m_undoBuff.fin = fin;
 }
 
-SavedMark UndoHistory::markSaved(const QString &text) const
+SavedMark UndoHistory::markSaved(const SharedText &text) const
 {
     // Only a recorded text can be walked back to; otherwise the next change sets the position.
     if (m_undoPos >= 0 && current().txt == text) return {true, m_undoPos};
@@ -228,7 +229,7 @@ void UndoHistory::writeSnapshot(QVariantMap &snapshot) const
     QVariantList entries;
     entries.reserve(m_undoArray.size());
     for (const UndoEntry &entry : m_undoArray)
-        entries.append(QVariantMap{{QStringLiteral("txt"), entry.txt},
+        entries.append(QVariantMap{{QStringLiteral("txt"), QVariant::fromValue(entry.txt)},
                                    {QStringLiteral("deb"), entry.deb},
                                    {QStringLiteral("fin"), entry.fin}});
     snapshot.insert(QStringLiteral("undoPos"), m_undoPos);

@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/SharedText.h"
+
 #include <QList>
 #include <QString>
 #include <QVariantMap>
@@ -7,7 +9,7 @@
 // One state of the text area: its whole text and its selection.
 struct UndoEntry
 {
-    QString txt;
+    SharedText txt;
     int deb = 0; // selection anchor
     int fin = 0; // selection active end, where the caret is
     friend bool operator==(const UndoEntry &, const UndoEntry &) = default;
@@ -38,8 +40,8 @@ struct UndoResult
     std::optional<SavedMark> mark; // only when the mark changed
 };
 
-// The linear history of an editor view's text area. Each entry is a whole copy of the text
-// (shared, not copied, thanks to QString's implicit sharing) with its selection. It knows
+// The linear history of an editor view's text area. Each entry is a whole version of the text
+// (a SharedText: versions share all but the chunks their edits touched) with its selection. It knows
 // nothing of the widget: operations take the text area's state as values and say what the
 // view must do.
 class UndoHistory
@@ -60,16 +62,16 @@ public:
     // Whole-text operations of other features record their texts (with a caret at 0); the caller
     // sets the text area itself and sends its own colouring request.
     // The user accepted to reload the stored text: the mark becomes saved at the reloaded text.
-    UndoResult recordReopen(const QString &current, const QString &reloaded);
+    UndoResult recordReopen(const SharedText &current, const SharedText &reloaded);
     // Replace all turned previous into replaced: both end the history, each unless it is last already.
-    UndoResult recordReplaceAll(const QString &previous, const QString &replaced, const SavedMark &mark);
+    UndoResult recordReplaceAll(const SharedText &previous, const SharedText &replaced, const SavedMark &mark);
     // A completion was inserted.
-    UndoResult recordCompletion(const QString &completed);
+    UndoResult recordCompletion(const SharedText &completed);
     // Go to line selected a range: the pending snapshot takes its selection.
     void setPendingSelection(int deb, int fin);
 
     // The mark to keep after the document holding text was written.
-    SavedMark markSaved(const QString &text) const;
+    SavedMark markSaved(const SharedText &text) const;
 
     int undoPos() const { return m_undoPos; }
     const QList<UndoEntry> &undoArray() const { return m_undoArray; }

@@ -30,7 +30,7 @@ class TestInput : public QObject
             area->setText(text);
             control.widget.reset(area);
             control.text = area;
-            control.value = [area] { return area->text(); };
+            control.value = [area] { return area->text().toString(); };
             control.changes = std::make_unique<QSignalSpy>(area, &TextArea::userChanged);
             control.enters = std::make_unique<QSignalSpy>(area, &TextArea::pressEnded); // never an Enter
         } else {

@@ -374,7 +374,7 @@ private slots:
     void saveWritesTheTextAndUpdatesTheRecord()
     {
         editor->are->setText("one\rtwo");
-        auto *view = open<FolderListViewSave>(editor->are->text());
+        auto *view = open<FolderListViewSave>(editor->are->text().toString());
         QCOMPARE(view->inp->text(), QString("monFichier1.js"));
         tap("A");
         view = active<FolderListViewSave>();

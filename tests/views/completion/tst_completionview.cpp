@@ -172,11 +172,11 @@ private slots:
             commit.setCommitString("x");
             QCoreApplication::sendEvent(control, &commit);
         }
-        QTEST(view->are->text(), "typed");
+        QTEST(view->are->text().toString(), "typed");
         QTEST(view->bar->txtRech->text(), "typed");
         QTest::keyClick(view->are, Qt::Key_Y); // a physical key
         Input::isNative = false;
-        QVERIFY(view->are->text().endsWith('y'));
+        QVERIFY(view->are->text().toString().endsWith('y'));
     }
 
     void documentWordsFollowTheVocabulary_data()
@@ -204,7 +204,7 @@ private slots:
         // Choosing a document word replaces the whole typed beginning.
         const QString last = shownOffers().last();
         completion().listACChange(int(shownOffers().size()) - 1);
-        QVERIFY(view->are->text().endsWith(" " + last));
+        QVERIFY(view->are->text().toString().endsWith(" " + last));
         QCOMPARE(view->are->selectionActivePosition(), int(view->are->text().size()));
     }
 

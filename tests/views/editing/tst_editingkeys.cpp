@@ -33,7 +33,7 @@ class TestEditingKeys : public QObject
         colour();
     }
     // The tokenizer's answer to the latest request.
-    void colour() { view->extNativText(*tokenizeToPayload(view->are->text(), view->num())); }
+    void colour() { view->extNativText(*tokenizeToPayload(view->are->text().toString(), view->num())); }
     // "k": the physical keyboard, "c": the code keyboard, "i": the system keyboard's input method.
     void typeKey(const QString &keyboard, QChar key)
     {
@@ -95,7 +95,7 @@ private slots:
         start(text, caret);
         QSignalSpy changes(view->are, &TextArea::userChanged);
         for (const QChar key : keys) typeKey(keyboard, key);
-        QTEST(view->are->text(), "expected");
+        QTEST(view->are->text().toString(), "expected");
         QTEST(view->are->selectionActivePosition(), "caretAfter");
         QCOMPARE(view->are->selectionAnchorPosition(), view->are->selectionActivePosition());
         // One change per key that changed the text: the step over changes nothing.

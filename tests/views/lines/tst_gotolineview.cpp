@@ -20,7 +20,7 @@ class TestGoToLineView : public QObject
     }
     static int lineStart(Main_mobile *view, int line)
     {
-        const QString text = view->are->text();
+        const QString text = view->are->text().toString();
         int start = 0;
         for (int i = 1; i < line; ++i) start = int(text.indexOf('\r', start)) + 1;
         return start;
@@ -101,7 +101,7 @@ private slots:
         QVERIFY(lines->txtLign->hasFocus());
 
         QTest::keyClicks(lines->txtLign, "12 - 14"); // replaces the proposed entry
-        const QString pendingText = view->history.undoBuff().txt;
+        const QString pendingText = view->history.undoBuff().txt.toString();
         QTest::keyClick(lines->txtLign, Qt::Key_Return);
         QVERIFY(!popUp->isOpen());
         QCOMPARE(view->are->selectionAnchorPosition(), lineStart(view, 3) + 2); // not before the close is handled

@@ -31,7 +31,7 @@ class TestSearchView : public QObject
     // The yellow ranges painted in a line (from 0), as "start+length".
     static QStringList highlights(Main_mobile *view, int line)
     {
-        const QString text = view->are->text();
+        const QString text = view->are->text().toString();
         int begin = 0;
         for (int i = 0; i < line; ++i) begin = int(text.indexOf('\r', begin)) + 1;
         const qsizetype lineBreak = text.indexOf('\r', begin);
@@ -114,7 +114,7 @@ private slots:
         press(view->bar->btRech);
         QTest::keyClicks(view->bar->txtRech, "found");
         QTest::keyClick(view->bar->txtRech, Qt::Key_Return);
-        const int found = int(view->are->text().indexOf("found"));
+        const int found = int(view->are->text().toString().indexOf("found"));
         QVERIFY(!view->are->characterRect(found).isEmpty());
         QVERIFY(!view->are->characterRect(found + 4).isEmpty());
         QCOMPARE(view->are->selectionActivePosition(), 0);

@@ -16,7 +16,7 @@ QString marked(const QString &text, int deb, int fin)
 QString entries(const UndoHistory &history)
 {
     QStringList parts;
-    for (const UndoEntry &entry : history.undoArray()) parts << marked(entry.txt, entry.deb, entry.fin);
+    for (const UndoEntry &entry : history.undoArray()) parts << marked(entry.txt.toString(), entry.deb, entry.fin);
     return parts.join(' ');
 }
 
@@ -46,7 +46,7 @@ struct Editor
     void apply(const UndoResult &result)
     {
         if (result.show) {
-            text = result.show->txt;
+            text = result.show->txt.toString();
             anchor = result.show->deb;
             caret = result.show->fin;
             focused = true;
@@ -343,7 +343,7 @@ private slots:
         UndoHistory history;
         history.undoClick({text, 0, 0});
         history.undoChange({});
-        QCOMPARE(history.undoArray().last().txt.constData(), text.constData());
+        QCOMPARE(history.undoArray().last().txt.toString().constData(), text.constData());
         QVariantMap snapshot;
         history.writeSnapshot(snapshot);
         const QVariantMap stored = snapshot.value("undoArray").toList().first().toMap();
@@ -357,7 +357,7 @@ private slots:
         QVariantMap snapshot;
         editor.history.writeSnapshot(snapshot);
         QCOMPARE(snapshot.keys(), QStringList({"btNext", "btPrev", "undoArray", "undoPos"}));
-        QCOMPARE(snapshot.value("undoArray").toList().at(2), QVariant(entryMap("ab", 2, 2)));
+        QCOMPARE(snapshot.value("undoArray").toList().at(2), QVariant(entryMap(QVariant::fromValue(SharedText("ab")), 2, 2)));
 
         UndoHistory restored;
         restored.readSnapshot(snapshot);
