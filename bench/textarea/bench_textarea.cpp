@@ -24,6 +24,7 @@ struct Figures
     double keyMaxMs = 0;
     double bytesPerByte = 0;
     double editedBytesPerByte = 0; // after the key presses, with versions kept as the undo history keeps them
+    double undoMs = 0;             // an older version shown again, as undo shows it
 };
 
 Figures measure(const std::function<QString()> &make, int presses)
@@ -60,6 +61,11 @@ Figures measure(const std::function<QString()> &make, int presses)
             if (i % 4 == 0) versions.push_back(held);
         }
         figures.editedBytesPerByte = (residentMB() - before) * 1e6 / double(length);
+        timer.restart();
+        area->setText(versions.front());
+        area->selectRange(int(length / 2), int(length / 2));
+        area->viewport()->repaint();
+        figures.undoMs = double(timer.nsecsElapsed()) / 1e6;
         std::sort(times.begin(), times.end());
         figures.keyMedianMs = times[times.size() / 2];
         figures.keyMaxMs = times.back();
@@ -99,12 +105,12 @@ int main(int argc, char **argv)
     };
     if (args.contains("--large")) cases.push_back({"200 MB many lines", [&] { return manyLines(200 * MB, u'\r'); }});
     std::printf("| document | open to first paint | key press median | key press max | resident bytes per byte "
-                "| after 41 key presses and 11 versions kept |\n");
-    std::printf("|---|---|---|---|---|---|\n");
+                "| after 41 key presses and 11 versions kept | undo to the first version |\n");
+    std::printf("|---|---|---|---|---|---|---|\n");
     for (const Case &c : cases) {
         const Figures f = measure(c.make, 41);
-        std::printf("| %s | %.1f ms | %.2f ms | %.2f ms | %.2f | %.2f |\n", c.name, f.openMs, f.keyMedianMs,
-                    f.keyMaxMs, f.bytesPerByte, f.editedBytesPerByte);
+        std::printf("| %s | %.1f ms | %.2f ms | %.2f ms | %.2f | %.2f | %.1f ms |\n", c.name, f.openMs, f.keyMedianMs,
+                    f.keyMaxMs, f.bytesPerByte, f.editedBytesPerByte, f.undoMs);
         std::fflush(stdout);
     }
     return 0;
