@@ -97,6 +97,11 @@ private slots:
         QTest::newRow("a line shrinks to one piece") << xs(P + 1) + "\r" << 0 << 1 << "";
         QTest::newRow("all replaced") << mixed << 0 << int(mixed.size()) << "new\rtext";
         QTest::newRow("at the end") << mixed << int(mixed.size()) << 0 << "\r";
+        // The long lines after an edit move; those before it keep their pieces.
+        const QString twoLong = xs(2 * P) + "\rshort\r" + xs(3 * P + 1) + "\r" + xs(P + 1);
+        QTest::newRow("lines added between long lines") << twoLong << 2 * P + 3 << 0 << "\r\r" + xs(P + 2);
+        QTest::newRow("a long line joined to the one before") << twoLong << 2 * P << 7 << "";
+        QTest::newRow("a long line split in three") << twoLong << 2 * P + 7 + P << 0 << "\r" + xs(5) + "\r";
     }
     void editsAreFollowed()
     {

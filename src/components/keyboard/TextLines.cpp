@@ -26,6 +26,9 @@ void TextLines::appendStarts(qsizetype begin, qsizetype end, std::vector<int> &s
 
 void TextLines::change(int position, int removed, int added)
 {
+    const int firstLine = lineOf(position); // its start stays where it is
+    const int lastLine = lineOf(position + removed);
+    const int countBefore = lineCount();
     // Line starts within the replaced characters go; those after them move by the change.
     const auto first = std::upper_bound(m_starts.begin(), m_starts.end(), position);
     const auto last = std::upper_bound(first, m_starts.end(), position + removed);
@@ -35,7 +38,19 @@ void TextLines::change(int position, int removed, int added)
     std::vector<int> fresh;
     appendStarts(position, position + added, fresh);
     m_starts.insert(at, fresh.begin(), fresh.end());
-    countPieces();
+
+    // Only the lines the change touched are measured again; the long lines after them move.
+    const int movedBy = lineCount() - countBefore;
+    const auto isBefore = [](const Long &entry, int line) { return entry.line < line; };
+    const auto from = std::lower_bound(m_long.begin(), m_long.end(), firstLine, isBefore);
+    const auto to = std::lower_bound(from, m_long.end(), lastLine + 1, isBefore);
+    for (auto it = to; it != m_long.end(); ++it) it->line += movedBy;
+    std::vector<Long> touched;
+    for (int line = firstLine; line <= lastLine + movedBy; ++line)
+        if (pieceCount(line) > 1) touched.push_back({line, 0});
+    const std::size_t index = std::size_t(from - m_long.begin());
+    m_long.insert(m_long.erase(from, to), touched.begin(), touched.end());
+    countExtras(index);
 }
 
 int TextLines::lineEnd(int line) const
@@ -57,12 +72,17 @@ int TextLines::pieceCount(int line) const
 void TextLines::countPieces()
 {
     m_long.clear();
-    int extra = 0;
-    for (int line = 0; line < lineCount(); ++line) {
-        const int length = lineEnd(line) - m_starts[line];
-        if (length <= pieceLength) continue;
-        m_long.push_back({line, extra});
-        extra += (length + pieceLength - 1) / pieceLength - 1;
+    for (int line = 0; line < lineCount(); ++line)
+        if (pieceCount(line) > 1) m_long.push_back({line, 0});
+    countExtras(0);
+}
+
+void TextLines::countExtras(std::size_t from)
+{
+    int extra = from == 0 ? 0 : m_long[from - 1].extraBefore + pieceCount(m_long[from - 1].line) - 1;
+    for (std::size_t i = from; i < m_long.size(); ++i) {
+        m_long[i].extraBefore = extra;
+        extra += pieceCount(m_long[i].line) - 1;
     }
     m_pieceCount = lineCount() + extra;
 }

@@ -47,6 +47,8 @@ public:
 
 private:
     void countPieces();
+    // The pieces before each long line from the from-th on, and the count of all pieces.
+    void countExtras(std::size_t from);
     // The starts of the lines after the line breaks within [begin, end).
     void appendStarts(qsizetype begin, qsizetype end, std::vector<int> &starts) const;
 
