@@ -85,26 +85,37 @@ int partnerFrom(const SharedText &text, int bracket, const std::vector<BracketMa
     bool done = false;
     // The pieces come in the walk's order; a jump over a span may pass whole pieces.
     const auto read = [&](QStringView piece, qsizetype start) {
-        for (; !done && i >= start && i < start + piece.size(); i += step) {
-            const char16_t c = piece[i - start].unicode();
+        if (done) return true;
+        const char16_t *chars = piece.utf16();
+        const int begin = int(start);
+        const int end = int(start + piece.size());
+        int at = i; // a local the loop keeps in a register
+        for (; at >= begin && at < end; at += step) {
+            const char16_t c = chars[at - begin];
             // Most characters are no bracket: one test passes them.
             if (c > u'}' || !(c == u'(' || c == u')' || c == u'[' || c == u']' || c == u'{' || c == u'}')) continue;
             const bool same = forward ? BracketMatcher::isOpener(c) : BracketMatcher::isCloser(c);
             int skip = 0;
-            if (walk.inSpan(i, skip)) {
-                i = skip - step; // the loop's step lands on skip
+            if (walk.inSpan(at, skip)) {
+                at = skip - step; // the loop's step lands on skip
                 continue;
             }
             if (same) {
                 open.push_back(QChar(c));
             } else if (!open.empty()) {
-                if (BracketMatcher::partnerOf(open.back()) != c) done = true; // crossed: ( [ ) ]
-                else open.pop_back();
+                if (BracketMatcher::partnerOf(open.back()) == c) {
+                    open.pop_back();
+                    continue;
+                }
+                done = true; // crossed: ( [ ) ]
+                break;
             } else {
-                if (BracketMatcher::partnerOf(own) == c) partner = i;
+                if (BracketMatcher::partnerOf(own) == c) partner = at;
                 done = true;
+                break;
             }
         }
+        i = at;
         return done;
     };
     if (forward) text.visit(bracket + 1, stop, read);
