@@ -25,7 +25,6 @@ using namespace HugeDocuments;
 
 namespace {
 
-
 // The longest time between two turns of the event loop since the last reset.
 class StallProbe : public QObject
 {
@@ -87,11 +86,10 @@ void runFor(int ms)
     while (timer.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 }
 
-
-
 struct Row
 {
-    double firstPaint, stall, keyMedian, keyMax, typingStall, bytesPerByte, restorePaint, restoreStall;
+    double firstPaint, stall, keyMedian, keyMax, typingStall, bytesPerByte, editedBytesPerByte, restorePaint,
+        restoreStall;
 };
 
 Main_mobile *waitForEditor(Main &main)
@@ -141,6 +139,7 @@ Row measure(const QString &path, qsizetype length, int settleMs)
         }
         runFor(settleMs);
         row.typingStall = probe.longestMs();
+        row.editedBytesPerByte = (residentMB() - base) * 1e6 / double(length);
         std::sort(times.begin(), times.end());
         row.keyMedian = times[times.size() / 2];
         row.keyMax = times.back();
@@ -192,8 +191,8 @@ int main(int argc, char **argv)
     if (app.arguments().contains("--large")) cases.push_back({"200 MB many lines", [&] { return manyLines(200 * MB, u'\n'); }, 30000});
     QTemporaryDir files;
     std::printf("| document | open to first paint | longest stall after | key press median / max | longest stall while "
-                "typing | resident bytes per byte | saved-state start to first paint | longest stall after |\n");
-    std::printf("|---|---|---|---|---|---|---|---|\n");
+                "typing | resident bytes per byte | after typing | saved-state start to first paint | longest stall after |\n");
+    std::printf("|---|---|---|---|---|---|---|---|---|\n");
     const int only = int(app.arguments().indexOf("--only"));
     for (const Case &c : cases) {
         if (only > 0 && !QString(c.name).startsWith(app.arguments().value(only + 1))) continue;
@@ -206,9 +205,9 @@ int main(int argc, char **argv)
             if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0) return 1;
         }
         const Row r = measure(path, length, c.settleMs);
-        std::printf("| %s | %.0f ms | %.0f ms | %.1f / %.1f ms | %.0f ms | %.2f | %.0f ms | %.0f ms |\n", c.name,
-                    r.firstPaint, r.stall, r.keyMedian, r.keyMax, r.typingStall, r.bytesPerByte, r.restorePaint,
-                    r.restoreStall);
+        std::printf("| %s | %.0f ms | %.0f ms | %.1f / %.1f ms | %.0f ms | %.2f | %.2f | %.0f ms | %.0f ms |\n", c.name,
+                    r.firstPaint, r.stall, r.keyMedian, r.keyMax, r.typingStall, r.bytesPerByte, r.editedBytesPerByte,
+                    r.restorePaint, r.restoreStall);
         std::fflush(stdout);
     }
     return 0;

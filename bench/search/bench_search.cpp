@@ -109,7 +109,7 @@ void replaceAllWithGroups(benchmark::State &state)
         const SearchReplace::Step step =
             search.freplTou(text, pattern, QStringLiteral("use(\\2\\1)"), history, SavedMark{true, 0});
         benchmark::DoNotOptimize(step.text.size());
-        if (!step.text.contains(QStringLiteral("use(19999v)"))) state.SkipWithError("not replaced");
+        if (!step.text.toString().contains(QStringLiteral("use(19999v)"))) state.SkipWithError("not replaced");
     }
 }
 BENCHMARK(replaceAllWithGroups)->Unit(benchmark::kMillisecond);

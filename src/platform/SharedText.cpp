@@ -35,11 +35,6 @@ SharedText &SharedText::operator=(SharedText &&other) noexcept
     return *this;
 }
 
-bool SharedText::Chunk::sameAs(const Chunk &other) const
-{
-    return length == other.length && view().utf16() == other.view().utf16();
-}
-
 void SharedText::cut(const QString &store, std::vector<Chunk> &into, qsizetype start)
 {
     for (qsizetype offset = 0; offset < store.size(); offset += chunkLength) {
@@ -156,57 +151,57 @@ void SharedText::replace(qsizetype position, qsizetype removed, QStringView inse
     m_hint.store(first, std::memory_order_relaxed);
 }
 
+QStringView SharedText::pieceFrom(qsizetype position) const
+{
+    const Chunk &chunk = m_data->chunks[chunkIndex(position)];
+    return chunk.view().sliced(position - chunk.begin());
+}
+
+QStringView SharedText::pieceBefore(qsizetype end) const
+{
+    const Chunk &chunk = m_data->chunks[chunkIndex(end - 1)];
+    return chunk.view().first(end - chunk.begin());
+}
+
+// Pieces that are the very same memory are equal without reading them: the chunks two versions
+// share are skipped at once, and only what an edit made anew is compared.
 qsizetype SharedText::commonPrefix(const SharedText &a, const SharedText &b)
 {
     const qsizetype most = std::min(a.size(), b.size());
     if (most == 0 || a.isSharedWith(b)) return most;
     qsizetype common = 0;
-    std::size_t i = 0;
-    std::size_t j = 0;
-    // Whole shared chunks at the same positions first, then unit by unit.
-    while (i < a.m_data->chunks.size() && j < b.m_data->chunks.size()) {
-        const Chunk &x = a.m_data->chunks[i];
-        const Chunk &y = b.m_data->chunks[j];
-        if (x.begin() != common || y.begin() != common || !x.sameAs(y)) break;
-        common = x.end;
-        ++i, ++j;
-    }
     while (common < most) {
-        const QString left = a.mid(common, chunkLength);
-        const QString right = b.mid(common, chunkLength);
-        const qsizetype n = std::min(left.size(), right.size());
+        const QStringView x = a.pieceFrom(common);
+        const QStringView y = b.pieceFrom(common);
+        const qsizetype n = std::min({x.size(), y.size(), most - common});
+        if (x.data() == y.data() || x.first(n) == y.first(n)) {
+            common += n;
+            continue;
+        }
         qsizetype k = 0;
-        while (k < n && left[k] == right[k]) ++k;
-        common += k;
-        if (k < n) break;
+        while (x[k] == y[k]) ++k;
+        return common + k;
     }
-    return std::min(common, most);
+    return most;
 }
 
 qsizetype SharedText::commonSuffix(const SharedText &a, const SharedText &b)
 {
     const qsizetype most = std::min(a.size(), b.size()) - commonPrefix(a, b);
-    if (most <= 0) return 0;
     qsizetype common = 0;
-    if (a.m_data && b.m_data) {
-        auto i = a.m_data->chunks.rbegin();
-        auto j = b.m_data->chunks.rbegin();
-        while (i != a.m_data->chunks.rend() && j != b.m_data->chunks.rend() && a.size() - i->end == common &&
-               b.size() - j->end == common && i->sameAs(*j) && common + i->length <= most) {
-            common += i->length;
-            ++i, ++j;
-        }
-    }
     while (common < most) {
-        const qsizetype n = std::min(chunkLength, most - common);
-        const QString left = a.mid(a.size() - common - n, n);
-        const QString right = b.mid(b.size() - common - n, n);
+        const QStringView x = a.pieceBefore(a.size() - common);
+        const QStringView y = b.pieceBefore(b.size() - common);
+        const qsizetype n = std::min({x.size(), y.size(), most - common});
+        if (x.data() + x.size() == y.data() + y.size() || x.last(n) == y.last(n)) {
+            common += n;
+            continue;
+        }
         qsizetype k = 0;
-        while (k < n && left[n - 1 - k] == right[n - 1 - k]) ++k;
-        common += k;
-        if (k < n) break;
+        while (x[x.size() - 1 - k] == y[y.size() - 1 - k]) ++k;
+        return common + k;
     }
-    return common;
+    return most;
 }
 
 bool operator==(const SharedText &a, const SharedText &b)

@@ -70,7 +70,6 @@ private:
         qsizetype end = 0; // the position after the chunk's last unit in the text
         QStringView view() const { return QStringView(store).mid(offset, length); }
         qsizetype begin() const { return end - length; }
-        bool sameAs(const Chunk &other) const;
     };
     struct Data
     {
@@ -80,6 +79,9 @@ private:
     // The chunk holding position (clamped to the text; the last chunk for its end).
     std::size_t chunkIndex(qsizetype position) const;
     static void cut(const QString &store, std::vector<Chunk> &into, qsizetype start);
+    // From position to the end of its chunk; from the start of its chunk to end (end > 0).
+    QStringView pieceFrom(qsizetype position) const;
+    QStringView pieceBefore(qsizetype end) const;
 
     std::shared_ptr<Data> m_data; // null for the empty text
     mutable std::atomic<std::size_t> m_hint{0}; // the chunk last read: scans read on from it

@@ -53,6 +53,40 @@ private slots:
         QCOMPARE(m_area->selectionActivePosition(), 0);
     }
 
+    // Setting a text that shares most of the one shown (undo, redo) counts only the middle
+    // again: the lines must come out as a fresh count gives them, foreign breaks there too.
+    void aVersionSetAgainCountsItsLines_data()
+    {
+        QTest::addColumn<int>("position");
+        QTest::addColumn<int>("removed");
+        QTest::addColumn<QString>("inserted");
+        QTest::newRow("a line break undone") << longStart + 5 << 0 << "\r";
+        QTest::newRow("lines removed") << 3 << longStart << "";
+        QTest::newRow("a long line cut short") << longStart + 10 << 3 * P << "x";
+        QTest::newRow("breaks of another kind in the middle") << longStart + P << 2 << "a\nb\u2029c";
+        QTest::newRow("nothing in common") << 0 << int(mixedText().size()) << "new\ntext";
+    }
+    void aVersionSetAgainCountsItsLines()
+    {
+        QFETCH(int, position);
+        QFETCH(int, removed);
+        QFETCH(QString, inserted);
+        show(mixedText());
+        SharedText version = m_area->text();
+        version.replace(position, removed, inserted);
+        m_area->setText(version);
+        QString expected = mixedText().replace(position, removed, inserted);
+        expected.replace('\n', '\r').replace(QChar::ParagraphSeparator, '\r');
+        QCOMPARE(m_area->text().toString(), expected);
+        TextArea fresh;
+        fresh.setText(expected);
+        QCOMPARE(m_area->lineCount(), fresh.lineCount());
+        m_area->setText(mixedText()); // and back
+        QCOMPARE(m_area->lineCount(), int(mixedText().count('\r')) + 1);
+        m_area->selectRange(longStart + 2 * P + 1, longStart + 2 * P + 1);
+        QVERIFY(!m_area->cursorRect().isEmpty());
+    }
+
     void selectionKeepsItsEnds_data()
     {
         QTest::addColumn<int>("anchor");

@@ -75,8 +75,17 @@ PieceTextEdit::~PieceTextEdit() = default;
 
 void PieceTextEdit::setText(const SharedText &text)
 {
-    // Only a text that holds other line breaks is made anew; one of our own is shared as it is.
-    if (text.indexOf(QLatin1Char('\n')) >= 0 || text.indexOf(QChar::ParagraphSeparator) >= 0) {
+    // What the new text shares with the one shown is in our own form and has its lines counted:
+    // a version that undo or redo brings back differs in a middle only, and costs that middle.
+    const qsizetype prefix = SharedText::commonPrefix(m_text, text);
+    const qsizetype suffix = SharedText::commonSuffix(m_text, text);
+    const qsizetype removed = m_text.size() - prefix - suffix;
+    const qsizetype added = text.size() - prefix - suffix;
+    const auto foreignBreak = [&](QChar c) {
+        const qsizetype at = text.indexOf(c, prefix);
+        return at >= 0 && at < prefix + added;
+    };
+    if (foreignBreak(QLatin1Char('\n')) || foreignBreak(QChar::ParagraphSeparator)) {
         QString own = text.toString();
         own.replace(QLatin1Char('\n'), QLatin1Char('\r'));
         own.replace(QChar::ParagraphSeparator, QLatin1Char('\r'));
@@ -84,7 +93,7 @@ void PieceTextEdit::setText(const SharedText &text)
     } else {
         m_text = text;
     }
-    m_lines.reset(m_text);
+    m_lines.change(int(prefix), int(removed), int(added));
     m_colours.reset(int(m_text.size()));
     m_layouts.clear();
     m_anchor = m_position = 0;

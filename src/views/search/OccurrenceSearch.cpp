@@ -16,7 +16,7 @@ OccurrenceSearch::~OccurrenceSearch()
     m_thread.join();
 }
 
-quint64 OccurrenceSearch::start(const QString &text, const SearchPattern &term, int from)
+quint64 OccurrenceSearch::start(const SharedText &text, const SearchPattern &term, int from)
 {
     const quint64 sequence = ++m_latest;
     m_running = true;
@@ -62,12 +62,13 @@ void OccurrenceSearch::work(const Job &job)
 {
     const quint64 sequence = job.sequence;
     QDeadlineTimer deadline(job.bound);
-    SearchPattern::Match first = job.term.find(job.text, job.from);
-    if (!first) first = job.term.find(job.text, 0);
+    const QString text = job.text.toString(); // let go when the search ends
+    SearchPattern::Match first = job.term.find(text, job.from);
+    if (!first) first = job.term.find(text, 0);
     if (m_latest != sequence) return;
     post(sequence, [this, sequence, first] { emit firstFound(sequence, first.begin, first.end); });
     bool late = false;
-    const SearchPattern::All all = job.term.findAll(job.text, [&] {
+    const SearchPattern::All all = job.term.findAll(text, [&] {
         late = deadline.hasExpired();
         return m_latest != sequence || late;
     });

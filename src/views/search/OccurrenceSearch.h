@@ -10,8 +10,8 @@
 #include <thread>
 
 // Builds occurrence lists on a worker thread, so that a huge document or a costly regular
-// expression never stalls the screen. Each search gets a copy of the text (shared, never
-// modified) and a sequence number; a newer search cancels the running one, and only the newest
+// expression never stalls the screen. Each search gets a version of the text (shared, never
+// modified, read whole on the worker) and a sequence number; a newer search cancels the running one, and only the newest
 // search's results are reported, on the thread that owns this object.
 class OccurrenceSearch : public QObject
 {
@@ -22,7 +22,7 @@ public:
 
     // Starts a search; the first match at or after from (or, after the last one, the first of
     // the text) is reported before the whole list.
-    quint64 start(const QString &text, const SearchPattern &term, int from);
+    quint64 start(const SharedText &text, const SearchPattern &term, int from);
     // Nothing more is reported of the running search.
     void cancel();
     quint64 sequence() const { return m_latest; }
@@ -40,7 +40,7 @@ private:
     struct Job
     {
         quint64 sequence;
-        QString text;
+        SharedText text;
         SearchPattern term;
         int from;
         std::chrono::milliseconds bound;

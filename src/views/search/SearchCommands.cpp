@@ -117,7 +117,7 @@ void SearchCommands::frech()
     // The user asked to search: the field is ready for typing.
     if (entering) m_view.bar->txtRech->setFocus();
     // The count is of the text as it is now, which replace mode may have changed.
-    if (entering && !search.list().isFor(m_view.are->text().toString(), fieldPattern())) refresh();
+    if (entering && !search.list().isFor(m_view.are->text(), fieldPattern())) refresh();
     else updateCount();
 }
 
@@ -131,7 +131,7 @@ void SearchCommands::ftxtRechChange()
 void SearchCommands::refresh()
 {
     const SearchPattern term = fieldPattern();
-    const QString text = m_view.are->text().toString();
+    const SharedText &text = m_view.are->text();
     m_tooCostly = false;
     if (m_pending == Pending::Enter) m_pending = Pending::Nothing; // an Enter of the old term is void
     if (term.isEmpty() || !term.isValid() || !needsWorker(text, term)) {
@@ -147,12 +147,12 @@ void SearchCommands::refresh()
 
 SearchPattern SearchCommands::fieldPattern() const { return SearchPattern(m_view.bar->txtRech->text(), options); }
 
-bool SearchCommands::needsWorker(const QString &text, const SearchPattern &term) const
+bool SearchCommands::needsWorker(const SharedText &text, const SearchPattern &term) const
 {
     return term.isRegularExpression() || text.size() > workerThreshold;
 }
 
-void SearchCommands::startWorker(const QString &text, const SearchPattern &term)
+void SearchCommands::startWorker(const SharedText &text, const SearchPattern &term)
 {
     m_searched = term;
     m_searchedText = text;
@@ -161,7 +161,7 @@ void SearchCommands::startWorker(const QString &text, const SearchPattern &term)
     worker.start(text, term, m_view.are->selectionAnchorPosition());
 }
 
-bool SearchCommands::awaitList(const QString &text, const SearchPattern &term, Pending then)
+bool SearchCommands::awaitList(const SharedText &text, const SearchPattern &term, Pending then)
 {
     if (!needsWorker(text, term) || search.list().isFor(text, term)) return false;
     m_pending = then;
@@ -174,7 +174,7 @@ bool SearchCommands::awaitList(const QString &text, const SearchPattern &term, P
 void SearchCommands::firstFound(quint64, int begin, int end)
 {
     // Enter steps as soon as it knows where to, if the text is still the one searched.
-    if (m_pending != Pending::Enter || begin < 0 || !m_searchedText.isSharedWith(m_view.are->text().toString())) return;
+    if (m_pending != Pending::Enter || begin < 0 || !m_searchedText.isSharedWith(m_view.are->text())) return;
     m_pending = Pending::Nothing;
     m_shownEarly = begin;
     highlight(begin, end);
@@ -183,10 +183,10 @@ void SearchCommands::firstFound(quint64, int begin, int end)
 void SearchCommands::listFinished(quint64, const OccurrenceList &list)
 {
     const Pending pending = std::exchange(m_pending, Pending::Nothing);
-    m_searchedText.clear();
-    if (!list.isFor(m_view.are->text().toString(), m_searched)) {
+    m_searchedText = {};
+    if (!list.isFor(m_view.are->text(), m_searched)) {
         // The text changed by code meanwhile (an undo, a reload): search it again.
-        if (pending != Pending::Nothing) awaitList(m_view.are->text().toString(), m_searched, pending);
+        if (pending != Pending::Nothing) awaitList(m_view.are->text(), m_searched, pending);
         else if (m_view.currentState() == QLatin1String("explorState")) refresh();
         return;
     }
@@ -204,7 +204,7 @@ void SearchCommands::listFinished(quint64, const OccurrenceList &list)
 void SearchCommands::tooCostly(quint64)
 {
     m_pending = Pending::Nothing;
-    m_searchedText.clear();
+    m_searchedText = {};
     m_tooCostly = true;
     updateCount();
     message(optionsTr("The regular expression takes too long: search stopped"), true);
@@ -217,7 +217,7 @@ void SearchCommands::updateCount()
     if (term.isEmpty()) shown.clear();
     else if (!term.isValid() || m_tooCostly) shown = QStringLiteral("—");
     else if (worker.isRunning()) shown = QStringLiteral("…");
-    else if (search.list().isFor(m_view.are->text().toString(), term))
+    else if (search.list().isFor(m_view.are->text(), term))
         shown = QStringLiteral("%1 / %2").arg(search.currentIndex() + 1).arg(search.list().count());
     count->setText(shown);
     count->setAccessibleName(shown);
@@ -293,8 +293,8 @@ void SearchCommands::enterHandler()
         message(invalidMessage(term), true);
         return;
     }
-    if (awaitList(are->text().toString(), term, Pending::Enter)) return;
-    const SearchReplace::Step step = search.enterHandler(are->text().toString(), term, are->selectionAnchorPosition());
+    if (awaitList(are->text(), term, Pending::Enter)) return;
+    const SearchReplace::Step step = search.enterHandler(are->text(), term, are->selectionAnchorPosition());
     updateCount();
     if (step.outcome == SearchReplace::Outcome::NoResult) {
         if (m_view.tfBool()) m_view.XMLCodeH();
@@ -381,8 +381,8 @@ void SearchCommands::freplSucc()
 {
     TextArea *are = m_view.are;
     const SearchPattern term = replPattern();
-    if (term.isValid() && !term.isEmpty() && awaitList(are->text().toString(), term, Pending::ReplaceOne)) return;
-    const SearchReplace::Step step = search.freplSucc(are->text().toString(), term, vrepl, are->selectionAnchorPosition(),
+    if (term.isValid() && !term.isEmpty() && awaitList(are->text(), term, Pending::ReplaceOne)) return;
+    const SearchReplace::Step step = search.freplSucc(are->text(), term, vrepl, are->selectionAnchorPosition(),
                                                       are->selectionActivePosition());
     switch (step.outcome) {
     case SearchReplace::Outcome::Invalid:
@@ -423,8 +423,8 @@ void SearchCommands::freplTou()
 {
     TextArea *are = m_view.are;
     const SearchPattern term = replPattern();
-    if (term.isValid() && !term.isEmpty() && awaitList(are->text().toString(), term, Pending::ReplaceAll)) return;
-    const SearchReplace::Step step = search.freplTou(are->text().toString(), term, vrepl, m_view.history, m_view.savedMark());
+    if (term.isValid() && !term.isEmpty() && awaitList(are->text(), term, Pending::ReplaceAll)) return;
+    const SearchReplace::Step step = search.freplTou(are->text(), term, vrepl, m_view.history, m_view.savedMark());
     if (step.outcome == SearchReplace::Outcome::Invalid) {
         message(invalidMessage(term), false);
         return;

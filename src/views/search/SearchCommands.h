@@ -59,9 +59,9 @@ private:
     enum class Pending { Nothing, Enter, ReplaceOne, ReplaceAll };
     SearchPattern fieldPattern() const;
     SearchPattern replPattern() const { return SearchPattern(vrech, options); }
-    bool needsWorker(const QString &text, const SearchPattern &term) const;
+    bool needsWorker(const SharedText &text, const SearchPattern &term) const;
     // Starts the worker when the list is not for this text and term; then true.
-    bool awaitList(const QString &text, const SearchPattern &term, Pending then);
+    bool awaitList(const SharedText &text, const SearchPattern &term, Pending then);
     void firstFound(quint64 sequence, int begin, int end);
     void listFinished(quint64 sequence, const OccurrenceList &list);
     void tooCostly(quint64 sequence);
@@ -70,7 +70,7 @@ private:
     void placeCount();
     void showOptions();
     void refresh();
-    void startWorker(const QString &text, const SearchPattern &term);
+    void startWorker(const SharedText &text, const SearchPattern &term);
     void ftxtRechChange();
     void myAlertRechOpen();
     void focInHandler(QWidget *old, QWidget *now);
@@ -82,7 +82,7 @@ private:
     Main_mobile &m_view;
     Pending m_pending = Pending::Nothing;
     SearchPattern m_searched; // the term of the worker's search
-    QString m_searchedText;   // its text, shared with the worker's copy
+    SharedText m_searchedText; // its text, the version the worker reads
     int m_shownEarly = -1;    // a match shown before the list was ready
     bool m_tooCostly = false; // the last search was stopped
 };

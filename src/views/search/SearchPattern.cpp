@@ -130,9 +130,14 @@ SearchPattern::All SearchPattern::findAll(const QString &text, const std::functi
     return all;
 }
 
+bool SearchPattern::replacementReadsText(const QString &replacement) const
+{
+    return m_options.regularExpression && replacement.contains(u'\\');
+}
+
 QString SearchPattern::replacement(const QString &text, Match match, const QString &replacement) const
 {
-    if (!m_options.regularExpression || !replacement.contains(u'\\')) return replacement;
+    if (!replacementReadsText(replacement)) return replacement;
     QRegularExpressionMatch groups;
     // Checked once by the search: checking it again for each match would cost the rest of the
     // text every time.

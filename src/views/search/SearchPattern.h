@@ -55,6 +55,8 @@ public:
     // expression, with \0 ... \9 standing for the groups of the match and \\ for a backslash.
     // The match is one this pattern found in this very text, whose encoding that search checked.
     QString replacement(const QString &text, Match match, const QString &replacement) const;
+    // Whether replacement reads the groups of the match, and so needs the text it was found in.
+    bool replacementReadsText(const QString &replacement) const;
 
     // Letters, digits, marks, "_" and "$": what a JavaScript name is made of.
     static bool isWordCharacter(char32_t c);

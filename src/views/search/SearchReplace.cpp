@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-OccurrenceList OccurrenceList::of(const QString &text, const SearchPattern &term,
+OccurrenceList OccurrenceList::of(const SharedText &text, const SearchPattern &term,
                                   const QList<SearchPattern::Match> &matches)
 {
     OccurrenceList list;
@@ -17,9 +17,10 @@ OccurrenceList OccurrenceList::of(const QString &text, const SearchPattern &term
     return list;
 }
 
-OccurrenceList OccurrenceList::build(const QString &text, const SearchPattern &term)
+OccurrenceList OccurrenceList::build(const SharedText &text, const SearchPattern &term)
 {
-    return of(text, term, term.findAll(text).matches);
+    // Only short texts are searched here (long ones on a worker): reading them whole costs little.
+    return of(text, term, term.findAll(text.toString()).matches);
 }
 
 int OccurrenceList::firstAtOrAfter(int position) const
@@ -27,7 +28,7 @@ int OccurrenceList::firstAtOrAfter(int position) const
     return int(std::lower_bound(m_positions.begin(), m_positions.end(), position) - m_positions.begin());
 }
 
-void SearchReplace::begin(const QString &text, const SearchPattern &term)
+void SearchReplace::begin(const SharedText &text, const SearchPattern &term)
 {
     if (!m_list.isFor(text, term)) m_list = OccurrenceList::build(text, term);
     m_txtRechPos = 0;
@@ -42,7 +43,7 @@ int SearchReplace::currentIndex() const
     return occurrence(m_txtRechPos);
 }
 
-void SearchReplace::ftxtRechChange(const QString &text, const SearchPattern &term)
+void SearchReplace::ftxtRechChange(const SharedText &text, const SearchPattern &term)
 {
     if (term.isEmpty()) return;
     begin(text, term);
@@ -70,7 +71,7 @@ void SearchReplace::textEdited()
     m_txtRechPos = 0;
 }
 
-SearchReplace::Step SearchReplace::enterHandler(const QString &text, const SearchPattern &term, int anchor)
+SearchReplace::Step SearchReplace::enterHandler(const SharedText &text, const SearchPattern &term, int anchor)
 {
     if (term.isEmpty()) return {};
     if (!term.isValid()) return {Outcome::Invalid};
@@ -87,7 +88,7 @@ SearchReplace::Step SearchReplace::enterHandler(const QString &text, const Searc
     return {Outcome::Match, m_list.positions().at(index), m_list.end(index)};
 }
 
-SearchReplace::Step SearchReplace::freplSucc(const QString &text, const SearchPattern &vrech, const QString &vrepl,
+SearchReplace::Step SearchReplace::freplSucc(const SharedText &text, const SearchPattern &vrech, const QString &vrepl,
                                              int anchor, int active)
 {
     if (vrech.isEmpty()) return {Outcome::EmptyTerm};
@@ -112,12 +113,13 @@ SearchReplace::Step SearchReplace::freplSucc(const QString &text, const SearchPa
     }
     const int index = occurrence(m_txtRechPos / 2);
     const int p = m_list.positions().at(index), e = m_list.end(index);
-    const QString replacement = vrech.replacement(text, {p, e}, vrepl);
+    const QString replacement = vrech.replacement(vrech.replacementReadsText(vrepl) ? text.toString() : QString(),
+                                                  {p, e}, vrepl);
     Step step{Outcome::Replaced, p, p + int(replacement.size())};
     step.replacedEnd = e;
     step.replacement = replacement;
-    step.text.reserve(text.size() - (e - p) + replacement.size());
-    step.text.append(QStringView(text).left(p)).append(replacement).append(QStringView(text).mid(e));
+    step.text = text;
+    step.text.replace(p, e - p, replacement);
     m_rechBool3 = false;
     if (--m_txtRechLength2 <= 0) {
         m_rechBool = false;
@@ -127,7 +129,7 @@ SearchReplace::Step SearchReplace::freplSucc(const QString &text, const SearchPa
     return step;
 }
 
-SearchReplace::Step SearchReplace::freplTou(const QString &text, const SearchPattern &vrech, const QString &vrepl,
+SearchReplace::Step SearchReplace::freplTou(const SharedText &text, const SearchPattern &vrech, const QString &vrepl,
                                             UndoHistory &history, const SavedMark &mark)
 {
     if (vrech.isEmpty()) return {Outcome::EmptyTerm};
@@ -135,15 +137,18 @@ SearchReplace::Step SearchReplace::freplTou(const QString &text, const SearchPat
     const OccurrenceList list = m_list.isFor(text, vrech) ? m_list : OccurrenceList::build(text, vrech);
     if (list.count() == 0) return {Outcome::NoResult};
     Step step{Outcome::Replaced};
+    const QString groupsFrom = vrech.replacementReadsText(vrepl) ? text.toString() : QString();
     // One pass from the left: a replacement holding the term is never searched again.
-    step.text.reserve(text.size());
+    QString replaced;
+    replaced.reserve(text.size());
     qsizetype done = 0;
     for (int i = 0; i < list.count(); ++i) {
         const int p = list.positions().at(i), e = list.end(i);
-        step.text.append(QStringView(text).sliced(done, p - done)).append(vrech.replacement(text, {p, e}, vrepl));
+        replaced.append(text.mid(done, p - done)).append(vrech.replacement(groupsFrom, {p, e}, vrepl));
         done = e;
     }
-    step.text.append(QStringView(text).sliced(done));
+    replaced.append(text.mid(done));
+    step.text = replaced;
     step.allReplaced = true;
     m_rechBool3 = false;
     m_lastReplacement.reset();

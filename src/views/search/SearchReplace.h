@@ -14,11 +14,11 @@ class OccurrenceList
 public:
     OccurrenceList() = default;
     // An empty term has no occurrences.
-    static OccurrenceList build(const QString &text, const SearchPattern &term);
+    static OccurrenceList build(const SharedText &text, const SearchPattern &term);
     // The matches found elsewhere (on a worker) in that text.
-    static OccurrenceList of(const QString &text, const SearchPattern &term, const QList<SearchPattern::Match> &matches);
+    static OccurrenceList of(const SharedText &text, const SearchPattern &term, const QList<SearchPattern::Match> &matches);
 
-    bool isFor(const QString &text, const SearchPattern &term) const
+    bool isFor(const SharedText &text, const SearchPattern &term) const
     {
         return m_term == term && (m_text.isSharedWith(text) || m_text == text);
     }
@@ -30,7 +30,7 @@ public:
     int firstAtOrAfter(int position) const;
 
 private:
-    QString m_text; // shared with the caller's copy, not duplicated
+    SharedText m_text; // a version shared with the caller's, not a copy
     SearchPattern m_term;
     QList<int> m_positions;
     QList<int> m_ends;
@@ -60,7 +60,7 @@ public:
         Outcome outcome = Outcome::Nothing;
         int begin = 0;
         int end = 0;
-        QString text;             // Replaced: the new text
+        SharedText text;          // Replaced: the new text
         int replacedEnd = 0;      // Replaced by replace one: [begin, replacedEnd) became replacement
         QString replacement;
         bool allReplaced = false; // Replaced: "Replace end"
@@ -68,17 +68,17 @@ public:
     };
 
     // The search field changed. The view then requests colouring without a highlight.
-    void ftxtRechChange(const QString &text, const SearchPattern &term);
+    void ftxtRechChange(const SharedText &text, const SearchPattern &term);
     // The list of the search field's term, built elsewhere. When a match was already shown
     // (current, its position), the cycle goes on from it.
     void listReady(const OccurrenceList &list, int current = -1);
     // Enter in the search field: the next occurrence of term from the caret, wrapping around.
-    Step enterHandler(const QString &text, const SearchPattern &term, int anchor);
+    Step enterHandler(const SharedText &text, const SearchPattern &term, int anchor);
     // Replace one: a press selects the next occurrence from the caret, the next press replaces it.
-    Step freplSucc(const QString &text, const SearchPattern &vrech, const QString &vrepl, int anchor, int active);
+    Step freplSucc(const SharedText &text, const SearchPattern &vrech, const QString &vrepl, int anchor, int active);
     // Replace all, recorded in the history as the text before and the text after. The current
     // list is used when it is for that text and term.
-    Step freplTou(const QString &text, const SearchPattern &vrech, const QString &vrepl, UndoHistory &history,
+    Step freplTou(const SharedText &text, const SearchPattern &vrech, const QString &vrepl, UndoHistory &history,
                   const SavedMark &mark);
 
     // A list of that text built elsewhere, used by the next step that needs it.
@@ -102,7 +102,7 @@ public:
 
 private:
     // A new cycle over the list of term in text, built again only when it is for another.
-    void begin(const QString &text, const SearchPattern &term);
+    void begin(const SharedText &text, const SearchPattern &term);
     int occurrence(int place) const; // place in the current cycle, from 1
 
     OccurrenceList m_list;
@@ -116,7 +116,7 @@ private:
     // after it, so that a replacement holding the term is not found and replaced again.
     struct Left
     {
-        QString text;
+        SharedText text;
         int begin;
         int end;
     };

@@ -145,15 +145,15 @@ private slots:
         UndoHistory history;
         const SearchReplace::Step all = search.freplTou(text, SearchPattern(term, optionsOf(options)), replacement,
                                                         history, SavedMark{true, 0});
-        QTEST(all.text, "result");
+        QTEST(all.text.toString(), "result");
         // Replace one expands the same references: select, then replace the first match.
         const SearchPattern pattern(term, optionsOf(options));
         const SearchPattern::Match first = pattern.find(text, 0);
         QCOMPARE(search.freplSucc(text, pattern, replacement, 0, 0).outcome, SearchReplace::Outcome::Select);
         const SearchReplace::Step one = search.freplSucc(text, pattern, replacement, first.begin, first.end);
         QCOMPARE(one.outcome, SearchReplace::Outcome::Replaced);
-        QCOMPARE(one.text, text.left(first.begin) + one.replacement + text.mid(first.end));
-        QVERIFY(all.text.startsWith(text.left(first.begin) + one.replacement));
+        QCOMPARE(one.text.toString(), text.left(first.begin) + one.replacement + text.mid(first.end));
+        QVERIFY(all.text.toString().startsWith(text.left(first.begin) + one.replacement));
         QCOMPARE(one.end - one.begin, one.replacement.size());
     }
 

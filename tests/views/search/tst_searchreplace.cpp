@@ -24,7 +24,7 @@ QString describe(const SearchReplace::Step &step)
     using O = SearchReplace::Outcome;
     switch (step.outcome) {
     case O::Select: return QString("S[%1,%2)").arg(step.begin).arg(step.end);
-    case O::Replaced: return (step.allReplaced ? "R!:" : "R:") + step.text;
+    case O::Replaced: return (step.allReplaced ? "R!:" : "R:") + step.text.toString();
     case O::NoResult: return "none";
     case O::EmptyTerm: return "empty";
     case O::Match: return QString("M[%1,%2)").arg(step.begin).arg(step.end);
@@ -195,7 +195,7 @@ private slots:
         for (qsizetype i = 0; i < presses.size(); ++i) {
             const SearchReplace::Step step = search.freplSucc(text, vrech, vrepl, anchor, active);
             shown << describe(step);
-            if (step.outcome == SearchReplace::Outcome::Replaced) text = step.text;
+            if (step.outcome == SearchReplace::Outcome::Replaced) text = step.text.toString();
             if (step.outcome == SearchReplace::Outcome::Select || step.outcome == SearchReplace::Outcome::Replaced) {
                 anchor = step.begin;
                 active = step.end;
