@@ -1,14 +1,13 @@
 #include "StateCodec.h"
 
+#include "platform/SharedText.h"
+
 #include <QtEndian>
-#include <atomic>
 #include <new>
 #include <bit>
 #include <climits>
 #include <cstring>
 #include <memory>
-#include <thread>
-#include <vector>
 #include <zstd.h>
 
 namespace StateCodec {
@@ -18,34 +17,10 @@ constexpr char magic[8] = {'K', 'D', 'N', 'S', 'T', 'A', 'T', 'E'};
 constexpr qsizetype headerSize = sizeof magic + sizeof(quint32) + sizeof(quint64);
 constexpr int compressionLevel = 3;
 constexpr int windowLog = 24; // 16 MB: what a reader needs at most, beside the payload
-// Texts from this length on are written as differences from the previous one.
-constexpr qsizetype longText = 128;
 constexpr int maxDepth = 64;
 static_assert(headerSize + qint64(ZSTD_COMPRESSBOUND(maxDecodedBytes)) <= maxFileBytes);
 
 enum Tag : quint8 { Null, False, True, Int, UInt, LongLong, ULongLong, Double, Text, TextDelta, List, Map };
-
-constexpr qsizetype compareBlock = 1024; // memcmp is much faster than a loop over code units
-
-qsizetype commonPrefix(const QChar *a, const QChar *b, qsizetype length)
-{
-    qsizetype n = 0;
-    while (n + compareBlock <= length && std::memcmp(a + n, b + n, compareBlock * sizeof(QChar)) == 0)
-        n += compareBlock;
-    while (n < length && a[n] == b[n]) ++n;
-    return n;
-}
-
-// aEnd and bEnd point just past the two texts.
-qsizetype commonSuffix(const QChar *aEnd, const QChar *bEnd, qsizetype length)
-{
-    qsizetype n = 0;
-    while (n + compareBlock <= length
-           && std::memcmp(aEnd - n - compareBlock, bEnd - n - compareBlock, compareBlock * sizeof(QChar)) == 0)
-        n += compareBlock;
-    while (n < length && aEnd[-n - 1] == bEnd[-n - 1]) ++n;
-    return n;
-}
 
 quint64 zigzag(qint64 value) { return (quint64(value) << 1) ^ quint64(value >> 63); }
 qint64 unzigzag(quint64 value) { return qint64(value >> 1) ^ -qint64(value & 1); }
@@ -75,7 +50,9 @@ public:
         case QMetaType::QVariantHash: map(value.toMap(), depth); break;
         default:
             // Anything else that has a text form (an address, a date) is kept as that text.
-            if (value.canConvert<QString>())
+            if (value.metaType() == QMetaType::fromType<SharedText>())
+                text(value.value<SharedText>());
+            else if (value.canConvert<QString>())
                 text(value.toString());
             else
                 byte(Null);
@@ -83,7 +60,7 @@ public:
     }
 
 private:
-    QString m_previousLong;
+    SharedText m_previousLong;
 
     void byte(quint8 b) { out.append(char(b)); }
 
@@ -103,36 +80,49 @@ private:
         out.append(bytes, sizeof bytes);
     }
 
-    void units(QStringView text)
+    // Room at the end of the output for count code units.
+    char *unitSpace(qsizetype count)
     {
-        varint(quint64(text.size()));
+        varint(quint64(count));
         const qsizetype at = out.size();
-        out.resize(at + text.size() * qsizetype(sizeof(char16_t)));
-        if (!text.isEmpty()) qToLittleEndian<quint16>(text.utf16(), text.size(), out.data() + at);
+        out.resize(at + count * qsizetype(sizeof(char16_t)));
+        return out.data() + at;
     }
 
-    void text(const QString &text)
+    void units(QStringView text)
+    {
+        char *to = unitSpace(text.size());
+        if (!text.isEmpty()) qToLittleEndian<quint16>(text.utf16(), text.size(), to);
+    }
+
+    // [begin, end) of text, read piece by piece: a version is never made one string for this.
+    void units(const SharedText &text, qsizetype begin, qsizetype end)
+    {
+        char *to = unitSpace(end - begin);
+        text.visit(begin, end, [&](QStringView piece, qsizetype start) {
+            qToLittleEndian<quint16>(piece.utf16(), piece.size(), to + (start - begin) * qsizetype(sizeof(char16_t)));
+        });
+    }
+
+    void text(const SharedText &text)
     {
         if (text.size() >= longText) {
-            const QString previous = std::exchange(m_previousLong, text);
+            const SharedText previous = std::exchange(m_previousLong, text);
             if (!previous.isEmpty()) {
-                const qsizetype shorter = qMin(text.size(), previous.size());
-                const qsizetype prefix = text.constData() == previous.constData()
-                                             ? shorter
-                                             : commonPrefix(text.constData(), previous.constData(), shorter);
-                const qsizetype suffix = commonSuffix(text.constData() + text.size(),
-                                                      previous.constData() + previous.size(), shorter - prefix);
+                // Chunks the two versions share are skipped unread.
+                const qsizetype prefix = SharedText::commonPrefix(text, previous);
+                const qsizetype suffix = SharedText::commonSuffix(text, previous);
                 if (prefix + suffix >= longText) {
                     byte(TextDelta);
                     varint(quint64(prefix));
                     varint(quint64(suffix));
-                    units(QStringView(text).sliced(prefix, text.size() - prefix - suffix));
+                    units(text, prefix, text.size() - suffix);
                     return;
                 }
             }
         }
         byte(Text);
-        units(text);
+        units(text, 0, text.size());
     }
 
     bool enter(int depth)
@@ -163,31 +153,11 @@ private:
     }
 };
 
-// Writing hundreds of megabytes of fresh memory is bounded by page faults, which scale with
-// threads; once the pages are touched, copying runs at memory speed.
-void touchPages(const QList<QString> &texts)
-{
-    constexpr qsizetype page = 4096 / sizeof(QChar);
-    qsizetype total = 0;
-    for (const QString &text : texts) total += text.size();
-    const int threads = int(qMin(8u, std::thread::hardware_concurrency()));
-    if (total < (qsizetype(32) << 20) || threads < 2) return;
-    std::atomic<qsizetype> next = 0;
-    const auto touch = [&] {
-        for (qsizetype i; (i = next++) < texts.size();) {
-            auto *units = const_cast<QChar *>(texts.at(i).constData());
-            for (qsizetype at = 0; at < texts.at(i).size(); at += page) units[at] = QChar();
-        }
-    };
-    std::vector<std::jthread> workers;
-    for (int i = 1; i < threads; ++i) workers.emplace_back(touch);
-    touch();
-}
-
 // Reads what Writer wrote. Every count is checked against the bytes that are left, and what it
 // costs in memory against the budget, before anything is allocated for it: a forged count or a
-// chain of copies of one long text is refused, not allocated. Texts that differences may refer to
-// are allocated while the tree is read and filled afterwards, all at once.
+// chain of versions too long for the budget is refused, not allocated. A long text read as a
+// difference is the text before it with its middle replaced: the two share all their other
+// chunks, so ten versions of a huge text take about one text and the ten middles.
 class Reader
 {
 public:
@@ -233,58 +203,31 @@ public:
             out = std::bit_cast<double>(qFromLittleEndian<quint64>(m_at));
             m_at += 8;
             return true;
-        case Text:
-        case TextDelta: {
-            QString text;
-            if (!(tag == Text ? plainText(text) : textDelta(text))) return false;
-            if (text.size() >= longText) m_previousLong = text;
-            out = text;
-            return true;
-        }
+        case Text: return plainText(out);
+        case TextDelta: return textDelta(out);
         case List: return depth < maxDepth && list(out, depth);
         case Map: return depth < maxDepth && map(out, depth);
         default: return false;
         }
     }
 
-    // Gives the texts read so far their content.
-    void fillTexts()
-    {
-        touchPages(m_targets);
-        for (qsizetype i = 0; i < m_fills.size(); ++i) {
-            const Fill &fill = m_fills.at(i);
-            auto *to = const_cast<QChar *>(m_targets.at(i).constData());
-            const QChar *base = fill.base.constData();
-            std::memcpy(to, base, fill.prefix * sizeof(QChar));
-            qFromLittleEndian<quint16>(fill.units, fill.unitCount, to + fill.prefix);
-            std::memcpy(to + fill.prefix + fill.unitCount, base + (fill.base.size() - fill.suffix),
-                        fill.suffix * sizeof(QChar));
-        }
-    }
-
 private:
-    // A text's content: its prefix and suffix taken from base, its units from the payload between.
-    struct Fill
-    {
-        QString base;
-        qsizetype prefix = 0;
-        qsizetype suffix = 0;
-        const uchar *units = nullptr;
-        qsizetype unitCount = 0;
-    };
-
     // What each decoded piece holds in memory besides its units: a list slot; a map member with
-    // its tree node; a text's block header with its place among the texts to fill.
+    // its tree node; a string's block header.
     static constexpr qint64 itemCost = sizeof(QVariant);
     static constexpr qint64 memberCost = sizeof(QString) + sizeof(QVariant) + 4 * sizeof(void *);
-    static constexpr qint64 textCost = 32 + sizeof(QString) + sizeof(Fill);
+    static constexpr qint64 textCost = 32 + sizeof(QString);
+    // A version of a long text: the variant's block for it and its shared chunk list with the
+    // list's control block; and each chunk of the list, a string and three positions.
+    static constexpr qint64 versionCost = 32 + sizeof(SharedText) + 64;
+    static constexpr qint64 chunkCost = sizeof(QString) + 3 * sizeof(qsizetype);
 
     const uchar *m_at;
     const uchar *m_end;
     qint64 m_budget; // bytes the tree may still take
-    QString m_previousLong;
-    QList<QString> m_targets; // each kept alive until it is filled
-    QList<Fill> m_fills;
+    SharedText m_previousLong;
+    // At least the number of chunks of m_previousLong: what a copy of its chunk list costs.
+    qint64 m_previousChunks = 0;
 
     bool spend(qint64 bytes)
     {
@@ -329,44 +272,71 @@ private:
         return spend(textCost + n * qint64(sizeof(QChar)));
     }
 
+    // n units of the payload, read at at, as a string.
+    static QString fromPayload(const uchar *at, qsizetype n)
+    {
+        QString text(n, Qt::Uninitialized);
+        qFromLittleEndian<quint16>(at, n, text.data());
+        return text;
+    }
+
     bool key(QString &text)
     {
         qsizetype n = 0;
         const uchar *at = nullptr;
         if (!units(n, at)) return false;
-        text = QString(n, Qt::Uninitialized);
-        qFromLittleEndian<quint16>(at, n, text.data());
+        text = fromPayload(at, n);
         return true;
     }
 
-    void deferFill(QString &text, Fill fill)
+    // A long text is the base of the next difference, and is handed out as the version it is.
+    void keepLong(QVariant &out, SharedText text, qint64 chunks)
     {
-        text = QString(fill.prefix + fill.unitCount + fill.suffix, Qt::Uninitialized);
-        m_targets.append(text);
-        m_fills.append(std::move(fill));
+        m_previousLong = std::move(text);
+        m_previousChunks = chunks;
+        out = QVariant::fromValue(m_previousLong);
     }
 
-    bool plainText(QString &text)
+    bool plainText(QVariant &out)
     {
-        Fill fill;
-        if (!units(fill.unitCount, fill.units)) return false;
-        deferFill(text, std::move(fill));
+        qsizetype n = 0;
+        const uchar *at = nullptr;
+        if (!units(n, at)) return false;
+        if (n < longText) {
+            out = fromPayload(at, n);
+            return true;
+        }
+        const qint64 chunks = (n + SharedText::chunkLength - 1) / SharedText::chunkLength;
+        if (!spend(versionCost + chunks * chunkCost)) return false;
+        keepLong(out, fromPayload(at, n), chunks);
         return true;
     }
 
-    bool textDelta(QString &text)
+    bool textDelta(QVariant &out)
     {
         quint64 prefix = 0, suffix = 0;
         const auto base = quint64(m_previousLong.size());
         if (base == 0 || !varint(prefix) || !varint(suffix) || prefix > base || suffix > base - prefix) return false;
-        Fill fill{m_previousLong, qsizetype(prefix), qsizetype(suffix)};
-        if (!units(fill.unitCount, fill.units)) return false;
-        if (fill.unitCount == 0 && prefix + suffix == base) { // the same text again: shared, not copied
-            text = m_previousLong;
-            return true;
+        qsizetype n = 0;
+        const uchar *at = nullptr;
+        if (!units(n, at)) return false;
+        if (n == 0 && prefix + suffix == base) { // the same version again: shared, not copied
+            out = QVariant::fromValue(m_previousLong);
+            return spend(versionCost);
         }
-        if (!spend(qint64(prefix + suffix) * qint64(sizeof(QChar)))) return false;
-        deferFill(text, std::move(fill));
+        // Besides the middle (read into a string of its own first, which units() charged), the
+        // edit copies what is left of the chunk on each side of it; the chunk list may grow to
+        // twice the base's with the middle's chunks and those around it.
+        constexpr qint64 chunk = SharedText::chunkLength;
+        const qint64 copied = std::min<qint64>(qint64(prefix + suffix), 2 * chunk) + n;
+        const qint64 chunks = m_previousChunks + n / chunk + 3;
+        if (!spend(versionCost + 2 * chunks * chunkCost + copied * qint64(sizeof(QChar)))) return false;
+        SharedText text = m_previousLong;
+        text.replace(qsizetype(prefix), qsizetype(base - prefix - suffix), fromPayload(at, n));
+        if (text.size() < longText)
+            out = text.toString();
+        else
+            keepLong(out, std::move(text), chunks);
         return true;
     }
 
@@ -491,7 +461,6 @@ std::optional<QVariantMap> decode(const QByteArray &bytes, QString *error, qint6
         QVariant root;
         if (!reader.value(root, 0) || root.typeId() != QMetaType::QVariantMap || !reader.atEnd())
             return fail(reader.overBudget() ? tooLarge : QStringLiteral("the file's content is malformed"));
-        reader.fillTexts();
         return root.toMap();
     } catch (const std::bad_alloc &) {
         // Within the budget, but more than this device has: unreadable here all the same.
