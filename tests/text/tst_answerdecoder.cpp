@@ -54,7 +54,7 @@ Decoded reference(const QString &payload)
 }
 
 // perCall > 0: read that many ranges at a time, as the painter reads a large answer over frames,
-// its json taken to the end of the answer unless it is refused so.
+// its json taken to the end of the answer when num comes first.
 Decoded fast(const QString &payload, std::size_t perCall = 0)
 {
     Decoded decoded;
@@ -67,7 +67,6 @@ Decoded fast(const QString &payload, std::size_t perCall = 0)
     if (perCall) {
         AnswerDecoder::MatchReader reader(variables->json);
         while (!(read = reader.readOn(match, perCall))) {}
-        if (!*read) read = AnswerDecoder::readMatchAgain(payload, match);
     } else {
         read = AnswerDecoder::readMatch(variables->json, match);
     }

@@ -228,13 +228,6 @@ bool readMatch(QStringView encodedJson, ColourMatch &match)
     return false;
 }
 
-bool readMatchAgain(QStringView payload, ColourMatch &match)
-{
-    match = ColourMatch();
-    const auto exact = variables(payload);
-    return exact && exact->json.end() != payload.end() && readMatch(exact->json, match);
-}
-
 struct MatchReader::Scan : ShapeScan<false>
 {
     using ShapeScan::ShapeScan;

@@ -26,14 +26,12 @@ struct Variables
 std::optional<Variables> variables(QStringView payload);
 // As variables, except that when num comes before json, as the tokenizer writes them, json is
 // taken to the end of the payload without reading it: a huge answer costs no scan for a next
-// variable. A json read that way and found followed by more must be read again through variables.
+// variable. Read as a match, such a json gives what variables' json gives: the readers take
+// json's value to the next variable when anything follows its array.
 std::optional<Variables> leadingVariables(QStringView payload);
 std::optional<quint32> readNum(QStringView encodedNum);
 // Fills match and returns true; on malformed JSON returns false and match holds no ranges.
 bool readMatch(QStringView encodedJson, ColourMatch &match);
-// For an answer whose json, taken by leadingVariables, was refused: reads it again as variables
-// takes it, when more variables followed it (no tokenizer answers so); false otherwise.
-bool readMatchAgain(QStringView payload, ColourMatch &match);
 
 // readMatch a part at a time, so that a large answer is read over several frames. The json
 // must outlive the reader.

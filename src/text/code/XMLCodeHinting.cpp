@@ -95,14 +95,10 @@ void XMLCodeHinting::onFrame()
     // Nothing may escape into the frame tick: a failing painting is abandoned.
     try {
         if (m_reading) {
-            std::optional<bool> read = m_reading->reader.readOn(m_incoming, rangesPerFrame);
+            const std::optional<bool> read = m_reading->reader.readOn(m_incoming, rangesPerFrame);
             if (read) {
                 const PaintBudget budget = m_reading->budget;
                 const quint32 num = m_reading->num;
-                if (!*read) {
-                    LargeMemory::releaseAside(std::exchange(m_incoming, ColourMatch()));
-                    read = AnswerDecoder::readMatchAgain(m_reading->payload, m_incoming);
-                }
                 m_reading.reset();
                 if (*read) start(budget, num);
                 else LargeMemory::releaseAside(std::exchange(m_incoming, ColourMatch())); // malformed: dropped, a painting under way goes on
