@@ -27,9 +27,9 @@ inline constexpr quint32 formatVersion = 1;
 inline constexpr qsizetype longText = 128;
 
 // What decoding may take in memory beyond the file: the payload and the tree read from it. The
-// versions of a text share their unchanged chunks, so a 256 MB document with its history is the
-// most the editor itself could have held, and fits. A forged file that would need more is
-// refused before the memory is taken.
+// versions of a text share their unchanged chunks: a 200 MB document with ten versions typed at
+// as many places takes 1.6 GB to read, the payload and the span between the outermost edits
+// included. A forged file that would need more is refused before the memory is taken.
 inline constexpr qint64 maxDecodedBytes = qint64(2) << 30;
 // The largest file a payload of maxDecodedBytes compresses to; the store reads no larger file.
 inline constexpr qint64 maxFileBytes = maxDecodedBytes + (maxDecodedBytes >> 7);
