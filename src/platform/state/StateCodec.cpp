@@ -8,6 +8,8 @@
 #include <climits>
 #include <cstring>
 #include <memory>
+#include <utility>
+#include <vector>
 #include <zstd.h>
 
 namespace StateCodec {
@@ -25,11 +27,72 @@ enum Tag : quint8 { Null, False, True, Int, UInt, LongLong, ULongLong, Double, T
 quint64 zigzag(qint64 value) { return (quint64(value) << 1) ^ quint64(value >> 63); }
 qint64 unzigzag(quint64 value) { return qint64(value >> 1) ^ -qint64(value & 1); }
 
+using CompressionContext = std::unique_ptr<ZSTD_CCtx, decltype(&ZSTD_freeCCtx)>;
+
+// The file: its header, then the payload compressed as it is given, a block at a time.
+class FileWriter
+{
+public:
+    explicit FileWriter(quint64 payloadSize) : m_context(ZSTD_createCCtx(), &ZSTD_freeCCtx)
+    {
+        if (!m_context) return;
+        ZSTD_CCtx_setParameter(m_context.get(), ZSTD_c_compressionLevel, compressionLevel);
+        ZSTD_CCtx_setParameter(m_context.get(), ZSTD_c_checksumFlag, 1);
+        // Texts edited in several places between two entries still repeat most of an earlier one.
+        ZSTD_CCtx_setParameter(m_context.get(), ZSTD_c_enableLongDistanceMatching, 1);
+        ZSTD_CCtx_setParameter(m_context.get(), ZSTD_c_windowLog, windowLog);
+        // The frame's header carries the size, as the reader requires.
+        ZSTD_CCtx_setPledgedSrcSize(m_context.get(), payloadSize);
+        m_file.resize(headerSize);
+        std::memcpy(m_file.data(), magic, sizeof magic);
+        qToLittleEndian<quint32>(formatVersion, m_file.data() + sizeof magic);
+        qToLittleEndian<quint64>(payloadSize, m_file.data() + sizeof magic + sizeof(quint32));
+    }
+
+    // Compresses bytes, the last of the payload when end; false when the compressor fails.
+    bool compress(QByteArrayView bytes, bool end)
+    {
+        if (!m_context) return false;
+        ZSTD_inBuffer in{bytes.data(), size_t(bytes.size()), 0};
+        for (;;) {
+            const qsizetype at = m_file.size();
+            m_file.resize(at + qsizetype(ZSTD_CStreamOutSize()));
+            ZSTD_outBuffer out{m_file.data() + at, ZSTD_CStreamOutSize(), 0};
+            const size_t left = ZSTD_compressStream2(m_context.get(), &out, &in, end ? ZSTD_e_end : ZSTD_e_continue);
+            m_file.resize(at + qsizetype(out.pos));
+            if (ZSTD_isError(left)) return false;
+            if (end ? left == 0 : in.pos == in.size) return true;
+        }
+    }
+
+    QByteArray file() const { return m_file; }
+
+private:
+    CompressionContext m_context;
+    QByteArray m_file;
+};
+
+// Writes the payload twice over: a first time only measuring it, since the file's header and the
+// frame's give its size, then into a FileWriter, a block at a time, so that the payload is never
+// held whole. The first pass also keeps how each long text is written, for the second.
 class Writer
 {
 public:
-    QByteArray out;
     bool tooDeep = false;
+
+    // The payload's size, after a measuring pass.
+    quint64 size() const { return m_size; }
+
+    // The next pass writes into file what this one measured.
+    void writeInto(FileWriter *file)
+    {
+        m_file = file;
+        m_previousLong = SharedText();
+        m_nextDifference = 0;
+    }
+
+    // Hands the last bytes to the file; false when the compressor failed.
+    bool finish() { return m_file->compress(m_out, true) && !m_failed; }
 
     void value(const QVariant &value, int depth)
     {
@@ -60,9 +123,38 @@ public:
     }
 
 private:
-    SharedText m_previousLong;
+    static constexpr qsizetype blockBytes = 1 << 20;
 
-    void byte(quint8 b) { out.append(char(b)); }
+    FileWriter *m_file = nullptr; // none while measuring
+    QByteArray m_out;              // what the file has not been given yet
+    quint64 m_size = 0;
+    bool m_failed = false;
+    SharedText m_previousLong;
+    // For each long text after the first, the lengths of its common prefix and suffix with the
+    // previous one.
+    std::vector<std::pair<qsizetype, qsizetype>> m_differences;
+    std::size_t m_nextDifference = 0;
+
+    // Room at the end of the output for n bytes; nothing while measuring.
+    char *room(qsizetype n)
+    {
+        if (!m_file) {
+            m_size += quint64(n);
+            return nullptr;
+        }
+        if (m_out.size() + n > blockBytes && !m_out.isEmpty()) {
+            m_failed = m_failed || !m_file->compress(m_out, false);
+            m_out.resize(0);
+        }
+        const qsizetype at = m_out.size();
+        m_out.resize(at + n);
+        return m_out.data() + at;
+    }
+
+    void byte(quint8 b)
+    {
+        if (char *to = room(1)) *to = char(b);
+    }
 
     void varint(quint64 v)
     {
@@ -75,33 +167,37 @@ private:
 
     void fixed64(quint64 v)
     {
-        char bytes[8];
-        qToLittleEndian(v, bytes);
-        out.append(bytes, sizeof bytes);
+        if (char *to = room(8)) qToLittleEndian(v, to);
     }
 
-    // Room at the end of the output for count code units.
-    char *unitSpace(qsizetype count)
+    void piece(QStringView units)
     {
-        varint(quint64(count));
-        const qsizetype at = out.size();
-        out.resize(at + count * qsizetype(sizeof(char16_t)));
-        return out.data() + at;
+        if (char *to = room(units.size() * qsizetype(sizeof(char16_t))); to && !units.isEmpty())
+            qToLittleEndian<quint16>(units.utf16(), units.size(), to);
     }
 
     void units(QStringView text)
     {
-        char *to = unitSpace(text.size());
-        if (!text.isEmpty()) qToLittleEndian<quint16>(text.utf16(), text.size(), to);
+        varint(quint64(text.size()));
+        piece(text);
     }
 
     // [begin, end) of text, read piece by piece: a version is never made one string for this.
     void units(const SharedText &text, qsizetype begin, qsizetype end)
     {
-        char *to = unitSpace(end - begin);
-        text.visit(begin, end, [&](QStringView piece, qsizetype start) {
-            qToLittleEndian<quint16>(piece.utf16(), piece.size(), to + (start - begin) * qsizetype(sizeof(char16_t)));
-        });
+        varint(quint64(end - begin));
+        text.visit(begin, end, [this](QStringView units, qsizetype) { piece(units); });
+    }
+
+    // How a long text is written against the previous one: measured in the first pass, kept for
+    // the second.
+    std::pair<qsizetype, qsizetype> difference(const SharedText &text, const SharedText &previous)
+    {
+        if (m_file) return m_differences.at(m_nextDifference++);
+        // Chunks the two versions share are skipped unread.
+        const qsizetype prefix = SharedText::commonPrefix(text, previous);
+        const qsizetype suffix = SharedText::commonSuffix(text, previous);
+        return m_differences.emplace_back(prefix, suffix);
     }
 
     void text(const SharedText &text)
@@ -109,9 +205,7 @@ private:
         if (text.size() >= longText) {
             const SharedText previous = std::exchange(m_previousLong, text);
             if (!previous.isEmpty()) {
-                // Chunks the two versions share are skipped unread.
-                const qsizetype prefix = SharedText::commonPrefix(text, previous);
-                const qsizetype suffix = SharedText::commonSuffix(text, previous);
+                const auto [prefix, suffix] = difference(text, previous);
                 if (prefix + suffix >= longText) {
                     byte(TextDelta);
                     varint(quint64(prefix));
@@ -455,26 +549,11 @@ std::optional<QByteArray> encode(const QVariantMap &root)
     Writer writer;
     writer.value(root, 0);
     if (writer.tooDeep) return std::nullopt;
-    const QByteArray &payload = writer.out;
-
-    const CompressionContext context(ZSTD_createCCtx(), &ZSTD_freeCCtx);
-    if (!context) return std::nullopt;
-    ZSTD_CCtx_setParameter(context.get(), ZSTD_c_compressionLevel, compressionLevel);
-    ZSTD_CCtx_setParameter(context.get(), ZSTD_c_checksumFlag, 1);
-    // Texts edited in several places between two entries still repeat most of an earlier one.
-    ZSTD_CCtx_setParameter(context.get(), ZSTD_c_enableLongDistanceMatching, 1);
-    ZSTD_CCtx_setParameter(context.get(), ZSTD_c_windowLog, windowLog);
-
-    const size_t bound = ZSTD_compressBound(size_t(payload.size()));
-    QByteArray file(headerSize + qsizetype(bound), Qt::Uninitialized);
-    std::memcpy(file.data(), magic, sizeof magic);
-    qToLittleEndian<quint32>(formatVersion, file.data() + sizeof magic);
-    qToLittleEndian<quint64>(quint64(payload.size()), file.data() + sizeof magic + sizeof(quint32));
-    const size_t written = ZSTD_compress2(context.get(), file.data() + headerSize, bound, payload.constData(),
-                                          size_t(payload.size()));
-    if (ZSTD_isError(written)) return std::nullopt;
-    file.truncate(headerSize + qsizetype(written));
-    return file;
+    FileWriter file(writer.size());
+    writer.writeInto(&file);
+    writer.value(root, 0);
+    if (!writer.finish()) return std::nullopt;
+    return file.file();
 }
 
 std::optional<QVariantMap> decode(const QByteArray &bytes, QString *error, qint64 maxDecoded)
