@@ -26,10 +26,11 @@ inline constexpr quint32 formatVersion = 1;
 // Texts from this length on are long: written as differences, read back as SharedText values.
 inline constexpr qsizetype longText = 128;
 
-// What decoding may take in memory beyond the file: the payload and the tree read from it. The
-// versions of a text share their unchanged chunks, so a 256 MB document with its history is the
-// most the editor itself could have held, and fits. A forged file that would need more is
-// refused before the memory is taken.
+// What decoding may take in memory beyond the file: the decompressor's window and the tree read
+// from it (the payload is read as it is decompressed, never held whole). The versions of a text
+// share their unchanged chunks: a 200 MB document with ten versions typed at as many places takes
+// about 1 GB to read, the span between the outermost edits included. A forged file that would
+// need more is refused before the memory is taken.
 inline constexpr qint64 maxDecodedBytes = qint64(2) << 30;
 // The largest file a payload of maxDecodedBytes compresses to; the store reads no larger file.
 inline constexpr qint64 maxFileBytes = maxDecodedBytes + (maxDecodedBytes >> 7);

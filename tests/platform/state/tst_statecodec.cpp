@@ -144,13 +144,24 @@ private slots:
         QCOMPARE(*decoded, asDecoded(root));
     }
 
-    // Fifty versions of a 16 MB text would take 800 MB as copies; decoded, they share the memory
-    // of about one.
-    void versionsShareTheMemoryOfOneText()
+    // Decoding takes about the room of one text: versions share its chunks, and the payload is
+    // never held whole beside it.
+    void decodingTakesTheRoomOfAboutOneText_data()
     {
-        SharedText text(QString(8 << 20, 'a'));
+        QTest::addColumn<int>("length");
+        QTest::addColumn<int>("versions");
+        QTest::addColumn<int>("headroomMB");
+        QTest::newRow("fifty versions of a 16 MB text, 800 MB as copies") << (8 << 20) << 50 << 300;
+        QTest::newRow("a 128 MB text, 256 MB beside its payload") << (64 << 20) << 1 << 192;
+    }
+    void decodingTakesTheRoomOfAboutOneText()
+    {
+        QFETCH(int, length);
+        QFETCH(int, versions);
+        QFETCH(int, headroomMB);
+        SharedText text(QString(length, 'a'));
         QVariantList history;
-        for (int i = 0; i < 50; ++i) {
+        for (int i = 0; i < versions; ++i) {
             text.replace(qsizetype(i) * 150'001, 1, u"edit");
             history << QVariantMap{{"txt", version(text)}};
         }
@@ -159,7 +170,7 @@ private slots:
         QVERIFY(encoded);
         std::optional<QVariantMap> decoded;
         {
-            const AddressSpaceLimit limit(qint64(300) << 20);
+            const AddressSpaceLimit limit(qint64(headroomMB) << 20);
             QVERIFY(limit.isSet());
             QString error;
             decoded = StateCodec::decode(*encoded, &error);
