@@ -234,11 +234,12 @@ keys("ctrl+End", *(["Prior"] * 10))
 for _ in range(2):
     if not ping(window, time.monotonic() + options.bound):
         give_up("no answer after moving the caret")
+typing = time.monotonic() + options.bound  # for all the presses together
 for n in range(options.presses + 1):
     began = time.monotonic()
     keys("q")
-    if not (ping(window, began + options.bound) and ping(window, began + options.bound)):
-        give_up("no answer to key press %d in %d s" % (n + 1, options.bound))
+    if not (ping(window, typing) and ping(window, typing)):
+        give_up("%d key presses answered in %d s" % (n, options.bound))
     if n:  # the first one warms up
         result["presses"].append(time.monotonic() - began)
 

@@ -134,7 +134,7 @@ def value(name, document, what):
     size = os.path.getsize(f"{folder}/{document}")
     base = figures.get((name, "base.js"), {}).get("rss")
     if what == "key":
-        return statistics.median(f["presses"]) if f.get("presses") else None
+        return statistics.median(f["presses"]) if len(f.get("presses", [])) >= 9 else None
     if what == "memory":
         return f["rss"] / size if f.get("rss") else None
     if what == "beyond":
@@ -161,6 +161,9 @@ for document in titles:
         ratio = f"{f / k:.2f}" if k and f else "-"
         print(f"| {titles[document]} | {title} | {shown('kordane', document, what, k)} | "
               f"{shown('featherpad', document, what, f)} | {ratio} |")
+for (name, document), f in sorted(figures.items()):
+    if f.get("error") and f.get("open") is not None:
+        print(f"\n{name}, {titles.get(document, document)}: {f['error']}", end="")
 for name in ("kordane", "featherpad"):
     base = figures.get((name, "base.js"), {})
     if base.get("rss"):
