@@ -66,7 +66,14 @@ def finish(code=0):
 
 def give_up(reason):
     result["error"] = reason
+    result["cpu"] = processor_seconds()  # busy all along, or waiting
+    shoot()
     finish(1)
+
+
+def shoot():
+    if options.shot:
+        subprocess.run(["import", "-window", "root", options.shot], check=False)
 
 
 def next_event(until):
@@ -196,6 +203,15 @@ def converted(until):
     return value.value.decode("utf-8", "replace") if value else ""
 
 
+def processor_seconds():
+    try:
+        with open("/proc/%d/stat" % program.pid) as stat:
+            fields = stat.read().rsplit(")", 1)[1].split()
+        return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+    except (OSError, IndexError):
+        return None
+
+
 def resident():
     with open("/proc/%d/status" % program.pid) as status:
         for line in status:
@@ -251,6 +267,5 @@ keys(*(["shift+Left"] * len(typed)), "ctrl+c")
 if wait_for(lambda e: e.type == X.SelectionClear and e.window == own, time.monotonic() + options.bound) is None \
         or converted(time.monotonic() + options.bound) != typed:
     result["error"] = "the typed characters are not in the text"
-if options.shot:
-    subprocess.run(["import", "-window", "root", options.shot], check=False)
+shoot()
 finish(0 if result["error"] is None else 1)

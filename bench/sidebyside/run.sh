@@ -17,7 +17,8 @@
 #   each from sending it to the second of two _NET_WM_PING round trips in a row, i.e. until the
 #   event loop is free again after the key and the repaint it asked for;
 # - memory: VmRSS once open, in bytes per document byte, and beyond the program's resident size
-#   with a one-line document.
+#   with a tiny document (its base).
+# With --shots, a screenshot of each run once typed on (or given up), to see what was open.
 # Every start gets a fresh HOME and runtime folder: no saved state, no running instance to join.
 # A benchmark run by hand, never part of the tests: its figures depend on the machine.
 set -euo pipefail
@@ -105,15 +106,13 @@ documents=(line-1mb.js minified-5mb.js lines-20mb.js)
 results=$home/results
 : > "$results"
 for name in kordane featherpad; do
-  echo "$name: base" >&2
-  echo "$name base $(probe $name "$docs/base.js" "$bound" --presses 0)" >> "$results"
+  echo "$name base $(probe $name "$docs/base.js" "$bound" --presses 0)" | tee -a "$results" >&2
   for document in "${documents[@]}"; do
-    echo "$name: $document" >&2
     limit=$bound
     [ "$document" = lines-200mb.js ] && [ "$bound" -lt 600 ] && limit=600
     shot=()
-    [ -n "$shots" ] && [ "$document" = minified-5mb.js ] && shot=(--shot "$shots/$name-5mb.png")
-    echo "$name $document $(probe $name "$docs/$document" "$limit" "${shot[@]}")" >> "$results"
+    [ -n "$shots" ] && shot=(--shot "$shots/$name-${document%.js}.png")
+    echo "$name $document $(probe $name "$docs/$document" "$limit" "${shot[@]}")" | tee -a "$results" >&2
   done
 done
 
@@ -132,7 +131,7 @@ titles = {"line-1mb.js": "1 MB, one line", "minified-5mb.js": "5 MB minified, on
 def value(name, document, what):
     f = figures.get((name, document), {})
     size = os.path.getsize(f"{folder}/{document}")
-    base = figures.get((name, "base.js"), {}).get("rss")
+    base = figures.get((name, "base"), {}).get("rss")
     if what == "key":
         return statistics.median(f["presses"]) if len(f.get("presses", [])) >= 9 else None
     if what == "memory":
@@ -142,8 +141,10 @@ def value(name, document, what):
     return f.get(what)
 def shown(name, document, what, v):
     if v is None:
-        error = figures.get((name, document), {}).get("error")
-        return error or "-"
+        f = figures.get((name, document), {})
+        if f.get("cpu") is not None:
+            return f"{f['error']} ({f['cpu']:.0f} s of processor)"
+        return f.get("error") or "-"
     if what in ("mapped", "open"):
         return f"{v:.2f} s"
     if what == "key":
@@ -165,8 +166,8 @@ for (name, document), f in sorted(figures.items()):
     if f.get("error") and f.get("open") is not None:
         print(f"\n{name}, {titles.get(document, document)}: {f['error']}", end="")
 for name in ("kordane", "featherpad"):
-    base = figures.get((name, "base.js"), {})
+    base = figures.get((name, "base"), {})
     if base.get("rss"):
-        print(f"\n{name}: {base['rss'] / 1e6:.0f} MB resident with a one-line document, open in {base['open']:.2f} s", end="")
+        print(f"\n{name}: {base['rss'] / 1e6:.0f} MB resident with a tiny document, open in {base['open']:.2f} s", end="")
 print()
 EOF
