@@ -1,5 +1,6 @@
 #include "components/keyboard/TextLines.h"
 
+#include <QRandomGenerator>
 #include <QTest>
 
 namespace {
@@ -97,6 +98,11 @@ private slots:
         QTest::newRow("a line shrinks to one piece") << xs(P + 1) + "\r" << 0 << 1 << "";
         QTest::newRow("all replaced") << mixed << 0 << int(mixed.size()) << "new\rtext";
         QTest::newRow("at the end") << mixed << int(mixed.size()) << 0 << "\r";
+        // The long lines after an edit move; those before it keep their pieces.
+        const QString twoLong = xs(2 * P) + "\rshort\r" + xs(3 * P + 1) + "\r" + xs(P + 1);
+        QTest::newRow("lines added between long lines") << twoLong << 2 * P + 3 << 0 << "\r\r" + xs(P + 2);
+        QTest::newRow("a long line joined to the one before") << twoLong << 2 * P << 7 << "";
+        QTest::newRow("a long line split in three") << twoLong << 2 * P + 7 + P << 0 << "\r" + xs(5) + "\r";
     }
     void editsAreFollowed()
     {
@@ -115,6 +121,45 @@ private slots:
         QCOMPARE(followed.lineCount(), fresh.lineCount());
         for (int line = 0; line < fresh.lineCount(); ++line) QCOMPARE(followed.lineStart(line), fresh.lineStart(line));
         QCOMPARE(pieces(followed), pieces(fresh));
+    }
+
+    // Edits here and there, one after the other, are followed as counting afresh gives them,
+    // however far each lands from the one before.
+    void editSequencesAreFollowed_data()
+    {
+        QTest::addColumn<quint32>("seed");
+        QTest::addColumn<int>("breaksPerThousand"); // how often an inserted character is a break
+        QTest::newRow("short lines") << 1u << 200;
+        QTest::newRow("some long lines") << 2u << 2;
+        QTest::newRow("breaks only") << 3u << 1000;
+    }
+    void editSequencesAreFollowed()
+    {
+        QFETCH(quint32, seed);
+        QFETCH(int, breaksPerThousand);
+        QRandomGenerator random(seed);
+        const auto made = [&](int length) {
+            QString text;
+            for (int i = 0; i < length; ++i) text += random.bounded(1000) < breaksPerThousand ? u'\r' : u'x';
+            return text;
+        };
+        SharedText text(made(4 * P));
+        TextLines followed;
+        followed.reset(text);
+        for (int step = 0; step < 200; ++step) {
+            const int position = random.bounded(int(text.size()) + 1);
+            const int removed = std::min(random.bounded(step % 5 ? 3 : 2 * P), int(text.size()) - position);
+            const QString added = made(random.bounded(step % 7 ? 3 : P + 5));
+            text.replace(position, removed, added);
+            followed.change(position, removed, int(added.size()));
+            const SharedText afresh(text.toString());
+            TextLines fresh;
+            fresh.reset(afresh);
+            QCOMPARE(followed.lineCount(), fresh.lineCount());
+            for (const int at : {0, position, int(text.size()) / 2, int(text.size())})
+                QCOMPARE(followed.lineOf(at), fresh.lineOf(at));
+            QCOMPARE(pieces(followed), pieces(fresh));
+        }
     }
 };
 

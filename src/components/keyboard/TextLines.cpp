@@ -11,8 +11,9 @@ const SharedText TextLines::noText;
 void TextLines::reset(const SharedText &text)
 {
     m_text = &text;
-    m_starts.assign(1, 0);
-    appendStarts(0, text.size(), m_starts);
+    m_before.assign(1, 0);
+    m_after.clear();
+    appendStarts(0, text.size(), m_before);
     countPieces();
 }
 
@@ -26,26 +27,53 @@ void TextLines::appendStarts(qsizetype begin, qsizetype end, std::vector<int> &s
 
 void TextLines::change(int position, int removed, int added)
 {
-    // Line starts within the replaced characters go; those after them move by the change.
-    const auto first = std::upper_bound(m_starts.begin(), m_starts.end(), position);
-    const auto last = std::upper_bound(first, m_starts.end(), position + removed);
-    const auto at = m_starts.erase(first, last);
-    const int shift = added - removed;
-    for (auto it = at; it != m_starts.end(); ++it) *it += shift;
-    std::vector<int> fresh;
-    appendStarts(position, position + added, fresh);
-    m_starts.insert(at, fresh.begin(), fresh.end());
-    countPieces();
+    // The distances from the end after the change are those before it: the gap goes to position.
+    const int oldSize = int(m_text->size()) - added + removed;
+    while (m_before.back() > position) {
+        m_after.push_back(oldSize - m_before.back());
+        m_before.pop_back();
+    }
+    while (!m_after.empty() && oldSize - m_after.back() <= position) {
+        m_before.push_back(oldSize - m_after.back());
+        m_after.pop_back();
+    }
+    const int firstLine = int(m_before.size()) - 1; // its start stays where it is
+    int lastLine = firstLine;
+    // Line starts within the replaced characters go, those of the inserted ones come.
+    for (; !m_after.empty() && oldSize - m_after.back() <= position + removed; ++lastLine) m_after.pop_back();
+    appendStarts(position, position + added, m_before);
+    const int countBefore = lineCount() - (int(m_before.size()) - 1 - firstLine) + (lastLine - firstLine);
+
+    // Only the lines the change touched are measured again; the long lines after them move.
+    const int movedBy = lineCount() - countBefore;
+    const auto isBefore = [](const Long &entry, int line) { return entry.line < line; };
+    const auto from = std::lower_bound(m_long.begin(), m_long.end(), firstLine, isBefore);
+    const auto to = std::lower_bound(from, m_long.end(), lastLine + 1, isBefore);
+    for (auto it = to; it != m_long.end(); ++it) it->line += movedBy;
+    std::vector<Long> touched;
+    for (int line = firstLine; line <= lastLine + movedBy; ++line)
+        if (pieceCount(line) > 1) touched.push_back({line, 0});
+    const std::size_t index = std::size_t(from - m_long.begin());
+    m_long.insert(m_long.erase(from, to), touched.begin(), touched.end());
+    countExtras(index);
 }
 
-int TextLines::lineEnd(int line) const
+int TextLines::lineStart(int line) const
 {
-    return line + 1 < lineCount() ? m_starts[line + 1] - 1 : int(m_text->size());
+    const int before = int(m_before.size());
+    return line < before ? m_before[line] : int(m_text->size()) - m_after[m_after.size() - 1 - (line - before)];
 }
+
+int TextLines::lineEnd(int line) const { return line + 1 < lineCount() ? lineStart(line + 1) - 1 : int(m_text->size()); }
 
 int TextLines::lineOf(int position) const
 {
-    return int(std::upper_bound(m_starts.begin(), m_starts.end(), position) - m_starts.begin()) - 1;
+    const int size = int(m_text->size());
+    if (m_after.empty() || position < size - m_after.back())
+        return int(std::upper_bound(m_before.begin(), m_before.end(), position) - m_before.begin()) - 1;
+    // The nearest start at or before position is the smallest distance from the end at least this.
+    const auto at = std::lower_bound(m_after.begin(), m_after.end(), size - position);
+    return int(m_before.size() + m_after.size()) - 1 - int(at - m_after.begin());
 }
 
 int TextLines::pieceCount(int line) const
@@ -57,12 +85,17 @@ int TextLines::pieceCount(int line) const
 void TextLines::countPieces()
 {
     m_long.clear();
-    int extra = 0;
-    for (int line = 0; line < lineCount(); ++line) {
-        const int length = lineEnd(line) - m_starts[line];
-        if (length <= pieceLength) continue;
-        m_long.push_back({line, extra});
-        extra += (length + pieceLength - 1) / pieceLength - 1;
+    for (int line = 0; line < lineCount(); ++line)
+        if (pieceCount(line) > 1) m_long.push_back({line, 0});
+    countExtras(0);
+}
+
+void TextLines::countExtras(std::size_t from)
+{
+    int extra = from == 0 ? 0 : m_long[from - 1].extraBefore + pieceCount(m_long[from - 1].line) - 1;
+    for (std::size_t i = from; i < m_long.size(); ++i) {
+        m_long[i].extraBefore = extra;
+        extra += pieceCount(m_long[i].line) - 1;
     }
     m_pieceCount = lineCount() + extra;
 }

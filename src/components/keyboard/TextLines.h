@@ -29,8 +29,8 @@ public:
     // The text has just had removed characters at position replaced by added ones.
     void change(int position, int removed, int added);
 
-    int lineCount() const { return int(m_starts.size()); }
-    int lineStart(int line) const { return m_starts[line]; }
+    int lineCount() const { return int(m_before.size() + m_after.size()); }
+    int lineStart(int line) const;
     int lineEnd(int line) const; // before its line break
     int lineOf(int position) const;
 
@@ -47,13 +47,19 @@ public:
 
 private:
     void countPieces();
+    // The pieces before each long line from the from-th on, and the count of all pieces.
+    void countExtras(std::size_t from);
     // The starts of the lines after the line breaks within [begin, end).
     void appendStarts(qsizetype begin, qsizetype end, std::vector<int> &starts) const;
 
     static const SharedText noText;
 
     const SharedText *m_text = &noText;
-    std::vector<int> m_starts{0};
+    // The line starts around a gap at the last change: those before it as positions, those after
+    // it as distances from the end of the text, the last line first. Typing at the gap moves none
+    // of them; a change elsewhere first moves the gap there, over the lines between.
+    std::vector<int> m_before{0};
+    std::vector<int> m_after;
     struct Long // a line of more than one piece, and the pieces beyond one before it
     {
         int line;

@@ -74,9 +74,9 @@ bool AutoCompletion::docWordsOn() const { return m_view.host().so().boolean("doc
 
 void AutoCompletion::rebuildWords()
 {
-    // An immutable copy of the text: the build of a large one runs beside the screen, and the
-    // changes made meanwhile are replayed on its result.
-    const QString text = m_view.are->text().toString();
+    // A copy of this version of the text, which costs a few words: the build of a large one
+    // reads it beside the screen, and the changes made meanwhile are replayed on its result.
+    const SharedText text = m_view.are->text();
     const quint64 generation = ++m_generation;
     m_pending.clear();
     words.reset({});
@@ -102,7 +102,7 @@ void AutoCompletion::rebuildWords()
 
 void AutoCompletion::wordsChanging(int begin, int end, const QString &inserted)
 {
-    DocumentWords::Delta delta = DocumentWords::delta(m_view.are->text().toString(), begin, end, inserted);
+    DocumentWords::Delta delta = DocumentWords::delta(m_view.are->text(), begin, end, inserted);
     if (m_building) m_pending.push_back(std::move(delta));
     else words.apply(delta);
 }
@@ -118,7 +118,7 @@ void AutoCompletion::update()
     const Device &device = Device::current();
     if (docWordsOn() && !m_building) {
         // After the vocabulary's offers, the document's own words, at most a pop-up's rows of them.
-        const QString all = are->text().toString();
+        const SharedText &all = are->text();
         const QString typed = DocumentWords::typedAt(all, caret);
         const int rows = CompletionOffers::rowCountAC(std::numeric_limits<int>::max(), device.dpi, device.isSideways());
         const QStringList own = typed.isEmpty() ? QStringList() : words.offers(all, caret, typed, rows, offers);

@@ -35,16 +35,24 @@ void forEachIdentifier(const std::vector<QStringView> &pieces, bool openBefore, 
         }
     end(true);
 }
-}
 
-DocumentWords::Counts DocumentWords::count(QStringView text)
+// The pieces of [begin, end) of text, in order.
+void appendPieces(const SharedText &text, int begin, int end, std::vector<QStringView> &pieces)
 {
+    text.visit(begin, end, [&](QStringView piece, qsizetype) { pieces.push_back(piece); });
+}
+} // namespace
+
+DocumentWords::Counts DocumentWords::count(const SharedText &text)
+{
+    std::vector<QStringView> pieces;
+    appendPieces(text, 0, int(text.size()), pieces);
     Counts counts;
-    forEachIdentifier({text}, false, false, [&](const QString &word) { ++counts[word]; });
+    forEachIdentifier(pieces, false, false, [&](const QString &word) { ++counts[word]; });
     return counts;
 }
 
-DocumentWords::Delta DocumentWords::delta(QStringView text, int begin, int end, QStringView inserted)
+DocumentWords::Delta DocumentWords::delta(const SharedText &text, int begin, int end, QStringView inserted)
 {
     const int length = int(text.size());
     begin = std::clamp(begin, 0, length);
@@ -58,10 +66,14 @@ DocumentWords::Delta DocumentWords::delta(QStringView text, int begin, int end, 
     const bool openAfter = to < length && isWord(text[to]);
 
     Delta delta;
-    forEachIdentifier({text.mid(from, to - from)}, openBefore, openAfter,
-                      [&](const QString &word) { delta.removed.push_back(word); });
-    forEachIdentifier({text.mid(from, begin - from), inserted, text.mid(end, to - end)}, openBefore, openAfter,
-                      [&](const QString &word) { delta.added.push_back(word); });
+    std::vector<QStringView> before;
+    appendPieces(text, from, to, before);
+    forEachIdentifier(before, openBefore, openAfter, [&](const QString &word) { delta.removed.push_back(word); });
+    std::vector<QStringView> after;
+    appendPieces(text, from, begin, after);
+    after.push_back(inserted);
+    appendPieces(text, end, to, after);
+    forEachIdentifier(after, openBefore, openAfter, [&](const QString &word) { delta.added.push_back(word); });
     return delta;
 }
 
@@ -80,7 +92,7 @@ int DocumentWords::occurrences(const QString &word) const
     return found == m_counts.end() ? 0 : found->second;
 }
 
-QStringList DocumentWords::offers(QStringView text, int caret, const QString &typed, int limit,
+QStringList DocumentWords::offers(const SharedText &text, int caret, const QString &typed, int limit,
                                   const QStringList &excluded) const
 {
     QStringList offers;
@@ -129,13 +141,13 @@ QStringList DocumentWords::offers(QStringView text, int caret, const QString &ty
     return offers;
 }
 
-QString DocumentWords::typedAt(QStringView text, int caret)
+QString DocumentWords::typedAt(const SharedText &text, int caret)
 {
     const int length = int(text.size());
     if (caret <= 0 || caret > length || (caret < length && isWord(text[caret]))) return {};
     int begin = caret;
     while (begin > 0 && caret - begin <= longest && isWord(text[begin - 1])) --begin;
-    const QStringView typed = text.mid(begin, caret - begin);
-    if (typed.size() < 2 || typed.size() > longest || (begin > 0 && isWord(text[begin - 1]))) return {};
-    return typed.toString();
+    const int typed = caret - begin;
+    if (typed < 2 || typed > longest || (begin > 0 && isWord(text[begin - 1]))) return {};
+    return text.mid(begin, typed);
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/SharedText.h"
+
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -26,14 +28,14 @@ public:
     };
 
     // Every identifier of text, counted.
-    static Counts count(QStringView text);
+    static Counts count(const SharedText &text);
     // The change of [begin, end) of text (before it happens) into inserted. Reads only the
     // replaced range, the inserted text and at most `longest` characters on each side.
-    static Delta delta(QStringView text, int begin, int end, QStringView inserted);
+    static Delta delta(const SharedText &text, int begin, int end, QStringView inserted);
 
     // The word typed before the caret when its document words are offered: two to `longest` word
     // characters, none after the caret; empty otherwise.
-    static QString typedAt(QStringView text, int caret);
+    static QString typedAt(const SharedText &text, int caret);
 
     void reset(Counts counts) { m_counts = std::move(counts); }
     void apply(const Delta &delta);
@@ -42,7 +44,7 @@ public:
 
     // Up to limit identifiers of text starting with typed, longer than it, not in excluded, each
     // once: those nearest to the caret first, then the rest in index order.
-    QStringList offers(QStringView text, int caret, const QString &typed, int limit,
+    QStringList offers(const SharedText &text, int caret, const QString &typed, int limit,
                        const QStringList &excluded = {}) const;
 
 private:

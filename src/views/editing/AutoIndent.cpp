@@ -1,5 +1,6 @@
 #include "AutoIndent.h"
 
+#include "views/editing/BackwardPieces.h"
 #include "views/editing/BracketMatcher.h"
 
 #include <algorithm>
@@ -15,27 +16,34 @@ bool isBlank(QChar c) { return c == u' ' || c == u'\t'; }
 
 namespace AutoIndent {
 
-int lineStart(QStringView text, int position)
+int lineStart(const SharedText &text, int position)
 {
-    int start = std::clamp(position, 0, int(text.size()));
-    while (start > 0 && !isBreak(text[start - 1])) --start;
+    // A piece at a time, both breaks at once: a minified line of megabytes is read once.
+    int start = 0;
+    visitBackward(text, 0, std::clamp(position, 0, int(text.size())), [&](QStringView piece, qsizetype from) {
+        const auto found = std::find_if(piece.rbegin(), piece.rend(), isBreak);
+        if (found == piece.rend()) return false;
+        start = int(from + (piece.rend() - found));
+        return true;
+    });
     return start;
 }
 
-QString unit(QStringView text, int start)
+QString unit(const SharedText &text, int start)
 {
     for (int i = start; i < text.size() && isBlank(text[i]); ++i)
         if (text[i] == u'\t') return QStringLiteral("\t");
     // Steps between the indentations of successive non-blank lines, in the first lines only.
+    const QString head = text.mid(0, charactersLookedAt);
     std::map<int, int> steps;
     int previous = -1;
     int lines = 0;
-    const int end = std::min(int(text.size()), charactersLookedAt);
+    const int end = int(head.size());
     for (int i = 0; i < end && lines < linesLookedAt; ++lines) {
         int spaces = 0;
-        while (i < end && text[i] == u' ') ++spaces, ++i;
-        const bool blankLine = i >= end || isBreak(text[i]) || text[i] == u'\t';
-        while (i < end && !isBreak(text[i])) ++i;
+        while (i < end && head[i] == u' ') ++spaces, ++i;
+        const bool blankLine = i >= end || isBreak(head[i]) || head[i] == u'\t';
+        while (i < end && !isBreak(head[i])) ++i;
         ++i;
         if (blankLine) continue;
         if (previous >= 0 && spaces > previous) ++steps[spaces - previous];
@@ -48,12 +56,12 @@ QString unit(QStringView text, int start)
     return QString(best > 0 && best <= 16 ? best : 4, u' ');
 }
 
-PlannedEdit lineBreak(QStringView text, int begin, int end)
+PlannedEdit lineBreak(const SharedText &text, int begin, int end)
 {
     const int start = lineStart(text, begin);
     int blanks = start;
     while (blanks < begin && isBlank(text[blanks])) ++blanks;
-    const QString indent = text.mid(start, blanks - start).toString();
+    const QString indent = text.mid(start, blanks - start);
     int last = begin; // the last non-blank before the caret, on its line
     while (last > start && isBlank(text[last - 1])) --last;
     const QChar before = last > start ? text[last - 1] : QChar();
@@ -71,7 +79,7 @@ PlannedEdit lineBreak(QStringView text, int begin, int end)
     return {begin, end, u'\r' + inner, caret, caret};
 }
 
-std::optional<PlannedEdit> closer(QStringView text, int caret, QChar closer)
+std::optional<PlannedEdit> closer(const SharedText &text, int caret, QChar closer)
 {
     if (!BracketMatcher::isCloser(closer)) return std::nullopt;
     const int start = lineStart(text, caret);

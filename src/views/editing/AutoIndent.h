@@ -1,7 +1,7 @@
 #pragma once
+#include "platform/SharedText.h"
 #include "views/editing/PlannedEdit.h"
 
-#include <QStringView>
 #include <optional>
 
 // Keeps the indentation as the user types: a line break carries the leading blanks of the line
@@ -10,11 +10,11 @@
 namespace AutoIndent {
 // The document's own level: a tab when the caret's line is indented with tabs, else the most
 // common step of spaces between lines near the start, else four spaces.
-QString unit(QStringView text, int lineStart);
+QString unit(const SharedText &text, int lineStart);
 // Where the line holding position starts.
-int lineStart(QStringView text, int position);
+int lineStart(const SharedText &text, int position);
 // The break typed over [begin, end).
-PlannedEdit lineBreak(QStringView text, int begin, int end);
+PlannedEdit lineBreak(const SharedText &text, int begin, int end);
 // closer typed at caret with nothing selected: the edit when it is the first non-blank of its line.
-std::optional<PlannedEdit> closer(QStringView text, int caret, QChar closer);
+std::optional<PlannedEdit> closer(const SharedText &text, int caret, QChar closer);
 } // namespace AutoIndent

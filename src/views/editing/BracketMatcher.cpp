@@ -1,5 +1,7 @@
 #include "BracketMatcher.h"
 
+#include "views/editing/BackwardPieces.h"
+
 #include <algorithm>
 
 namespace {
@@ -68,7 +70,7 @@ bool isCode(const std::vector<BracketMatcher::Spans> &lists, int length, int pos
     return !Walk(lists, length, true).inSpan(position, skip);
 }
 
-int partnerFrom(QStringView text, int bracket, const std::vector<BracketMatcher::Spans> &notCode)
+int partnerFrom(const SharedText &text, int bracket, const std::vector<BracketMatcher::Spans> &notCode)
 {
     const QChar own = text[bracket];
     const bool forward = BracketMatcher::isOpener(own);
@@ -78,27 +80,47 @@ int partnerFrom(QStringView text, int bracket, const std::vector<BracketMatcher:
     Walk walk(notCode, length, forward);
     std::vector<QChar> open; // brackets opened (or closed, going back) since the one we match
     const int step = forward ? 1 : -1;
-    const char16_t *chars = text.utf16();
-    for (int i = bracket + step; forward ? i < stop : i > stop; i += step) {
-        const char16_t c = chars[i];
-        // Most characters are no bracket: one test passes them.
-        if (c > u'}' || !(c == u'(' || c == u')' || c == u'[' || c == u']' || c == u'{' || c == u'}')) continue;
-        const bool same = forward ? BracketMatcher::isOpener(c) : BracketMatcher::isCloser(c);
-        int skip = 0;
-        if (walk.inSpan(i, skip)) {
-            i = skip - step; // the loop's step lands on skip
-            continue;
+    int i = bracket + step;
+    int partner = -1;
+    bool done = false;
+    // The pieces come in the walk's order; a jump over a span may pass whole pieces.
+    const auto read = [&](QStringView piece, qsizetype start) {
+        if (done) return true;
+        const char16_t *chars = piece.utf16();
+        const int begin = int(start);
+        const int end = int(start + piece.size());
+        int at = i; // a local the loop keeps in a register
+        for (; at >= begin && at < end; at += step) {
+            const char16_t c = chars[at - begin];
+            // Most characters are no bracket: one test passes them.
+            if (c > u'}' || !(c == u'(' || c == u')' || c == u'[' || c == u']' || c == u'{' || c == u'}')) continue;
+            const bool same = forward ? BracketMatcher::isOpener(c) : BracketMatcher::isCloser(c);
+            int skip = 0;
+            if (walk.inSpan(at, skip)) {
+                at = skip - step; // the loop's step lands on skip
+                continue;
+            }
+            if (same) {
+                open.push_back(QChar(c));
+            } else if (!open.empty()) {
+                if (BracketMatcher::partnerOf(open.back()) == c) {
+                    open.pop_back();
+                    continue;
+                }
+                done = true; // crossed: ( [ ) ]
+                break;
+            } else {
+                if (BracketMatcher::partnerOf(own) == c) partner = at;
+                done = true;
+                break;
+            }
         }
-        if (same) {
-            open.push_back(QChar(c));
-        } else if (!open.empty()) {
-            if (BracketMatcher::partnerOf(open.back()) != c) return -1; // crossed: ( [ ) ]
-            open.pop_back();
-        } else {
-            return BracketMatcher::partnerOf(own) == c ? i : -1;
-        }
-    }
-    return -1;
+        i = at;
+        return done;
+    };
+    if (forward) text.visit(bracket + 1, stop, read);
+    else visitBackward(text, stop + 1, bracket, read);
+    return partner;
 }
 } // namespace
 
@@ -115,7 +137,7 @@ QChar BracketMatcher::partnerOf(QChar c)
     }
 }
 
-BracketMatch BracketMatcher::match(QStringView text, int caret, const std::vector<Spans> &notCode)
+BracketMatch BracketMatcher::match(const SharedText &text, int caret, const std::vector<Spans> &notCode)
 {
     const int length = int(text.size());
     if (caret < 0 || caret > length) return {};

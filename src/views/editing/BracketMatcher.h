@@ -1,7 +1,7 @@
 #pragma once
+#include "platform/SharedText.h"
 #include "text/code/ColourMatch.h"
 
-#include <QStringView>
 #include <span>
 #include <vector>
 
@@ -26,7 +26,7 @@ public:
     using Spans = std::span<const ColourRange>; // sorted, not overlapping
 
     // The bracket just before the caret is taken first, then the one just after it.
-    static BracketMatch match(QStringView text, int caret, const std::vector<Spans> &notCode);
+    static BracketMatch match(const SharedText &text, int caret, const std::vector<Spans> &notCode);
 
     static bool isOpener(QChar c) { return c == u'(' || c == u'[' || c == u'{'; }
     static bool isCloser(QChar c) { return c == u')' || c == u']' || c == u'}'; }

@@ -20,12 +20,12 @@ QChar ClosingPairs::closerOf(QChar opener)
     }
 }
 
-bool ClosingPairs::broughtAt(QStringView text, int position) const
+bool ClosingPairs::broughtAt(const SharedText &text, int position) const
 {
     return m_length == text.size() && std::find(m_closers.begin(), m_closers.end(), position) != m_closers.end();
 }
 
-std::optional<PlannedEdit> ClosingPairs::typed(QStringView text, int anchor, int caret, QChar c) const
+std::optional<PlannedEdit> ClosingPairs::typed(const SharedText &text, int anchor, int caret, QChar c) const
 {
     const int begin = std::min(anchor, caret);
     const int end = std::max(anchor, caret);
@@ -35,7 +35,7 @@ std::optional<PlannedEdit> ClosingPairs::typed(QStringView text, int anchor, int
     const QChar closer = closerOf(c);
     if (begin != end) {
         // The selection stays on the text it wrapped, the same way round.
-        const QString wrapped = c + text.mid(begin, end - begin).toString() + closer;
+        const QString wrapped = c + text.mid(begin, end - begin) + closer;
         return PlannedEdit{begin, end, wrapped, anchor + 1, caret + 1};
     }
     const QChar next = caret < text.size() ? text[caret] : QChar(u'\r');
@@ -45,7 +45,7 @@ std::optional<PlannedEdit> ClosingPairs::typed(QStringView text, int anchor, int
     return PlannedEdit{caret, caret, QString(c) + closer, caret + 1, caret + 1};
 }
 
-std::optional<PlannedEdit> ClosingPairs::backspace(QStringView text, int anchor, int caret) const
+std::optional<PlannedEdit> ClosingPairs::backspace(const SharedText &text, int anchor, int caret) const
 {
     if (anchor != caret || caret <= 0 || caret >= text.size()) return std::nullopt;
     if (!isOpener(text[caret - 1]) || closerOf(text[caret - 1]) != text[caret] || !broughtAt(text, caret))

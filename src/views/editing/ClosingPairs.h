@@ -1,7 +1,7 @@
 #pragma once
+#include "platform/SharedText.h"
 #include "views/editing/PlannedEdit.h"
 
-#include <QStringView>
 #include <optional>
 #include <vector>
 
@@ -18,8 +18,8 @@ public:
     static QChar closerOf(QChar opener);
 
     // c typed over the selection [anchor, caret]; none when plain typing applies.
-    std::optional<PlannedEdit> typed(QStringView text, int anchor, int caret, QChar c) const;
-    std::optional<PlannedEdit> backspace(QStringView text, int anchor, int caret) const;
+    std::optional<PlannedEdit> typed(const SharedText &text, int anchor, int caret, QChar c) const;
+    std::optional<PlannedEdit> backspace(const SharedText &text, int anchor, int caret) const;
 
     // edit was applied, the text is now length long. brought: the edit came from typed() and
     // left a closer just after the caret.
@@ -27,7 +27,7 @@ public:
     void forget() { m_closers.clear(); }
 
 private:
-    bool broughtAt(QStringView text, int position) const;
+    bool broughtAt(const SharedText &text, int position) const;
 
     std::vector<int> m_closers; // positions of the closers brought, in the text as it was left
     int m_length = -1;          // the text's length after the last edit told

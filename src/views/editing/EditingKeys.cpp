@@ -35,13 +35,9 @@ bool EditingKeys::typed(const TextArea::Typed &key)
     TextArea *are = m_view.are;
     const int anchor = are->selectionAnchorPosition();
     const int caret = are->selectionActivePosition();
-    std::optional<PlannedEdit> edit;
-    {
-        // Let go of the text before editing it: a shared huge text would be copied for the edit.
-        const QString text = are->text().toString();
-        if (key.kind == TextArea::Typed::Backspace) edit = m_rules.backspace(text, anchor, caret);
-        else edit = m_rules.typed(text, anchor, caret, key.text);
-    }
+    const std::optional<PlannedEdit> edit = key.kind == TextArea::Typed::Backspace
+        ? m_rules.backspace(are->text(), anchor, caret)
+        : m_rules.typed(are->text(), anchor, caret, key.text);
     if (!edit) return false;
     const bool changes = edit->begin != edit->end || !edit->text.isEmpty();
     are->replaceRange(edit->begin, edit->end, edit->text);
@@ -61,7 +57,7 @@ BracketMatch EditingKeys::bracketMatch() const
     if (!m_matchBracket || !engine || engine->acceptedNum() != m_view.num()) return {};
     const int caret = are->selectionActivePosition();
     if (are->selectionAnchorPosition() != caret) return {};
-    const QString text = are->text().toString();
+    const SharedText &text = are->text();
     if (m_found.num != m_view.num() || m_found.caret != caret || m_found.length != text.size()) {
         const ColourMatch &ranges = engine->acceptedMatch();
         const std::vector<BracketMatcher::Spans> notCode{ranges.category(categoryOf(XMLCodeHinting::Str)),

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-PlannedEdit TypedEdits::typed(QStringView text, int anchor, int caret, const QString &typed) const
+PlannedEdit TypedEdits::typed(const SharedText &text, int anchor, int caret, const QString &typed) const
 {
     m_brought = false;
     const int begin = std::min(anchor, caret);
@@ -22,7 +22,7 @@ PlannedEdit TypedEdits::typed(QStringView text, int anchor, int caret, const QSt
     return {begin, end, typed, after, after};
 }
 
-std::optional<PlannedEdit> TypedEdits::backspace(QStringView text, int anchor, int caret) const
+std::optional<PlannedEdit> TypedEdits::backspace(const SharedText &text, int anchor, int caret) const
 {
     m_brought = false;
     return closePairs ? m_pairs.backspace(text, anchor, caret) : std::nullopt;

@@ -13,9 +13,9 @@ public:
     bool active() const { return autoIndent || closePairs; }
 
     // typed goes over the selection [anchor, caret]; a line break is "\r".
-    PlannedEdit typed(QStringView text, int anchor, int caret, const QString &typed) const;
+    PlannedEdit typed(const SharedText &text, int anchor, int caret, const QString &typed) const;
     // none: Backspace does what it always does.
-    std::optional<PlannedEdit> backspace(QStringView text, int anchor, int caret) const;
+    std::optional<PlannedEdit> backspace(const SharedText &text, int anchor, int caret) const;
     // edit, from typed() or backspace(), was applied; the text is now length long.
     void applied(const PlannedEdit &edit, int length);
     // The text changed some other way.

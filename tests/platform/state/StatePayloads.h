@@ -1,10 +1,12 @@
 #pragma once
 // Hand-made payloads of the saved-state format and their framing, for files the encoder would
 // never write: malformed ones and forged ones.
+#include "platform/SharedText.h"
 #include "platform/state/StateCodec.h"
 
 #include <QByteArray>
 #include <QString>
+#include <QVariantList>
 #include <QtEndian>
 #include <zstd.h>
 
@@ -50,8 +52,49 @@ inline QByteArray framed(const QByteArray &payload)
     return file + body.left(qsizetype(written));
 }
 
+// The payload of a file the encoder wrote (its frame is checked by the decoder's tests).
+inline QByteArray payloadOf(const QByteArray &file)
+{
+    const QByteArray frame = file.mid(20);
+    QByteArray payload(qsizetype(ZSTD_getFrameContentSize(frame.constData(), size_t(frame.size()))), Qt::Uninitialized);
+    const size_t read = ZSTD_decompress(payload.data(), size_t(payload.size()), frame.constData(), size_t(frame.size()));
+    return ZSTD_isError(read) ? QByteArray() : payload;
+}
+
+// The tree with each of its texts, QString or SharedText, replaced by what change makes of it.
+template<typename Change>
+QVariant withTexts(const QVariant &value, Change change)
+{
+    if (value.typeId() == QMetaType::QVariantMap) {
+        QVariantMap map = value.toMap();
+        for (QVariant &member : map) member = withTexts(member, change);
+        return map;
+    }
+    if (value.typeId() == QMetaType::QVariantList) {
+        QVariantList list = value.toList();
+        for (QVariant &item : list) item = withTexts(item, change);
+        return list;
+    }
+    const auto text = SharedText::fromVariant(value);
+    return text ? change(*text) : value;
+}
+
+// A tree as decoding gives it back: long texts as SharedText values, other texts as QStrings.
+inline QVariantMap asDecoded(const QVariantMap &map)
+{
+    return withTexts(map, [](const SharedText &text) {
+               return text.size() >= StateCodec::longText ? QVariant::fromValue(text) : QVariant(text.toString());
+           }).toMap();
+}
+
+// The tree with every text a QString, as the program wrote it before it kept SharedText values.
+inline QVariantMap asStrings(const QVariantMap &map)
+{
+    return withTexts(map, [](const SharedText &text) { return QVariant(text.toString()); }).toMap();
+}
+
 // A map whose first member is a text of `length` units and each further member a difference from
-// the text before that keeps all of it but its last unit: a whole copy each, for a few bytes.
+// the text before that keeps all of it but its last unit: a new version each, for a few bytes.
 inline QByteArray chainOfCopies(qsizetype length, int copies)
 {
     QByteArray payload = QByteArray(1, Map) + varint(quint64(copies) + 1) + units("t") + Text + varint(quint64(length))

@@ -44,6 +44,12 @@ private:
     bool m_set = false;
 };
 
+QVariant version(const SharedText &text) { return QVariant::fromValue(text); }
+
+// Edits applied one after the other: {position (from the end when negative), units removed,
+// units inserted}.
+using Edits = QList<QList<int>>;
+
 } // namespace
 
 class TestStateCodec : public QObject
@@ -57,6 +63,120 @@ private slots:
         const auto decoded = StateCodec::decode(framed(oneMember(QByteArray(1, Int) + varint(84))));
         QVERIFY(decoded);
         QCOMPARE(*decoded, QVariantMap({{"k", 42}}));
+    }
+
+    // The payload of a tree is the format's, whether its texts are SharedText values or QStrings,
+    // and the payload reads back as the tree.
+    void theFormatIsKept_data()
+    {
+        QTest::addColumn<QVariantMap>("tree");
+        QTest::addColumn<QByteArray>("payload");
+        const SharedText first(QString(300, 'a'));
+        SharedText edited = first;
+        edited.replace(100, 5, u"edit");
+        QTest::newRow("a text, a version of it, the same version again")
+            << QVariantMap{{"a", version(first)}, {"b", version(edited)}, {"c", version(edited)}}
+            << QByteArray(1, Map) + varint(3) + units("a") + Text + units(first.toString()) + units("b") + TextDelta
+                   + varint(100) + varint(195) + units("edit") + units("c") + TextDelta + varint(299) + varint(0)
+                   + units("");
+        QTest::newRow("short texts are written whole")
+            << QVariantMap{{"a", "short"}, {"b", version(QString(127, 'x'))}, {"c", QString(128, 'x')}}
+            << QByteArray(1, Map) + varint(3) + units("a") + Text + units("short") + units("b") + Text
+                   + units(QString(127, 'x')) + units("c") + Text + units(QString(128, 'x'));
+        QTest::newRow("texts with nothing in common")
+            << QVariantMap{{"a", version(QString(200, 'a'))}, {"b", version(QString(200, 'z'))}}
+            << QByteArray(1, Map) + varint(2) + units("a") + Text + units(QString(200, 'a')) + units("b") + Text
+                   + units(QString(200, 'z'));
+        const qsizetype chunk = SharedText::chunkLength;
+        const SharedText chunks(QString(3 * chunk, 'q'));
+        SharedText typed = chunks;
+        typed.replace(chunk + 5, 0, u"typed");
+        QTest::newRow("a version sharing chunks")
+            << QVariantMap{{"a", version(chunks)}, {"b", version(typed)}}
+            << QByteArray(1, Map) + varint(2) + units("a") + Text + units(chunks.toString()) + units("b") + TextDelta
+                   + varint(quint64(chunk) + 5) + varint(quint64(2 * chunk) - 5) + units("typed");
+    }
+    void theFormatIsKept()
+    {
+        QFETCH(QVariantMap, tree);
+        QFETCH(QByteArray, payload);
+        const auto encoded = StateCodec::encode(tree);
+        QVERIFY(encoded);
+        QCOMPARE(payloadOf(*encoded), payload);
+        QCOMPARE(payloadOf(StateCodec::encode(asStrings(tree)).value_or(QByteArray())), payload);
+        const auto decoded = StateCodec::decode(framed(payload));
+        QVERIFY(decoded);
+        QCOMPARE(*decoded, asDecoded(tree));
+    }
+
+    // Versions of a text of several chunks, each edited from the one before as the text area
+    // edits its text, kept in a history: each reads back as it was.
+    void versionsOfATextOfSeveralChunks_data()
+    {
+        QTest::addColumn<Edits>("edits");
+        const int chunk = int(SharedText::chunkLength);
+        QTest::newRow("typing in one chunk") << Edits{{1000, 0, 1}, {1001, 0, 1}, {1002, 0, 1}, {1002, 1, 0}};
+        QTest::newRow("at the bounds of chunks")
+            << Edits{{chunk, 0, 3}, {chunk - 1, 2, 0}, {2 * chunk, 5, 5}, {3 * chunk - 2, 4, 1}};
+        QTest::newRow("a deletion across chunks") << Edits{{chunk - 10, 2 * chunk, 0}, {5, 3 * chunk, 2}};
+        QTest::newRow("a paste longer than a chunk") << Edits{{3 * chunk + 7, 0, 2 * chunk + 3}, {10, 0, chunk}};
+        QTest::newRow("at the start and at the end") << Edits{{0, 0, 2}, {-1, 1, 0}, {0, 3, 0}, {-1, 0, 4}};
+        QTest::newRow("an edit undone") << Edits{{500, 0, 10}, {500, 10, 0}, {500, 0, 10}};
+        QTest::newRow("the same version again") << Edits{{700, 0, 1}, {700, 0, 0}, {700, 0, 0}};
+    }
+    void versionsOfATextOfSeveralChunks()
+    {
+        QFETCH(Edits, edits);
+        SharedText text(randomText(5 * SharedText::chunkLength + 1000, 4));
+        QVariantList history{QVariantMap{{"txt", version(text)}}};
+        for (int i = 0; i < edits.size(); ++i) {
+            const QList<int> &edit = edits.at(i);
+            const qsizetype at = edit.at(0) < 0 ? text.size() + edit.at(0) : edit.at(0);
+            text.replace(at, edit.at(1), randomText(edit.at(2), quint32(10 + i)));
+            history << QVariantMap{{"txt", version(text)}, {"deb", i}};
+        }
+        const QVariantMap root{{"are", version(text)}, {"undoArray", history}};
+        const auto encoded = StateCodec::encode(root);
+        QVERIFY(encoded);
+        QCOMPARE(*encoded, StateCodec::encode(asStrings(root)));
+        const auto decoded = StateCodec::decode(*encoded);
+        QVERIFY(decoded);
+        QCOMPARE(*decoded, asDecoded(root));
+    }
+
+    // Decoding takes about the room of one text: versions share its chunks, and the payload is
+    // never held whole beside it.
+    void decodingTakesTheRoomOfAboutOneText_data()
+    {
+        QTest::addColumn<int>("length");
+        QTest::addColumn<int>("versions");
+        QTest::addColumn<int>("headroomMB");
+        QTest::newRow("fifty versions of a 16 MB text, 800 MB as copies") << (8 << 20) << 50 << 300;
+        QTest::newRow("a 128 MB text, 256 MB beside its payload") << (64 << 20) << 1 << 192;
+    }
+    void decodingTakesTheRoomOfAboutOneText()
+    {
+        QFETCH(int, length);
+        QFETCH(int, versions);
+        QFETCH(int, headroomMB);
+        SharedText text(QString(length, 'a'));
+        QVariantList history;
+        for (int i = 0; i < versions; ++i) {
+            text.replace(qsizetype(i) * 150'001, 1, u"edit");
+            history << QVariantMap{{"txt", version(text)}};
+        }
+        const QVariantMap root{{"undoArray", history}};
+        const auto encoded = StateCodec::encode(root);
+        QVERIFY(encoded);
+        std::optional<QVariantMap> decoded;
+        {
+            const AddressSpaceLimit limit(qint64(headroomMB) << 20);
+            QVERIFY(limit.isSet());
+            QString error;
+            decoded = StateCodec::decode(*encoded, &error);
+            QVERIFY2(decoded, qPrintable(error));
+        }
+        QCOMPARE(*decoded, asDecoded(root));
     }
 
     void malformedPayloadsAreRejected_data()
@@ -100,7 +220,7 @@ private slots:
     {
         QTest::addColumn<QByteArray>("file");
         QTest::newRow("a list claiming 10^8 items") << framed(listOfNulls(100'000'000));
-        QTest::newRow("copies of a 32 MB text up to 4 GB") << framed(chainOfCopies(16 << 20, 128));
+        QTest::newRow("versions of a 32 MB text up to 4 GB") << framed(chainOfCopies(16 << 20, 30'000));
     }
     void forgedFilesAreRefused()
     {
@@ -117,7 +237,7 @@ private slots:
     {
         QTest::addColumn<QByteArray>("payload");
         QTest::addColumn<bool>("accepted");
-        // A budget of 1 MB: a copy of 100 000 units takes 200 KB, a list item 32 bytes.
+        // A budget of 1 MB: a version of a text of 100 000 units takes up to 200 KB, a list item 32 bytes.
         QTest::newRow("copies within") << chainOfCopies(1000, 10) << true;
         QTest::newRow("copies past") << chainOfCopies(100'000, 10) << false;
         QTest::newRow("list within") << listOfNulls(10'000) << true;
@@ -157,7 +277,7 @@ private slots:
         QVERIFY2(all->size() < one->size() * 3 / 2, qPrintable(QString("%1 vs %2").arg(all->size()).arg(one->size())));
         const auto decoded = StateCodec::decode(*all);
         QVERIFY(decoded);
-        QCOMPARE(*decoded, root);
+        QCOMPARE(*decoded, asDecoded(root));
     }
 
     // Whichever byte of a file is damaged, the file is refused or reads exactly as written
@@ -176,7 +296,7 @@ private slots:
                 damaged[at] = char(damaged.at(at) ^ mask);
                 const auto decoded = StateCodec::decode(damaged);
                 if (decoded)
-                    QCOMPARE(*decoded, root);
+                    QCOMPARE(*decoded, asDecoded(root));
                 else
                     ++refused;
             }
@@ -212,7 +332,7 @@ private slots:
         QVERIFY(encoded);
         const auto decoded = StateCodec::decode(*encoded);
         QVERIFY(decoded);
-        QCOMPARE(*decoded, root);
+        QCOMPARE(*decoded, asDecoded(root));
     }
 };
 

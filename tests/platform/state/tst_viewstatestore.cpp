@@ -147,8 +147,8 @@ private slots:
         ViewStateStore store(path());
         QVERIFY(store.load());
         const QVariant restored = store.property("navigatorState");
-        QCOMPARE(restored.toMap(), state);
-        compareTypes(restored, state, "navigatorState");
+        QCOMPARE(restored.toMap(), asDecoded(state));
+        compareTypes(restored, asDecoded(state), "navigatorState");
         QCOMPARE(store.property("other"), QVariant(QVariantList{1, "a"}));
         const QVariantMap values = restored.toMap().value("values").toMap();
         QVERIFY(std::signbit(values.value("negativeZero").toDouble()));
@@ -213,7 +213,7 @@ private slots:
         QTest::newRow("random garbage") << garbage;
         QTest::newRow("valid header, garbage body") << valid.left(20) + garbage;
         QTest::newRow("a text file") << QByteArray("[General]\nnavigatorState=1\n");
-        QTest::newRow("forged: copies of a 32 MB text up to 4 GB") << framed(chainOfCopies(16 << 20, 128));
+        QTest::newRow("forged: versions of a 32 MB text up to 4 GB") << framed(chainOfCopies(16 << 20, 30'000));
         QTest::newRow("forged: a list claiming 10^8 items") << framed(listOfNulls(100'000'000));
     }
     void unreadableFileIsKeptAside()

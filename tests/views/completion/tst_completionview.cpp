@@ -225,6 +225,28 @@ private slots:
         QCOMPARE(completion().words.occurrences("z"), 0);
     }
 
+    void aLargeTextIsCountedBesideTheScreen()
+    {
+        // Over a megabyte: a builder thread counts a copy of the text while typing goes on.
+        QString text;
+        int ones = 0;
+        int sevens = 0;
+        for (int i = 0; text.size() <= 1024 * 1024; ++i) {
+            text += "zeta" + QString::number(i % 50) + " ";
+            ones += i % 50 == 1;
+            sevens += i % 50 == 7;
+        }
+        view->are->setText(text);
+        QVERIFY(completion().buildingWords());
+        view->are->selectRange(6, 6); // before "zeta1"
+        type("zq zeta7 zeta1");
+        QTRY_VERIFY(!completion().buildingWords());
+        QCOMPARE(completion().words.occurrences("zeta7"), sevens + 1);
+        QCOMPARE(completion().words.occurrences("zq"), 1);
+        QCOMPARE(completion().words.occurrences("zeta1zeta1"), 1);
+        QCOMPARE(completion().words.occurrences("zeta1"), ones - 1); // joined to the one typed
+    }
+
     void switchedOffNothingOpens()
     {
         host->store.setValue("coloACP", false);

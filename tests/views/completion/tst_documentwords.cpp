@@ -11,6 +11,9 @@ std::pair<QString, int> withCaret(QString marked)
     return {marked, caret};
 }
 
+// text behind enough blanks that a chunk of the shared text ends just before its unit split.
+QString spread(const QString &text, int split) { return QString(SharedText::chunkLength - split, ' ') + text; }
+
 QStringList sorted(const DocumentWords::Counts &counts)
 {
     QStringList words;
@@ -52,6 +55,8 @@ private slots:
         QTest::newRow("near one first, far ones after")
             << "abz aby " + QString(2 * DocumentWords::window, ' ') + "abx ab|" << 3 << QStringList()
             << QStringList{"abx", "aby", "abz"};
+        QTest::newRow("words across a chunk's end") << spread("abc abd ab|", 2) << 3 << QStringList()
+                                                    << QStringList{"abd", "abc"};
     }
     void offers()
     {
@@ -76,6 +81,22 @@ private slots:
         // A keystroke in the middle of it reads only its neighbourhood and adds nothing.
         words.apply(DocumentWords::delta(text, 1000, 1000, u" "));
         QVERIFY(words.counts().empty());
+    }
+
+    void countAcrossChunks_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("counts");
+        QTest::newRow("a word over the split") << spread("alpha beta", 2) << QStringList{"alpha=1", "beta=1"};
+        QTest::newRow("a blank at the split") << spread("alpha beta", 5) << QStringList{"alpha=1", "beta=1"};
+        QTest::newRow("a word ending at the split") << spread("ab ab", 2) << QStringList{"ab=2"};
+        QTest::newRow("a too long run over the split")
+            << spread(QString(DocumentWords::longest + 1, 'q') + " ab", 10) << QStringList{"ab=1"};
+    }
+    void countAcrossChunks()
+    {
+        QFETCH(QString, text);
+        QTEST(sorted(DocumentWords::count(text)), "counts");
     }
 
     // Every change's delta leaves the index equal to a count of the changed text.
@@ -104,6 +125,10 @@ private slots:
             << QString(DocumentWords::longest - 1, 'q') + " end" << 0 << 0 << "qqq";
         QTest::newRow("edit far inside a long run")
             << "ab " + QString(3 * DocumentWords::longest, 'q') + " cd" << 400 << 401 << " w ";
+        const int split = int(SharedText::chunkLength);
+        QTest::newRow("a blank into a word over a chunk's end") << spread("alpha beta", 2) << split + 1 << split + 1 << " ";
+        QTest::newRow("joining words over a chunk's end") << spread("alpha beta", 5) << split << split + 1 << "";
+        QTest::newRow("replacing across a chunk's end") << spread("alpha beta", 4) << split - 2 << split + 3 << "x y";
     }
     void changes()
     {

@@ -43,6 +43,12 @@ QString applied(const QString &text, const PlannedEdit &edit)
     return mark(out, edit.anchor, edit.caret);
 }
 
+// text behind enough blanks that a chunk of the shared text ends just before its unit split.
+QString spread(const QString &text, int split)
+{
+    return QString(SharedText::chunkLength - split, u' ') + text;
+}
+
 // What the tokenizer says is not code: strings (regexes and template text too) and comments.
 struct NotCode
 {
@@ -128,6 +134,14 @@ private slots:
         const BracketMatch found = BracketMatcher::match(m.text, m.caret, notCode.spans());
         QTEST(found.bracket, "bracket");
         QTEST(found.partner, "partner");
+        // The same with the text read in pieces split anywhere, spans crossing the split included.
+        const auto shifted = [](int at, int by) { return at < 0 ? -1 : at + by; };
+        for (int split = 1; split < m.text.size(); ++split) {
+            const QString text = spread(m.text, split);
+            const int pad = int(text.size() - m.text.size());
+            const BracketMatch across = BracketMatcher::match(text, m.caret + pad, NotCode(text).spans());
+            QCOMPARE(across, (BracketMatch{shifted(found.bracket, pad), shifted(found.partner, pad)}));
+        }
     }
 
     void partnerBeyondTheScanIsUnmatched()
@@ -178,6 +192,39 @@ private slots:
         const Marked m = unmark(before);
         // Without the option a break is just a break.
         QCOMPARE(type(before, "\r", false, false), applied(m.text, {std::min(m.anchor, m.caret), std::max(m.anchor, m.caret), "\r", std::min(m.anchor, m.caret) + 1, std::min(m.anchor, m.caret) + 1}));
+    }
+
+    // "^" marks where a chunk of the text ends, "|" the caret.
+    void lineStartAcrossChunks_data()
+    {
+        QTest::addColumn<QString>("marked");
+        QTest::newRow("break before the split") << "a\r^bc|";
+        QTest::newRow("break after the split") << "a^\rbc|";
+        QTest::newRow("CRLF across the split") << "a\r^\nbc|";
+        QTest::newRow("line feed alone") << "a\n^b|";
+        QTest::newRow("caret at the split") << "a\rb|^c";
+        QTest::newRow("caret after a break at the split") << "a\r|^b";
+        QTest::newRow("no break: the text's start") << "ab^c|";
+        QTest::newRow("break three chunks back") << "\r" + QString(3 * SharedText::chunkLength, u'x') + "^x|";
+        QTest::newRow("last break of several") << "\r\n\r\na\rb^\r|";
+    }
+    void lineStartAcrossChunks()
+    {
+        QFETCH(QString, marked);
+        const int split = int(marked.indexOf(u'^'));
+        marked.remove(split, 1);
+        const Marked m = unmark(marked);
+        const int at = m.caret < split ? split - 1 : split;
+        const QString text = spread(m.text, at % SharedText::chunkLength);
+        const int caret = m.caret + int(text.size() - m.text.size());
+        const QStringView before = QStringView(text).left(caret);
+        const int expected = int(std::max(before.lastIndexOf(u'\r'), before.lastIndexOf(u'\n'))) + 1;
+        QCOMPARE(AutoIndent::lineStart(text, caret), expected);
+        // The break typed there carries the blanks the line starts with.
+        const PlannedEdit edit = AutoIndent::lineBreak(text, caret, caret);
+        int blanks = expected;
+        while (text[blanks] == u' ') ++blanks;
+        QCOMPARE(edit.text, u'\r' + text.mid(expected, blanks - expected));
     }
 
     void indentUnit_data()
