@@ -1,0 +1,271 @@
+#!/usr/bin/python3
+"""Times one editor from outside, on the X display of $DISPLAY, and prints its figures as JSON.
+
+probe.py --expect TEXT [--presses N] [--bound S] [--shot PNG] -- PROGRAM ARGS...
+
+Starts the program, finds its window by its process id, and measures:
+- mapped: seconds from the start to its window being viewable;
+- open: seconds from the start to the first copy of the document's first characters answering a
+  conversion request: the keys ctrl+Home, shift+Right (as many as TEXT has characters) and ctrl+c go
+  to the window, this script owns the clipboard until the program takes it, then asks the program
+  for the text; the answer comes from the program's own event loop, and must be TEXT;
+- rss: resident bytes (VmRSS) once open;
+- presses: for each key press in the document (after ctrl+End, then Page Up ten times), the seconds
+  from sending it to the second of two _NET_WM_PING round trips sent one after the other: the first
+  is answered in the same turn of the event loop that queues the key, the second only once that turn
+  (the key, and the repaint it posted) is over. The typed characters are checked through the clipboard.
+"""
+import argparse
+import json
+import os
+import select
+import signal
+import subprocess
+import sys
+import time
+
+from Xlib import X, XK, Xatom, display, protocol
+from Xlib.error import XError
+from Xlib.ext import xtest
+
+arguments = argparse.ArgumentParser()
+arguments.add_argument("--expect", required=True)
+arguments.add_argument("--presses", type=int, default=9)
+arguments.add_argument("--bound", type=float, default=120)
+arguments.add_argument("--shot")
+arguments.add_argument("program", nargs="+")
+options = arguments.parse_args()
+
+d = display.Display()
+root = d.screen().root
+root.change_attributes(event_mask=X.StructureNotifyMask | X.SubstructureNotifyMask)
+atom = lambda name: d.intern_atom(name)
+CLIPBOARD, UTF8, PROPERTY = atom("CLIPBOARD"), atom("UTF8_STRING"), atom("PROBE_TEXT")
+PROTOCOLS, PING, CLIENTS, PID = atom("WM_PROTOCOLS"), atom("_NET_WM_PING"), atom("_NET_CLIENT_LIST"), atom("_NET_WM_PID")
+TYPE, SPLASH, ACTIVE = atom("_NET_WM_WINDOW_TYPE"), atom("_NET_WM_WINDOW_TYPE_SPLASH"), atom("_NET_ACTIVE_WINDOW")
+own = root.create_window(0, 0, 1, 1, 0, X.CopyFromParent, event_mask=X.PropertyChangeMask)
+d.sync()
+
+result = {"mapped": None, "open": None, "rss": None, "presses": [], "error": None}
+start = time.monotonic()
+program = subprocess.Popen(options.program, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                           start_new_session=True)
+deadline = start + options.bound
+events = []  # read and not yet looked at
+
+
+def finish(code=0):
+    try:
+        os.killpg(program.pid, signal.SIGKILL)
+    except ProcessLookupError:
+        pass
+    program.wait()
+    print(json.dumps(result))
+    sys.exit(code)
+
+
+def give_up(reason):
+    result["error"] = reason
+    result["cpu"] = processor_seconds()  # busy all along, or waiting
+    shoot()
+    finish(1)
+
+
+def shoot():
+    if options.shot:
+        subprocess.run(["import", "-window", "root", options.shot], check=False)
+
+
+def next_event(until):
+    """The next event, or None once `until` has passed."""
+    while True:
+        if events:
+            return events.pop(0)
+        if d.pending_events():
+            return d.next_event()
+        left = until - time.monotonic()
+        if left <= 0:
+            return None
+        select.select([d], [], [], min(left, 0.05))
+        if program.poll() is not None:
+            give_up("the program ended (exit %s)" % program.returncode)
+
+
+def wait_for(matches, until):
+    """The first event that `matches`; the others are kept for later."""
+    skipped = []
+    try:
+        while True:
+            event = next_event(until)
+            if event is None or matches(event):
+                return event
+            if event.type == X.SelectionRequest:
+                refuse(event)
+            else:
+                skipped.append(event)
+    finally:
+        events[:0] = skipped
+
+
+def refuse(request):
+    reply = protocol.event.SelectionNotify(time=request.time, requestor=request.requestor,
+                                           selection=request.selection, target=request.target, property=X.NONE)
+    request.requestor.send_event(reply)
+    d.flush()
+
+
+def program_window():
+    try:
+        clients = root.get_full_property(CLIENTS, Xatom.WINDOW)
+    except XError:
+        return None
+    for id in (clients.value if clients else []):
+        window = d.create_resource_object("window", id)
+        try:
+            pid = window.get_full_property(PID, Xatom.CARDINAL)
+            kinds = window.get_full_property(TYPE, Xatom.ATOM)
+            if not pid or pid.value[0] != program.pid or (kinds and SPLASH in kinds.value):
+                continue
+            if window.get_attributes().map_state == X.IsViewable:
+                return window
+        except XError:
+            continue
+    return None
+
+
+def keycode(name):
+    name = {"ctrl": "Control_L", "shift": "Shift_L"}.get(name, name)
+    code = d.keysym_to_keycode(XK.string_to_keysym(name))
+    if not code:
+        give_up("no key for %s" % name)
+    return code
+
+
+def keys(*chords):
+    """Presses and releases each chord (names joined by +) through XTEST, as a keyboard would."""
+    for chord in chords:
+        codes = [keycode(name) for name in chord.split("+")]
+        for code in codes:
+            xtest.fake_input(d, X.KeyPress, code)
+        for code in reversed(codes):
+            xtest.fake_input(d, X.KeyRelease, code)
+    d.flush()
+
+
+pings = 0
+
+
+def send_ping(window):
+    global pings
+    pings += 1
+    message = protocol.event.ClientMessage(window=window, client_type=PROTOCOLS,
+                                           data=(32, [PING, pings, window.id, 0, 0]))
+    window.send_event(message)
+    d.flush()
+    return pings
+
+
+def is_pong(number):
+    return lambda e: (e.type == X.ClientMessage and e.window == root and e.client_type == PROTOCOLS
+                      and e.data[1][0] == PING and e.data[1][1] == number)
+
+
+def ping(window, until):
+    return wait_for(is_pong(send_ping(window)), until) is not None
+
+
+def copied(window, text, until):
+    """Sends the copy keys until the program takes the clipboard; then the text it hands over.
+    The keys go again only once the event loop has answered a ping without taking it, so that
+    they never pile up while the program is busy."""
+    own.set_selection_owner(CLIPBOARD, X.CurrentTime)
+    d.sync()
+    lost = lambda e: e.type == X.SelectionClear and e.window == own
+    while True:
+        keys("ctrl+Home", *(["shift+Right"] * len(text)), "ctrl+c")
+        if not ping(window, until):
+            return None
+        if wait_for(lost, min(until, time.monotonic() + 0.1)) is not None:
+            break
+        if time.monotonic() > until:
+            return None
+    return converted(until)
+
+
+def converted(until):
+    own.convert_selection(CLIPBOARD, UTF8, PROPERTY, X.CurrentTime)
+    d.flush()
+    notified = wait_for(lambda e: e.type == X.SelectionNotify and e.requestor == own, until)
+    if notified is None or notified.property == X.NONE:
+        return None
+    value = own.get_full_property(PROPERTY, X.AnyPropertyType)
+    own.delete_property(PROPERTY)
+    return value.value.decode("utf-8", "replace") if value else ""
+
+
+def processor_seconds():
+    try:
+        with open("/proc/%d/stat" % program.pid) as stat:
+            fields = stat.read().rsplit(")", 1)[1].split()
+        return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+    except (OSError, IndexError):
+        return None
+
+
+def resident():
+    with open("/proc/%d/status" % program.pid) as status:
+        for line in status:
+            if line.startswith("VmRSS:"):
+                return int(line.split()[1]) * 1024
+    return None
+
+
+window = None
+while window is None:
+    if time.monotonic() > deadline:
+        give_up("no window in %d s" % options.bound)
+    if program.poll() is not None:
+        give_up("the program ended (exit %s)" % program.returncode)
+    window = program_window()
+    if window is None:
+        time.sleep(0.005)
+result["mapped"] = time.monotonic() - start
+# Focused, as a window just opened by a person is: the keys go where the focus is.
+window.set_input_focus(X.RevertToParent, X.CurrentTime)
+root.send_event(protocol.event.ClientMessage(window=window, client_type=ACTIVE, data=(32, [2, 0, 0, 0, 0])),
+                event_mask=X.SubstructureRedirectMask | X.SubstructureNotifyMask)
+d.sync()
+
+while True:
+    text = copied(window, options.expect, deadline)
+    if text is None:
+        give_up("no answer in %d s" % options.bound)
+    if text == options.expect:
+        break
+result["open"] = time.monotonic() - start
+result["rss"] = resident()
+
+# The caret near the end of the document, then the key presses, each timed alone.
+keys("ctrl+End", *(["Prior"] * 10))
+for _ in range(2):
+    if not ping(window, time.monotonic() + options.bound):
+        give_up("no answer after moving the caret")
+typing = time.monotonic() + options.bound  # for all the presses together
+for n in range(options.presses + 1):
+    began = time.monotonic()
+    keys("q")
+    if not (ping(window, typing) and ping(window, typing)):
+        give_up("%d key presses answered in %d s" % (n, options.bound))
+    if n:  # the first one warms up
+        result["presses"].append(time.monotonic() - began)
+
+# Checked outside the timing: the characters reached the text where the caret was.
+typed = "q" * (options.presses + 1)
+own.set_selection_owner(CLIPBOARD, X.CurrentTime)
+d.sync()
+keys(*(["shift+Left"] * len(typed)), "ctrl+c")
+if wait_for(lambda e: e.type == X.SelectionClear and e.window == own, time.monotonic() + options.bound) is None \
+        or converted(time.monotonic() + options.bound) != typed:
+    result["error"] = "the typed characters are not in the text"
+shoot()
+finish(0 if result["error"] is None else 1)
