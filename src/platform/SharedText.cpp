@@ -185,9 +185,9 @@ qsizetype SharedText::commonPrefix(const SharedText &a, const SharedText &b)
     return most;
 }
 
-qsizetype SharedText::commonSuffix(const SharedText &a, const SharedText &b)
+qsizetype SharedText::commonSuffix(const SharedText &a, const SharedText &b, qsizetype prefix)
 {
-    const qsizetype most = std::min(a.size(), b.size()) - commonPrefix(a, b);
+    const qsizetype most = std::min(a.size(), b.size()) - prefix;
     qsizetype common = 0;
     while (common < most) {
         const QStringView x = a.pieceBefore(a.size() - common);

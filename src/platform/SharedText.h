@@ -9,8 +9,8 @@
 #include <vector>
 
 // A text that many owners keep at once. Copying one costs a few words whatever its length, and
-// an edit copies only the chunk it touches (at most chunkLength code units, plus what it
-// inserts): the text area, its undo history, the tokenizer and search each hold a version of a
+// an edit copies only the chunks it touches (the one or two around it, each at most chunkLength
+// code units, plus what it inserts): the text area, its undo history, the tokenizer and search each hold a version of a
 // huge document, and typing in it never copies the whole text. Made from a QString it shares
 // that string: its chunks are ranges of the strings they were cut from.
 //
@@ -55,10 +55,10 @@ public:
     // Whether other is this very version, told without reading the characters: a copy of this
     // text that neither has edited since.
     bool isSharedWith(const SharedText &other) const { return m_data == other.m_data; }
-    // The lengths of the common start and of the common end of two texts (the end not
-    // overlapping the start); chunks that both texts share are skipped without reading them.
+    // The length of the common start of two texts, and of their common end that does not overlap
+    // that start (prefix: its length); what both texts share is skipped without reading it.
     static qsizetype commonPrefix(const SharedText &a, const SharedText &b);
-    static qsizetype commonSuffix(const SharedText &a, const SharedText &b);
+    static qsizetype commonSuffix(const SharedText &a, const SharedText &b, qsizetype prefix);
     friend bool operator==(const SharedText &a, const SharedText &b);
 
 private:

@@ -164,7 +164,7 @@ void TestSharedText::commonEnds()
         ++suffix;
     for (const SharedText &b : {SharedText(after), edited}) {
         QCOMPARE(SharedText::commonPrefix(a, b), prefix);
-        QCOMPARE(SharedText::commonSuffix(a, b), suffix);
+        QCOMPARE(SharedText::commonSuffix(a, b, prefix), suffix);
         QCOMPARE(a == b, before == after);
     }
 }

@@ -78,7 +78,7 @@ void PieceTextEdit::setText(const SharedText &text)
     // What the new text shares with the one shown is in our own form and has its lines counted:
     // a version that undo or redo brings back differs in a middle only, and costs that middle.
     const qsizetype prefix = SharedText::commonPrefix(m_text, text);
-    const qsizetype suffix = SharedText::commonSuffix(m_text, text);
+    const qsizetype suffix = SharedText::commonSuffix(m_text, text, prefix);
     const qsizetype removed = m_text.size() - prefix - suffix;
     const qsizetype added = text.size() - prefix - suffix;
     const auto foreignBreak = [&](QChar c) {

@@ -196,7 +196,7 @@ private:
         if (m_file) return m_differences.at(m_nextDifference++);
         // Chunks the two versions share are skipped unread.
         const qsizetype prefix = SharedText::commonPrefix(text, previous);
-        const qsizetype suffix = SharedText::commonSuffix(text, previous);
+        const qsizetype suffix = SharedText::commonSuffix(text, previous, prefix);
         return m_differences.emplace_back(prefix, suffix);
     }
 
