@@ -18,6 +18,16 @@ void adviseHugePages(void *data, std::size_t bytes)
     if (to > from) madvise(reinterpret_cast<void *>(from), to - from, MADV_HUGEPAGE);
 }
 
-void runAside(std::function<void()> release) { QThreadPool::globalInstance()->start(std::move(release)); }
+void runAside(std::function<void()> release)
+{
+    // A pool of its own: the global one also runs the painter's fills, which must never wait
+    // behind the unmapping of a gigabyte.
+    static QThreadPool *const releasing = [] {
+        auto *pool = new QThreadPool;
+        pool->setMaxThreadCount(1);
+        return pool;
+    }();
+    releasing->start(std::move(release));
+}
 
 } // namespace LargeMemory
