@@ -14,6 +14,8 @@ Starts the program, finds its window by its process id, and measures:
   from sending it to the second of two _NET_WM_PING round trips sent one after the other: the first
   is answered in the same turn of the event loop that queues the key, the second only once that turn
   (the key, and the repaint it posted) is over. The typed characters are checked through the clipboard.
+A view that takes no caret keys (read-only) is seen open when ctrl+a and ctrl+c take the clipboard,
+and the list of targets answers; it is told as "view": "read-only".
 """
 import argparse
 import json
@@ -40,13 +42,13 @@ d = display.Display()
 root = d.screen().root
 root.change_attributes(event_mask=X.StructureNotifyMask | X.SubstructureNotifyMask)
 atom = lambda name: d.intern_atom(name)
-CLIPBOARD, UTF8, PROPERTY = atom("CLIPBOARD"), atom("UTF8_STRING"), atom("PROBE_TEXT")
+CLIPBOARD, UTF8, TARGETS, PROPERTY = atom("CLIPBOARD"), atom("UTF8_STRING"), atom("TARGETS"), atom("PROBE_TEXT")
 PROTOCOLS, PING, CLIENTS, PID = atom("WM_PROTOCOLS"), atom("_NET_WM_PING"), atom("_NET_CLIENT_LIST"), atom("_NET_WM_PID")
 TYPE, SPLASH, ACTIVE = atom("_NET_WM_WINDOW_TYPE"), atom("_NET_WM_WINDOW_TYPE_SPLASH"), atom("_NET_ACTIVE_WINDOW")
 own = root.create_window(0, 0, 1, 1, 0, X.CopyFromParent, event_mask=X.PropertyChangeMask)
 d.sync()
 
-result = {"mapped": None, "open": None, "rss": None, "presses": [], "error": None}
+result = {"mapped": None, "open": None, "rss": None, "presses": [], "view": None, "error": None}
 start = time.monotonic()
 program = subprocess.Popen(options.program, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
                            start_new_session=True)
@@ -175,32 +177,43 @@ def ping(window, until):
 
 
 def copied(window, text, until):
-    """Sends the copy keys until the program takes the clipboard; then the text it hands over.
-    The keys go again only once the event loop has answered a ping without taking it, so that
-    they never pile up while the program is busy."""
+    """Sends the copy keys until the program takes the clipboard; then the text it hands over, or
+    None past `until`. The keys go again only once the event loop has answered a ping without
+    taking it, so that they never pile up while the program is busy. A view that takes no caret
+    keys (read-only) still copies all its text: after three idle answers, every other try does
+    that, and is answered by the list of targets instead of the whole text ("whole" is returned)."""
     own.set_selection_owner(CLIPBOARD, X.CurrentTime)
     d.sync()
     lost = lambda e: e.type == X.SelectionClear and e.window == own
+    idle = 0
     while True:
-        keys("ctrl+Home", *(["shift+Right"] * len(text)), "ctrl+c")
+        whole = idle >= 3 and idle % 2 == 1
+        if whole:
+            keys("ctrl+a", "ctrl+c")
+        else:
+            keys("ctrl+Home", *(["shift+Right"] * len(text)), "ctrl+c")
         if not ping(window, until):
             return None
         if wait_for(lost, min(until, time.monotonic() + 0.1)) is not None:
             break
         if time.monotonic() > until:
             return None
-    return converted(until)
+        idle += 1
+    if whole:
+        return "whole" if converted(TARGETS, until) else None
+    value = converted(UTF8, until)
+    return value.decode("utf-8", "replace") if value is not None else None
 
 
-def converted(until):
-    own.convert_selection(CLIPBOARD, UTF8, PROPERTY, X.CurrentTime)
+def converted(target, until):
+    own.convert_selection(CLIPBOARD, target, PROPERTY, X.CurrentTime)
     d.flush()
     notified = wait_for(lambda e: e.type == X.SelectionNotify and e.requestor == own, until)
     if notified is None or notified.property == X.NONE:
         return None
     value = own.get_full_property(PROPERTY, X.AnyPropertyType)
     own.delete_property(PROPERTY)
-    return value.value.decode("utf-8", "replace") if value else ""
+    return value.value if value else b""
 
 
 def processor_seconds():
@@ -240,8 +253,9 @@ while True:
     text = copied(window, options.expect, deadline)
     if text is None:
         give_up("no answer in %d s" % options.bound)
-    if text == options.expect:
+    if text in (options.expect, "whole"):
         break
+result["view"] = "read-only" if text == "whole" else "editable"
 result["open"] = time.monotonic() - start
 result["rss"] = resident()
 
@@ -264,8 +278,10 @@ typed = "q" * (options.presses + 1)
 own.set_selection_owner(CLIPBOARD, X.CurrentTime)
 d.sync()
 keys(*(["shift+Left"] * len(typed)), "ctrl+c")
-if wait_for(lambda e: e.type == X.SelectionClear and e.window == own, time.monotonic() + options.bound) is None \
-        or converted(time.monotonic() + options.bound) != typed:
+if result["view"] == "read-only":
+    result["error"] = "typing refused: read-only view"
+elif wait_for(lambda e: e.type == X.SelectionClear and e.window == own, time.monotonic() + options.bound) is None \
+        or converted(UTF8, time.monotonic() + options.bound) != typed.encode():
     result["error"] = "the typed characters are not in the text"
 shoot()
 finish(0 if result["error"] is None else 1)

@@ -11,8 +11,10 @@
 # - open: from the start to the program's first answer with the document in it: ctrl+Home,
 #   shift+Right and ctrl+c go to its window, and the program, once it holds the clipboard, is asked
 #   for the copied text, which must be the file's first three characters. The answer is served by
-#   its own event loop, so it only comes once the document is shown and the loop runs. Given up
-#   after --bound seconds (120 by default, 600 for the 200 MB document);
+#   its own event loop, so it only comes once the document is shown and the loop runs. A view
+#   that takes no caret keys (read-only) is taken as open once ctrl+a and ctrl+c take the
+#   clipboard (tried after three idle answers). Given up after --bound seconds (120 by default,
+#   600 for the 200 MB document);
 # - key: median of 9 key presses (after one that warms up) typed after ctrl+End and ten Page Ups,
 #   each from sending it to the second of two _NET_WM_PING round trips in a row, i.e. until the
 #   event loop is free again after the key and the repaint it asked for;
@@ -133,7 +135,7 @@ def value(name, document, what):
     size = os.path.getsize(f"{folder}/{document}")
     base = figures.get((name, "base"), {}).get("rss")
     if what == "key":
-        return statistics.median(f["presses"]) if len(f.get("presses", [])) >= 9 else None
+        return statistics.median(f["presses"]) if len(f.get("presses", [])) >= 9 and not f.get("error") else None
     if what == "memory":
         return f["rss"] / size if f.get("rss") else None
     if what == "beyond":
@@ -145,6 +147,8 @@ def shown(name, document, what, v):
         if f.get("cpu") is not None:
             return f"{f['error']} ({f['cpu']:.0f} s of processor)"
         return f.get("error") or "-"
+    if what == "open" and figures[name, document].get("view") == "read-only":
+        return f"{v:.2f} s (read-only view)"
     if what in ("mapped", "open"):
         return f"{v:.2f} s"
     if what == "key":
