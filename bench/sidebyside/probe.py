@@ -53,6 +53,7 @@ start = time.monotonic()
 program = subprocess.Popen(options.program, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
                            start_new_session=True)
 deadline = start + options.bound
+signal.signal(signal.SIGTERM, lambda *_: give_up("stopped"))
 events = []  # read and not yet looked at
 
 
@@ -186,6 +187,7 @@ def copied(window, text, until):
     d.sync()
     lost = lambda e: e.type == X.SelectionClear and e.window == own
     idle = 0
+    busy, since = processor_seconds(), time.monotonic()
     while True:
         whole = idle >= 3 and idle % 2 == 1
         if whole:
@@ -199,6 +201,12 @@ def copied(window, text, until):
         if time.monotonic() > until:
             return None
         idle += 1
+        # Answering, hardly working (under a tenth of the time), and nothing to copy for 30 s:
+        # the document was not opened.
+        if time.monotonic() - since > 30:
+            if processor_seconds() - busy < 3:
+                give_up("not opened: nothing to copy for 30 s, the program idle")
+            busy, since = processor_seconds(), time.monotonic()
     if whole:
         return "whole" if converted(TARGETS, until) else None
     value = converted(UTF8, until)
