@@ -13,7 +13,9 @@ Starts the program, finds its window by its process id, and measures:
 - presses: for each key press in the document (after ctrl+End, then Page Up ten times), the seconds
   from sending it to the second of two _NET_WM_PING round trips sent one after the other: the first
   is answered in the same turn of the event loop that queues the key, the second only once that turn
-  (the key, and the repaint it posted) is over. The typed characters are checked through the clipboard.
+  (the key, and the repaint it posted) is over; and "paints": to the first drawing on the window
+  after it (XDamage), looked for until half a second after that answer. The typed characters are
+  checked through the clipboard.
 A view that takes no caret keys (read-only) is seen open when ctrl+a and ctrl+c take the clipboard,
 and the list of targets answers; it is told as "view": "read-only".
 """
@@ -28,7 +30,7 @@ import time
 
 from Xlib import X, XK, Xatom, display, protocol
 from Xlib.error import XError
-from Xlib.ext import xtest
+from Xlib.ext import damage, xtest
 
 arguments = argparse.ArgumentParser()
 arguments.add_argument("--expect", required=True)
@@ -45,10 +47,12 @@ atom = lambda name: d.intern_atom(name)
 CLIPBOARD, UTF8, TARGETS, PROPERTY = atom("CLIPBOARD"), atom("UTF8_STRING"), atom("TARGETS"), atom("PROBE_TEXT")
 PROTOCOLS, PING, CLIENTS, PID = atom("WM_PROTOCOLS"), atom("_NET_WM_PING"), atom("_NET_CLIENT_LIST"), atom("_NET_WM_PID")
 TYPE, SPLASH, ACTIVE = atom("_NET_WM_WINDOW_TYPE"), atom("_NET_WM_WINDOW_TYPE_SPLASH"), atom("_NET_ACTIVE_WINDOW")
+DRAWN = d.query_extension("DAMAGE").first_event + damage.DamageNotifyCode
 own = root.create_window(0, 0, 1, 1, 0, X.CopyFromParent, event_mask=X.PropertyChangeMask)
 d.sync()
 
-result = {"mapped": None, "open": None, "rss": None, "presses": [], "view": None, "error": None}
+result = {"mapped": None, "open": None, "rss": None, "presses": [], "paints": [], "view": None,
+          "error": None}
 start = time.monotonic()
 program = subprocess.Popen(options.program, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
                            start_new_session=True)
@@ -79,13 +83,23 @@ def shoot():
         subprocess.run(["import", "-window", "root", options.shot], check=False)
 
 
+painted = None  # when the program's window was first drawn on since this was cleared
+
+
 def next_event(until):
-    """The next event, or None once `until` has passed."""
+    """The next event, or None once `until` has passed. Drawing on the program's window only
+    sets `painted`."""
+    global painted
     while True:
         if events:
             return events.pop(0)
         if d.pending_events():
-            return d.next_event()
+            event = d.next_event()
+            if event.type != DRAWN:
+                return event
+            if painted is None:
+                painted = time.monotonic()
+            continue
         left = until - time.monotonic()
         if left <= 0:
             return None
@@ -272,14 +286,37 @@ keys("ctrl+End", *(["Prior"] * 10))
 for _ in range(2):
     if not ping(window, time.monotonic() + options.bound):
         give_up("no answer after moving the caret")
+def quiet(gap, until):
+    """Waits until nothing was drawn on the window for `gap` seconds, or `until`."""
+    global painted
+    while time.monotonic() < until:
+        painted = None
+        wait_for(lambda e: False, min(until, time.monotonic() + gap))
+        if painted is None:
+            return
+
+
+# Each press comes at a person's typing pace, a quarter of a second after the last one's answer,
+# once nothing was drawn for 30 ms (blinking caret or not); its paint is the first drawing on the
+# window after it, looked for until half a second after its second answer.
+d.damage_query_version()  # the extension serves no other request before it
+window.damage_create(damage.DamageReportRawRectangles)
 typing = time.monotonic() + options.bound  # for all the presses together
 for n in range(options.presses + 1):
+    wait_for(lambda e: False, min(typing, time.monotonic() + 0.25))
+    quiet(0.03, min(typing, time.monotonic() + 1))
+    painted = None
     began = time.monotonic()
     keys("q")
     if not (ping(window, typing) and ping(window, typing)):
         give_up("%d key presses answered in %d s" % (n, options.bound))
+    answered = time.monotonic()
+    limit = min(typing, answered + 0.5)
+    while painted is None and time.monotonic() < limit:
+        wait_for(lambda e: False, min(limit, time.monotonic() + 0.005))
     if n:  # the first one warms up
-        result["presses"].append(time.monotonic() - began)
+        result["presses"].append(answered - began)
+        result["paints"].append(painted - began if painted is not None else None)
 
 # Checked outside the timing: the characters reached the text where the caret was.
 typed = "q" * (options.presses + 1)

@@ -17,7 +17,8 @@
 #   600 for the 200 MB document);
 # - key: median of 9 key presses (after one that warms up) typed after ctrl+End and ten Page Ups,
 #   each from sending it to the second of two _NET_WM_PING round trips in a row, i.e. until the
-#   event loop is free again after the key and the repaint it asked for;
+#   event loop is free again after the key and the repaint it asked for (each press once nothing
+#   was drawn for 30 ms); and from sending it to the first drawing on the window (XDamage);
 # - memory: VmRSS once open, in bytes per document byte, and beyond the program's resident size
 #   with a tiny document (its base).
 # With --shots, a screenshot of each run once typed on (or given up), to see what was open.
@@ -136,6 +137,9 @@ def value(name, document, what):
     base = figures.get((name, "base"), {}).get("rss")
     if what == "key":
         return statistics.median(f["presses"]) if len(f.get("presses", [])) >= 9 and not f.get("error") else None
+    if what == "paint":
+        paints = [p for p in f.get("paints", []) if p is not None]
+        return statistics.median(paints) if len(paints) >= 9 and not f.get("error") else None
     if what == "memory":
         return f["rss"] / size if f.get("rss") else None
     if what == "beyond":
@@ -151,10 +155,11 @@ def shown(name, document, what, v):
         return f"{v:.2f} s (read-only view)"
     if what in ("mapped", "open"):
         return f"{v:.2f} s"
-    if what == "key":
+    if what in ("key", "paint"):
         return f"{v * 1000:.1f} ms"
     return f"{v:.1f} B/B"
-rows = [("mapped", "window shown"), ("open", "open to first answer"), ("key", "key press, median of 9"),
+rows = [("mapped", "window shown"), ("open", "open to first answer"), ("key", "key press to answer, median of 9"),
+        ("paint", "key press to first paint, median of 9"),
         ("memory", "resident, per document byte"), ("beyond", "resident beyond base, per document byte")]
 print("| document | figure | Kordane | FeatherPad | FeatherPad / Kordane |")
 print("|---|---|---:|---:|---:|")
