@@ -14,11 +14,13 @@
 #   its own event loop, so it only comes once the document is shown and the loop runs. A view
 #   that takes no caret keys (read-only) is taken as open once ctrl+a and ctrl+c take the
 #   clipboard (tried after three idle answers). Given up after --bound seconds (120 by default,
-#   600 for the 200 MB document);
+#   600 for the 200 MB document), or once the program answers with nothing to copy for 30 s while
+#   hardly using the processor (it did not open the document);
 # - key: median of 9 key presses (after one that warms up) typed after ctrl+End and ten Page Ups,
 #   each from sending it to the second of two _NET_WM_PING round trips in a row, i.e. until the
-#   event loop is free again after the key and the repaint it asked for (each press once nothing
-#   was drawn for 30 ms); and from sending it to the first drawing on the window (XDamage);
+#   event loop is free again after the key and the repaint it asked for; and from sending it to
+#   the first drawing on the window (XDamage). At a typing pace: each press a quarter of a second
+#   after the last one's answer, once nothing was drawn for 30 ms;
 # - memory: VmRSS once open, in bytes per document byte, and beyond the program's resident size
 #   with a tiny document (its base).
 # With --shots, a screenshot of each run once typed on (or given up), to see what was open.
@@ -40,6 +42,7 @@ done
 kordane=${KORDANE_BINARY:-$root/build/test/src/app/kordane}
 featherpad=$(command -v featherpad || true)
 python=/usr/bin/python3 # the system's, where Debian's python3-xlib is
+export PYTHONDONTWRITEBYTECODE=1
 
 install=()
 for tool in xvfb:Xvfb openbox:openbox xdotool:xdotool xclip:xclip x11-utils:xprop imagemagick:import featherpad:featherpad; do
