@@ -1,5 +1,6 @@
 #include "platform/LargeMemory.h"
 
+#include <QThreadPool>
 #include <cstdint>
 #include <malloc.h>
 #include <sys/mman.h>
@@ -16,5 +17,7 @@ void adviseHugePages(void *data, std::size_t bytes)
     const auto to = (std::uintptr_t(data) + bytes) & ~(page - 1);
     if (to > from) madvise(reinterpret_cast<void *>(from), to - from, MADV_HUGEPAGE);
 }
+
+void runAside(std::function<void()> release) { QThreadPool::globalInstance()->start(std::move(release)); }
 
 } // namespace LargeMemory

@@ -1,7 +1,9 @@
 #include "threadTF/ThreadTF.h"
 
 #include "BuildSettings.h"
+#include "platform/EventServices.h"
 #include "platform/ExtensionContext.h"
+#include "platform/LargeMemory.h"
 
 #include <stdexcept>
 
@@ -49,6 +51,9 @@ void ThreadTF::forget(ColourClient *client)
 
 void ThreadTF::onStatus(const QString &code, const QString &text)
 {
+    // An answer may be hundreds of megabytes: the message that carries it is gone once the
+    // handling below is over, and this copy is then let go last, beside the screen.
+    callLater(extContext.get(), [kept = text]() mutable { LargeMemory::releaseAside(std::move(kept)); });
     if (code == QLatin1String("LOG")) qCDebug(lcExtensions) << "tokenizer:" << text;
     if (code != QLatin1String("CHANGE") || !_clip) return;
     // A failure while an answer is handled must not reach the extension nor stop later requests.

@@ -53,11 +53,12 @@ Decoded reference(const QString &payload)
     return decoded;
 }
 
-// perCall > 0: read that many ranges at a time, as the painter reads a large answer over frames.
+// perCall > 0: read that many ranges at a time, as the painter reads a large answer over frames,
+// its json taken to the end of the answer when num comes first.
 Decoded fast(const QString &payload, std::size_t perCall = 0)
 {
     Decoded decoded;
-    const auto variables = AnswerDecoder::variables(payload);
+    const auto variables = perCall ? AnswerDecoder::leadingVariables(payload) : AnswerDecoder::variables(payload);
     if (!variables) return decoded;
     decoded.hasVariables = true;
     decoded.num = AnswerDecoder::readNum(variables->num);

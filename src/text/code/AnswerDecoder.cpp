@@ -178,11 +178,19 @@ bool readWithQt(QStringView encodedJson, ColourMatch &match)
 
 namespace AnswerDecoder {
 
-std::optional<Variables> variables(QStringView payload)
+namespace {
+std::optional<Variables> readVariables(QStringView payload, bool jsonToTheEnd)
 {
     std::optional<QStringView> num, json;
     qsizetype start = 0;
     while (start <= payload.size()) {
+        if (jsonToTheEnd && num && !json) {
+            // A json after num: its name is read, its value taken to the end unread.
+            const qsizetype equals = payload.indexOf(u'=', start);
+            const QStringView name = equals < 0 ? QStringView() : payload.sliced(start, equals - start);
+            if (equals >= 0 && !name.contains(u'&') && isName(name, u"json"))
+                return Variables{*num, payload.sliced(equals + 1)};
+        }
         qsizetype stop = payload.indexOf(u'&', start);
         if (stop < 0) stop = payload.size();
         const QStringView pair = payload.sliced(start, stop - start);
@@ -196,6 +204,11 @@ std::optional<Variables> variables(QStringView payload)
     if (!num || !json) return std::nullopt;
     return Variables{*num, *json};
 }
+} // namespace
+
+std::optional<Variables> variables(QStringView payload) { return readVariables(payload, false); }
+
+std::optional<Variables> leadingVariables(QStringView payload) { return readVariables(payload, true); }
 
 std::optional<quint32> readNum(QStringView encodedNum)
 {

@@ -24,6 +24,11 @@ struct Variables
 };
 
 std::optional<Variables> variables(QStringView payload);
+// As variables, except that when num comes before json, as the tokenizer writes them, json is
+// taken to the end of the payload without reading it: a huge answer costs no scan for a next
+// variable. Read as a match, such a json gives what variables' json gives: the readers take
+// json's value to the next variable when anything follows its array.
+std::optional<Variables> leadingVariables(QStringView payload);
 std::optional<quint32> readNum(QStringView encodedNum);
 // Fills match and returns true; on malformed JSON returns false and match holds no ranges.
 bool readMatch(QStringView encodedJson, ColourMatch &match);

@@ -1,6 +1,7 @@
 #include "text/code/XMLCodeHinting.h"
 
 #include "platform/FrameTicker.h"
+#include "platform/LargeMemory.h"
 #include "text/code/AnswerDecoder.h"
 #include "threadTF/ColourClient.h"
 
@@ -25,6 +26,8 @@ struct XMLCodeHinting::Reading
     AnswerDecoder::MatchReader reader;
     PaintBudget budget;
     quint32 num;
+    // The reader views the payload but reads nothing of it when it goes.
+    ~Reading() { LargeMemory::releaseAside(std::move(payload)); }
 };
 
 XMLCodeHinting::~XMLCodeHinting()
@@ -39,19 +42,20 @@ void XMLCodeHinting::colorize(ColourField *txt, const QString &payload, ColourCl
     if (!_txt) _txt = txt;
     if (!_clip) _clip = clip;
     if (!_txt || !_clip) return;
-    const auto variables = AnswerDecoder::variables(payload);
-    if (!variables) return;
+    const auto leading = AnswerDecoder::leadingVariables(payload);
+    if (!leading) return;
     // The sequence number is checked first: a stale answer is dropped without reading its ranges.
-    const auto num = AnswerDecoder::readNum(variables->num);
+    const auto num = AnswerDecoder::readNum(leading->num);
     if (!num || *num != _clip->num()) return;
     const PaintBudget budget = m_budget ? m_budget() : PaintBudget();
-    if (variables->json.size() > readAtOnce && !budget.loopMaxBool) {
+    if (leading->json.size() > readAtOnce && !budget.loopMaxBool) {
         // The copy shares the payload's characters, which the reader's view keeps to.
-        m_reading.reset(new Reading{payload, AnswerDecoder::MatchReader(variables->json), budget, *num});
+        m_reading.reset(new Reading{payload, AnswerDecoder::MatchReader(leading->json), budget, *num});
         listenWhileBusy();
         return;
     }
-    if (!AnswerDecoder::readMatch(variables->json, m_incoming)) return;
+    const auto variables = AnswerDecoder::variables(payload);
+    if (!variables || !AnswerDecoder::readMatch(variables->json, m_incoming)) return;
     m_reading.reset(); // an older answer still being read is overtaken
     const bool wasPainting = m_painting;
     start(budget, *num);
@@ -63,7 +67,7 @@ void XMLCodeHinting::start(const PaintBudget &budget, quint32 num)
 {
     std::swap(match, m_incoming);
     m_matchNum = num;
-    m_incoming = ColourMatch(); // the old answer's ranges are not kept
+    LargeMemory::releaseAside(std::exchange(m_incoming, ColourMatch())); // the old answer's ranges are not kept
     m_plan = PaintPlan(match.sizes(), budget);
     m_painting = true;
 }
@@ -97,7 +101,7 @@ void XMLCodeHinting::onFrame()
                 const quint32 num = m_reading->num;
                 m_reading.reset();
                 if (*read) start(budget, num);
-                else m_incoming = ColourMatch(); // malformed: dropped, a painting under way goes on
+                else LargeMemory::releaseAside(std::exchange(m_incoming, ColourMatch())); // malformed: dropped, a painting under way goes on
             }
         }
         if (m_painting) paintSlice();
