@@ -111,7 +111,9 @@ QStringList DocumentWords::offers(const SharedText &text, int caret, const QStri
     if (limit <= 0 || prefix.empty()) return offers;
     // The index says which words exist; none past typed's prefix range means nothing to read.
     const auto first = m_counts.upperBound(prefix);
-    auto isCandidate = [&](WordCounts::const_iterator it) { return it != m_counts.end() && (*it).word.starts_with(prefix); };
+    auto isCandidate = [&](WordCounts::const_iterator it) {
+        return it != m_counts.end() && (*it).word.starts_with(prefix);
+    };
     int known = 0;
     for (auto it = first; known < limit && isCandidate(it); ++it)
         if (!excluded.contains(fromBytes((*it).word))) ++known;
