@@ -13,7 +13,11 @@ Starts the program, finds its window by its process id, and measures:
 - presses: for each key press in the document (after ctrl+End, then Page Up ten times), the seconds
   from sending it to the second of two _NET_WM_PING round trips sent one after the other: the first
   is answered in the same turn of the event loop that queues the key, the second only once that turn
-  (the key, and the repaint it posted) is over. The typed characters are checked through the clipboard.
+  (the key, and the repaint it posted) is over; and "paints": to the first drawing on the window
+  after it (XDamage), looked for until half a second after that answer. The typed characters are
+  checked through the clipboard.
+A view that takes no caret keys (read-only) is seen open when ctrl+a and ctrl+c take the clipboard,
+and the list of targets answers; it is told as "view": "read-only".
 """
 import argparse
 import json
@@ -26,7 +30,7 @@ import time
 
 from Xlib import X, XK, Xatom, display, protocol
 from Xlib.error import XError
-from Xlib.ext import xtest
+from Xlib.ext import damage, xtest
 
 arguments = argparse.ArgumentParser()
 arguments.add_argument("--expect", required=True)
@@ -40,17 +44,20 @@ d = display.Display()
 root = d.screen().root
 root.change_attributes(event_mask=X.StructureNotifyMask | X.SubstructureNotifyMask)
 atom = lambda name: d.intern_atom(name)
-CLIPBOARD, UTF8, PROPERTY = atom("CLIPBOARD"), atom("UTF8_STRING"), atom("PROBE_TEXT")
+CLIPBOARD, UTF8, TARGETS, PROPERTY = atom("CLIPBOARD"), atom("UTF8_STRING"), atom("TARGETS"), atom("PROBE_TEXT")
 PROTOCOLS, PING, CLIENTS, PID = atom("WM_PROTOCOLS"), atom("_NET_WM_PING"), atom("_NET_CLIENT_LIST"), atom("_NET_WM_PID")
 TYPE, SPLASH, ACTIVE = atom("_NET_WM_WINDOW_TYPE"), atom("_NET_WM_WINDOW_TYPE_SPLASH"), atom("_NET_ACTIVE_WINDOW")
+DRAWN = d.query_extension("DAMAGE").first_event + damage.DamageNotifyCode
 own = root.create_window(0, 0, 1, 1, 0, X.CopyFromParent, event_mask=X.PropertyChangeMask)
 d.sync()
 
-result = {"mapped": None, "open": None, "rss": None, "presses": [], "error": None}
+result = {"mapped": None, "open": None, "rss": None, "presses": [], "paints": [], "view": None,
+          "error": None}
 start = time.monotonic()
 program = subprocess.Popen(options.program, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
                            start_new_session=True)
 deadline = start + options.bound
+signal.signal(signal.SIGTERM, lambda *_: give_up("stopped"))
 events = []  # read and not yet looked at
 
 
@@ -76,13 +83,23 @@ def shoot():
         subprocess.run(["import", "-window", "root", options.shot], check=False)
 
 
+painted = None  # when the program's window was first drawn on since this was cleared
+
+
 def next_event(until):
-    """The next event, or None once `until` has passed."""
+    """The next event, or None once `until` has passed. Drawing on the program's window only
+    sets `painted`."""
+    global painted
     while True:
         if events:
             return events.pop(0)
         if d.pending_events():
-            return d.next_event()
+            event = d.next_event()
+            if event.type != DRAWN:
+                return event
+            if painted is None:
+                painted = time.monotonic()
+            continue
         left = until - time.monotonic()
         if left <= 0:
             return None
@@ -175,32 +192,50 @@ def ping(window, until):
 
 
 def copied(window, text, until):
-    """Sends the copy keys until the program takes the clipboard; then the text it hands over.
-    The keys go again only once the event loop has answered a ping without taking it, so that
-    they never pile up while the program is busy."""
+    """Sends the copy keys until the program takes the clipboard; then the text it hands over, or
+    None past `until`. The keys go again only once the event loop has answered a ping without
+    taking it, so that they never pile up while the program is busy. A view that takes no caret
+    keys (read-only) still copies all its text: after three idle answers, every other try does
+    that, and is answered by the list of targets instead of the whole text ("whole" is returned)."""
     own.set_selection_owner(CLIPBOARD, X.CurrentTime)
     d.sync()
     lost = lambda e: e.type == X.SelectionClear and e.window == own
+    idle = 0
+    busy, since = processor_seconds(), time.monotonic()
     while True:
-        keys("ctrl+Home", *(["shift+Right"] * len(text)), "ctrl+c")
+        whole = idle >= 3 and idle % 2 == 1
+        if whole:
+            keys("ctrl+a", "ctrl+c")
+        else:
+            keys("ctrl+Home", *(["shift+Right"] * len(text)), "ctrl+c")
         if not ping(window, until):
             return None
         if wait_for(lost, min(until, time.monotonic() + 0.1)) is not None:
             break
         if time.monotonic() > until:
             return None
-    return converted(until)
+        idle += 1
+        # Answering, hardly working (under a tenth of the time), and nothing to copy for 30 s:
+        # the document was not opened.
+        if time.monotonic() - since > 30:
+            if processor_seconds() - busy < 3:
+                give_up("not opened: nothing to copy for 30 s, the program idle")
+            busy, since = processor_seconds(), time.monotonic()
+    if whole:
+        return "whole" if converted(TARGETS, until) else None
+    value = converted(UTF8, until)
+    return value.decode("utf-8", "replace") if value is not None else None
 
 
-def converted(until):
-    own.convert_selection(CLIPBOARD, UTF8, PROPERTY, X.CurrentTime)
+def converted(target, until):
+    own.convert_selection(CLIPBOARD, target, PROPERTY, X.CurrentTime)
     d.flush()
     notified = wait_for(lambda e: e.type == X.SelectionNotify and e.requestor == own, until)
     if notified is None or notified.property == X.NONE:
         return None
     value = own.get_full_property(PROPERTY, X.AnyPropertyType)
     own.delete_property(PROPERTY)
-    return value.value.decode("utf-8", "replace") if value else ""
+    return value.value if value else b""
 
 
 def processor_seconds():
@@ -240,8 +275,9 @@ while True:
     text = copied(window, options.expect, deadline)
     if text is None:
         give_up("no answer in %d s" % options.bound)
-    if text == options.expect:
+    if text in (options.expect, "whole"):
         break
+result["view"] = "read-only" if text == "whole" else "editable"
 result["open"] = time.monotonic() - start
 result["rss"] = resident()
 
@@ -250,22 +286,47 @@ keys("ctrl+End", *(["Prior"] * 10))
 for _ in range(2):
     if not ping(window, time.monotonic() + options.bound):
         give_up("no answer after moving the caret")
+def quiet(gap, until):
+    """Waits until nothing was drawn on the window for `gap` seconds, or `until`."""
+    global painted
+    while time.monotonic() < until:
+        painted = None
+        wait_for(lambda e: False, min(until, time.monotonic() + gap))
+        if painted is None:
+            return
+
+
+# Each press comes at a person's typing pace, a quarter of a second after the last one's answer,
+# once nothing was drawn for 30 ms (blinking caret or not); its paint is the first drawing on the
+# window after it, looked for until half a second after its second answer.
+d.damage_query_version()  # the extension serves no other request before it
+window.damage_create(damage.DamageReportRawRectangles)
 typing = time.monotonic() + options.bound  # for all the presses together
 for n in range(options.presses + 1):
+    wait_for(lambda e: False, min(typing, time.monotonic() + 0.25))
+    quiet(0.03, min(typing, time.monotonic() + 1))
+    painted = None
     began = time.monotonic()
     keys("q")
     if not (ping(window, typing) and ping(window, typing)):
         give_up("%d key presses answered in %d s" % (n, options.bound))
+    answered = time.monotonic()
+    limit = min(typing, answered + 0.5)
+    while painted is None and time.monotonic() < limit:
+        wait_for(lambda e: False, min(limit, time.monotonic() + 0.005))
     if n:  # the first one warms up
-        result["presses"].append(time.monotonic() - began)
+        result["presses"].append(answered - began)
+        result["paints"].append(painted - began if painted is not None else None)
 
 # Checked outside the timing: the characters reached the text where the caret was.
 typed = "q" * (options.presses + 1)
 own.set_selection_owner(CLIPBOARD, X.CurrentTime)
 d.sync()
 keys(*(["shift+Left"] * len(typed)), "ctrl+c")
-if wait_for(lambda e: e.type == X.SelectionClear and e.window == own, time.monotonic() + options.bound) is None \
-        or converted(time.monotonic() + options.bound) != typed:
+if result["view"] == "read-only":
+    result["error"] = "typing refused: read-only view"
+elif wait_for(lambda e: e.type == X.SelectionClear and e.window == own, time.monotonic() + options.bound) is None \
+        or converted(UTF8, time.monotonic() + options.bound) != typed.encode():
     result["error"] = "the typed characters are not in the text"
 shoot()
 finish(0 if result["error"] is None else 1)

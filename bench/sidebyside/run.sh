@@ -11,11 +11,16 @@
 # - open: from the start to the program's first answer with the document in it: ctrl+Home,
 #   shift+Right and ctrl+c go to its window, and the program, once it holds the clipboard, is asked
 #   for the copied text, which must be the file's first three characters. The answer is served by
-#   its own event loop, so it only comes once the document is shown and the loop runs. Given up
-#   after --bound seconds (120 by default, 600 for the 200 MB document);
+#   its own event loop, so it only comes once the document is shown and the loop runs. A view
+#   that takes no caret keys (read-only) is taken as open once ctrl+a and ctrl+c take the
+#   clipboard (tried after three idle answers). Given up after --bound seconds (120 by default,
+#   600 for the 200 MB document), or once the program answers with nothing to copy for 30 s while
+#   hardly using the processor (it did not open the document);
 # - key: median of 9 key presses (after one that warms up) typed after ctrl+End and ten Page Ups,
 #   each from sending it to the second of two _NET_WM_PING round trips in a row, i.e. until the
-#   event loop is free again after the key and the repaint it asked for;
+#   event loop is free again after the key and the repaint it asked for; and from sending it to
+#   the first drawing on the window (XDamage). At a typing pace: each press a quarter of a second
+#   after the last one's answer, once nothing was drawn for 30 ms;
 # - memory: VmRSS once open, in bytes per document byte, and beyond the program's resident size
 #   with a tiny document (its base).
 # With --shots, a screenshot of each run once typed on (or given up), to see what was open.
@@ -37,6 +42,7 @@ done
 kordane=${KORDANE_BINARY:-$root/build/test/src/app/kordane}
 featherpad=$(command -v featherpad || true)
 python=/usr/bin/python3 # the system's, where Debian's python3-xlib is
+export PYTHONDONTWRITEBYTECODE=1
 
 install=()
 for tool in xvfb:Xvfb openbox:openbox xdotool:xdotool xclip:xclip x11-utils:xprop imagemagick:import featherpad:featherpad; do
@@ -133,7 +139,10 @@ def value(name, document, what):
     size = os.path.getsize(f"{folder}/{document}")
     base = figures.get((name, "base"), {}).get("rss")
     if what == "key":
-        return statistics.median(f["presses"]) if len(f.get("presses", [])) >= 9 else None
+        return statistics.median(f["presses"]) if len(f.get("presses", [])) >= 9 and not f.get("error") else None
+    if what == "paint":
+        paints = [p for p in f.get("paints", []) if p is not None]
+        return statistics.median(paints) if len(paints) >= 9 and not f.get("error") else None
     if what == "memory":
         return f["rss"] / size if f.get("rss") else None
     if what == "beyond":
@@ -145,12 +154,15 @@ def shown(name, document, what, v):
         if f.get("cpu") is not None:
             return f"{f['error']} ({f['cpu']:.0f} s of processor)"
         return f.get("error") or "-"
+    if what == "open" and figures[name, document].get("view") == "read-only":
+        return f"{v:.2f} s (read-only view)"
     if what in ("mapped", "open"):
         return f"{v:.2f} s"
-    if what == "key":
+    if what in ("key", "paint"):
         return f"{v * 1000:.1f} ms"
     return f"{v:.1f} B/B"
-rows = [("mapped", "window shown"), ("open", "open to first answer"), ("key", "key press, median of 9"),
+rows = [("mapped", "window shown"), ("open", "open to first answer"), ("key", "key press to answer, median of 9"),
+        ("paint", "key press to first paint, median of 9"),
         ("memory", "resident, per document byte"), ("beyond", "resident beyond base, per document byte")]
 print("| document | figure | Kordane | FeatherPad | FeatherPad / Kordane |")
 print("|---|---|---:|---:|---:|")
