@@ -5,6 +5,7 @@
 #include "views/completion/DocumentWords.h"
 
 #include <QApplication>
+#include <cctype>
 #include <QElapsedTimer>
 #include <QTest>
 
@@ -27,7 +28,7 @@ class BenchCompletion : public QObject
     {
         QHash<QString, int> beginnings;
         for (const auto &[word, count] : counts)
-            if (word[0].isLetter()) ++beginnings[word.left(2)];
+            if (std::isalpha(static_cast<unsigned char>(word[0]))) ++beginnings[QString::fromLatin1(word.data(), 2)];
         QString commonest;
         for (auto it = beginnings.begin(); it != beginnings.end(); ++it)
             if (commonest.isEmpty() || it.value() > beginnings.value(commonest)) commonest = it.key();

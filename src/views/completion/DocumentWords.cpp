@@ -7,20 +7,35 @@
 namespace {
 bool isWord(QChar c) { return CompletionOffers::isWordCharacter(c); }
 
-bool isIdentifier(QStringView run)
+bool isIdentifier(std::string_view run)
 {
-    return run.size() >= 2 && run.size() <= DocumentWords::longest && !(run[0] >= u'0' && run[0] <= u'9');
+    return run.size() >= 2 && run.size() <= DocumentWords::longest && !(run[0] >= '0' && run[0] <= '9');
 }
+
+// The bytes of text made of word characters; empty if any other character is in it, for no
+// word holds one.
+std::string bytesOf(QStringView text)
+{
+    std::string bytes;
+    bytes.reserve(size_t(text.size()));
+    for (QChar c : text) {
+        if (!isWord(c)) return {};
+        bytes += char(c.unicode());
+    }
+    return bytes;
+}
+
+QString fromBytes(std::string_view bytes) { return QString::fromLatin1(bytes.data(), qsizetype(bytes.size())); }
 
 // Calls found for each identifier of the pieces read one after the other as one text. A run
 // touching an open edge goes on beyond what is read: it is longer than any identifier.
 template<typename Found>
 void forEachIdentifier(const std::vector<QStringView> &pieces, bool openBefore, bool openAfter, Found found)
 {
-    QString run;
+    std::string run;
     bool atStart = true; // the current run touches the start of what is read
     auto end = [&](bool touchesEnd) {
-        if (!run.isEmpty() && !(atStart && openBefore) && !(touchesEnd && openAfter) && isIdentifier(run))
+        if (!run.empty() && !(atStart && openBefore) && !(touchesEnd && openAfter) && isIdentifier(run))
             found(run);
         run.clear();
         atStart = false;
@@ -28,7 +43,7 @@ void forEachIdentifier(const std::vector<QStringView> &pieces, bool openBefore, 
     for (QStringView piece : pieces)
         for (QChar c : piece) {
             if (isWord(c)) {
-                if (run.size() <= DocumentWords::longest) run += c; // beyond that, known too long
+                if (run.size() <= DocumentWords::longest) run += char(c.unicode()); // beyond that, known too long
             } else {
                 end(false);
             }
@@ -48,7 +63,7 @@ DocumentWords::Counts DocumentWords::count(const SharedText &text)
     std::vector<QStringView> pieces;
     appendPieces(text, 0, int(text.size()), pieces);
     Counts counts;
-    forEachIdentifier(pieces, false, false, [&](const QString &word) { ++counts[word]; });
+    forEachIdentifier(pieces, false, false, [&](const std::string &word) { counts.add(word); });
     return counts;
 }
 
@@ -68,49 +83,46 @@ DocumentWords::Delta DocumentWords::delta(const SharedText &text, int begin, int
     Delta delta;
     std::vector<QStringView> before;
     appendPieces(text, from, to, before);
-    forEachIdentifier(before, openBefore, openAfter, [&](const QString &word) { delta.removed.push_back(word); });
+    forEachIdentifier(before, openBefore, openAfter, [&](const std::string &word) { delta.removed.push_back(word); });
     std::vector<QStringView> after;
     appendPieces(text, from, begin, after);
     after.push_back(inserted);
     appendPieces(text, end, to, after);
-    forEachIdentifier(after, openBefore, openAfter, [&](const QString &word) { delta.added.push_back(word); });
+    forEachIdentifier(after, openBefore, openAfter, [&](const std::string &word) { delta.added.push_back(word); });
     return delta;
 }
 
 void DocumentWords::apply(const Delta &delta)
 {
-    for (const QString &word : delta.added) ++m_counts[word];
-    for (const QString &word : delta.removed) {
-        const auto found = m_counts.find(word);
-        if (found != m_counts.end() && --found->second <= 0) m_counts.erase(found);
-    }
+    for (const std::string &word : delta.added) m_counts.add(word);
+    for (const std::string &word : delta.removed) m_counts.remove(word);
 }
 
 int DocumentWords::occurrences(const QString &word) const
 {
-    const auto found = m_counts.find(word);
-    return found == m_counts.end() ? 0 : found->second;
+    return m_counts.count(bytesOf(word));
 }
 
 QStringList DocumentWords::offers(const SharedText &text, int caret, const QString &typed, int limit,
                                   const QStringList &excluded) const
 {
     QStringList offers;
-    if (limit <= 0 || typed.isEmpty()) return offers;
+    const std::string prefix = bytesOf(typed);
+    if (limit <= 0 || prefix.empty()) return offers;
     // The index says which words exist; none past typed's prefix range means nothing to read.
-    auto first = m_counts.upper_bound(typed);
-    auto candidates = first;
+    const auto first = m_counts.upperBound(prefix);
+    auto isCandidate = [&](WordCounts::const_iterator it) {
+        return it != m_counts.end() && (*it).word.starts_with(prefix);
+    };
     int known = 0;
-    while (known < limit && candidates != m_counts.end() && candidates->first.startsWith(typed)) {
-        if (!excluded.contains(candidates->first)) ++known;
-        ++candidates;
-    }
+    for (auto it = first; known < limit && isCandidate(it); ++it)
+        if (!excluded.contains(fromBytes((*it).word))) ++known;
     if (known == 0) return offers;
-    auto take = [&](QStringView run) {
-        if (run.size() > typed.size() && run.startsWith(typed) && isIdentifier(run)) {
-            const QString word = run.toString();
-            if (!offers.contains(word) && !excluded.contains(word) && m_counts.count(word)) offers << word;
-        }
+    auto take = [&](const QString &run) {
+        const std::string bytes = bytesOf(run);
+        if (run.size() > typed.size() && run.startsWith(typed) && isIdentifier(bytes)
+            && !offers.contains(run) && !excluded.contains(run) && m_counts.count(bytes))
+            offers << run;
     };
 
     // Outward from the caret, word by word, the nearer side first, within the window. A run cut
@@ -136,8 +148,10 @@ QStringList DocumentWords::offers(const SharedText &text, int caret, const QStri
         }
     }
     // Beyond the window, in index order.
-    for (auto it = m_counts.upper_bound(typed); offers.size() < limit && it != m_counts.end() && it->first.startsWith(typed); ++it)
-        if (!offers.contains(it->first) && !excluded.contains(it->first)) offers << it->first;
+    for (auto it = first; offers.size() < limit && isCandidate(it); ++it) {
+        const QString word = fromBytes((*it).word);
+        if (!offers.contains(word) && !excluded.contains(word)) offers << word;
+    }
     return offers;
 }
 

@@ -1,16 +1,18 @@
 #pragma once
 #include "platform/SharedText.h"
+#include "views/completion/WordCounts.h"
 
 #include <QString>
 #include <QStringList>
 #include <QStringView>
-#include <map>
+#include <string>
 #include <vector>
 
 // The identifiers of a document and how many times each occurs, kept up to date from each
 // change's range so that a keystroke never reads the whole text. An identifier is a run of word
 // characters (ASCII letters, digits, underscore) of two to `longest` characters that does not
 // start with a digit; longer runs are left out, so a document of one huge word costs nothing.
+// Word characters are ASCII, so words are kept as bytes.
 class DocumentWords
 {
 public:
@@ -18,13 +20,13 @@ public:
     // How far from the caret, each way, the text is read to order offers by distance.
     static constexpr int window = 16 * 1024;
 
-    using Counts = std::map<QString, int>;
+    using Counts = WordCounts;
 
     // What a change does to the counts: the words it takes away and those it adds.
     struct Delta
     {
-        std::vector<QString> removed;
-        std::vector<QString> added;
+        std::vector<std::string> removed;
+        std::vector<std::string> added;
     };
 
     // Every identifier of text, counted.

@@ -17,7 +17,8 @@ QString spread(const QString &text, int split) { return QString(SharedText::chun
 QStringList sorted(const DocumentWords::Counts &counts)
 {
     QStringList words;
-    for (const auto &[word, count] : counts) words << word + "=" + QString::number(count);
+    for (const auto &[word, count] : counts)
+        words << QString::fromLatin1(word.data(), qsizetype(word.size())) + "=" + QString::number(count);
     return words;
 }
 }
