@@ -129,9 +129,12 @@ private slots:
         QTest::addColumn<Units>("frames");       // units painted by the answers, then per frame
         QTest::addColumn<int>("wholeTexts");
         QTest::addColumn<int>("completed");
-        // 150 000 ranges: read in two frames, painted from the second, loopMax 100 000.
-        QTest::newRow("engine idle") << false << false << Units{0, 0, 100000, 50001} << 1 << 1;
-        QTest::newRow("painting goes on meanwhile") << true << false << Units{10, 10, 100000, 50001} << 2 << 1;
+        // One and a half frames' worth of ranges: read in two frames, painted from the second,
+        // loopMax a frame's worth.
+        const int perFrame = int(XMLCodeHinting::rangesPerFrame);
+        QTest::newRow("engine idle") << false << false << Units{0, 0, perFrame, perFrame / 2 + 1} << 1 << 1;
+        QTest::newRow("painting goes on meanwhile") << true << false << Units{10, 10, perFrame, perFrame / 2 + 1} << 2
+                                                    << 1;
         QTest::newRow("damaged, painting goes on") << true << true << Units{10, 10, 6} << 1 << 1;
         QTest::newRow("damaged, engine idle") << false << true << Units{0, 0, 0} << 0 << 0;
     }
@@ -146,8 +149,9 @@ private slots:
             m_budget.loopMax = 10;
             colorize(answer(1, {{0, ranges(25)}}));
         }
-        m_budget.loopMax = 100000;
-        QString large = answer(1, {{12, ranges(150000)}});
+        const int perFrame = int(XMLCodeHinting::rangesPerFrame);
+        m_budget.loopMax = quint32(perFrame);
+        QString large = answer(1, {{12, ranges(perFrame + perFrame / 2)}});
         QVERIFY(large.size() > XMLCodeHinting::readAtOnce);
         if (damaged) large.chop(1);
         colorize(large);

@@ -72,8 +72,8 @@ public:
     // its reading ends. With loopMaxBool (everything in one frame) it is read at once.
     void colorize(ColourField *txt, const QString &payload, ColourClient *clip);
 
-    static constexpr qsizetype readAtOnce = 600'000;
-    static constexpr std::size_t rangesPerFrame = 100'000;
+    static constexpr qsizetype readAtOnce = 300'000; // about rangesPerFrame ranges
+    static constexpr std::size_t rangesPerFrame = 25'000;
 
     // The ranges of the last answer accepted, and the number of the request it answered: they
     // fit the text only while that is still the latest request.
