@@ -18,6 +18,19 @@ QStringList pieces(const TextLines &lines)
 }
 
 QString xs(int count) { return QString(count, u'x'); }
+
+// Lines followed through edits read as the lines of text counted afresh: their starts, the line
+// of each position and the pieces.
+void sameAsCountedAfresh(const TextLines &followed, const SharedText &text)
+{
+    const SharedText afresh(text.toString());
+    TextLines fresh;
+    fresh.reset(afresh);
+    QCOMPARE(followed.lineCount(), fresh.lineCount());
+    for (int line = 0; line < fresh.lineCount(); ++line) QCOMPARE(followed.lineStart(line), fresh.lineStart(line));
+    for (int at = 0; at <= text.size(); at += 97) QCOMPARE(followed.lineOf(at), fresh.lineOf(at));
+    QCOMPARE(pieces(followed), pieces(fresh));
+}
 } // namespace
 
 class TestTextLines : public QObject
@@ -115,12 +128,7 @@ private slots:
         followed.reset(edited);
         edited.replace(position, removed, added);
         followed.change(position, removed, int(added.size()));
-        const SharedText afresh(edited.toString());
-        TextLines fresh;
-        fresh.reset(afresh);
-        QCOMPARE(followed.lineCount(), fresh.lineCount());
-        for (int line = 0; line < fresh.lineCount(); ++line) QCOMPARE(followed.lineStart(line), fresh.lineStart(line));
-        QCOMPARE(pieces(followed), pieces(fresh));
+        sameAsCountedAfresh(followed, edited);
     }
 
     // Edits here and there, one after the other, are followed as counting afresh gives them,
@@ -152,13 +160,8 @@ private slots:
             const QString added = made(random.bounded(step % 7 ? 3 : P + 5));
             text.replace(position, removed, added);
             followed.change(position, removed, int(added.size()));
-            const SharedText afresh(text.toString());
-            TextLines fresh;
-            fresh.reset(afresh);
-            QCOMPARE(followed.lineCount(), fresh.lineCount());
-            for (const int at : {0, position, int(text.size()) / 2, int(text.size())})
-                QCOMPARE(followed.lineOf(at), fresh.lineOf(at));
-            QCOMPARE(pieces(followed), pieces(fresh));
+            sameAsCountedAfresh(followed, text);
+            if (QTest::currentTestFailed()) return;
         }
     }
 };
