@@ -29,8 +29,9 @@ mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 "$window_manager" >/dev/null 2>&1 &
 wm=$!
 
-# Waits (up to 20 s) until a condition holds: a condition, never a fixed delay.
-until_true() { for _ in $(seq 200); do if eval "$1"; then return 0; fi; sleep 0.1; done; echo "timed out: $1"; exit 1; }
+# Waits until a condition holds: a condition, never a fixed delay. The bound (60 s) only keeps a
+# broken session from hanging; a loaded machine may take many seconds to start a window manager.
+until_true() { for _ in $(seq 600); do if eval "$1"; then return 0; fi; sleep 0.1; done; echo "timed out: $1"; exit 1; }
 
 # The window manager has taken the screen: windows can be activated and minimised.
 until_true 'xprop -root _NET_SUPPORTED 2>/dev/null | grep -q _NET_ACTIVE_WINDOW'
