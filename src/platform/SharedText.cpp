@@ -100,14 +100,13 @@ qsizetype SharedText::indexOf(QChar c, qsizetype from) const
 qsizetype SharedText::lastIndexOf(QChar c, qsizetype from) const
 {
     if (from < 0 || from >= size()) from = size() - 1;
-    if (from < 0) return -1;
-    for (std::size_t i = chunkIndex(from) + 1; i-- > 0;) {
-        const Chunk &chunk = m_data->chunks[i];
-        const QStringView piece = chunk.view().left(from + 1 - chunk.begin());
+    qsizetype found = -1;
+    visitBackward(0, from + 1, [&](QStringView piece, qsizetype start) {
         const qsizetype at = piece.lastIndexOf(c);
-        if (at >= 0) return chunk.begin() + at;
-    }
-    return -1;
+        if (at >= 0) found = start + at;
+        return at >= 0;
+    });
+    return found;
 }
 
 void SharedText::replace(qsizetype position, qsizetype removed, QStringView inserted)

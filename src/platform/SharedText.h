@@ -51,6 +51,10 @@ public:
     // position of the piece's first unit. A piece never crosses a chunk.
     template<typename Visit>
     void visit(qsizetype begin, qsizetype end, Visit visit) const;
+    // Calls read(piece, start) for the pieces of [begin, end) from the last to the first, until
+    // it returns true: a search that ends near end costs what it reads, not the range.
+    template<typename Read>
+    void visitBackward(qsizetype begin, qsizetype end, Read read) const;
 
     // Whether other is this very version, told without reading the characters: a copy of this
     // text that neither has edited since.
@@ -99,6 +103,20 @@ void SharedText::visit(qsizetype begin, qsizetype end, Visit visit) const
         const qsizetype to = std::min(end, chunk.end);
         if (from >= to) break;
         visit(chunk.view().mid(from - chunk.begin(), to - from), from);
+    }
+}
+
+template<typename Read>
+void SharedText::visitBackward(qsizetype begin, qsizetype end, Read read) const
+{
+    begin = std::max<qsizetype>(begin, 0);
+    end = std::min(end, size());
+    if (begin >= end) return;
+    for (std::size_t i = chunkIndex(end - 1) + 1; i-- > 0;) {
+        const Chunk &chunk = m_data->chunks[i];
+        const qsizetype from = std::max(begin, chunk.begin());
+        const qsizetype to = std::min(end, chunk.end);
+        if (from >= to || read(chunk.view().mid(from - chunk.begin(), to - from), from)) return;
     }
 }
 

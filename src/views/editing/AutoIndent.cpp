@@ -1,6 +1,5 @@
 #include "AutoIndent.h"
 
-#include "views/editing/BackwardPieces.h"
 #include "views/editing/BracketMatcher.h"
 
 #include <algorithm>
@@ -20,7 +19,7 @@ int lineStart(const SharedText &text, int position)
 {
     // A piece at a time, both breaks at once: a minified line of megabytes is read once.
     int start = 0;
-    visitBackward(text, 0, std::clamp(position, 0, int(text.size())), [&](QStringView piece, qsizetype from) {
+    text.visitBackward(0, std::clamp(position, 0, int(text.size())), [&](QStringView piece, qsizetype from) {
         const auto found = std::find_if(piece.rbegin(), piece.rend(), isBreak);
         if (found == piece.rend()) return false;
         start = int(from + (piece.rend() - found));

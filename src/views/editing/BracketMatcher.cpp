@@ -1,6 +1,5 @@
 #include "BracketMatcher.h"
 
-#include "views/editing/BackwardPieces.h"
 
 #include <algorithm>
 
@@ -119,7 +118,7 @@ int partnerFrom(const SharedText &text, int bracket, const std::vector<BracketMa
         return done;
     };
     if (forward) text.visit(bracket + 1, stop, read);
-    else visitBackward(text, stop + 1, bracket, read);
+    else text.visitBackward(stop + 1, bracket, read);
     return partner;
 }
 } // namespace
