@@ -1,6 +1,7 @@
 #include "platform/LargeMemory.h"
 
 #include <QThreadPool>
+#include <algorithm>
 #include <cstdint>
 #include <malloc.h>
 #include <sys/mman.h>
@@ -16,6 +17,30 @@ void adviseHugePages(void *data, std::size_t bytes)
     const auto from = (std::uintptr_t(data) + page - 1) & ~(page - 1);
     const auto to = (std::uintptr_t(data) + bytes) & ~(page - 1);
     if (to > from) madvise(reinterpret_cast<void *>(from), to - from, MADV_HUGEPAGE);
+}
+
+void emptyPages(const void *data, std::size_t bytes)
+{
+    constexpr std::uintptr_t step = 4 << 20;
+    const auto page = std::uintptr_t(sysconf(_SC_PAGESIZE));
+    const auto to = (std::uintptr_t(data) + bytes) & ~(page - 1);
+    for (auto from = (std::uintptr_t(data) + page - 1) & ~(page - 1); from < to; from += step)
+        madvise(reinterpret_cast<void *>(from), std::min(step, to - from), MADV_DONTNEED);
+}
+
+namespace {
+constexpr qsizetype worthEmptying = 1 << 20; // bytes: smaller blocks are unmapped at once anyway
+}
+
+void emptyIfLastHeld(QString &value)
+{
+    if (value.isDetached() && value.size() * qsizetype(sizeof(QChar)) >= worthEmptying)
+        emptyPages(value.constData(), std::size_t(value.size()) * sizeof(QChar));
+}
+
+void emptyIfLastHeld(QByteArray &value)
+{
+    if (value.isDetached() && value.size() >= worthEmptying) emptyPages(value.constData(), std::size_t(value.size()));
 }
 
 void runAside(std::function<void()> release)

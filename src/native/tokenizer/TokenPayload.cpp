@@ -1,6 +1,7 @@
 #include "native/tokenizer/TokenPayload.h"
 
 #include "native/tokenizer/JsLexer.h"
+#include "platform/LargeMemory.h"
 
 #include <algorithm>
 #include <bit>
@@ -108,6 +109,9 @@ QByteArray encodeTokenPayloadBytes(quint32 num, const TokenRanges &ranges)
 std::optional<QString> tokenizeToPayload(const QString &text, quint32 num, const std::atomic<bool> *cancel)
 {
     TokenRanges ranges;
-    if (!JsLexer::tokenize(text, ranges, cancel)) return std::nullopt;
-    return encodeTokenPayload(num, ranges);
+    const bool complete = JsLexer::tokenize(text, ranges, cancel);
+    std::optional<QString> payload;
+    if (complete) payload = encodeTokenPayload(num, ranges);
+    for (auto &category : ranges.byCategory) LargeMemory::emptyIfLastHeld(category);
+    return payload;
 }

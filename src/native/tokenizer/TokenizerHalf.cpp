@@ -2,6 +2,7 @@
 
 #include "BuildSettings.h"
 #include "native/tokenizer/TokenPayload.h"
+#include "platform/LargeMemory.h"
 
 #include <limits>
 
@@ -58,7 +59,9 @@ void TokenizerHalf::work()
             m_pending.reset();
         }
         // The lexer reads one string: made here, beside the screen, and let go once read.
-        const std::optional<QString> payload = m_job(request.text.toString(), request.num, m_cancel);
+        QString text = request.text.toString();
+        const std::optional<QString> payload = m_job(text, request.num, m_cancel);
+        LargeMemory::emptyIfLastHeld(text);
         if (payload && !m_cancel) emit status(QStringLiteral("CHANGE"), *payload);
     }
 }

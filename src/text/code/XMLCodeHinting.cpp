@@ -67,7 +67,7 @@ void XMLCodeHinting::start(const PaintBudget &budget, quint32 num)
 {
     std::swap(match, m_incoming);
     m_matchNum = num;
-    LargeMemory::releaseAside(std::exchange(m_incoming, ColourMatch())); // the old answer's ranges are not kept
+    LargeMemory::releaseAside(std::exchange(m_incoming, ColourMatch()).ranges); // the old answer's ranges are not kept
     m_plan = PaintPlan(match.sizes(), budget);
     m_painting = true;
 }
@@ -101,7 +101,7 @@ void XMLCodeHinting::onFrame()
                 const quint32 num = m_reading->num;
                 m_reading.reset();
                 if (*read) start(budget, num);
-                else LargeMemory::releaseAside(std::exchange(m_incoming, ColourMatch())); // malformed: dropped, a painting under way goes on
+                else LargeMemory::releaseAside(std::exchange(m_incoming, ColourMatch()).ranges); // malformed: dropped, a painting under way goes on
             }
         }
         if (m_painting) paintSlice();
