@@ -1,7 +1,8 @@
 // Huge documents through the whole editor on the offscreen platform, with the real tokenizer:
 // from the open request to the first paint of the text, the longest stall of the event loop
 // from then until the colouring is under way, one key press in the middle to its repaint, the
-// resident memory per byte of document, and a start from a saved state holding the same text.
+// resident memory per byte of document, a start from a saved state holding the same text, and closing
+// its tab.
 #include "app/Main.h"
 #include "native/ads/AdsHalf.h"
 #include "native/saf/SafHalf.h"
@@ -89,7 +90,7 @@ void runFor(int ms)
 struct Row
 {
     double firstPaint, stall, keyMedian, keyMax, typingStall, bytesPerByte, editedBytesPerByte, restorePaint,
-        restoreStall;
+        restoreStall, closeStall;
 };
 
 Main_mobile *waitForEditor(Main &main)
@@ -160,6 +161,10 @@ Row measure(const QString &path, qsizetype length, int settleMs)
         probe.reset();
         runFor(settleMs);
         row.restoreStall = probe.longestMs();
+        main.removeDocumentTab(main.tabHost().selectedIndex());
+        probe.reset();
+        runFor(settleMs / 2);
+        row.closeStall = probe.longestMs();
     }
     return row;
 }
@@ -191,8 +196,8 @@ int main(int argc, char **argv)
     if (app.arguments().contains("--large")) cases.push_back({"200 MB many lines", [&] { return manyLines(200 * MB, u'\n'); }, 30000});
     QTemporaryDir files;
     std::printf("| document | open to first paint | longest stall after | key press median / max | longest stall while "
-                "typing | resident bytes per byte | after typing | saved-state start to first paint | longest stall after |\n");
-    std::printf("|---|---|---|---|---|---|---|---|---|\n");
+                "typing | resident bytes per byte | after typing | saved-state start to first paint | longest stall after | longest stall closing it |\n");
+    std::printf("|---|---|---|---|---|---|---|---|---|---|\n");
     const int only = int(app.arguments().indexOf("--only"));
     for (const Case &c : cases) {
         if (only > 0 && !QString(c.name).startsWith(app.arguments().value(only + 1))) continue;
@@ -205,9 +210,9 @@ int main(int argc, char **argv)
             if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0) return 1;
         }
         const Row r = measure(path, length, c.settleMs);
-        std::printf("| %s | %.0f ms | %.0f ms | %.1f / %.1f ms | %.0f ms | %.2f | %.2f | %.0f ms | %.0f ms |\n", c.name,
+        std::printf("| %s | %.0f ms | %.0f ms | %.1f / %.1f ms | %.0f ms | %.2f | %.2f | %.0f ms | %.0f ms | %.0f ms |\n", c.name,
                     r.firstPaint, r.stall, r.keyMedian, r.keyMax, r.typingStall, r.bytesPerByte, r.editedBytesPerByte,
-                    r.restorePaint, r.restoreStall);
+                    r.restorePaint, r.restoreStall, r.closeStall);
         std::fflush(stdout);
     }
     return 0;
