@@ -3,6 +3,7 @@
 #include <QThreadPool>
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <malloc.h>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -41,6 +42,16 @@ void emptyIfLastHeld(QString &value)
 void emptyIfLastHeld(QByteArray &value)
 {
     if (value.isDetached() && value.size() >= worthEmptying) emptyPages(value.constData(), std::size_t(value.size()));
+}
+
+void freeAside(void *block)
+{
+    const std::size_t bytes = block ? malloc_usable_size(block) : 0;
+    if (bytes < std::size_t(worthEmptying)) return std::free(block);
+    runAside([block, bytes] {
+        emptyPages(block, bytes);
+        std::free(block);
+    });
 }
 
 void runAside(std::function<void()> release)

@@ -35,6 +35,9 @@ void emptyIfLastHeld(std::vector<T> &value)
     emptyPages(value.data(), value.capacity() * sizeof(T));
 }
 
+// Frees a block from malloc on a worker thread, emptied first, when it is large; at once otherwise.
+void freeAside(void *block);
+
 // Runs release on a worker thread.
 void runAside(std::function<void()> release);
 // Lets value go on a worker thread: unmapping hundreds of megabytes (a huge colouring answer, its

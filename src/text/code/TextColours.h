@@ -1,9 +1,9 @@
 #pragma once
+#include "platform/LargeMemory.h"
 #include "text/code/ColourField.h"
 
 #include <QList>
 #include <QTextLayout>
-#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -45,7 +45,7 @@ private:
 
     struct Free
     {
-        void operator()(quint8 *bytes) const { std::free(bytes); }
+        void operator()(quint8 *bytes) const { LargeMemory::freeAside(bytes); } // unmapping them takes time
     };
     std::unique_ptr<quint8[], Free> m_bytes; // null while nothing is coloured
     int m_length = 0;
