@@ -14,6 +14,7 @@
 #include "HugeDocuments.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
@@ -87,6 +88,13 @@ void runFor(int ms)
     while (timer.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 }
 
+// The files of folder to become those of folder from.
+void copyFiles(const QString &from, const QString &to)
+{
+    for (const QString &name : QDir(to).entryList(QDir::Files)) QFile::remove(to + '/' + name);
+    for (const QString &name : QDir(from).entryList(QDir::Files)) QFile::copy(from + '/' + name, to + '/' + name);
+}
+
 struct Row
 {
     double firstPaint, stall, keyMedian, keyMax, typingStall, bytesPerByte, editedBytesPerByte, restorePaint,
@@ -102,7 +110,7 @@ Main_mobile *waitForEditor(Main &main)
 Row measure(const QString &path, qsizetype length, int settleMs)
 {
     Row row{};
-    QTemporaryDir dir;
+    QTemporaryDir dir, saved;
     const MainPaths paths{dir.filePath("memoPositions.ini"), dir.filePath("viewState.kds")};
     StallProbe probe;
     {
@@ -146,8 +154,14 @@ Row measure(const QString &path, qsizetype length, int settleMs)
         row.keyMax = times.back();
         main.lifecycle().setActive(false); // going to the background saves the tabs
         QCoreApplication::processEvents();
+        copyFiles(dir.path(), saved.path()); // closing saves the tabs again, without the document
+        main.removeDocumentTab(main.tabHost().selectedIndex());
+        probe.reset();
+        runFor(settleMs / 2);
+        row.closeStall = probe.longestMs();
     }
-    // A start with the saved state the run above left behind.
+    // A start with the tabs saved above.
+    copyFiles(saved.path(), dir.path());
     {
         QElapsedTimer timer;
         timer.start();
@@ -161,10 +175,6 @@ Row measure(const QString &path, qsizetype length, int settleMs)
         probe.reset();
         runFor(settleMs);
         row.restoreStall = probe.longestMs();
-        main.removeDocumentTab(main.tabHost().selectedIndex());
-        probe.reset();
-        runFor(settleMs / 2);
-        row.closeStall = probe.longestMs();
     }
     return row;
 }
