@@ -281,46 +281,18 @@ int PieceTextEdit::positionAt(const QPoint &point) const
 
 // ---- scrolling
 
-PieceTextEdit::Top PieceTextEdit::stepRows(Top top, int rows) const
+RowScroll PieceTextEdit::rowScroll() const
 {
-    while (rows > 0) {
-        const int count = rowCount(m_lines.piece(top.piece));
-        if (top.row + rows < count) return {top.piece, top.row + rows};
-        if (top.piece + 1 >= m_lines.pieceCount()) return {top.piece, count - 1};
-        rows -= count - top.row;
-        top = {top.piece + 1, 0};
-    }
-    while (rows < 0) {
-        if (top.row + rows >= 0) return {top.piece, top.row + rows};
-        if (top.piece == 0) return {0, 0};
-        rows += top.row + 1;
-        top.piece -= 1;
-        top.row = rowCount(m_lines.piece(top.piece)) - 1;
-    }
-    return top;
-}
-
-PieceTextEdit::Top PieceTextEdit::lowestTop() const
-{
-    // The top at which the last row of the text is at the bottom of the screen.
-    int room = viewport()->height();
-    for (int global = m_lines.pieceCount() - 1; global >= 0; --global) {
-        const QTextLayout &layout = layoutOf(m_lines.piece(global));
-        for (int row = layout.lineCount() - 1; row >= 0; --row) {
-            room -= int(layout.lineAt(row).height());
-            if (room < 0) return stepRows({global, row}, 1);
-        }
-    }
-    return {};
+    return RowScroll(
+        m_lines.pieceCount(), [this](int piece) { return rowCount(m_lines.piece(piece)); },
+        [this](int piece, int row) { return int(layoutOf(m_lines.piece(piece)).lineAt(row).height()); },
+        viewport()->height());
 }
 
 void PieceTextEdit::setTop(Top top)
 {
-    const Top lowest = lowestTop();
-    if (top.piece > lowest.piece || (top.piece == lowest.piece && top.row > lowest.row)) top = lowest;
-    top.piece = std::max(top.piece, 0);
-    top.row = std::max(top.row, 0);
-    if (top.piece == m_top.piece && top.row == m_top.row) return;
+    top = rowScroll().clamped(top);
+    if (top == m_top) return;
     m_top = top;
     ++m_scrollCount;
     m_settingScrollBar = true;
@@ -331,8 +303,8 @@ void PieceTextEdit::setTop(Top top)
 
 void PieceTextEdit::updateScrollRange()
 {
-    const Top lowest = lowestTop();
-    if (m_top.piece > lowest.piece || (m_top.piece == lowest.piece && m_top.row > lowest.row)) m_top = lowest;
+    const Top lowest = rowScroll().lowestTop();
+    m_top = std::min(m_top, lowest);
     QScrollBar *bar = verticalScrollBar();
     m_settingScrollBar = true;
     bar->setRange(0, lowest.piece);
@@ -370,16 +342,8 @@ void PieceTextEdit::ensureVisible(int position)
 PieceTextEdit::Top PieceTextEdit::topShowing(int position, int y) const
 {
     const Piece piece = m_lines.pieceOf(position);
-    Top top{m_lines.globalIndex(piece), layoutOf(piece).lineForTextPosition(position - piece.begin).lineNumber()};
-    int room = y;
-    while (room > 0) {
-        const Top up = stepRows(top, -1);
-        if (up.piece == top.piece && up.row == top.row) break;
-        room -= int(layoutOf(m_lines.piece(up.piece)).lineAt(up.row).height());
-        if (room < 0) break;
-        top = up;
-    }
-    return top;
+    const int row = layoutOf(piece).lineForTextPosition(position - piece.begin).lineNumber();
+    return rowScroll().topShowing({m_lines.globalIndex(piece), row}, y);
 }
 
 void PieceTextEdit::ensureRangeVisible(int begin, int end)
@@ -394,7 +358,7 @@ void PieceTextEdit::wheelEvent(QWheelEvent *event)
     if (event->modifiers() & Qt::ControlModifier) {
         if (steps) zoomBy(TextZoom::stepped(m_zoom, steps));
     } else if (steps) {
-        setTop(stepRows(m_top, -steps * wheelRows));
+        setTop(rowScroll().stepRows(m_top, -steps * wheelRows));
     }
     event->accept();
 }
@@ -714,10 +678,10 @@ void PieceTextEdit::keyPressEvent(QKeyEvent *event)
     case Qt::Key_Up: return moveTo(rowMove(m_position, -1), shift);
     case Qt::Key_Down: return moveTo(rowMove(m_position, 1), shift);
     case Qt::Key_PageUp:
-        setTop(stepRows(m_top, -rows));
+        setTop(rowScroll().stepRows(m_top, -rows));
         return moveTo(rowMove(m_position, -rows), shift);
     case Qt::Key_PageDown:
-        setTop(stepRows(m_top, rows));
+        setTop(rowScroll().stepRows(m_top, rows));
         return moveTo(rowMove(m_position, rows), shift);
     case Qt::Key_Home: return moveTo(control ? 0 : rowEdge(m_position, false), shift);
     case Qt::Key_End: return moveTo(control ? int(m_text.size()) : rowEdge(m_position, true), shift);
@@ -764,8 +728,8 @@ void PieceTextEdit::mouseMoveEvent(QMouseEvent *event)
 {
     if (!(event->buttons() & Qt::LeftButton)) return;
     const QPoint point = event->position().toPoint();
-    if (point.y() < 0) setTop(stepRows(m_top, -1));
-    else if (point.y() > viewport()->height()) setTop(stepRows(m_top, 1));
+    if (point.y() < 0) setTop(rowScroll().stepRows(m_top, -1));
+    else if (point.y() > viewport()->height()) setTop(rowScroll().stepRows(m_top, 1));
     moveTo(positionAt(point), true);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "components/keyboard/LineGutter.h"
+#include "components/keyboard/RowScroll.h"
 #include "components/keyboard/TextLines.h"
 #include "platform/SharedText.h"
 #include "text/code/TextColours.h"
@@ -116,11 +117,7 @@ protected:
 
 private:
     using Piece = TextLines::Piece;
-    struct Top // the first row on screen: a piece and a row of its layout
-    {
-        int piece = 0;
-        int row = 0;
-    };
+    using Top = RowScroll::Top;
     struct Placed // a piece on screen and the y of its first row
     {
         Piece piece;
@@ -131,8 +128,8 @@ private:
     int rowCount(const Piece &piece) const { return layoutOf(piece).lineCount(); }
     std::vector<Placed> onScreen() const;
     std::optional<Placed> placedOf(int position) const;
-    Top stepRows(Top top, int rows) const;
-    Top lowestTop() const;
+    // The rows of the pieces as laid out now, on a screen of the viewport's height.
+    RowScroll rowScroll() const;
     void setTop(Top top);
     // The top that puts the row of position y pixels below the top of the screen, or as near as rows allow.
     Top topShowing(int position, int y) const;
