@@ -155,8 +155,9 @@ Row measure(const QString &path, qsizetype length, int settleMs)
         main.lifecycle().setActive(false); // going to the background saves the tabs
         QCoreApplication::processEvents();
         copyFiles(dir.path(), saved.path()); // closing saves the tabs again, without the document
-        main.removeDocumentTab(main.tabHost().selectedIndex());
         probe.reset();
+        main.removeDocumentTab(main.tabHost().selectedIndex());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // as the event loop would
         runFor(settleMs / 2);
         row.closeStall = probe.longestMs();
     }

@@ -39,11 +39,6 @@ void emptyIfLastHeld(QString &value)
         emptyPages(value.constData(), std::size_t(value.size()) * sizeof(QChar));
 }
 
-void emptyIfLastHeld(QByteArray &value)
-{
-    if (value.isDetached() && value.size() >= worthEmptying) emptyPages(value.constData(), std::size_t(value.size()));
-}
-
 void freeAside(void *block)
 {
     const std::size_t bytes = block ? malloc_usable_size(block) : 0;

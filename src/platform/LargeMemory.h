@@ -1,5 +1,4 @@
 #pragma once
-#include <QByteArray>
 #include <QString>
 #include <cstddef>
 #include <functional>
@@ -27,7 +26,6 @@ void emptyPages(const void *data, std::size_t bytes);
 
 // Empties the pages of a value about to be let go, when nothing else holds them.
 void emptyIfLastHeld(QString &value);
-void emptyIfLastHeld(QByteArray &value);
 template<typename T>
 void emptyIfLastHeld(std::vector<T> &value)
 {

@@ -1,12 +1,28 @@
 #include "platform/SharedText.h"
 
+#include "platform/LargeMemory.h"
+
 #include <algorithm>
 
 SharedText::SharedText(const QString &text)
 {
     if (text.isEmpty()) return;
-    m_data = std::make_shared<Data>();
+    m_data = makeData({});
     cut(text, m_data->chunks, 0);
+}
+
+std::shared_ptr<SharedText::Data> SharedText::makeData(Data data)
+{
+    // The text that holds a large string last lets it go beside the screen: unmapping hundreds of
+    // megabytes takes time. The others only drop their hold.
+    return std::shared_ptr<Data>(new Data(std::move(data)), [](Data *gone) {
+        for (Chunk &chunk : gone->chunks) {
+            if (chunk.store.size() < largeStore) continue;
+            QString store = std::exchange(chunk.store, QString());
+            if (store.isDetached()) LargeMemory::releaseAside(std::move(store));
+        }
+        delete gone;
+    });
 }
 
 namespace {
@@ -119,7 +135,7 @@ void SharedText::replace(qsizetype position, qsizetype removed, QStringView inse
         *this = SharedText(inserted.toString());
         return;
     }
-    if (m_data.use_count() > 1) m_data = std::make_shared<Data>(*m_data);
+    if (m_data.use_count() > 1) m_data = makeData(*m_data);
     std::vector<Chunk> &chunks = m_data->chunks;
 
     // The chunks the change touches become one new string, with a short neighbour taken in so

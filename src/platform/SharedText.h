@@ -80,6 +80,8 @@ private:
         std::vector<Chunk> chunks; // never empty, none of them empty
     };
 
+    static constexpr qsizetype largeStore = 1 << 20; // units: a string worth letting go beside the screen
+    static std::shared_ptr<Data> makeData(Data data);
     // The chunk holding position (clamped to the text; the last chunk for its end).
     std::size_t chunkIndex(qsizetype position) const;
     static void cut(const QString &store, std::vector<Chunk> &into, qsizetype start);

@@ -6,21 +6,11 @@ namespace EditorColours {
 
 void writeMissingDefaults(SettingsStore &store)
 {
-    bool written = false;
-    for (const Default &entry : categoryDefaults) {
-        if (store.colour(entry.key)) continue;
-        store.setValue(entry.key, entry.colour);
-        written = true;
-    }
-    if (written) store.flush();
-    if (!store.colour("coloBGC")) {
-        store.setValue("coloBGC", 0u);
-        store.flush();
-    }
-    if (!store.boolean("coloACP")) {
-        store.setValue("coloACP", true);
-        store.flush();
-    }
+    for (const Default &entry : categoryDefaults)
+        if (!store.colour(entry.key)) store.setValue(entry.key, entry.colour);
+    if (!store.colour("coloBGC")) store.setValue("coloBGC", 0u);
+    if (!store.boolean("coloACP")) store.setValue("coloACP", true);
+    store.flush(); // writes only when something was missing: once, on a first start
 }
 
 }

@@ -1,7 +1,10 @@
 #include "platform/SharedText.h"
 
+#include "platform/LargeMemory.h"
+
 #include <QRandomGenerator>
 #include <QTest>
+#include <future>
 
 namespace {
 constexpr qsizetype chunk = SharedText::chunkLength;
@@ -48,6 +51,8 @@ private slots:
     void wrapsAStringWithoutCopyingIt();
     void manySmallEditsReadBackWhole();
     void travelsInAVariant();
+    void aLargeStringOutlivesEveryVersionButTheLast_data();
+    void aLargeStringOutlivesEveryVersionButTheLast();
 };
 
 void TestSharedText::edits_data()
@@ -199,6 +204,40 @@ void TestSharedText::travelsInAVariant()
     const SharedText text(QStringLiteral("abc"));
     const QVariant value = QVariant::fromValue(text);
     QVERIFY(value.value<SharedText>().isSharedWith(text));
+}
+
+// The last version that holds a large string lets it go on another thread, emptied first: no
+// version that still shares it may lose a unit.
+void TestSharedText::aLargeStringOutlivesEveryVersionButTheLast_data()
+{
+    QTest::addColumn<bool>("editedGoesFirst");
+    QTest::newRow("the original goes first") << false;
+    QTest::newRow("the edited version goes first") << true;
+}
+
+void TestSharedText::aLargeStringOutlivesEveryVersionButTheLast()
+{
+    QFETCH(bool, editedGoesFirst);
+    const qsizetype length = 3 * SharedText::chunkLength * 16 + 5; // a string of megabytes
+    auto original = std::make_unique<SharedText>(numbered(length));
+    auto edited = std::make_unique<SharedText>(*original);
+    edited->replace(length / 2, 10, u"edit");
+    const QString model = numbered(length);
+    const QString editedModel = QString(model).replace(length / 2, 10, QStringLiteral("edit"));
+    const auto waitForTheOtherThread = [] {
+        std::promise<void> done;
+        LargeMemory::runAside([&done] { done.set_value(); });
+        done.get_future().wait();
+    };
+    if (editedGoesFirst) {
+        edited.reset();
+        waitForTheOtherThread();
+        compare(*original, model);
+    } else {
+        original.reset();
+        waitForTheOtherThread();
+        compare(*edited, editedModel);
+    }
 }
 
 QTEST_APPLESS_MAIN(TestSharedText)

@@ -35,6 +35,8 @@ XMLCodeHinting::~XMLCodeHinting()
     m_painting = false;
     m_reading.reset();
     listenWhileBusy();
+    LargeMemory::releaseAside(std::move(match.ranges));
+    LargeMemory::releaseAside(std::move(m_incoming.ranges));
 }
 
 void XMLCodeHinting::colorize(ColourField *txt, const QString &payload, ColourClient *clip)
