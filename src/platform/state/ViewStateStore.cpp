@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QStandardPaths>
+#include <atomic>
 
 namespace {
 Q_LOGGING_CATEGORY(lcViewState, "kordane.state")
@@ -21,11 +22,9 @@ public:
     explicit File(const QString &path) : m_path(path) {}
     QString path() const { return m_path; }
 
-    quint64 nextNumber()
-    {
-        const QMutexLocker lock(&m_mutex);
-        return ++m_taken;
-    }
+    // Without the lock: a write holds it while the file goes to disk, and a capture on the
+    // user-interface thread must not wait for that.
+    quint64 nextNumber() { return m_taken.fetch_add(1) + 1; }
 
     std::optional<QString> write(quint64 number, const QVariantMap &properties)
     {
@@ -57,7 +56,7 @@ public:
     void remove()
     {
         const QMutexLocker lock(&m_mutex);
-        m_cleared = m_taken;
+        m_cleared = m_taken.load();
         m_writtenBytes.clear();
         // What is no regular file is no state of ours: left as it is.
         if (QFileInfo(m_path).isFile() && !QFile::remove(m_path))
@@ -73,9 +72,9 @@ private:
 
     const QString m_path;
     QMutex m_mutex;
-    quint64 m_taken = 0;   // the number of the newest capture
-    quint64 m_written = 0; // the capture the file holds
-    quint64 m_cleared = 0; // the newest capture taken before the last clear
+    std::atomic<quint64> m_taken = 0; // the number of the newest capture
+    quint64 m_written = 0;            // the capture the file holds
+    quint64 m_cleared = 0;            // the newest capture taken before the last clear
     QByteArray m_writtenBytes;
 };
 
