@@ -29,20 +29,16 @@ void emptyPages(const void *data, std::size_t bytes)
         madvise(reinterpret_cast<void *>(from), std::min(step, to - from), MADV_DONTNEED);
 }
 
-namespace {
-constexpr qsizetype worthEmptying = 1 << 20; // bytes: smaller blocks are unmapped at once anyway
-}
-
 void emptyIfLastHeld(QString &value)
 {
-    if (value.isDetached() && value.size() * qsizetype(sizeof(QChar)) >= worthEmptying)
+    if (value.isDetached() && std::size_t(value.size()) * sizeof(QChar) >= largeBlock)
         emptyPages(value.constData(), std::size_t(value.size()) * sizeof(QChar));
 }
 
 void freeAside(void *block)
 {
     const std::size_t bytes = block ? malloc_usable_size(block) : 0;
-    if (bytes < std::size_t(worthEmptying)) return std::free(block);
+    if (bytes < largeBlock) return std::free(block);
     runAside([block, bytes] {
         emptyPages(block, bytes);
         std::free(block);

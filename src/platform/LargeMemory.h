@@ -24,6 +24,10 @@ void adviseHugePages(void *data, std::size_t bytes);
 // screen's included; a block emptied this way first is unmapped at once.
 void emptyPages(const void *data, std::size_t bytes);
 
+// Blocks of this many bytes or more are worth emptying and letting go beside the screen; smaller
+// ones are unmapped at once anyway.
+inline constexpr std::size_t largeBlock = 1 << 20;
+
 // Empties the pages of a value about to be let go, when nothing else holds them.
 void emptyIfLastHeld(QString &value);
 template<typename T>

@@ -17,7 +17,7 @@ std::shared_ptr<SharedText::Data> SharedText::makeData(Data data)
     // megabytes takes time. The others only drop their hold.
     return std::shared_ptr<Data>(new Data(std::move(data)), [](Data *gone) {
         for (Chunk &chunk : gone->chunks) {
-            if (chunk.store.size() < largeStore) continue;
+            if (std::size_t(chunk.store.size()) * sizeof(QChar) < LargeMemory::largeBlock) continue;
             QString store = std::exchange(chunk.store, QString());
             if (store.isDetached()) LargeMemory::releaseAside(std::move(store));
         }

@@ -10,9 +10,9 @@
 
 // A text that many owners keep at once. Copying one costs a few words whatever its length, and
 // an edit copies only the chunks it touches (the one or two around it, each at most chunkLength
-// code units, plus what it inserts): the text area, its undo history, the tokenizer and search each hold a version of a
-// huge document, and typing in it never copies the whole text. Made from a QString it shares
-// that string: its chunks are ranges of the strings they were cut from.
+// code units, plus what it inserts): the text area, its undo history, the tokenizer and search
+// each hold a version of a huge document, and typing in it never copies the whole text. Made
+// from a QString it shares that string: its chunks are ranges of the strings they were cut from.
 //
 // As with QString, one object may be read from several threads at once, and copies may go to
 // other threads. Positions are UTF-16 code units.
@@ -80,7 +80,6 @@ private:
         std::vector<Chunk> chunks; // never empty, none of them empty
     };
 
-    static constexpr qsizetype largeStore = 1 << 20; // units: a string worth letting go beside the screen
     static std::shared_ptr<Data> makeData(Data data);
     // The chunk holding position (clamped to the text; the last chunk for its end).
     std::size_t chunkIndex(qsizetype position) const;
