@@ -58,7 +58,12 @@ QVBoxLayout *scrollingContent(PopUp *popUp)
 void fitToRoom(PopUp *popUp, int room)
 {
     auto *area = popUp->findChild<QScrollArea *>("dialogScroll", Qt::FindDirectChildrenOnly);
-    if (!area) return;
+    if (!area) {
+        // Nothing scrolls: the dialog takes the size of what it holds now (texts laid out for
+        // another width, a screen turned).
+        popUp->fitContent();
+        return;
+    }
     QBoxLayout *content = popUp->contentLayout();
     QLayoutItem *last = content->itemAt(content->count() - 1);
     auto *buttons = last ? qobject_cast<QBoxLayout *>(last->layout()) : nullptr;
