@@ -3,6 +3,7 @@
 #include "platform/Metrics.h"
 #include "platform/PopUp.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -95,6 +96,11 @@ void fitToRoom(PopUp *popUp, int room)
             fit(false);
     }
     popUp->fitContent();
+    // The field being typed in stays in view when its controls scroll.
+    if (QWidget *focused = QApplication::focusWidget(); focused && area->widget()->isAncestorOf(focused)) {
+        // The scroll range follows the new height only once the pending layout is done.
+        area->ensureWidgetVisible(focused, 0, dp(4));
+    }
 }
 
 void chainFocus(const QList<QWidget *> &controls)

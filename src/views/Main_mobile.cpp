@@ -18,6 +18,7 @@
 #include "views/display/TextAreaDisplay.h"
 #include "views/editing/EditingKeys.h"
 #include "views/editing/EditingOptionsDialog.h"
+#include "views/settings/ColoursDialog.h"
 #include "views/settings/SettingsDialogs.h"
 
 #include <QApplication>
@@ -95,6 +96,8 @@ void Main_mobile::comp()
     keys->listen(search->areRepl->keyboard());
     keys->listen(lines->txtLign->keyboard());
     keys->listen(settings->txtPerf->keyboard());
+    // The colour field too: the colours dialog goes above the keyboard that types in it.
+    keys->listen(settings->colours->ti->keyboard());
     wireDocumentCommands();
     connect(bar->menuButton, &QToolButton::clicked, this, &Main_mobile::openMenu);
     // A tap, or Enter on a row chosen with the arrow keys; a style may report both for one tap.
