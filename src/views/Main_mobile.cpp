@@ -372,6 +372,9 @@ void Main_mobile::resizeHandler()
     // The menu's rows may be as wide as the new width allows.
     refreshMenuList();
     placeOpenDialogs();
+    // Again once the layouts that the turn changed are done: only then do the dialogs' controls
+    // report the sizes they take in the new orientation.
+    callLater(this, [this] { placeOpenDialogs(); });
     m_host.resizeHandler();
     if (completion) callLater(completion, [this] { completion->myAlertACXYres(); });
 }
