@@ -273,16 +273,18 @@ private slots:
         QTEST(first.at(0).at(1).toInt(), "first");
     }
 
-    // A pattern that backtracks without bound is stopped, and so is a search past its bound.
+    // A pattern that backtracks without bound is stopped, and so is a search past its bound:
+    // the list comes all the same, marked partial.
     void costlySearchesAreStopped_data()
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("pattern");
         QTest::addColumn<int>("boundMs");
+        QTest::addColumn<int>("found"); // -1: some of them
         const QString as(30000, 'a');
-        QTest::newRow("step limit reached") << as + "b" << "(a+)+$" << 60000;
-        QTest::newRow("step limit on a later line") << "aa\r" + as + "b" << "(a+)+$" << 60000;
-        QTest::newRow("bound reached") << QString("ab ").repeated(100000) << "ab" << 0;
+        QTest::newRow("step limit reached") << as + "b" << "(a+)+$" << 60000 << 0;
+        QTest::newRow("step limit on a later line") << "aa\r" + as + "b" << "(a+)+$" << 60000 << 1;
+        QTest::newRow("bound reached") << QString("ab ").repeated(100000) << "ab" << 0 << -1;
     }
     void costlySearchesAreStopped()
     {
@@ -291,11 +293,14 @@ private slots:
         QFETCH(int, boundMs);
         OccurrenceSearch worker;
         worker.bound = std::chrono::milliseconds(boundMs);
-        QSignalSpy stopped(&worker, &OccurrenceSearch::tooCostly);
         QSignalSpy done(&worker, &OccurrenceSearch::finished);
         worker.start(text, SearchPattern(pattern, {true, false, true}), 0);
-        QVERIFY(stopped.wait(60000));
-        QCOMPARE(done.size(), 0);
+        QVERIFY(done.wait(60000));
+        const auto list = done.at(0).at(1).value<OccurrenceList>();
+        QVERIFY(!list.isComplete());
+        QFETCH(int, found);
+        if (found >= 0) QCOMPARE(list.count(), found);
+        else QVERIFY(list.count() < 100000);
         QVERIFY(!worker.isRunning());
     }
 

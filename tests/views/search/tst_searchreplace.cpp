@@ -174,8 +174,14 @@ private slots:
             << "|a a" << "a" << "bb" << QStringList{"S[0,1)", "R:bb a", "S[3,4)", "R!:bb bb"};
         QTest::newRow("from the caret, wrapping")
             << "a |a a" << "a" << "b" << QStringList{"S[2,3)", "R:a b a", "S[4,5)", "R:a b b", "S[0,1)", "R!:b b b"};
+        // Each occurrence of the list the cycle started from, once; never one a replacement brought in.
         QTest::newRow("replacement holds the term")
-            << "|aa" << "a" << "ab" << QStringList{"S[0,1)", "R:aba", "S[2,3)", "R:abab"};
+            << "|aa" << "a" << "ab" << QStringList{"S[0,1)", "R:aba", "S[2,3)", "R!:abab"};
+        QTest::newRow("replacement holds the term, then a new cycle after it")
+            << "|a a a" << "a" << "ab"
+            << QStringList{"S[0,1)", "R:ab a a", "S[3,4)", "R:ab ab a", "S[6,7)", "R!:ab ab ab", "S[0,1)"};
+        QTest::newRow("replacement holds the term, from the caret, wrapping")
+            << "a |a" << "a" << "aa" << QStringList{"S[2,3)", "R:a aa", "S[0,1)", "R!:aa aa"};
         QTest::newRow("empty replacement") << "|xax" << "a" << "" << QStringList{"S[1,2)", "R!:xx"};
         QTest::newRow("term holding a line break") << "|a\rb" << "a\rb" << "c" << QStringList{"S[0,3)", "R!:c"};
         QTest::newRow("no occurrence") << "|abc" << "x" << "y" << QStringList{"none", "none"};
