@@ -145,13 +145,14 @@ SearchReplace::Step SearchReplace::freplSucc(const SharedText &text, const Searc
         return {Outcome::Stopped};
     }
     // A text changed by anything but the cycle's own replacements starts a new cycle.
-    if (!m_cycle || !(m_cycle->term == vrech) || !(m_cycle->text.isSharedWith(text) || m_cycle->text == text))
+    if (!m_cycle || !(m_cycle->term == vrech) || !(m_cycle->text.isSharedWith(text) || m_cycle->text == text)) {
         startReplaceCycle(text, vrech, anchor, active);
-    m_lastReplacement.reset();
-    if (list.count() == 0) {
-        m_cycle.reset();
-        return {Outcome::NoResult};
+        if (list.count() == 0) {
+            m_cycle.reset();
+            return {Outcome::NoResult};
+        }
     }
+    m_lastReplacement.reset();
     if (m_cycle->selected >= 0 && list.indexAt(m_cycle->selected) >= 0) return replaceSelected(text, vrepl);
     // The next one left that still holds the term: a replacement may have changed what is
     // around the others.
