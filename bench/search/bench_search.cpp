@@ -159,6 +159,7 @@ void buildWithOptions(benchmark::State &state)
         {QStringLiteral("needle"), {true, false, true}},
         {QStringLiteral("v\\d+ ="), {true, false, true}},
         {QStringLiteral("call\\((\\w+)\\)"), {false, true, true}},
+        {QStringLiteral("(\\w+\\s?)+;"), {true, false, true}},
     };
     const auto &[pattern, options] = rows.at(state.range(0));
     const SearchPattern compiled(pattern, options);
@@ -171,7 +172,7 @@ void buildWithOptions(benchmark::State &state)
     state.SetLabel((pattern + (options.matchCase ? " case" : " nocase") + (options.wholeWord ? " word" : "")
                     + (options.regularExpression ? " regex" : "")).toStdString());
 }
-BENCHMARK(buildWithOptions)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
+BENCHMARK(buildWithOptions)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
 
 // 200 MB: the 1 MB document 200 times over.
 const QString &hugeDocument()

@@ -20,6 +20,8 @@ QString invalidMessage(const SearchPattern &term)
     return optionsTr("Invalid regular expression: %1").arg(term.error());
 }
 
+QString stoppedMessage() { return optionsTr("The regular expression takes too long: search stopped"); }
+
 void dropFocus()
 {
     if (QWidget *focused = QApplication::focusWidget()) focused->clearFocus();
@@ -197,7 +199,7 @@ void SearchCommands::listFinished(quint64, const OccurrenceList &list)
     updateCount();
     // Replace one and replace all say themselves why they change nothing.
     if (!list.isComplete() && (pending == Pending::Nothing || pending == Pending::Enter)) {
-        message(optionsTr("The regular expression takes too long: search stopped"), true);
+        message(stoppedMessage(), true);
         return;
     }
     switch (pending) {
@@ -297,7 +299,8 @@ void SearchCommands::enterHandler()
     updateCount();
     if (step.outcome == SearchReplace::Outcome::NoResult) {
         if (m_view.tfBool()) m_view.XMLCodeH();
-        message(m_view.strings.langNoResult, true);
+        // Nothing found before the search stopped is no proof that there is nothing.
+        message(search.list().isComplete() ? m_view.strings.langNoResult : stoppedMessage(), true);
         return;
     }
     if (step.outcome == SearchReplace::Outcome::Match) highlight(step.begin, step.end);

@@ -405,6 +405,13 @@ private slots:
         QTRY_COMPARE(view->search->count->text(), QString("0 / 1+"));
         QTEST(message(view), "stopped");
         press(view->dialogs->alertRechButton);
+        // Enter steps through what was found before the search stopped.
+        view->bar->txtRech->setFocus();
+        view->are->selectRange(0, 0);
+        QTest::keyClick(view->bar->txtRech, Qt::Key_Return);
+        QCOMPARE(view->rechDeb, 0);
+        QCOMPARE(view->rechFin, 4);
+        QCOMPARE(view->search->count->text(), QString("1 / 1+"));
         view->listChange(MenuRows::Replace);
         view->search->vrech = "(\\w+\\s?)+;";
         view->search->vrepl = "<\\0>";
