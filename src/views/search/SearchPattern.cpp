@@ -57,7 +57,7 @@ void SearchPattern::compileExpression()
                                                   caseless, &m_error);
         if (!m_expression.isNull() && m_expression.captureCount() == alone.captureCount()) return;
     }
-    if (m_error.isEmpty()) m_error = QStringLiteral("whole word (0)");
+    if (m_error.isEmpty()) m_error = QStringLiteral("groups change as a whole word (0)");
     m_expression = {};
 }
 
