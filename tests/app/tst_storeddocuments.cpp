@@ -27,6 +27,7 @@ class TestStoredDocuments : public QObject
     Main_mobile *editor() const { return running.editor(); }
     MyViewNavigator *tab(int index) const { return running.tab(index); }
     PopUp *reopenPrompt() const { return editor()->dialogs->dialog("myAlertReopen"); }
+    PopUp *changedPrompt() const { return editor()->dialogs->dialog("myAlertChanged"); }
 
     static void settle() { RunningMain::settle(); }
     void startMain() { running.start(paths()); }
@@ -83,7 +84,8 @@ private slots:
     }
 
     // Each document is written back with the line breaks it was read with, through Save, Save
-    // as and a restart, and the file the editor has just written reopens without a prompt.
+    // as and a restart, and the file the editor has just written reopens without a prompt. Every
+    // character read comes back as it was; only the breaks of the file's style follow it.
     void savesKeepTheLineBreaksOfTheFile_data()
     {
         QTest::addColumn<QByteArray>("onDisk");
@@ -93,8 +95,23 @@ private slots:
         QTest::newRow("\\r\\n") << QByteArray("a\r\nb\r\n") << "c\nd" << QByteArray("a\r\nb\r\nc\r\nd");
         QTest::newRow("lone \\r") << QByteArray("a\rb\r") << "c\nd" << QByteArray("a\rb\rc\rd");
         QTest::newRow("no break yet") << QByteArray("a") << "\nb" << QByteArray("a\nb");
-        QTest::newRow("mixed: the first break decides") << QByteArray("a\r\nb\nc") << "\nd"
-                                                        << QByteArray("a\r\nb\r\nc\r\nd");
+        QTest::newRow("a tie: the first break decides, \\n among \\r\\n") << QByteArray("a\r\nb\nc") << "\nd"
+                                                                     << QByteArray("a\r\nb\nc\r\nd");
+        QTest::newRow("lone \\r among \\n") << QByteArray("a\nb\rc\n") << "x" << QByteArray("a\nb\rc\nx");
+        QTest::newRow("\\r\\n among \\n") << QByteArray("a\nb\r\nc\n") << "x" << QByteArray("a\nb\r\nc\nx");
+        QTest::newRow("\\n among \\r") << QByteArray("a\rb\nc\r") << "x" << QByteArray("a\rb\nc\rx");
+        // The one break with no form of its own changes, and only it.
+        QTest::newRow("lone \\r among \\r\\n") << QByteArray("a\r\nb\rc\r\n") << "x" << QByteArray("a\r\nb\r\nc\r\nx");
+        const std::pair<QByteArray, const char *> styles[] = {{"\n", "\\n"}, {"\r\n", "\\r\\n"}, {"\r", "\\r"}};
+        const std::pair<QByteArray, const char *> characters[] = {
+            {"\xE2\x80\xA8", "U+2028"}, {"\xE2\x80\xA9", "U+2029"}, {"\xC2\x85", "NEL"}, {"\xEF\xBB\xBF", "U+FEFF"}};
+        for (const auto &[character, characterName] : characters)
+            for (const auto &[style, styleName] : styles) {
+                const QByteArray onDisk = "a" + style + "b" + character + "c" + style;
+                QTest::addRow("%s in a %s file", characterName, styleName) << onDisk << "x" << onDisk + "x";
+            }
+        QTest::newRow("a second mark") << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF" "a\n") << "x"
+                                       << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF" "a\nx");
         QTest::newRow("accents") << QByteArray("\xc3\xa9\r\n") << "x" << QByteArray("\xc3\xa9\r\nx");
         // The encoding too, byte-order mark included.
         QTest::newRow("UTF-8 with its mark") << QByteArray("\xEF\xBB\xBF\xc3\xa9\r\n") << "x"
@@ -113,8 +130,8 @@ private slots:
         QCOMPARE(tab(0)->uri, DocumentFiles::addressOf(path));
         typeAtEnd(typed);
         QVERIFY(!tab(0)->save);
-        // Positions inside the editor count one "\r" per break, whatever the file holds.
-        QVERIFY(!editor()->are->text().toString().contains('\n'));
+        // Positions inside the editor count one "\r" per break, whatever the file's style.
+        if (!QByteArray(QTest::currentDataTag()).contains(" among ")) QVERIFY(!editor()->are->text().toString().contains('\n'));
 
         editor()->listChange(MenuRows::Save); // a writable file: written at once
         settle();
@@ -140,6 +157,11 @@ private slots:
         startMain();
         QCOMPARE(tab(0)->uri, DocumentFiles::addressOf(copy));
         editor()->listChange(MenuRows::Save);
+        settle();
+        // What was saved is kept with the tabs: the other program's change is not lost unasked.
+        QVERIFY(changedPrompt()->isOpen());
+        QCOMPARE(bytesOf(copy), QByteArray("changed elsewhere"));
+        editor()->dialogs->changedOverwrite->click();
         settle();
         QCOMPARE(bytesOf(copy), saved);
     }

@@ -81,18 +81,9 @@ void PieceTextEdit::setText(const SharedText &text)
     const qsizetype suffix = SharedText::commonSuffix(m_text, text, prefix);
     const qsizetype removed = m_text.size() - prefix - suffix;
     const qsizetype added = text.size() - prefix - suffix;
-    const auto foreignBreak = [&](QChar c) {
-        const qsizetype at = text.indexOf(c, prefix);
-        return at >= 0 && at < prefix + added;
-    };
-    if (foreignBreak(QLatin1Char('\n')) || foreignBreak(QChar::ParagraphSeparator)) {
-        QString own = text.toString();
-        own.replace(QLatin1Char('\n'), QLatin1Char('\r'));
-        own.replace(QChar::ParagraphSeparator, QLatin1Char('\r'));
-        m_text = own;
-    } else {
-        m_text = text;
-    }
+    // Taken as it is: a document's text holds its breaks as "\r" already, and any other character
+    // ("\n" among them) is one its file holds and a save must give back.
+    m_text = text;
     m_lines.change(int(prefix), int(removed), int(added));
     m_colours.reset(int(m_text.size()));
     m_layouts.clear();

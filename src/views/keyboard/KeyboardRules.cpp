@@ -24,7 +24,7 @@ const QStringList &dialogOrder()
 {
     static const QStringList order{"myAlert",     "alertRech",   "myAlertFerm", "myAlertColo", "myAlertBGC",
                                    "myAlertKB",   "myAlertAC",   "myAlertACP",  "myAlertEdit",  "myAlertRech", "myAlertRepl",
-                                   "myAlertLign", "myAlertPerf", "myAlertReopen"};
+                                   "myAlertLign", "myAlertPerf", "myAlertReopen", "myAlertChanged"};
     return order;
 }
 
