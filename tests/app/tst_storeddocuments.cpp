@@ -9,6 +9,8 @@
 #include "native/saf/DocumentFiles.h"
 #include "native/saf/SafHalf.h"
 #include "platform/Device.h"
+#include "platform/TextFile.h"
+#include "views/EditorStrings.h"
 #include "views/Main_mobile.h"
 
 #include <QFile>
@@ -78,6 +80,8 @@ private slots:
     }
     void cleanup()
     {
+        TextFile::setDocumentLimit(TextFile::maxDocumentBytes);
+        installTranslator("en");
         main.reset();
         DocumentLegacy::dispose();
         ExtensionRegistry::instance().remove(DocumentLegacy::extensionId);
@@ -209,6 +213,116 @@ private slots:
         main.reset();
         startMain();
         QCOMPARE(tab(0)->encoding, TextEncoding::Encoding::Windows1252);
+    }
+
+    // Another program changed the file since it was opened: Save asks before writing over it,
+    // and each answer does what it says; a file removed is saved where the person says.
+    void aFileChangedOnDiskIsNotOverwrittenUnasked_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<bool>("french");
+        QTest::newRow("a line added, overwrite") << "append" << "overwrite" << false;
+        QTest::newRow("a line added, keep both") << "append" << "keep both" << false;
+        QTest::newRow("a line added, cancel") << "append" << "cancel" << false;
+        QTest::newRow("a line added, French") << "append" << "cancel" << true;
+        QTest::newRow("same size and time, other content") << "same time" << "overwrite" << false;
+        QTest::newRow("removed: asks where") << "removed" << "" << false;
+        QTest::newRow("unchanged: written at once") << "none" << "" << false;
+    }
+    void aFileChangedOnDiskIsNotOverwrittenUnasked()
+    {
+        QFETCH(QString, change);
+        QFETCH(QString, answer);
+        QFETCH(bool, french);
+        if (french) {
+            main.reset();
+            Device device;
+            device.language = "fr";
+            Device::setCurrent(device);
+            installTranslator(device.language);
+            startMain();
+        }
+        const QByteArray mine = "let a = 1;\nlet b;";
+        const QString path = writeFile("a.js", "let a = 1;\n");
+        // Modified "now" as far as any file system's clock tells: only its content shows a change
+        // that keeps its size and time.
+        QVERIFY(setModifiedFromNow(path, 3600));
+        open(path);
+        typeAtEnd("let b;");
+        QByteArray theirs = "let a = 2;\n";
+        if (change == "append") QVERIFY(writeTestFile(path, theirs = "let a = 1;\nlet c = 3;\n"));
+        if (change == "same time") QVERIFY(rewriteKeepingTime(path, theirs));
+        if (change == "removed") QVERIFY(QFile::remove(path));
+        const QString elsewhere = dir->filePath("mine.js");
+        if (change == "removed") picker->answers.push_back(elsewhere);
+
+        editor()->listChange(MenuRows::Save);
+        settle();
+        if (change == "none" || change == "removed") {
+            QVERIFY(!changedPrompt()->isOpen());
+            QVERIFY(tab(0)->save);
+            QCOMPARE(bytesOf(change == "none" ? path : elsewhere), mine);
+            QCOMPARE(picker->questions.back().kind, QString(change == "none" ? "open" : "save"));
+            return;
+        }
+        QVERIFY(changedPrompt()->isOpen());
+        QCOMPARE(editor()->dialogs->changedText->text(),
+                 french ? QString("Le fichier a \u00e9t\u00e9 modifi\u00e9 par un autre programme depuis qu'il a "
+                                  "\u00e9t\u00e9 ouvert ou enregistr\u00e9 ici. Voulez-vous l'\u00e9craser, ou garder "
+                                  "les deux en enregistrant ce texte sous un autre nom ?")
+                        : QString("The file was changed by another program since it was opened or saved here. Do "
+                                  "you want to overwrite it, or keep both by saving this text under another name ?"));
+        QCOMPARE(editor()->dialogs->changedOverwrite->text(), QString(french ? "\u00c9craser" : "Overwrite"));
+        QCOMPARE(editor()->dialogs->changedKeepBoth->text(), QString(french ? "Enregistrer sous..." : "Save as..."));
+        QCOMPARE(bytesOf(path), theirs);
+        QVERIFY(!tab(0)->save);
+
+        if (answer == "keep both") picker->answers.push_back(elsewhere);
+        QPushButton *button = answer == "overwrite" ? editor()->dialogs->changedOverwrite
+                              : answer == "keep both" ? editor()->dialogs->changedKeepBoth
+                                                      : editor()->dialogs->changedCancel;
+        button->click();
+        settle();
+        QVERIFY(!changedPrompt()->isOpen());
+        QCOMPARE(bytesOf(path), answer == "overwrite" ? mine : theirs);
+        QCOMPARE(tab(0)->save, answer != "cancel");
+        if (answer == "keep both") {
+            QCOMPARE(bytesOf(elsewhere), mine);
+            QCOMPARE(tab(0)->uri, DocumentFiles::addressOf(elsewhere));
+        }
+        if (answer == "cancel") return;
+        // What this save wrote is what the next one compares with: no question.
+        typeAtEnd("x");
+        editor()->listChange(MenuRows::Save);
+        settle();
+        QVERIFY(!changedPrompt()->isOpen());
+        QCOMPARE(bytesOf(answer == "overwrite" ? path : elsewhere), mine + "x");
+    }
+
+    // A replace all may grow a document past what Open takes: its save says so and writes nothing.
+    void aSaveOpenWouldRefuseIsRefused()
+    {
+        TextFile::setDocumentLimit(16);
+        const QString path = writeFile("a.js", "let a;\n");
+        open(path);
+        typeAtEnd("let bb;");
+        editor()->listChange(MenuRows::Save);
+        settle();
+        QVERIFY(tab(0)->save);
+        QCOMPARE(bytesOf(path), QByteArray("let a;\nlet bb;"));
+        typeAtEnd("\nlet c;");
+        editor()->listChange(MenuRows::Save);
+        settle();
+        QVERIFY(!tab(0)->save);
+        QCOMPARE(bytesOf(path), QByteArray("let a;\nlet bb;"));
+        QTRY_VERIFY(editor()->dialogs->dialog("alertRech")->isOpen());
+        QVERIFY(editor()->dialogs->alertRechText->text().contains("it would be larger than"));
+        // Open refuses what is past the same bound.
+        writeFile("big.js", "let a;\nlet bb;\nlet c;");
+        open(dir->filePath("big.js"));
+        QCOMPARE(main->tabHost().count(), 1);
+        QVERIFY(editor()->dialogs->alertRechText->text().contains("is larger than"));
     }
 
     void aNewDocumentIsSavedWithNewlines()
