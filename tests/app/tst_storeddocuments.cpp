@@ -270,7 +270,7 @@ private slots:
         QCOMPARE(editor()->dialogs->changedText->text(),
                  french ? QString("Le fichier a \u00e9t\u00e9 modifi\u00e9 par un autre programme depuis qu'il a "
                                   "\u00e9t\u00e9 ouvert ou enregistr\u00e9 ici. Voulez-vous l'\u00e9craser, ou garder "
-                                  "les deux en enregistrant ce texte sous un autre nom ?")
+                                  "les deux en enregistrant ce texte sous un autre nom\u00a0?")
                         : QString("The file was changed by another program since it was opened or saved here. Do "
                                   "you want to overwrite it, or keep both by saving this text under another name ?"));
         QCOMPARE(editor()->dialogs->changedOverwrite->text(), QString(french ? "\u00c9craser" : "Overwrite"));
