@@ -10,7 +10,7 @@ namespace {
 // Coarser than any file system's clock (FAT's is two seconds): a write within this time of the
 // last one may have left the same modification time.
 constexpr qint64 sameTimeWindowNs = qint64(2'000'000'000) + 1;
-constexpr auto digestKind = QCryptographicHash::Sha1;
+constexpr auto digestKind = QCryptographicHash::Blake2b_160; // the fastest of Qt's here
 const QString format = QStringLiteral("1");
 
 qint64 nowNs()
