@@ -59,6 +59,10 @@ public:
     QLabel *changedText;
     QPushButton *changedOverwrite, *changedKeepBoth, *changedCancel;
 
+signals:
+    // A press on the message box's button or outside it, before the box closes.
+    void messageAnswered();
+
 private:
     PopUp *add(QWidget *host, const Frame &frame);
     std::map<QString, QPointer<PopUp>> m_dialogs; // children of the host, which may go first
