@@ -344,6 +344,8 @@ void Main_mobile::wireDocumentCommands()
     ferm->setClosesOnOutsidePress(false);
     connect(ferm, &PopUp::outsidePress, documents, &DocumentCommands::cancelFerm);
     connect(dialogs->reopenYes, &QPushButton::clicked, documents, &DocumentCommands::okReopen);
+    connect(dialogs->changedOverwrite, &QPushButton::clicked, documents, &DocumentCommands::overwriteChanged);
+    connect(dialogs->changedKeepBoth, &QPushButton::clicked, documents, &DocumentCommands::keepBothChanged);
 }
 
 void Main_mobile::layoutTextArea()
@@ -540,7 +542,8 @@ QVariant Main_mobile::liveData() const
 QVariantMap Main_mobile::recordData(const MyViewNavigator &record)
 {
     QVariantMap data{{"fileEnr", record.fileEnr}, {"save", record.save}, {"uri", record.uri},
-                     {"lineBreak", record.lineBreak}, {"encoding", TextEncoding::name(record.encoding)}};
+                     {"lineBreak", record.lineBreak}, {"encoding", TextEncoding::name(record.encoding)},
+                     {"diskStamp", record.diskStamp}};
     if (record.pos) data["pos"] = *record.pos;
     if (record.dir) data["dir"] = QUrl::fromLocalFile(record.dir->path()).toString();
     return data;
