@@ -3,7 +3,9 @@
 #include "platform/Metrics.h"
 #include "views/DialogPlacement.h"
 
+#include <QAccessible>
 #include <QApplication>
+#include <QListWidget>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -387,6 +389,50 @@ private slots:
         QCOMPARE(view->strings.langApp,
                  QString("Vous allez fermer l'application, voulez-vous enregistrer le fichier ?"));
         installTranslator("en");
+    }
+    // A screen reader keeps the rows it has read; after the rows change, each must still be
+    // reported where it is drawn, under its own label.
+    void menuRowsAreReportedWhereTheyAreDrawn_data()
+    {
+        QTest::addColumn<bool>("tabBarShown");
+        QTest::addColumn<bool>("replaceState");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("one tab") << false << false << 13;
+        QTest::newRow("tab bar shown") << true << false << 14;
+        QTest::newRow("tab bar shown and hidden") << false << false << 13;
+        QTest::newRow("replace state") << false << true << 13;
+    }
+    void menuRowsAreReportedWhereTheyAreDrawn()
+    {
+        QFETCH(bool, tabBarShown);
+        QFETCH(bool, replaceState);
+        QFETCH(int, rows);
+        QAccessible::setActive(true);
+        Main_mobile *view = host->addEditorTab();
+        QListWidget *list = view->dialogs->list;
+        QAccessibleInterface *menu = QAccessible::queryAccessibleInterface(list);
+        QTest::mouseClick(view->bar->menuButton, Qt::LeftButton);
+        for (int i = 0; i < menu->childCount(); ++i) QVERIFY(menu->child(i)->rect().isValid());
+        view->dialogs->myAlert()->close();
+
+        host->showTB = true;
+        host->tabBarHeight = 44;
+        view->ucAc();
+        if (!tabBarShown) {
+            host->showTB = false;
+            view->ucAc();
+        }
+        if (replaceState) view->listChange(MenuRows::Replace);
+        QTest::mouseClick(view->bar->menuButton, Qt::LeftButton);
+        QCOMPARE(list->count(), rows);
+        QCOMPARE(menu->childCount(), rows);
+        for (int i = 0; i < rows; ++i) {
+            const QRect drawn = list->visualItemRect(list->item(i));
+            QAccessibleInterface *row = menu->child(i);
+            QCOMPARE(row->text(QAccessible::Name), view->dpcol.rows()[i].label);
+            QCOMPARE(row->rect(), QRect(list->viewport()->mapToGlobal(drawn.topLeft()), drawn.size()));
+        }
+        QAccessible::setActive(false);
     }
 };
 
