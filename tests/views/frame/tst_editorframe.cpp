@@ -390,6 +390,28 @@ private slots:
                  QString("Vous allez fermer l'application, voulez-vous enregistrer le fichier ?"));
         installTranslator("en");
     }
+    // The document and the replace state's two fields are texts a screen reader reads and
+    // edits; its edits go the way of typing, so that undo takes them back.
+    void textControlsAreEditableTextsToReaders()
+    {
+        host->txt = "let a;\rlet b;";
+        Main_mobile *view = host->addEditorTab();
+        for (TextArea *area : {view->are, view->search->areRech, view->search->areRepl}) {
+            QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(area);
+            QCOMPARE(accessible->role(), QAccessible::EditableText);
+            QVERIFY(accessible->textInterface() && accessible->editableTextInterface());
+        }
+        QApplication::setActiveWindow(&host->tabs);
+        QTest::mouseClick(view->are->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+        QAccessibleInterface *document = QAccessible::queryAccessibleInterface(view->are);
+        QCOMPARE(document->textInterface()->text(0, 6), QString("let a;"));
+        document->editableTextInterface()->replaceText(4, 5, "x\ny");
+        QCOMPARE(view->are->text(), QString("let x\ry;\rlet b;"));
+        QVERIFY(view->bar->btPrev->isEnabled());
+        QTest::mouseClick(view->bar->btPrev, Qt::LeftButton);
+        QCOMPARE(view->are->text(), host->txt);
+    }
+
     // A screen reader keeps the rows it has read; after the rows change, each must still be
     // reported where it is drawn, under its own label.
     void menuRowsAreReportedWhereTheyAreDrawn_data()
@@ -407,7 +429,6 @@ private slots:
         QFETCH(bool, tabBarShown);
         QFETCH(bool, replaceState);
         QFETCH(int, rows);
-        QAccessible::setActive(true);
         Main_mobile *view = host->addEditorTab();
         QListWidget *list = view->dialogs->list;
         QAccessibleInterface *menu = QAccessible::queryAccessibleInterface(list);
@@ -432,7 +453,6 @@ private slots:
             QCOMPARE(row->text(QAccessible::Name), view->dpcol.rows()[i].label);
             QCOMPARE(row->rect(), QRect(list->viewport()->mapToGlobal(drawn.topLeft()), drawn.size()));
         }
-        QAccessible::setActive(false);
     }
 };
 
