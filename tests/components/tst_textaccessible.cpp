@@ -182,6 +182,11 @@ private slots:
         QTest::newRow("word of an empty text") << "" << 0 << Word << "@0-0" << "-" << "-";
         QTest::newRow("word longer than a glance")
             << QString(1000, 'x') + " y" << 500 << Word << QString(1000, 'x') + "@0-1000" << "-" << " @1000-1001";
+        const QString block(4096, 'x');
+        QTest::newRow("word too long to read whole") << QString(10000, 'x') + " y" << 5000 << Word << block + "@4096-8192"
+                                                     << block + "@0-4096" << QString(10000 - 8192, 'x') + "@8192-10000";
+        QTest::newRow("word too long, at its end") << QString(10000, 'x') + " y" << 10000 << Word << " @10000-10001"
+                                                   << QString(10000 - 8192, 'x') + "@8192-10000" << "y@10001-10002";
         QTest::newRow("sentence") << "One. Two." << 6 << QAccessible::SentenceBoundary << "Two.@5-9" << "One. @0-5" << "-";
         QTest::newRow("line at the start") << "one\rtwo\rthree" << 0 << Line << "one\n@0-4" << "-" << "two\n@4-8";
         QTest::newRow("line on its break") << "one\rtwo\rthree" << 3 << Line << "one\n@0-4" << "-" << "two\n@4-8";

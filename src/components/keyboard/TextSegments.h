@@ -6,7 +6,8 @@
 
 // The pieces of a text that a screen reader asks for, found by reading the text around the
 // offset only: no answer reads the whole of a huge text, except a paragraph asked for, which is
-// its own line. The text holds each line break as "\r"; a reader is given "\n" in its place, one
+// its own line. A character, word or sentence longer than 4096 units is read in blocks of at
+// most that many, cut at fixed places, so that no answer grows with it. The text holds each line break as "\r"; a reader is given "\n" in its place, one
 // unit for one, so offsets stay the same.
 namespace TextSegments {
 using Range = std::pair<int, int>; // [begin, end)
