@@ -191,5 +191,9 @@
         <source>Replace all</source>
         <translation>Tout remplacer</translation>
     </message>
+    <message>
+        <source>Document</source>
+        <translation>Document</translation>
+    </message>
 </context>
 </TS>

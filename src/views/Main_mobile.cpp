@@ -73,6 +73,7 @@ void Main_mobile::comp()
     keys->listen(bar->txtRech->keyboard());
     connect(keys, &EditorKeyboard::layoutChanged, this, &Main_mobile::layoutTextArea);
     are->setFrameShape(QFrame::NoFrame);
+    are->setAccessibleName(strings.accDocument);
     QScroller::grabGesture(are->viewport(), QScroller::TouchGesture);
     refreshMenuList();
 

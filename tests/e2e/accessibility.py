@@ -106,7 +106,7 @@ def check_menu(rows, label):
 def check_text(expected_file):
     with open(expected_file, encoding="utf-8") as f:
         expected = f.read()
-    document = wait_for("the document shown", lambda: find(editor(), showing("text", "Text")))
+    document = wait_for("the document shown", lambda: find(editor(), showing("text", "Document")))
     text = document.queryText()
     # Offsets count UTF-16 units, as the text area does.
     units = len(expected.encode("utf-16-le")) // 2

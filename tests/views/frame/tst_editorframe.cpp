@@ -404,6 +404,7 @@ private slots:
         QApplication::setActiveWindow(&host->tabs);
         QTest::mouseClick(view->are->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
         QAccessibleInterface *document = QAccessible::queryAccessibleInterface(view->are);
+        QCOMPARE(document->text(QAccessible::Name), QString("Document"));
         QCOMPARE(document->textInterface()->text(0, 6), QString("let a;"));
         document->editableTextInterface()->replaceText(4, 5, "x\ny");
         QCOMPARE(view->are->text(), QString("let x\ry;\rlet b;"));
