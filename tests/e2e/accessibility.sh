@@ -11,11 +11,13 @@ for tool in dbus-daemon /usr/libexec/at-spi-bus-launcher; do
 done
 /usr/bin/python3 -c 'import pyatspi' 2>/dev/null || { echo "pyatspi missing: skipped"; exit 77; }
 source "$(dirname "$0")/session.sh"
+# A session bus of our own, and the accessibility bus on it; both end with the session.
 bus=$(dbus-daemon --session --fork --print-address=1 --print-pid=3 3>"$home/bus.pid")
+bus_pid=$(cat "$home/bus.pid")
 export DBUS_SESSION_BUS_ADDRESS=$bus
 /usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
 launcher=$!
-trap 'cleanup; kill $launcher $(cat "$home/bus.pid" 2>/dev/null) 2>/dev/null || true' EXIT
+trap 'cleanup; kill $launcher $bus_pid 2>/dev/null || true' EXIT
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 printf 'function f(a) {\n  return a + 1;\n}\nlet b = "\xf0\x9f\x98\x80";\n' > "$home/doc.js"
 printf 'x\n' > "$home/two.js"
