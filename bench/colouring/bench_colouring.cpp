@@ -33,6 +33,7 @@ class NullField : public ColourField
 public:
     void setWholeTextColour(const QColor &) override {}
     void applyFormats(std::span<const Run>) override {}
+    void setDefaultColour(const QColor &) override {}
 };
 
 struct Document

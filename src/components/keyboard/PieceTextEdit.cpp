@@ -72,6 +72,10 @@ PieceTextEdit::PieceTextEdit(QWidget *parent) : QAbstractScrollArea(parent)
     viewport()->grabGesture(Qt::PinchGesture);
     m_gutterColours = {QColor(0xEEEEEEu), QColor(0x888888u), QColor(0x000000u), QColor(0xDDDDDDu)};
     m_colours.repaint = [this](int begin, int end) { dropLayouts(begin, end); };
+    m_colours.visible = [this] {
+        const std::vector<Placed> placed = onScreen();
+        return std::pair(placed.front().piece.begin, placed.back().piece.end);
+    };
     m_colours.defaultColour = [this](const QColor &colour) {
         if (palette().color(QPalette::Text) == colour) return;
         QPalette changed = palette();
