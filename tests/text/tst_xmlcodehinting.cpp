@@ -249,6 +249,21 @@ private slots:
         QCOMPARE(m_client.completed, 3);
     }
 
+    // Ranges of a category out of order, overlapping or empty paint as the same ranges in order.
+    void rangesOutOfOrderPaintAsInOrder()
+    {
+        m_budget.loopMax = 1;
+        ShadowField messy(100), tidy(100);
+        messy.visible = tidy.visible = {0, 30};
+        m_engine->colorize(&messy, answer(1, {{12, {{50, 60}, {15, 25}, {10, 20}, {40, 40}}}, {13, {{5, 8}}}}), &m_client);
+        while (m_engine->isPainting()) FrameTicker::instance().advance();
+        m_engine = std::make_unique<XMLCodeHinting>([this] { return m_budget; });
+        m_engine->colorize(&tidy, answer(1, {{12, {{10, 25}, {50, 60}}}, {13, {{5, 8}}}}), &m_client);
+        while (m_engine->isPainting()) FrameTicker::instance().advance();
+        QCOMPARE(messy.colours, tidy.colours);
+        QCOMPARE(messy.takePainted(), (QStringList{"10:25", "5:8", "50:60"}));
+    }
+
     // Scrolled onto a part not painted yet: that part is painted at the next frame.
     void paintsAPartScrolledToAtTheNextFrame()
     {

@@ -5,6 +5,15 @@
 void PaintRegions::normalize(ColourMatch &match)
 {
     std::vector<ColourRange> &all = match.ranges;
+    // A tokenizer reports each category in text order: then one look is all it costs.
+    bool inOrder = true;
+    for (int k = 0; k < ColourMatch::categoryCount && inOrder; ++k) {
+        const auto list = match.category(k);
+        inOrder = std::adjacent_find(list.begin(), list.end(), [](const ColourRange &a, const ColourRange &b) {
+                      return a.end > b.begin || b.begin >= b.end;
+                  }) == list.end() && (list.empty() || list.front().begin < list.front().end);
+    }
+    if (inOrder) return;
     std::size_t out = 0;
     for (int k = 0; k < ColourMatch::categoryCount; ++k) {
         const auto first = all.begin() + qsizetype(match.starts[k]);
