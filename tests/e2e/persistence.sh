@@ -43,8 +43,8 @@ until_true '[ "$(clipboard_text)" = "first tab" ]'
 # Another program takes the focus: the program is in the background, with the first tab selected.
 xmessage -name other -geometry 200x100+600+600 other &
 other=$!
-other_window=$(timeout 30 xdotool search --sync --onlyvisible --classname '^other$' | head -1)
-xdotool windowactivate "$other_window"
+find_window --classname '^other$'
+xdotool windowactivate "$found_window"
 until_true '[ "$(selected_index)" = 0 ]'
 kill -9 $app
 wait $app 2>/dev/null || true
