@@ -43,4 +43,16 @@ xdotool mousemove --window "$window" 331 469 click 1
 until_true '[ "$(clipboard_text)" = "$(printf "let a = 1;\nlet b = 2;\n// edited")" ]'
 grep -q "not kept" "$home/docs/two.js" && { echo "an unsaved change reached the disk"; exit 1; }
 [ "$(cat "$home/docs/two.js")" = "const two = 2;" ] || { echo "two.js changed"; exit 1; }
+
+# The keyboard's shortcuts on the tab left: Ctrl+Z undoes the typing, Ctrl+Y brings it back, and
+# Ctrl+S writes the file at once, as the Save row does.
+edited=$(printf 'let a = 1;\nlet b = 2;\n// edited')
+xdotool key --window "$window" ctrl+End
+xdotool type --window "$window" --delay 5 " again"
+xdotool key --window "$window" ctrl+z
+until_true '[ "$(clipboard_text)" = "$edited" ]' "the typing undone by Ctrl+Z"
+xdotool key --window "$window" ctrl+y
+until_true '[ "$(clipboard_text)" = "$edited again" ]' "the typing brought back by Ctrl+Y"
+xdotool key --window "$window" ctrl+s
+until_true 'grep -q "edited again" "$home/docs/one file.js"' "the file written by Ctrl+S"
 echo "documents test passed"

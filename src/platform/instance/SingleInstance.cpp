@@ -76,7 +76,8 @@ void serve(QLocalSocket *socket, SingleInstance *owner)
     auto incoming = std::make_shared<Incoming>();
     QObject::connect(socket, &QLocalSocket::readyRead, socket,
                      [socket, owner, incoming] { readRequest(socket, owner, *incoming); });
-    // Bytes read before this point would announce themselves no more.
+    // A connection that waited in the server's queue may have read its bytes already: they
+    // would not announce themselves again.
     if (socket->bytesAvailable() > 0) readRequest(socket, owner, *incoming);
 }
 
