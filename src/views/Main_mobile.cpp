@@ -553,13 +553,15 @@ bool Main_mobile::runCommand(KeyboardRules::Command command)
     // A modal dialog holds every tap on the bar and the menu: it keeps these keys too.
     if (command == Command::None || keys->modalDialogShown()) return false;
     const QPointer<QWidget> focused = QApplication::focusWidget();
+    const bool inOtherField = focused && focused != are
+                              && (qobject_cast<QLineEdit *>(focused) || qobject_cast<PieceTextEdit *>(focused));
+    // Another field keeps undo and redo for its own text.
+    if ((command == Command::Undo || command == Command::Redo) && inOtherField) return false;
+    // A tap on a button or the menu is a press outside the completion offers, which closes them.
+    dialogs->dialog("myAlertAC")->close();
     switch (command) {
     case Command::Undo:
     case Command::Redo: {
-        // Another field keeps the keys for its own text.
-        const bool otherField = focused && focused != are
-                                && (qobject_cast<QLineEdit *>(focused) || qobject_cast<PieceTextEdit *>(focused));
-        if (otherField) return false;
         // The button takes the focus when pressed, which records the typing since the last
         // entry; the key records it alike and leaves the focus where it is.
         applyUndoResult(history.undoFocusOut(textAreaState()));

@@ -101,6 +101,17 @@ private slots:
         QCOMPARE(text(), QString("one!"));
     }
 
+    // As a tap on the bar would, a shortcut closes the completion offers beside the caret.
+    void theOffersCloseAsForATap()
+    {
+        type("x = fo");
+        PopUp *offers = editor()->dialogs->dialog("myAlertAC");
+        QVERIFY(offers->isOpen());
+        press(Qt::Key_Z);
+        QVERIFY(!offers->isOpen());
+        QCOMPARE(text(), QString());
+    }
+
     void saveWritesAtOnceOrAsksWhere()
     {
         type("new");

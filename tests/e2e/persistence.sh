@@ -18,9 +18,11 @@ selected_index() { sed -n 's/^selectedIndex=//p' "$settings" 2>/dev/null; }
 start_editor
 xdotool mousemove --window "$window" 200 300 click 1
 xdotool type --delay 10 'first tab'
+until_true '[ "$(clipboard_text)" = "first tab" ]' "the typing in the first tab"
 menu_row 0 # New
 xdotool mousemove --window "$window" 200 300 click 1
 xdotool type --delay 10 'second tab'
+until_true '[ "$(clipboard_text)" = "second tab" ]' "the typing in the second tab"
 [ -z "$(selected_index)" ] || { echo "went to the background too early"; exit 1; }
 xdotool windowminimize --sync "$window"
 # The settings are written after the tabs.
