@@ -16,6 +16,7 @@ for i in $(seq $burst); do printf 'const f%d = %d;\n' "$i" "$i" > "$home/docs/f$
 start_editor --lang en
 xdotool mousemove --window "$window" 200 300 click 1
 xdotool type --delay 5 'typed first'
+until_true '[ "$(clipboard_text)" = "typed first" ]' "the typing in the only tab"
 
 began=$(date +%s%N)
 pids=()
