@@ -8,6 +8,7 @@ struct EditorStrings
 {
     QString langTitre;
     QString langPrivacy, langTFerm, langTab, langApp, langReopen;
+    QString langChanged, langOverwrite, langKeepBoth;
     QString langOui, langNon, langOn, langOff, langCancel, langVal, langDef;
     QString langColo, langNouvDef, langBlac, langWhit, langPerf, langKBC, langKBN;
     QString langNoResult, langNoRech, langNoReplTou, langRepl, langReplEx;

@@ -30,6 +30,16 @@ QString withOwnBreaks(QString text)
     return text;
 }
 
+// Characters that break lines elsewhere but not here (a file's breaks of another kind than its
+// own, U+2028, U+2029, NEL) would be drawn as nothing, or break the line on screen only: each is
+// shown as one mark in its place, so positions stay as they are.
+QString withVisibleBreakCharacters(QString text)
+{
+    for (QChar &c : text)
+        if (c == u'\n' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator || c == u'\u0085') c = u'\u21b5';
+    return text;
+}
+
 // Ctrl++ (Ctrl+= too, where + needs Shift) one step larger, Ctrl+- one smaller, Ctrl+0 back to the
 // standard size (0); none for any other key.
 std::optional<int> zoomStep(const QKeyEvent *event)
@@ -81,18 +91,9 @@ void PieceTextEdit::setText(const SharedText &text)
     const qsizetype suffix = SharedText::commonSuffix(m_text, text, prefix);
     const qsizetype removed = m_text.size() - prefix - suffix;
     const qsizetype added = text.size() - prefix - suffix;
-    const auto foreignBreak = [&](QChar c) {
-        const qsizetype at = text.indexOf(c, prefix);
-        return at >= 0 && at < prefix + added;
-    };
-    if (foreignBreak(QLatin1Char('\n')) || foreignBreak(QChar::ParagraphSeparator)) {
-        QString own = text.toString();
-        own.replace(QLatin1Char('\n'), QLatin1Char('\r'));
-        own.replace(QChar::ParagraphSeparator, QLatin1Char('\r'));
-        m_text = own;
-    } else {
-        m_text = text;
-    }
+    // Taken as it is: a document's text holds its breaks as "\r" already, and any other character
+    // ("\n" among them) is one its file holds and a save must give back.
+    m_text = text;
     m_lines.change(int(prefix), int(removed), int(added));
     m_colours.reset(int(m_text.size()));
     m_layouts.clear();
@@ -170,7 +171,8 @@ const QTextLayout &PieceTextEdit::layoutOf(const Piece &piece) const
     // Layouts are only dropped between operations (see paintEvent), so references stay valid.
     auto &slot = m_layouts[piece.begin];
     if (slot) return *slot;
-    slot = std::make_unique<QTextLayout>(m_text.mid(piece.begin, piece.end - piece.begin), textFont(), viewport());
+    slot = std::make_unique<QTextLayout>(withVisibleBreakCharacters(m_text.mid(piece.begin, piece.end - piece.begin)),
+                                         textFont(), viewport());
     QTextLayout &layout = *slot;
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);

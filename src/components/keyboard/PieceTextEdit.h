@@ -29,7 +29,8 @@ public:
 
     // Keep a copy as long as needed: an edit later copies only the chunk it touches.
     const SharedText &text() const { return m_text; }
-    // Replaces the whole text by code: not a user edit. The caret goes to the start.
+    // Replaces the whole text by code: not a user edit. The caret goes to the start. The text is
+    // taken as it is: only "\r" breaks a line there.
     void setText(const SharedText &text);
     int lineCount() const { return m_lines.lineCount(); }
 
