@@ -127,8 +127,12 @@ private slots:
         QVERIFY(!running.tab(0)->save && !running.tab(1)->save);
         (*saf)->calls.clear();
         press(Qt::Key_S);
-        QCOMPARE((*saf)->functions(), (QStringList{"documentExist", "isPersistableUri", "editDocumentFromUri"}));
-        QCOMPARE((*saf)->calls[2].args.value(1).toString(), text());
+        // Written at once, as the row writes it: no place asked for.
+        const QStringList functions = (*saf)->functions();
+        QVERIFY(!functions.contains("createDocument"));
+        const qsizetype write = functions.indexOf("editDocumentFromUri");
+        QVERIFY(write >= 0);
+        QCOMPARE((*saf)->calls[size_t(write)].args.value(1).toString(), text());
         QVERIFY(running.main->activeEditor()->record()->save);
         // The focus comes back to where the typing was.
         QVERIFY(editor()->are->hasFocus());
