@@ -199,5 +199,9 @@
         <source>Replace all</source>
         <translation>Tout remplacer</translation>
     </message>
+    <message>
+        <source>Document</source>
+        <translation>Document</translation>
+    </message>
 </context>
 </TS>

@@ -58,6 +58,7 @@ EditorStrings EditorStrings::load()
     s.accReplaceField = tr("Replacement field");
     s.accReplaceNext = tr("Replace next");
     s.accReplaceAll = tr("Replace all");
+    s.accDocument = tr("Document");
     s.menuLabels = {tr("New"), tr("Open"), tr("Save"), tr("Save as..."), s.langRepl, tr("Get lines"),
                     tr("Text color"), s.langNouvDef, tr("Autocompletion"), tr("Performance"), tr("Keyboard"),
                     tr("Close")};

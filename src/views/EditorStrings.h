@@ -14,8 +14,9 @@ struct EditorStrings
     QString langNoResult, langNoRech, langNoReplTou, langRepl, langReplEx;
     QString langLigne, langOuiLign, langInpVid, langErrSyntax;
     QString langOk;
-    // Accessible names of the icon-only controls.
+    // Accessible names of the icon-only controls, and of the document's text area.
     QString accMenu, accSearch, accUndo, accRedo, accSearchField, accReplaceField, accReplaceNext, accReplaceAll;
+    QString accDocument;
     QStringList menuLabels; // rows New .. Close
 
     static EditorStrings load();

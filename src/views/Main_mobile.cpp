@@ -78,6 +78,7 @@ void Main_mobile::comp()
         placeOpenDialogs();
     });
     are->setFrameShape(QFrame::NoFrame);
+    are->setAccessibleName(strings.accDocument);
     QScroller::grabGesture(are->viewport(), QScroller::TouchGesture);
     refreshMenuList();
 
@@ -140,16 +141,22 @@ void Main_mobile::setCurrentState(const QString &state)
 void Main_mobile::refreshMenuList()
 {
     QListWidget *list = dialogs->list;
-    list->clear();
     // As wide as the longest label, so that no row is cut short.
     const QFontMetrics metrics(list->font());
     int width = dp(200);
     for (const MenuRow &row : dpcol.rows()) width = std::max(width, metrics.horizontalAdvance(row.label) + dp(56));
     width = std::min(width, int(m_host.tabHost().width() * 0.9));
-    for (const MenuRow &row : dpcol.rows()) {
-        auto *item = new QListWidgetItem(row.label, list);
+    // Rows are changed where they stand, never rebuilt: a screen reader keeps the rows it has
+    // seen, and a list cleared under it would report stale rows at the wrong places.
+    const int count = dpcol.count();
+    while (list->count() > count) delete list->takeItem(list->count() - 1);
+    while (list->count() < count) list->addItem(new QListWidgetItem);
+    for (int index = 0; index < count; ++index) {
+        QListWidgetItem *item = list->item(index);
+        const QString &label = dpcol.rows()[index].label;
+        item->setText(label);
+        item->setData(Qt::AccessibleTextRole, label);
         item->setSizeHint(QSize(width, dp(48)));
-        item->setData(Qt::AccessibleTextRole, row.label);
     }
     list->setFixedWidth(width + list->verticalScrollBar()->sizeHint().width());
 }

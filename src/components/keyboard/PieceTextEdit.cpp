@@ -1,5 +1,6 @@
 #include "PieceTextEdit.h"
 
+#include "components/keyboard/TextAreaAccessible.h"
 #include "components/keyboard/TextSteps.h"
 #include "components/keyboard/TextZoom.h"
 
@@ -79,6 +80,7 @@ PieceTextEdit::PieceTextEdit(QWidget *parent) : QAbstractScrollArea(parent)
     };
     m_lines.reset(m_text);
     updateScrollRange();
+    TextAreaAccessible::announceChanges(this);
 }
 
 PieceTextEdit::~PieceTextEdit() = default;
@@ -105,6 +107,7 @@ void PieceTextEdit::setText(const SharedText &text)
     updateScrollRange();
     viewport()->update();
     emit textReset();
+    emit caretMoved();
 }
 
 void PieceTextEdit::selectRange(int anchor, int active)
@@ -116,6 +119,7 @@ void PieceTextEdit::selectRange(int anchor, int active)
     ensureVisible(m_position);
     restartBlink();
     viewport()->update();
+    emit caretMoved();
 }
 
 QString PieceTextEdit::selectedText() const { return m_text.mid(selectionStart(), selectionEnd() - selectionStart()); }
@@ -129,6 +133,13 @@ void PieceTextEdit::replaceRange(int begin, int end, const QString &text)
 }
 
 void PieceTextEdit::insertText(const QString &text) { edit(selectionStart(), selectionEnd(), withOwnBreaks(text), true); }
+
+void PieceTextEdit::insertText(int begin, int end, const QString &text)
+{
+    const int length = int(m_text.size());
+    begin = std::clamp(begin, 0, length);
+    edit(begin, std::clamp(end, begin, length), withOwnBreaks(text), true);
+}
 
 void PieceTextEdit::edit(int begin, int end, const QString &inserted, bool byUser)
 {
@@ -148,6 +159,8 @@ void PieceTextEdit::edit(int begin, int end, const QString &inserted, bool byUse
     ensureVisible(m_position);
     restartBlink();
     viewport()->update();
+    emit replaced(begin, end - begin, int(inserted.size()));
+    emit caretMoved();
     if (byUser) emit edited();
 }
 
@@ -279,6 +292,15 @@ int PieceTextEdit::positionAt(const QPoint &point) const
     for (int i = 0; i < layout.lineCount(); ++i)
         if (layout.lineAt(i).y() <= y) line = layout.lineAt(i);
     return hit->piece.begin + line.xToCursor(point.x() - textLeft());
+}
+
+std::pair<int, int> PieceTextEdit::rowAt(int position) const
+{
+    position = std::clamp(position, 0, int(m_text.size()));
+    const Piece piece = m_lines.pieceOf(position);
+    const QTextLine row = layoutOf(piece).lineForTextPosition(position - piece.begin);
+    const int begin = piece.begin + row.textStart();
+    return {begin, begin + row.textLength()};
 }
 
 // ---- scrolling
@@ -612,6 +634,7 @@ void PieceTextEdit::moveTo(int position, bool keepAnchor)
     ensureVisible(m_position);
     restartBlink();
     viewport()->update();
+    emit caretMoved();
 }
 
 // ---- keys
