@@ -261,8 +261,9 @@ void Main::openChemSAFCL(const QStringList &arguments)
     if (FolderBrowser *browser = activeBrowser()) {
         for (PopUp *popUp : browser->popUps())
             if (popUp) popUp->close();
+        ViewNavigator *browserTab = browser->navigator();
         m_tabHost->setSelectedIndex(0);
-        m_tabHost->removeTab(m_tabHost->count() - 1);
+        m_tabHost->removeTab(m_tabHost->indexOf(browserTab));
     }
 
     for (int i = 0; i < m_tabHost->count(); ++i) {

@@ -56,6 +56,8 @@ private:
     void markSaved(MyViewNavigator &tab, const SharedText &writtenText);
     void reopenCheck(const QString &storedText, const QString &encoding);
     void storeDir(const QString &dir);
+    // The folder of a document read by address.
+    void storeFolderOf(const QString &address);
 
     Main_mobile &m_view;
 };

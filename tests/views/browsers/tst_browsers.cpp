@@ -7,6 +7,8 @@
 #include "views/browsers/OpenBrowser.h"
 
 #include <QApplication>
+#include <QGraphicsDropShadowEffect>
+#include <QScreen>
 #include <QTest>
 
 // The browsers in a browser tab over a real tab host, on a temporary home folder.
@@ -23,10 +25,12 @@ class TestBrowsers : public QObject
         for (int i = 0; i < 4; ++i) QCoreApplication::processEvents();
     }
 
+    // Opens a browser from the editor tab, which holds text when one is given.
     template<class Browser>
     Browser *open(const QString &text = {})
     {
-        openBrowser(*host, Browser::viewKind, text);
+        if (!text.isEmpty()) editor->are->setText(text);
+        openBrowser(*host, Browser::viewKind, editor->are->text().toString());
         settle();
         return active<Browser>();
     }
@@ -666,6 +670,58 @@ private slots:
         confirm(view->alertRepl);
         QCOMPARE(home->specs("A"), (QStringList{"A/B/", "A/B/deep.js=deep", "A/C.js=c"}));
         QVERIFY(!host->couperCopier);
+    }
+
+    // Every row of the menu is drawn, whatever the view went through before it opened.
+    void menuRowsAreDrawnAfterEveryCommand_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("opened") << "";
+        QTest::newRow("Refresh") << "refresh";
+        QTest::newRow("Root folder") << "root";
+        QTest::newRow("Copy") << "copy";
+        QTest::newRow("Cut") << "cut";
+        QTest::newRow("Paste") << "paste";
+        QTest::newRow("long press closed by Back") << "held";
+    }
+    void menuRowsAreDrawnAfterEveryCommand()
+    {
+        QFETCH(QString, command);
+        open<FolderListViewSave>();
+        if (command == "refresh") chooseMenuRow(FolderListViewSave::Actu);
+        if (command == "root") chooseMenuRow(FolderListViewSave::RootDir);
+        if (command == "held") {
+            longPress("b.js");
+            QVERIFY(key(Qt::Key_Escape));
+        }
+        if (command == "copy" || command == "cut" || command == "paste") {
+            longPress("b.js");
+            chooseLongPressRow(command == "copy" ? FolderListViewSave::Copier : FolderListViewSave::Couper);
+        }
+        if (command == "paste") {
+            tap("A");
+            chooseMenuRow(FolderListViewSave::Coller);
+            confirm(active<FolderListViewSave>()->alertCouper);
+            QVERIFY(QFile::exists(home->path("A/b.js")));
+        }
+        auto *view = active<FolderListViewSave>();
+        view->handleClick();
+        // Drawn once the fade in is over and the shadow is back.
+        QTRY_VERIFY(qobject_cast<QGraphicsDropShadowEffect *>(view->myAlert->graphicsEffect()));
+        settle();
+        const QImage shot = host->tabs.screen()->grabWindow(host->tabs.winId()).toImage();
+        for (int index = 0; index < view->dpcol.size(); ++index) {
+            ItemRenderer *renderer = view->menuList->rendererFor(index);
+            QVERIFY(renderer);
+            // The label's pixels, darker than the row's background and its separator (the grey
+            // label of a disabled row included).
+            const QRect area(renderer->mapTo(&host->tabs, QPoint(0, 0)), renderer->size());
+            int text = 0;
+            for (int y = area.top(); y <= area.bottom(); ++y)
+                for (int x = area.left(); x <= area.right(); ++x)
+                    if (qGray(shot.pixel(x, y)) < 215) ++text;
+            QVERIFY2(text > 20, qPrintable(QString("row %1 is blank").arg(index)));
+        }
     }
 
     void deleteRenameAndNewFolder_data()
