@@ -197,7 +197,8 @@ void FolderListViewSave::write()
 {
     EditorHost &host = this->host();
     TabHost &tabs = host.tabHost();
-    auto *record = qobject_cast<MyViewNavigator *>(host.returnTab.data());
+    // The tab the browser came from, while it is open.
+    auto *record = qobject_cast<MyViewNavigator *>(tabs.navigator(tabs.indexOf(host.returnTab)));
     const auto *editor = record ? qobject_cast<Main_mobile *>(record->activeView()) : nullptr;
     if (!editor) {
         showError(strings.langDocumentGone);
