@@ -4,12 +4,6 @@
 
 View::View(QWidget *parent) : QWidget(parent) {}
 
-View::~View()
-{
-    // The last made first: a dialog's parts before the dialog.
-    for (auto owned = m_owned.crbegin(); owned != m_owned.crend(); ++owned) delete owned->data();
-}
-
 void View::own(QWidget *widget)
 {
     if (widget && !m_owned.contains(widget)) m_owned << widget;

@@ -15,7 +15,6 @@ class View : public QWidget
     Q_OBJECT
 public:
     explicit View(QWidget *parent = nullptr);
-    ~View() override;
 
     virtual QString kind() const = 0;
 
@@ -35,8 +34,8 @@ public:
     QList<QWidget *> actionContent() const { return m_actionContent; }
     void setTitleContent(const QList<QWidget *> &widgets);
     void setActionContent(const QList<QWidget *> &widgets);
-    // A widget the view shows outside itself (over its navigator, in the action bar) goes with
-    // the view, wherever it was put for display.
+    // A widget the view shows outside itself (over its navigator, in the action bar): the
+    // navigator deletes it with the view, wherever it was put for display.
     void own(QWidget *widget);
 
     // Schedules one layout pass after the current event; several requests make one pass.
