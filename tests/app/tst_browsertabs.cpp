@@ -243,6 +243,25 @@ private slots:
         QCOMPARE(running.editor()->are->text(), QString("kept"));
     }
 
+    // Tabs after a browser's come back selected as they were: the browser's tab is not brought
+    // back, nor counted.
+    void theTabAfterABrowsersComesBackSelected()
+    {
+        type("one");
+        key(Qt::Key_O, Qt::ControlModifier | Qt::ShiftModifier);
+        tapTab(0);
+        running.editor()->listChange(MenuRows::New);
+        settle();
+        type("two");
+        QCOMPARE(labels(), (QStringList{"monFichier1.js", "Open", "monFichier2.js"}));
+        main->lifecycle().setActive(false);
+        main.reset();
+        running.start(paths());
+        QCOMPARE(labels(), (QStringList{"monFichier1.js", "monFichier2.js"}));
+        QCOMPARE(main->tabHost().selectedIndex(), 1);
+        QCOMPARE(running.editor()->are->text(), QString("two"));
+    }
+
     void closeAllTakesABrowserTabLeftOpen()
     {
         running.editor()->listChange(MenuRows::New);
