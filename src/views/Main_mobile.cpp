@@ -454,6 +454,12 @@ void Main_mobile::enterHandlerRet()
     if (rechDeb != -1 && colourField) colourField->applyFormat(rechDeb, rechFin, highlightFormat);
 }
 
+void Main_mobile::screenColoured()
+{
+    // The match shown stays yellow while the rest of the text is painted.
+    enterHandlerRet();
+}
+
 void Main_mobile::statColo()
 {
     if (!xmlCodeHinting) return;

@@ -90,6 +90,7 @@ public:
     void extNativText(const QString &payload) override;
     quint32 num() const override { return m_num; }
     void enterHandlerRet() override;
+    void screenColoured() override;
     void statColo();
 
     QString currentState() const { return m_state; }

@@ -34,10 +34,12 @@ class Client : public ColourClient
 public:
     quint32 latest = 1;
     int completed = 0;
+    int screensColoured = 0;
 
     void extNativText(const QString &) override {}
     quint32 num() const override { return latest; }
     void enterHandlerRet() override { ++completed; }
+    void screenColoured() override { ++screensColoured; }
 };
 
 // A text field that keeps what it was asked to do.

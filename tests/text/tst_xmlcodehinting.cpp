@@ -271,9 +271,12 @@ private slots:
         m_budget.loopMax = 1;
         m_engine->colorize(&field, answer(1, {{12, {{100, 110}, {500, 510}, {900, 910}}}}), &m_client);
         QCOMPARE(field.takePainted(), QStringList{"100:110"});
+        QCOMPARE(m_client.screensColoured, 0); // nothing on screen
         field.visible = {880, 1000};
         FrameTicker::instance().advance();
         QCOMPARE(field.takePainted(), QStringList{"900:910"}); // then what lies after the screen, here nothing
+        QCOMPARE(m_client.screensColoured, 1);
+        QCOMPARE(m_client.completed, 0);
         FrameTicker::instance().advance();
         QCOMPARE(field.takePainted(), QStringList{"500:510"});
         QVERIFY(!m_engine->isPainting());

@@ -98,7 +98,8 @@ void XMLCodeHinting::paintStep()
     }
     const auto visible = _txt->visibleRange();
     m_runs.clear();
-    for (const PaintRegions::Span &part : m_regions.takeVisible(visible)) addRegion(part);
+    const std::vector<PaintRegions::Span> shown = m_regions.takeVisible(visible);
+    for (const PaintRegions::Span &part : shown) addRegion(part);
     // One region off screen per frame, or all of them when everything goes in one frame.
     while (const auto region = m_regions.takeNext(match, visible.first, m_plan.loopMax)) {
         addRegion(*region);
@@ -109,6 +110,7 @@ void XMLCodeHinting::paintStep()
     // Stop listening before telling the view, so that whatever it does next starts afresh.
     listenWhileBusy();
     if (!m_painting) _clip->enterHandlerRet();
+    else if (!shown.empty()) _clip->screenColoured();
 }
 
 void XMLCodeHinting::onFrame()
