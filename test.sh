@@ -6,6 +6,11 @@ scripts/setup.sh
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build/test
 QT_QPA_PLATFORM=offscreen ctest --test-dir build/test --output-on-failure -j "$(nproc)" "$@"
+# The syntax check against its reference parser (pinned npm packages, fetched from the npm registry
+# only) on the conformance programs and the corpus: fails below the agreement and speed bars.
+bench/tokenizer/fetch-corpus.sh >/dev/null
+(cd bench/parser && npm install --silent --no-audit --no-fund)
+node bench/parser/compare-acorn.mjs --tool build/test/src/tools/kordane-tokenize
 # Fuzz the lexer for a minute and the saved-state decoder for half a minute under sanitizers: their
 # own small project, built with clang. A decoder taking more memory than the limit fails.
 cmake -S fuzz -B build/fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
