@@ -45,7 +45,13 @@ EditorDialogs::EditorDialogs(QObject *owner, QWidget *host, const EditorStrings 
     alertRechWindows1252->hide();
     box->contentLayout()->addWidget(alertRechText);
     box->contentLayout()->addLayout(buttonRow({alertRechWindows1252, alertRechButton}));
-    connect(alertRechButton, &QPushButton::clicked, box, &PopUp::close);
+    // The user's answer to the message, told before the box closes; any other close (Back, Menu)
+    // is no answer.
+    connect(alertRechButton, &QPushButton::clicked, this, [this, box] {
+        emit messageAnswered();
+        box->close();
+    });
+    connect(box, &PopUp::outsidePress, this, &EditorDialogs::messageAnswered);
 
     PopUp *ferm = dialog("myAlertFerm");
     fermText = dialogText(strings.langApp, ferm);

@@ -56,6 +56,10 @@ public:
     QLabel *reopenText;
     QPushButton *reopenYes, *reopenNo;
 
+signals:
+    // A press on the message box's button or outside it, before the box closes.
+    void messageAnswered();
+
 private:
     PopUp *add(QWidget *host, const Frame &frame);
     std::map<QString, QPointer<PopUp>> m_dialogs; // children of the host, which may go first

@@ -96,8 +96,10 @@ SearchCommands::SearchCommands(Main_mobile &view) : QObject(&view), m_view(view)
         showOptions();
     });
     connect(areRepl, &TextArea::userChanged, this, [this] { vrepl = areRepl->text().toString(); });
-    connect(dialogs.dialog("alertRech"), &PopUp::closed, this, &SearchCommands::alertRechClose);
-    connect(&view, &View::resized, this, &SearchCommands::placePopUps);
+    connect(&dialogs, &EditorDialogs::messageAnswered, this, &SearchCommands::alertRechClose);
+    // Closed without an answer (Back, Menu), the message leaves the term pop-up closed.
+    connect(dialogs.dialog("alertRech"), &PopUp::closed, this, [this] { alertRechBool = false; });
+    connect(&view, &Main_mobile::dialogBandChanged, this, &SearchCommands::placePopUps);
 
     TextArea *are = view.are;
     connect(are, &TextArea::userChanged, this, [this] {
@@ -343,20 +345,20 @@ void SearchCommands::freplac() { toggle(m_view.dialogs->dialog("myAlertRepl")); 
 
 void SearchCommands::placePopUps()
 {
-    // Under the action bar, as wide as the dialogs' texts may be and no taller than the room
-    // above the banner. Opening one closes the other, so both take the same place.
+    // Under the action bar, as wide as the dialogs' texts may be and no taller than the band
+    // above the banner, or above the keyboard typing in the pop-up's field.
     const ViewNavigator *navigator = m_view.navigator();
     if (!navigator) return;
-    const int top = navigator->actionBar()->height() + m_view.tabBarHeight;
-    const int room = navigator->height() - navigator->actionBar()->height() - int(m_view.metrics.adHeight);
     const int width = std::min(int(m_view.metrics.vpopLab), navigator->width() - 2 * dp(8));
-    const int height = std::max(dp(96), std::min(dp(m_view.metrics.rechH), room - dp(8)));
     for (const char *name : {"myAlertRech", "myAlertRepl"}) {
         PopUp *popUp = m_view.dialogs->dialog(name);
+        const DialogBand band = m_view.dialogBand(popUp);
+        const int room = band.height - dp(8);
+        const int height = std::min(std::max(dp(96), std::min(dp(m_view.metrics.rechH), room)), std::max(0, room));
         // The search term's pop-up also holds the options.
         const int needed = std::max(popUp->layout()->heightForWidth(width), popUp->layout()->sizeHint().height());
-        popUp->setFixedSize(width, std::max(height, std::min(needed, room - dp(8))));
-        popUp->move((navigator->width() - width) / 2, top + dp(4));
+        popUp->setFixedSize(width, std::max(height, std::min(needed, room)));
+        popUp->move((navigator->width() - width) / 2, band.top + dp(4));
     }
 }
 
@@ -454,8 +456,9 @@ void SearchCommands::message(const QString &text, bool takeFocus)
 
 void SearchCommands::alertRechClose()
 {
-    if (!alertRechBool) return;
-    alertRechBool = false;
+    const bool reopen = alertRechBool;
+    m_view.dialogs->dialog("alertRech")->close();
+    if (!reopen) return;
     // The user can type the missing search term at once.
     m_view.dialogs->open("myAlertRech");
     placePopUps();

@@ -50,7 +50,7 @@ public:
     QLabel *count;                      // "3 / 120" at the end of the search field
     OccurrenceSearch worker;
     bool focInAre = false;      // the text area held a selection when the search-term button took the focus
-    bool alertRechBool = false; // closing the message box reopens the search-term pop-up
+    bool alertRechBool = false; // answering the message box reopens the search-term pop-up
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

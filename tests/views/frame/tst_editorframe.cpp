@@ -135,7 +135,8 @@ private slots:
         QTest::addColumn<int>("dpi");
         QTest::addColumn<QString>("orientation");
         QTest::addColumn<int>("lines");
-        QTest::newRow("160 upright") << 160 << "default" << 2;
+        // The name is never broken in two: a narrow bar sets it smaller.
+        QTest::newRow("160 upright") << 160 << "default" << 1;
         QTest::newRow("160 sideways") << 160 << "rotatedLeft" << 1;
         QTest::newRow("320 upright") << 320 << "default" << 1;
     }
