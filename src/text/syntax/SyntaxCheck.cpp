@@ -25,21 +25,49 @@ std::optional<SyntaxReport> check(const QString &text, bool module, const std::a
     return script;
 }
 
-LineColumn lineColumn(QStringView text, std::uint32_t position)
+namespace {
+// Counts the line breaks of text from `from` to `to`, "\r\n" as one; returns where the last
+// line counted starts, or -1 when there was none.
+qsizetype countBreaks(QStringView text, qsizetype from, qsizetype to, int &line)
 {
-    LineColumn at;
-    qsizetype lineStart = 0;
-    const qsizetype end = std::min<qsizetype>(position, text.size());
-    for (qsizetype i = 0; i < end; ++i) {
+    qsizetype lineStart = -1;
+    for (qsizetype i = from; i < to; ++i) {
         const char16_t c = text[i].unicode();
-        if (c == '\r' && i + 1 < end && text[i + 1] == u'\n') ++i;
+        if (c == '\r' && i + 1 < to && text[i + 1] == u'\n') ++i;
         if (c == '\n' || c == '\r' || c == 0x2028 || c == 0x2029) {
-            ++at.line;
+            ++line;
             lineStart = i + 1;
         }
     }
+    return lineStart;
+}
+} // namespace
+
+LineColumn lineColumn(QStringView text, std::uint32_t position)
+{
+    LineColumn at;
+    const qsizetype lineStart = std::max<qsizetype>(0, countBreaks(text, 0, std::min<qsizetype>(position, text.size()), at.line));
     at.column = int(position - lineStart) + 1;
     return at;
+}
+
+void numberLines(QStringView text, SyntaxReport &report)
+{
+    int line = 1;
+    qsizetype counted = 0;
+    const auto lineAt = [&](std::uint32_t position) {
+        const qsizetype to = std::min<qsizetype>(position, text.size());
+        if (to < counted) { // the outline is in order; the error may come before its end
+            int fromStart = 1;
+            countBreaks(text, 0, to, fromStart);
+            return fromStart;
+        }
+        countBreaks(text, counted, to, line);
+        counted = to;
+        return line;
+    };
+    if (report.failed) report.errorLine = lineColumn(text, report.errorPosition).line;
+    for (OutlineEntry &entry : report.outline) entry.line = lineAt(entry.position);
 }
 
 } // namespace SyntaxCheck

@@ -18,4 +18,6 @@ struct LineColumn
 };
 // Where position is, counting "\r\n", "\n", "\r", U+2028 and U+2029 as line breaks.
 LineColumn lineColumn(QStringView text, std::uint32_t position);
+// Fills in the lines of the error and of the outline, in one reading of the text.
+void numberLines(QStringView text, SyntaxReport &report);
 } // namespace SyntaxCheck

@@ -39,7 +39,7 @@ const QStringList &dialogOrder()
 {
     // Every pop-up of the view has its place here, or Back and Menu would pass it by.
     static const QStringList order{"myAlert",     "alertRech",   "myAlertFerm", "myAlertColo",  "myAlertBGC",
-                                   "myAlertKB",   "myAlertAC",   "myAlertACP",  "myAlertEdit",  "myAlertRech",
+                                   "myAlertKB",   "myAlertAC",   "myAlertSyntax", "myAlertACP",  "myAlertEdit",  "myAlertRech",
                                    "myAlertRepl", "myAlertOpts", "myAlertLign", "myAlertPerf",  "myAlertReopen"};
     return order;
 }

@@ -216,7 +216,7 @@ private slots:
     void everyDialogExistsWithItsModality()
     {
         Main_mobile *view = host->addEditorTab();
-        QCOMPARE(view->dialogs->all().size(), 15);
+        QCOMPARE(view->dialogs->all().size(), 16);
         for (const auto &frame : EditorDialogs::frames()) {
             PopUp *popUp = view->dialogs->dialog(frame.name);
             QVERIFY2(popUp, frame.name);
