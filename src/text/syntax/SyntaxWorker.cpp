@@ -49,7 +49,14 @@ void SyntaxWorker::run()
         const std::lock_guard lock(m_mutex);
         if (request.sequence != m_newest || m_stopping) continue;
         QMetaObject::invokeMethod(
-            this, [this, sequence = request.sequence, found = std::move(*report)] { emit checked(sequence, found); },
+            this,
+            [this, sequence = request.sequence, found = std::move(*report)] {
+                {
+                    const std::lock_guard lock(m_mutex);
+                    if (sequence != m_newest) return; // asked again while the answer travelled
+                }
+                emit checked(sequence, found);
+            },
             Qt::QueuedConnection);
     }
 }
