@@ -79,6 +79,7 @@ void Main_mobile::comp()
         placeOpenDialogs();
     });
     are->setFrameShape(QFrame::NoFrame);
+    are->setAccessibleName(strings.accDocument);
     QScroller::grabGesture(are->viewport(), QScroller::TouchGesture);
     refreshMenuList();
 
@@ -150,16 +151,22 @@ void Main_mobile::setCurrentState(const QString &state)
 void Main_mobile::refreshMenuList()
 {
     QListWidget *list = dialogs->list;
-    list->clear();
     // As wide as the longest label, so that no row is cut short.
     const QFontMetrics metrics(list->font());
     int width = dp(200);
     for (const MenuRow &row : dpcol.rows()) width = std::max(width, metrics.horizontalAdvance(row.label) + dp(56));
     width = std::min(width, int(m_host.tabHost().width() * 0.9));
-    for (const MenuRow &row : dpcol.rows()) {
-        auto *item = new QListWidgetItem(row.label, list);
+    // Rows are changed where they stand, never rebuilt: a screen reader keeps the rows it has
+    // seen, and a list cleared under it would report stale rows at the wrong places.
+    const int count = dpcol.count();
+    while (list->count() > count) delete list->takeItem(list->count() - 1);
+    while (list->count() < count) list->addItem(new QListWidgetItem);
+    for (int index = 0; index < count; ++index) {
+        QListWidgetItem *item = list->item(index);
+        const QString &label = dpcol.rows()[index].label;
+        item->setText(label);
+        item->setData(Qt::AccessibleTextRole, label);
         item->setSizeHint(QSize(width, dp(48)));
-        item->setData(Qt::AccessibleTextRole, row.label);
     }
     list->setFixedWidth(width + list->verticalScrollBar()->sizeHint().width());
 }
@@ -355,6 +362,8 @@ void Main_mobile::wireDocumentCommands()
     ferm->setClosesOnOutsidePress(false);
     connect(ferm, &PopUp::outsidePress, documents, &DocumentCommands::cancelFerm);
     connect(dialogs->reopenYes, &QPushButton::clicked, documents, &DocumentCommands::okReopen);
+    connect(dialogs->changedOverwrite, &QPushButton::clicked, documents, &DocumentCommands::overwriteChanged);
+    connect(dialogs->changedKeepBoth, &QPushButton::clicked, documents, &DocumentCommands::keepBothChanged);
 }
 
 void Main_mobile::layoutTextArea()
@@ -551,7 +560,8 @@ QVariant Main_mobile::liveData() const
 QVariantMap Main_mobile::recordData(const MyViewNavigator &record)
 {
     QVariantMap data{{"fileEnr", record.fileEnr}, {"save", record.save}, {"uri", record.uri},
-                     {"lineBreak", record.lineBreak}, {"encoding", TextEncoding::name(record.encoding)}};
+                     {"lineBreak", record.lineBreak}, {"encoding", TextEncoding::name(record.encoding)},
+                     {"diskStamp", record.diskStamp}};
     if (record.pos) data["pos"] = *record.pos;
     if (record.dir) data["dir"] = QUrl::fromLocalFile(record.dir->path()).toString();
     return data;

@@ -20,6 +20,8 @@ QString invalidMessage(const SearchPattern &term)
     return optionsTr("Invalid regular expression: %1").arg(term.error());
 }
 
+QString stoppedMessage() { return optionsTr("The regular expression takes too long: search stopped"); }
+
 void dropFocus()
 {
     if (QWidget *focused = QApplication::focusWidget()) focused->clearFocus();
@@ -77,7 +79,6 @@ SearchCommands::SearchCommands(Main_mobile &view) : QObject(&view), m_view(view)
     count->setAttribute(Qt::WA_TransparentForMouseEvents);
     connect(&worker, &OccurrenceSearch::firstFound, this, &SearchCommands::firstFound);
     connect(&worker, &OccurrenceSearch::finished, this, &SearchCommands::listFinished);
-    connect(&worker, &OccurrenceSearch::tooCostly, this, &SearchCommands::tooCostly);
 
     bar.txtRech->setPlaceholderText(view.strings.accSearch);
     bar.txtRech->installEventFilter(this);
@@ -134,7 +135,6 @@ void SearchCommands::refresh()
 {
     const SearchPattern term = fieldPattern();
     const SharedText &text = m_view.are->text();
-    m_tooCostly = false;
     if (m_pending == Pending::Enter) m_pending = Pending::Nothing; // an Enter of the old term is void
     if (term.isEmpty() || !term.isValid() || !needsWorker(text, term)) {
         if (m_pending == Pending::Nothing) worker.cancel();
@@ -154,21 +154,25 @@ bool SearchCommands::needsWorker(const SharedText &text, const SearchPattern &te
     return term.isRegularExpression() || text.size() > workerThreshold;
 }
 
-void SearchCommands::startWorker(const SharedText &text, const SearchPattern &term)
+void SearchCommands::startWorker(const SharedText &text, const SearchPattern &term, const QString &replacement)
 {
     m_searched = term;
     m_searchedText = text;
+    m_searchedReplacement = term.replacementReadsText(replacement) ? replacement : QString();
     m_shownEarly = -1;
-    m_tooCostly = false;
-    worker.start(text, term, m_view.are->selectionAnchorPosition());
+    worker.start(text, term, m_view.are->selectionAnchorPosition(), m_searchedReplacement);
 }
 
-bool SearchCommands::awaitList(const SharedText &text, const SearchPattern &term, Pending then)
+bool SearchCommands::awaitList(const SharedText &text, const SearchPattern &term, Pending then,
+                               const QString &replacement)
 {
-    if (!needsWorker(text, term) || search.list().isFor(text, term)) return false;
+    if (!needsWorker(text, term) || (search.list().isFor(text, term) && search.list().replacesWith(replacement)))
+        return false;
     m_pending = then;
-    const bool running = worker.isRunning() && m_searched == term && m_searchedText.isSharedWith(text);
-    if (!running) startWorker(text, term);
+    const bool writes = term.replacementReadsText(replacement);
+    const bool running = worker.isRunning() && m_searched == term && m_searchedText.isSharedWith(text)
+                         && (!writes || m_searchedReplacement == replacement);
+    if (!running) startWorker(text, term, replacement);
     updateCount();
     return true;
 }
@@ -188,13 +192,18 @@ void SearchCommands::listFinished(quint64, const OccurrenceList &list)
     m_searchedText = {};
     if (!list.isFor(m_view.are->text(), m_searched)) {
         // The text changed by code meanwhile (an undo, a reload): search it again.
-        if (pending != Pending::Nothing) awaitList(m_view.are->text(), m_searched, pending);
+        if (pending != Pending::Nothing) awaitList(m_view.are->text(), m_searched, pending, m_searchedReplacement);
         else if (m_view.currentState() == QLatin1String("explorState")) refresh();
         return;
     }
     if (m_searched == fieldPattern()) search.listReady(list, std::exchange(m_shownEarly, -1));
     else search.adopt(list);
     updateCount();
+    // Replace one and replace all say themselves why they change nothing.
+    if (!list.isComplete() && (pending == Pending::Nothing || pending == Pending::Enter)) {
+        message(stoppedMessage(), true);
+        return;
+    }
     switch (pending) {
     case Pending::Enter: enterHandler(); break;
     case Pending::ReplaceOne: freplSucc(); break;
@@ -203,24 +212,16 @@ void SearchCommands::listFinished(quint64, const OccurrenceList &list)
     }
 }
 
-void SearchCommands::tooCostly(quint64)
-{
-    m_pending = Pending::Nothing;
-    m_searchedText = {};
-    m_tooCostly = true;
-    updateCount();
-    message(optionsTr("The regular expression takes too long: search stopped"), true);
-}
-
 void SearchCommands::updateCount()
 {
     const SearchPattern term = fieldPattern();
     QString shown;
     if (term.isEmpty()) shown.clear();
-    else if (!term.isValid() || m_tooCostly) shown = QStringLiteral("—");
+    else if (!term.isValid()) shown = QStringLiteral("—");
     else if (worker.isRunning()) shown = QStringLiteral("…");
-    else if (search.list().isFor(m_view.are->text(), term))
-        shown = QStringLiteral("%1 / %2").arg(search.currentIndex() + 1).arg(search.list().count());
+    else if (const OccurrenceList &list = search.list(); list.isFor(m_view.are->text(), term))
+        // A search that stopped found at least that many.
+        shown = QStringLiteral("%1 / %2%3").arg(search.currentIndex() + 1).arg(list.count()).arg(list.isComplete() ? "" : "+");
     count->setText(shown);
     count->setAccessibleName(shown);
     placeCount();
@@ -300,7 +301,8 @@ void SearchCommands::enterHandler()
     updateCount();
     if (step.outcome == SearchReplace::Outcome::NoResult) {
         if (m_view.tfBool()) m_view.XMLCodeH();
-        message(m_view.strings.langNoResult, true);
+        // Nothing found before the search stopped is no proof that there is nothing.
+        message(search.list().isComplete() ? m_view.strings.langNoResult : stoppedMessage(), true);
         return;
     }
     if (step.outcome == SearchReplace::Outcome::Match) highlight(step.begin, step.end);
@@ -379,27 +381,37 @@ void SearchCommands::myAlertRechOpen()
     search.replaceTermChanged();
 }
 
+bool SearchCommands::refused(SearchReplace::Outcome outcome, const SearchPattern &term)
+{
+    switch (outcome) {
+    case SearchReplace::Outcome::Invalid: message(invalidMessage(term), false); return true;
+    case SearchReplace::Outcome::EmptyTerm:
+        alertRechBool = true;
+        message(m_view.strings.langNoRech, false);
+        return true;
+    case SearchReplace::Outcome::NoResult: message(m_view.strings.langNoResult, false); return true;
+    case SearchReplace::Outcome::Stopped:
+        message(optionsTr("The search stopped before the end of the text: nothing is replaced"), false);
+        return true;
+    default: return false;
+    }
+}
+
 void SearchCommands::freplSucc()
 {
     TextArea *are = m_view.are;
     const SearchPattern term = replPattern();
-    if (term.isValid() && !term.isEmpty() && awaitList(are->text(), term, Pending::ReplaceOne)) return;
+    if (term.isValid() && !term.isEmpty() && awaitList(are->text(), term, Pending::ReplaceOne, vrepl)) return;
     const SearchReplace::Step step = search.freplSucc(are->text(), term, vrepl, are->selectionAnchorPosition(),
                                                       are->selectionActivePosition());
+    if (refused(step.outcome, term)) return;
     switch (step.outcome) {
-    case SearchReplace::Outcome::Invalid:
-        message(invalidMessage(term), false);
-        return;
-    case SearchReplace::Outcome::EmptyTerm:
-        alertRechBool = true;
-        message(m_view.strings.langNoRech, false);
-        return;
-    case SearchReplace::Outcome::NoResult:
-        message(m_view.strings.langNoResult, false);
-        return;
     case SearchReplace::Outcome::Select:
         are->setFocus();
         are->selectRange(step.begin, step.end);
+        return;
+    case SearchReplace::Outcome::Finished:
+        message(m_view.strings.langNoReplTou, true);
         return;
     case SearchReplace::Outcome::Replaced:
         break;
@@ -425,21 +437,9 @@ void SearchCommands::freplTou()
 {
     TextArea *are = m_view.are;
     const SearchPattern term = replPattern();
-    if (term.isValid() && !term.isEmpty() && awaitList(are->text(), term, Pending::ReplaceAll)) return;
+    if (term.isValid() && !term.isEmpty() && awaitList(are->text(), term, Pending::ReplaceAll, vrepl)) return;
     const SearchReplace::Step step = search.freplTou(are->text(), term, vrepl, m_view.history, m_view.savedMark());
-    if (step.outcome == SearchReplace::Outcome::Invalid) {
-        message(invalidMessage(term), false);
-        return;
-    }
-    if (step.outcome == SearchReplace::Outcome::EmptyTerm) {
-        alertRechBool = true;
-        message(m_view.strings.langNoRech, false);
-        return;
-    }
-    if (step.outcome == SearchReplace::Outcome::NoResult) {
-        message(m_view.strings.langNoResult, false);
-        return;
-    }
+    if (refused(step.outcome, term) || step.outcome != SearchReplace::Outcome::Replaced) return;
     are->setText(step.text);
     m_view.XMLCodeH();
     // The history holds the new text already: the focus loss adds nothing.
