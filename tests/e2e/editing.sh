@@ -52,9 +52,9 @@ menu_row 8
 xdotool mousemove --window "$window" 205 499 click 1 # Editing options
 sleep 0.5
 import -window "$window" "$shots/options.png"
-xdotool mousemove --window "$window" 137 447 click 1 # Auto-indent
+xdotool mousemove --window "$window" 137 421 click 1 # Auto-indent
 until_true '[ "$(stored autoIndent)" = true ]'
-xdotool mousemove --window "$window" 137 499 click 1 # Close brackets and quotes
+xdotool mousemove --window "$window" 137 473 click 1 # Close brackets and quotes
 until_true '[ "$(stored closePairs)" = true ]'
 import -window "$window" "$shots/options-on.png"
 xdotool key --window "$window" Escape
