@@ -1,5 +1,9 @@
 #pragma once
 #include <QChar>
+#include <bit>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 // The character classes of JavaScript source that the lexer and the parser share.
 namespace JsCharacters {
@@ -57,6 +61,30 @@ inline char32_t codePointAt(const char16_t *p, int &units)
     }
     units = 1;
     return p[0];
+}
+
+// Skips ASCII identifier characters from q (the text ends with a 0 at end). Eight code units at a
+// time where eight remain before end: names are the most frequent tokens.
+inline const char16_t *skipAsciiIdentifier(const char16_t *q, const char16_t *end)
+{
+#ifdef __SSE2__
+    const __m128i below_a = _mm_set1_epi16('a' - 1), above_z = _mm_set1_epi16('z' + 1);
+    const __m128i below_0 = _mm_set1_epi16('0' - 1), above_9 = _mm_set1_epi16('9' + 1);
+    const __m128i caseBit = _mm_set1_epi16(0x20);
+    const __m128i underscore = _mm_set1_epi16('_'), dollar = _mm_set1_epi16('$');
+    while (end - q >= 8) {
+        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i *>(q));
+        const __m128i folded = _mm_or_si128(units, caseBit); // A-Z onto a-z, nothing else onto them
+        const __m128i letter = _mm_and_si128(_mm_cmpgt_epi16(folded, below_a), _mm_cmplt_epi16(folded, above_z));
+        const __m128i digit = _mm_and_si128(_mm_cmpgt_epi16(units, below_0), _mm_cmplt_epi16(units, above_9));
+        const __m128i other = _mm_or_si128(_mm_cmpeq_epi16(units, underscore), _mm_cmpeq_epi16(units, dollar));
+        const int inside = _mm_movemask_epi8(_mm_or_si128(_mm_or_si128(letter, digit), other));
+        if (inside != 0xFFFF) return q + std::countr_zero(unsigned(~inside)) / 2;
+        q += 8;
+    }
+#endif
+    while (*q < 128 && isAsciiIdPart(*q)) ++q;
+    return q;
 }
 
 } // namespace JsCharacters

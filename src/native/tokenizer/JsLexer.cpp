@@ -30,10 +30,6 @@
 
 #include <QChar>
 #include <array>
-#include <bit>
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
 
 namespace {
 
@@ -73,6 +69,7 @@ using JsCharacters::isIdPartCodePoint;
 using JsCharacters::isIdStartCodePoint;
 using JsCharacters::isLineTerminator;
 using JsCharacters::isUnicodeBlank;
+using JsCharacters::skipAsciiIdentifier;
 
 inline bool isBlank(char16_t c) { return has(c, Blank) || (c >= 128 && isUnicodeBlank(c)); }
 
@@ -119,30 +116,6 @@ const JsWords::Word *escapedBuiltIn(const char16_t *from, const char16_t *to)
     }
     const JsWords::Word *word = JsWords::find(spelled, length);
     return word && (word->flags & JsWords::Coloured) && word->category == TokenCategory::BuiltIn ? word : nullptr;
-}
-
-// Skips ASCII identifier characters from q. Eight code units at a time where eight remain
-// before end: names are the most frequent tokens, and this avoids a branch per letter.
-inline const char16_t *skipAsciiIdentifier(const char16_t *q, const char16_t *end)
-{
-#ifdef __SSE2__
-    const __m128i below_a = _mm_set1_epi16('a' - 1), above_z = _mm_set1_epi16('z' + 1);
-    const __m128i below_0 = _mm_set1_epi16('0' - 1), above_9 = _mm_set1_epi16('9' + 1);
-    const __m128i caseBit = _mm_set1_epi16(0x20);
-    const __m128i underscore = _mm_set1_epi16('_'), dollar = _mm_set1_epi16('$');
-    while (end - q >= 8) {
-        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i *>(q));
-        const __m128i folded = _mm_or_si128(units, caseBit); // A-Z onto a-z, nothing else onto them
-        const __m128i letter = _mm_and_si128(_mm_cmpgt_epi16(folded, below_a), _mm_cmplt_epi16(folded, above_z));
-        const __m128i digit = _mm_and_si128(_mm_cmpgt_epi16(units, below_0), _mm_cmplt_epi16(units, above_9));
-        const __m128i other = _mm_or_si128(_mm_cmpeq_epi16(units, underscore), _mm_cmpeq_epi16(units, dollar));
-        const int inside = _mm_movemask_epi8(_mm_or_si128(_mm_or_si128(letter, digit), other));
-        if (inside != 0xFFFF) return q + std::countr_zero(unsigned(~inside)) / 2;
-        q += 8;
-    }
-#endif
-    while (has(*q, IdPart)) ++q;
-    return q;
 }
 
 constexpr std::ptrdiff_t cancelCheckInterval = 1 << 16;

@@ -34,7 +34,9 @@ public:
     void clear()
     {
         m_names.clear();
-        m_index.clear();
+        // A set used again and again (the scopes of a depth) would clear a large index's buckets
+        // each time: it is let go instead, and built again only if it is needed again.
+        if (!m_index.empty()) std::unordered_set<std::u16string_view>().swap(m_index);
     }
     bool empty() const { return m_names.empty(); }
 

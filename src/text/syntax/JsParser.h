@@ -92,6 +92,9 @@ private:
     struct Cancelled
     {
     };
+    struct InvalidTemplateEscape
+    {
+    };
 
     JsParser(const QString &text, const Options &options, SyntaxReport &report);
     void run();
@@ -144,6 +147,37 @@ private:
     bool checkExpressionErrors(const DestructuringErrors *errors, bool andThrow);
     void checkYieldAwaitInDefaultParams();
     void addOutline(OutlineEntry::Kind kind, const QString &name, std::uint32_t position);
+    // Reads the items of a list in braces, separated by commas, a trailing one allowed; the '{'
+    // was read.
+    template <typename ReadItem>
+    void parseBracedList(ReadItem readItem)
+    {
+        for (bool first = true; !eat(Tok::BraceR); first = false) {
+            if (!first) {
+                expect(Tok::Comma);
+                if (afterTrailingComma(Tok::BraceR)) break;
+            }
+            readItem();
+        }
+    }
+    // A function's own yield and await positions: fresh while it is read, the enclosing
+    // function's put back after.
+    struct FreshPositions
+    {
+        explicit FreshPositions(JsParser &parser)
+            : parser(parser), yield(parser.m_yieldPos), await(parser.m_awaitPos), awaitIdent(parser.m_awaitIdentPos)
+        {
+            parser.m_yieldPos = parser.m_awaitPos = parser.m_awaitIdentPos = 0;
+        }
+        ~FreshPositions()
+        {
+            parser.m_yieldPos = yield;
+            parser.m_awaitPos = await;
+            parser.m_awaitIdentPos = awaitIdent;
+        }
+        JsParser &parser;
+        const std::uint32_t yield, await, awaitIdent;
+    };
 
     // Statements (JsParserStatements.cpp)
     void parseTopLevel();
@@ -176,6 +210,16 @@ private:
     // Function parameters are kept in m_scratch from an index on while the body is read.
     void parseFunctionBody(std::uint32_t start, std::size_t params, bool isArrow, bool isMethod, ForInit forInit,
                            const Node *id);
+    // From '(' to the end of the body, the function's scope entered; the shape of the parameters
+    // goes to shape when asked.
+    struct ParamsShape
+    {
+        int count = 0;
+        bool firstIsRest = false;
+        std::uint32_t firstStart = 0;
+    };
+    Node parseParamsAndBody(std::uint32_t start, bool isMethod, ForInit forInit, const Node *id,
+                            ParamsShape *shape = nullptr);
     bool isSimpleParamList(std::size_t params) const;
     void checkParams(std::size_t params, bool allowDuplicates);
 
@@ -183,8 +227,7 @@ private:
     Node parseClass(std::uint32_t start, int isStatement); // 0 expression, 1 statement, 2 nameless statement
     void parseClassElement(bool constructorAllowsSuper, bool &hadConstructor);
     bool isClassElementNameStart() const;
-    Node parseMethod(bool isGenerator, bool isAsync, bool allowDirectSuper, int &paramCount, bool &firstIsRest,
-                     std::uint32_t &firstParamStart);
+    Node parseMethod(bool isGenerator, bool isAsync, bool allowDirectSuper, ParamsShape &shape);
     void parseExport();
     void parseExportDefault();
     void parseImport();
@@ -276,8 +319,7 @@ private:
     std::uint32_t m_start = 0, m_end = 0;
     u16 m_value; // a name or private name, decoded; a string's raw text
     bool m_containsEsc = false;
-    bool m_inTemplateElement = false;
-    bool m_invalidTemplateEscape = false;
+    bool m_inTemplateElement = false; // an invalid escape ends the template token, not the parse
     std::uint32_t m_lastTokStart = 0, m_lastTokEnd = 0;
     std::deque<std::u16string> m_decodedNames; // names spelled with escapes, decoded
 

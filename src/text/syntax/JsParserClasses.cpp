@@ -123,14 +123,11 @@ void JsParser::parseClassElement(bool constructorAllowsSuper, bool &hadConstruct
             raise(keyStart, QStringLiteral("Classes may not have a static property named prototype"));
         }
         if (!computed && (hasName || isPrivate)) addOutline(OutlineEntry::Method, isPrivate ? QLatin1Char('#') + toText(name) : toText(name), keyStart);
-        int paramCount = 0;
-        bool firstIsRest = false;
-        std::uint32_t firstParamStart = 0;
-        const Node value = parseMethod(isGenerator, isAsync, isConstructor && constructorAllowsSuper, paramCount,
-                                       firstIsRest, firstParamStart);
-        if (kind == Get && paramCount != 0) raise(value.start, QStringLiteral("getter should have no params"));
-        if (kind == Set && paramCount != 1) raise(value.start, QStringLiteral("setter should have exactly one param"));
-        if (kind == Set && firstIsRest) raise(firstParamStart, QStringLiteral("Setter cannot use rest params"));
+        ParamsShape params;
+        const Node value = parseMethod(isGenerator, isAsync, isConstructor && constructorAllowsSuper, params);
+        if (kind == Get && params.count != 0) raise(value.start, QStringLiteral("getter should have no params"));
+        if (kind == Set && params.count != 1) raise(value.start, QStringLiteral("setter should have exactly one param"));
+        if (kind == Set && params.firstIsRest) raise(params.firstStart, QStringLiteral("Setter cannot use rest params"));
         if (isConstructor) {
             if (hadConstructor) raise(start, QStringLiteral("Duplicate constructor in the same class"));
             hadConstructor = true;
@@ -154,33 +151,12 @@ void JsParser::parseClassElement(bool constructorAllowsSuper, bool &hadConstruct
         raise(keyStart, QStringLiteral("Identifier '#%1' has already been declared").arg(toText(name)));
 }
 
-JsParser::Node JsParser::parseMethod(bool isGenerator, bool isAsync, bool allowDirectSuper, int &paramCount,
-                                     bool &firstIsRest, std::uint32_t &firstParamStart)
+JsParser::Node JsParser::parseMethod(bool isGenerator, bool isAsync, bool allowDirectSuper, ParamsShape &shape)
 {
-    const std::uint32_t start = m_start;
-    const std::uint32_t oldYieldPos = m_yieldPos, oldAwaitPos = m_awaitPos, oldAwaitIdentPos = m_awaitIdentPos;
-    m_yieldPos = m_awaitPos = m_awaitIdentPos = 0;
+    const FreshPositions positions(*this);
     enterScope(ScopeFunction | (isAsync ? ScopeAsync : 0) | (isGenerator ? ScopeGenerator : 0) | ScopeSuper
                | (allowDirectSuper ? ScopeDirectSuper : 0));
-    const std::size_t params = m_scratch.size();
-    expect(Tok::ParenL);
-    parseBindingList(Tok::ParenR, false, true);
-    checkYieldAwaitInDefaultParams();
-    paramCount = int(m_scratch.size() - params);
-    if (paramCount > 0) {
-        firstIsRest = m_scratch[params].type == Type::Rest;
-        firstParamStart = m_scratch[params].start;
-    }
-    parseFunctionBody(start, params, false, true, ForInit::No, nullptr);
-    m_scratch.resize(params);
-    m_yieldPos = oldYieldPos;
-    m_awaitPos = oldAwaitPos;
-    m_awaitIdentPos = oldAwaitIdentPos;
-    Node node;
-    node.type = Type::Function;
-    node.start = start;
-    node.end = m_lastTokEnd;
-    return node;
+    return parseParamsAndBody(m_start, true, ForInit::No, nullptr, &shape);
 }
 
 void JsParser::parseExport()
@@ -218,19 +194,12 @@ void JsParser::parseExport()
     };
     std::vector<Specifier> specifiers;
     expect(Tok::BraceL);
-    bool first = true;
-    while (!eat(Tok::BraceR)) {
-        if (!first) {
-            expect(Tok::Comma);
-            if (afterTrailingComma(Tok::BraceR)) break;
-        } else {
-            first = false;
-        }
+    parseBracedList([&] {
         const Node local = parseModuleExportName();
         const Node exported = eatContextual(u"as") ? parseModuleExportName() : local;
         checkExport(exported.name, exported.start);
         specifiers.push_back({local});
-    }
+    });
     if (eatContextual(u"from")) {
         if (m_type != Tok::String) unexpected();
         next();
@@ -296,14 +265,7 @@ void JsParser::parseImport()
         bindLocal();
     } else if (named) {
         expect(Tok::BraceL);
-        bool first = true;
-        while (!eat(Tok::BraceR)) {
-            if (!first) {
-                expect(Tok::Comma);
-                if (afterTrailingComma(Tok::BraceR)) break;
-            } else {
-                first = false;
-            }
+        parseBracedList([&] {
             const Node imported = parseModuleExportName();
             if (eatContextual(u"as")) {
                 bindLocal();
@@ -311,7 +273,7 @@ void JsParser::parseImport()
                 if (imported.type != Type::StringLiteral) checkUnreserved(imported.name, imported.start);
                 checkLValSimple(imported, Binding::Lexical); // a string cannot be bound
             }
-        }
+        });
     }
     expectContextual(u"from");
     if (m_type != Tok::String) unexpected();

@@ -55,12 +55,11 @@ JsParser::Node JsParser::parseMaybeAssign(ForInit forInit, DestructuringErrors *
         if (isEq) checkLValPattern(left);
         else checkLValSimple(left);
         next();
-        const Node right = parseMaybeAssign(forInit);
+        parseMaybeAssign(forInit);
         if (oldDoubleProto > -1) errors->doubleProto = oldDoubleProto;
-        if (!isEq) releaseNodes(mark);
+        if (!isEq) releaseNodes(mark); // a simple target: no children to keep
         Node node = make(Type::Assign, start);
         node.flags = isEq ? 1 : 0;
-        (void)right;
         return withChild(node, left);
     }
     if (ownErrors) checkExpressionErrors(errors, true);
@@ -448,14 +447,8 @@ JsParser::Node JsParser::parseObject(bool isPattern, DestructuringErrors *errors
     const std::uint32_t start = m_start;
     next();
     const std::size_t from = m_scratch.size();
-    bool first = true, hadProto = false;
-    while (!eat(Tok::BraceR)) {
-        if (!first) {
-            expect(Tok::Comma);
-            if (afterTrailingComma(Tok::BraceR)) break;
-        } else {
-            first = false;
-        }
+    bool hadProto = false;
+    parseBracedList([&] {
         bool isProto = false;
         const Node property = parseProperty(isPattern, errors, isProto);
         if (!isPattern && isProto) {
@@ -466,7 +459,7 @@ JsParser::Node JsParser::parseObject(bool isPattern, DestructuringErrors *errors
             hadProto = true;
         }
         m_scratch.push_back(property);
-    }
+    });
     return composite(isPattern ? Type::ObjectPattern : Type::Object, start, from);
 }
 
@@ -524,10 +517,8 @@ JsParser::Node JsParser::parseProperty(bool isPattern, DestructuringErrors *erro
     if (m_type == Tok::ParenL) {
         if (isPattern) unexpected();
         if (!computed) addOutline(OutlineEntry::Method, keyName(), keyStart);
-        int paramCount = 0;
-        bool firstIsRest = false;
-        std::uint32_t firstParamStart = 0;
-        return finish(Method, parseMethod(isGenerator, isAsync, false, paramCount, firstIsRest, firstParamStart));
+        ParamsShape params;
+        return finish(Method, parseMethod(isGenerator, isAsync, false, params));
     }
     if (!isPattern && !containsEsc && !computed && key.type == Type::Identifier && (key.name == u"get" || key.name == u"set")
         && m_type != Tok::Comma && m_type != Tok::BraceR && m_type != Tok::Eq) {
@@ -535,13 +526,11 @@ JsParser::Node JsParser::parseProperty(bool isPattern, DestructuringErrors *erro
         const bool getter = key.name == u"get";
         key = parsePropertyName(keyStart, computed);
         if (!computed) addOutline(OutlineEntry::Method, keyName(), keyStart);
-        int paramCount = 0;
-        bool firstIsRest = false;
-        std::uint32_t firstParamStart = 0;
-        const Node value = parseMethod(false, false, false, paramCount, firstIsRest, firstParamStart);
-        if (getter && paramCount != 0) raise(value.start, QStringLiteral("getter should have no params"));
-        if (!getter && paramCount != 1) raise(value.start, QStringLiteral("setter should have exactly one param"));
-        if (!getter && firstIsRest) raise(firstParamStart, QStringLiteral("Setter cannot use rest params"));
+        ParamsShape params;
+        const Node value = parseMethod(false, false, false, params);
+        if (getter && params.count != 0) raise(value.start, QStringLiteral("getter should have no params"));
+        if (!getter && params.count != 1) raise(value.start, QStringLiteral("setter should have exactly one param"));
+        if (!getter && params.firstIsRest) raise(params.firstStart, QStringLiteral("Setter cannot use rest params"));
         return finish(getter ? Getter : Setter, value);
     }
     if (computed || key.type != Type::Identifier) unexpected();
@@ -576,14 +565,10 @@ JsParser::Node JsParser::parsePropertyName(std::uint32_t &keyStart, bool &comput
 
 JsParser::Node JsParser::parseArrowExpression(std::uint32_t start, std::size_t params, bool isAsync, ForInit forInit)
 {
-    const std::uint32_t oldYieldPos = m_yieldPos, oldAwaitPos = m_awaitPos, oldAwaitIdentPos = m_awaitIdentPos;
+    const FreshPositions positions(*this);
     enterScope(ScopeFunction | ScopeArrow | (isAsync ? ScopeAsync : 0));
-    m_yieldPos = m_awaitPos = m_awaitIdentPos = 0;
     toAssignableList(params, true);
     parseFunctionBody(start, params, true, false, forInit, nullptr);
-    m_yieldPos = oldYieldPos;
-    m_awaitPos = oldAwaitPos;
-    m_awaitIdentPos = oldAwaitIdentPos;
     m_scratch.resize(params);
     return make(Type::Arrow, start);
 }

@@ -359,10 +359,7 @@ void JsParser::readString(char16_t quote)
 
 void JsParser::invalidStringToken(std::uint32_t position, const QString &message)
 {
-    if (m_inTemplateElement) {
-        m_invalidTemplateEscape = true;
-        throw m_invalidTemplateEscape; // caught by readTemplateToken
-    }
+    if (m_inTemplateElement) throw InvalidTemplateEscape{}; // caught by readTemplateToken
     raise(position, message);
 }
 
@@ -444,8 +441,9 @@ JsParser::u16 JsParser::readWord1()
     std::uint32_t chunkStart = m_pos;
     bool first = true;
     while (m_pos < m_length) {
-        while (m_input[m_pos] < 128 && isAsciiIdPart(m_input[m_pos])) { // the common case, the 0 sentinel ends it
-            ++m_pos;
+        const std::uint32_t asciiEnd = std::uint32_t(skipAsciiIdentifier(m_input + m_pos, m_input + m_length) - m_input);
+        if (asciiEnd != m_pos) { // the common case: the 0 sentinel ends it
+            m_pos = asciiEnd;
             first = false;
         }
         if (m_pos >= m_length) break;
@@ -524,7 +522,7 @@ void JsParser::readTemplateToken()
             if (c == '\\') readEscapedChar(true);
             else ++m_pos;
         }
-    } catch (bool) {
+    } catch (const InvalidTemplateEscape &) {
         m_inTemplateElement = false;
         readInvalidTemplateToken();
     } catch (...) {

@@ -422,28 +422,31 @@ JsParser::Node JsParser::parseFunction(std::uint32_t start, std::uint8_t stateme
                                                                        : Binding::Function);
         }
     }
-    const std::uint32_t oldYieldPos = m_yieldPos, oldAwaitPos = m_awaitPos, oldAwaitIdentPos = m_awaitIdentPos;
-    m_yieldPos = m_awaitPos = m_awaitIdentPos = 0;
+    const FreshPositions positions(*this);
     enterScope(ScopeFunction | (isAsync ? ScopeAsync : 0) | (generator ? ScopeGenerator : 0));
     if (!(statement & FunctionIsStatement) && m_type == Tok::Name) {
         id = parseIdent();
         hasId = true;
     }
     if (hasId) addOutline(OutlineEntry::Function, toText(id.name), id.start);
+    return parseParamsAndBody(start, false, forInit, hasId ? &id : nullptr);
+}
+
+JsParser::Node JsParser::parseParamsAndBody(std::uint32_t start, bool isMethod, ForInit forInit, const Node *id,
+                                            ParamsShape *shape)
+{
     const std::size_t params = m_scratch.size();
     expect(Tok::ParenL);
     parseBindingList(Tok::ParenR, false, true);
     checkYieldAwaitInDefaultParams();
-    parseFunctionBody(start, params, false, false, forInit, hasId ? &id : nullptr);
+    if (shape && m_scratch.size() > params) {
+        shape->count = int(m_scratch.size() - params);
+        shape->firstIsRest = m_scratch[params].type == Type::Rest;
+        shape->firstStart = m_scratch[params].start;
+    }
+    parseFunctionBody(start, params, false, isMethod, forInit, id);
     m_scratch.resize(params);
-    m_yieldPos = oldYieldPos;
-    m_awaitPos = oldAwaitPos;
-    m_awaitIdentPos = oldAwaitIdentPos;
-    Node node;
-    node.type = Type::Function;
-    node.start = start;
-    node.end = m_lastTokEnd;
-    return node;
+    return make(Type::Function, start);
 }
 
 bool JsParser::isSimpleParamList(std::size_t from) const
