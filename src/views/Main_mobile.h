@@ -112,6 +112,9 @@ public:
     void ucAc();
     // A key press of the screen; returns true when the view handled it.
     bool downHandler(QKeyEvent *event);
+    // A shortcut of a hardware keyboard does what its button or menu row does; false when the
+    // key is left to whatever holds the focus.
+    bool runCommand(KeyboardRules::Command command);
     // Closes a dialog for the Back or Menu key.
     void closeDialogByKey(const QString &name);
     // Shows the message box with a text; with openAsWindows1252, it also offers to open the

@@ -63,4 +63,20 @@ MenuAction menu(const QSet<QString> &open)
     return action;
 }
 
+Command command(int key, Qt::KeyboardModifiers modifiers)
+{
+    // The keypad's flag says where a key is, not what it means.
+    modifiers &= ~Qt::KeypadModifier;
+    if (modifiers == (Qt::ControlModifier | Qt::ShiftModifier)) return key == Qt::Key_Z ? Command::Redo : Command::None;
+    if (modifiers != Qt::ControlModifier) return Command::None;
+    switch (key) {
+    case Qt::Key_Z: return Command::Undo;
+    case Qt::Key_Y: return Command::Redo;
+    case Qt::Key_S: return Command::Save;
+    case Qt::Key_F: return Command::Search;
+    case Qt::Key_G: return Command::GetLines;
+    default: return Command::None;
+    }
+}
+
 }
