@@ -61,10 +61,11 @@ void LineOutline::refresh()
 bool LineOutline::takeEnter()
 {
     if (!OutlineRows::isNameFilter(m_view.lines->txtLign->text())) return false;
-    // The first row that is not the error, or the error when it is the only one.
+    // The first name that holds what was typed; with none, the entry is refused as any other.
     const std::optional<SyntaxReport> &report = m_view.syntax->report();
-    const int first = report && report->failed && m_lines.size() > 1 ? 1 : 0;
-    if (first < int(m_lines.size())) goTo(first);
+    const int first = report && report->failed ? 1 : 0;
+    if (first >= int(m_lines.size())) return false;
+    goTo(first);
     return true;
 }
 

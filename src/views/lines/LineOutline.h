@@ -13,7 +13,7 @@ class LineOutline : public QObject
 public:
     explicit LineOutline(Main_mobile &view);
 
-    // Enter in the entry: true when a name was typed, the first row (if any) taken.
+    // Enter in the entry: true when a name was typed and a row holds it, the first one taken.
     bool takeEnter();
 
     QListWidget *list;

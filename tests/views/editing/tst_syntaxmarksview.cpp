@@ -219,6 +219,12 @@ private slots:
         view->lines->ouiLign();
         QCoreApplication::processEvents();
         QCOMPARE(view->are->selectedText(), QString("function second() {}"));
+        // A name no row holds is refused as any other entry.
+        view->listChange(MenuRows::Lines);
+        view->lines->txtLign->setText("third");
+        view->lines->ouiLign();
+        QVERIFY(view->dialogs->dialog("alertRech")->isOpen());
+        QVERIFY(view->dialogs->dialog("myAlertLign")->isOpen());
     }
 };
 
