@@ -276,14 +276,15 @@ void SearchCommands::showOptions()
 
 bool SearchCommands::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_view.bar->txtRech && event->type() == QEvent::KeyPress) {
+    // The event first: while the view is taken down, the bar may have gone before its field.
+    if (event->type() == QEvent::KeyPress && watched == m_view.bar->txtRech) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !m_view.bar->txtRech->text().isEmpty()) {
             enterHandler();
             return true;
         }
     }
-    if (watched == m_view.bar->txtRech && event->type() == QEvent::Resize) placeCount();
+    if (event->type() == QEvent::Resize && watched == m_view.bar->txtRech) placeCount();
     return QObject::eventFilter(watched, event);
 }
 
