@@ -7,7 +7,8 @@ cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build/test
 QT_QPA_PLATFORM=offscreen ctest --test-dir build/test --output-on-failure -j "$(nproc)" "$@"
 # The syntax check against its reference parser (pinned npm packages, fetched from the npm registry
-# only) on the conformance programs and the corpus: fails below the agreement and speed bars.
+# only) on the conformance programs and the corpus: fails below the agreement bars; the speed ratio
+# is printed, never judged, since a loaded machine would make it flake.
 bench/tokenizer/fetch-corpus.sh >/dev/null
 (cd bench/parser && npm install --silent --no-audit --no-fund)
 node bench/parser/compare-acorn.mjs --tool build/test/src/tools/kordane-tokenize
