@@ -18,6 +18,8 @@
 #include "views/display/TextAreaDisplay.h"
 #include "views/editing/EditingKeys.h"
 #include "views/editing/EditingOptionsDialog.h"
+#include "views/editing/SyntaxMarks.h"
+#include "views/lines/LineOutline.h"
 #include "views/settings/ColoursDialog.h"
 #include "views/settings/SettingsDialogs.h"
 
@@ -94,6 +96,15 @@ void Main_mobile::comp()
     editingKeys = new EditingKeys(*this);
     connect(this, &Main_mobile::editingOptionsChanged, editingKeys, [this] { editingKeys->follow(editing); });
     editingKeys->follow(editing);
+    syntax = new SyntaxMarks(*this);
+    connect(this, &Main_mobile::editingOptionsChanged, syntax, [this] { syntax->follow(editing); });
+    syntax->follow(editing);
+    lines->outline = new LineOutline(*this);
+    are->setMarks([this] {
+        std::vector<PieceTextEdit::Mark> marks = editingKeys->marks();
+        for (PieceTextEdit::Mark &mark : syntax->marks()) marks.push_back(std::move(mark));
+        return marks;
+    });
     keys->listen(search->areRech->keyboard());
     keys->listen(search->areRepl->keyboard());
     keys->listen(lines->txtLign->keyboard());

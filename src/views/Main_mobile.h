@@ -28,6 +28,7 @@ class EditingKeys;
 class EditingOptionsDialog;
 class MyViewNavigator;
 class SettingsDialogs;
+class SyntaxMarks;
 class TextAreaDisplay;
 
 // The editor view shown in each document tab: the text area, the action bar in its three states,
@@ -75,6 +76,7 @@ public:
     // dialog stores a choice.
     EditingOptions editing;
     EditingKeys *editingKeys = nullptr; // made when the view initialises
+    SyntaxMarks *syntax = nullptr;      // made when the view initialises
     void applyEditingOptions();
     // A keyboard is open for one of the view's controls; the system keyboard was opened once.
     bool skbIsOpen = false;

@@ -54,9 +54,9 @@ until_true '[ "$(clipboard_text | wc -l)" -ge 1 ]'
 menu_row 8
 xdotool mousemove --window "$window" 205 499 click 1 # Editing options
 settled_shot "$shots/options.png"
-xdotool mousemove --window "$window" 137 447 click 1 # Auto-indent
+xdotool mousemove --window "$window" 137 421 click 1 # Auto-indent
 until_true '[ "$(stored autoIndent)" = true ]'
-xdotool mousemove --window "$window" 137 499 click 1 # Close brackets and quotes
+xdotool mousemove --window "$window" 137 473 click 1 # Close brackets and quotes
 until_true '[ "$(stored closePairs)" = true ]'
 import -window "$window" "$shots/options-on.png"
 xdotool key --window "$window" Escape

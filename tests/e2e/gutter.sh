@@ -41,7 +41,7 @@ start_editor --lang en "$home/docs/lines.js"
 until_true '[ "$(clipboard_text | wc -l)" -ge 11 ]'
 menu_row 8
 xdotool mousemove --window "$window" 205 499 click 1 # Editing options
-xdotool mousemove --window "$window" 137 343 click 1 # Line numbers
+xdotool mousemove --window "$window" 137 317 click 1 # Line numbers
 until_true '[ "$(stored lineNumbers)" = true ]'
 xdotool key --window "$window" Escape
 until_true 'import -window "$window" "$shots/numbers-on.png"; [ "$(pixel "$shots/numbers-on.png" 2 400)" = 363636 ]' \

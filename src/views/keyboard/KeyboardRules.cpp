@@ -39,9 +39,9 @@ const QStringList &dialogOrder()
 {
     // Every pop-up of the view has its place here, or Back and Menu would pass it by.
     static const QStringList order{"myAlert",     "alertRech",   "myAlertFerm", "myAlertColo",  "myAlertBGC",
-                                   "myAlertKB",   "myAlertAC",   "myAlertACP",  "myAlertEdit",  "myAlertRech",
-                                   "myAlertRepl", "myAlertOpts", "myAlertLign", "myAlertPerf",  "myAlertReopen",
-                                   "myAlertChanged"};
+                                   "myAlertKB",   "myAlertAC",   "myAlertSyntax", "myAlertACP", "myAlertEdit",
+                                   "myAlertRech", "myAlertRepl", "myAlertOpts", "myAlertLign", "myAlertPerf",
+                                   "myAlertReopen", "myAlertChanged"};
     return order;
 }
 

@@ -230,9 +230,11 @@ void SearchCommands::updateCount()
 void SearchCommands::placeCount()
 {
     TextInput *field = m_view.bar->txtRech;
+    // The term ends before the count, which keeps its own gap from the field's end.
     const int width = count->text().isEmpty() ? 0 : count->fontMetrics().horizontalAdvance(count->text()) + dp(8);
-    field->setTextMargins(0, 0, width, 0);
-    count->setGeometry(field->width() - width - dp(4), 0, width, field->height());
+    const int end = count->text().isEmpty() ? 0 : dp(4);
+    field->setTextMargins(0, 0, width + end, 0);
+    count->setGeometry(field->width() - width - end, 0, width, field->height());
 }
 
 void SearchCommands::fopts()
