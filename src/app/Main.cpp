@@ -4,8 +4,10 @@
 #include "components/keyboard/Input.h"
 #include "extensions/saf/DocumentLegacy.h"
 #include "extensions/ump/UserMessagingPlatform.h"
+#include "platform/Device.h"
 #include "platform/EventServices.h"
-#include "views/Main_mobile.h"
+#include "views/EditorView.h"
+#include "views/files/DocumentCommands.h"
 #include "views/browsers/FolderListView.h"
 #include "views/browsers/FolderListViewSave.h"
 #include "views/browsers/FolderListing.h"
@@ -37,9 +39,9 @@ Main::Main(const MainPaths &paths)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_tabHost);
-    ViewNavigator::registerViewKind(Main_mobile::viewKind, [this] {
-        auto *view = new Main_mobile(*this);
-        connect(view, &Main_mobile::snapshotChanged, &m_journalHooks, [this] { m_journal.changed(); });
+    ViewNavigator::registerViewKind(EditorView::viewKind, [this] {
+        auto *view = EditorView::create(*this);
+        connect(view, &EditorView::snapshotChanged, &m_journalHooks, [this] { m_journal.changed(); });
         return view;
     });
     connect(m_tabHost, &TabHost::tabsChanged, &m_journalHooks, [this] { m_journal.changed(); });
@@ -47,7 +49,7 @@ Main::Main(const MainPaths &paths)
     ViewNavigator::registerViewKind(FolderListView::viewKind, [this] { return new FolderListView(*this); });
     ViewNavigator::registerViewKind(FolderListViewSave::viewKind, [this] { return new FolderListViewSave(*this); });
     vn1->setFileEnr(nom);
-    vn1->pushView(Main_mobile::viewKind);
+    vn1->pushView(EditorView::viewKind);
     m_tabHost->addTab(vn1);
 }
 
@@ -90,7 +92,7 @@ void Main::restoreTabs()
         const SourceClass saved(stack.toMap());
         if (!saved.isValid()) continue;
         MyViewNavigator *record = restoreTab(visited++ < existing ? visited - 1 : -1, saved.viewKind(), saved.viewData());
-        if (record && saved.viewKind() == QLatin1String(Main_mobile::viewKind)) restored.emplace_back(record, stack.toMap());
+        if (record && saved.viewKind() == QLatin1String(EditorView::viewKind)) restored.emplace_back(record, stack.toMap());
     }
     if (visited == 0) return;
     initial = true;
@@ -113,7 +115,7 @@ MyViewNavigator *Main::restoreTab(int index, const QString &kind, const QVariant
     MyViewNavigator *record = qobject_cast<MyViewNavigator *>(m_tabHost->navigator(index));
     if (!record) {
         // Browser tabs are not brought back.
-        if (kind != QLatin1String(Main_mobile::viewKind)) return nullptr;
+        if (kind != QLatin1String(EditorView::viewKind)) return nullptr;
         record = new MyViewNavigator;
         m_tabHost->addTab(record);
     }
@@ -141,12 +143,12 @@ void Main::creationCompleteHandler()
     // A failed read or write is told in the active editor's message box, so that a save that
     // did not happen is never taken for one that did.
     connect(documents, &DocumentEventSource::ioError, this, [this](const QString &message) {
-        if (Main_mobile *editor = activeEditor()) editor->showMessage(message);
+        if (EditorView *editor = activeEditor()) editor->showMessage(message);
     });
     // A document that is not UTF-8 text may be taken as Windows-1252 if the person says so; it
     // then opens as a document picked would, and is saved back in that encoding.
     connect(documents, &DocumentEventSource::windows1252Offered, this, [this](const QString &message, const QString &uri) {
-        Main_mobile *editor = activeEditor();
+        EditorView *editor = activeEditor();
         if (!editor) return;
         editor->showMessage(message, [this, uri] {
             QString encoding;
@@ -234,15 +236,15 @@ std::optional<StateJournal::Write> Main::journalCapture()
 
 void Main::journalFailed(const QString &reason)
 {
-    if (Main_mobile *editor = activeEditor())
+    if (EditorView *editor = activeEditor())
         editor->showMessage(QCoreApplication::translate("Main", "Your tabs cannot be kept for the next start (%1).")
                                 .arg(reason));
 }
 
-Main_mobile *Main::activeEditor() const
+EditorView *Main::activeEditor() const
 {
     ViewNavigator *navigator = m_tabHost->selectedNavigator();
-    return navigator ? qobject_cast<Main_mobile *>(navigator->activeView()) : nullptr;
+    return navigator ? qobject_cast<EditorView *>(navigator->activeView()) : nullptr;
 }
 
 FolderBrowser *Main::activeBrowser() const
@@ -266,7 +268,7 @@ void Main::openChemSAFCL(const QStringList &arguments)
     if (address.isEmpty()) return;
     // The request closes the close prompt: a close-all going on would take the tab it opens.
     selFermMulti = false;
-    if (Main_mobile *editor = activeEditor()) editor->dialogs->closeAll();
+    if (EditorView *editor = activeEditor()) editor->closeDialogs();
     if (FolderBrowser *browser = activeBrowser()) {
         for (PopUp *popUp : browser->popUps())
             if (popUp) popUp->close();
@@ -295,19 +297,18 @@ void Main::openChemSAFCL(const QStringList &arguments)
         const auto read = DocumentLegacy::readFromUri(address, &encoding);
         if (read.failed()) {
             // Told, and nothing more: the request was not handled.
-            if (Main_mobile *editor = activeEditor()) editor->showMessage(read.error);
+            if (EditorView *editor = activeEditor()) editor->showMessage(read.error);
             return;
         }
         // While the program is in the background, a tab just added has no view yet: the
         // requests after it open their tabs all the same.
-        Main_mobile *editor = activeEditor();
+        EditorView *editor = activeEditor();
         if (!initial && editor) {
             initial = true;
             editor->record()->setLabel(DocumentCommands::getUriName(address));
-            const QString text = editor->documents->openFileSAF(address, read.value, encoding);
+            const QString text = editor->documents().openFileSAF(address, read.value, encoding);
             editor->whenCreated([editor, text] {
-                editor->are->setText(text);
-                editor->XMLCodeH();
+                editor->showText(text);
             });
         } else {
             initial = true;
@@ -323,30 +324,30 @@ void Main::openChemSAFCL(const QStringList &arguments)
 
 void Main::reOpenFileSAF(MyViewNavigator &tab, const QString &address)
 {
-    const auto check = [address](Main_mobile *editor) {
+    const auto check = [address](EditorView *editor) {
         editor->whenCreated([editor, address] {
             QString encoding;
             const auto read = DocumentLegacy::readFromUri(address, &encoding);
             if (read.failed()) editor->showMessage(read.error);
-            else editor->documents->reOpenFileSAF(address, read.value, encoding);
+            else editor->documents().reOpenFileSAF(address, read.value, encoding);
         });
     };
-    if (auto *editor = qobject_cast<Main_mobile *>(tab.activeView())) return check(editor);
+    if (auto *editor = qobject_cast<EditorView *>(tab.activeView())) return check(editor);
     // In the background a tab not shown before gets its view only when the program comes back.
     connect(&tab, &ViewNavigator::activeViewChanged, this, [check](View *view) {
-        if (auto *editor = qobject_cast<Main_mobile *>(view)) check(editor);
+        if (auto *editor = qobject_cast<EditorView *>(view)) check(editor);
     }, Qt::SingleShotConnection);
 }
 
 void Main::onRead(const DocumentEvent &event)
 {
-    if (Main_mobile *editor = activeEditor()) editor->documents->onRead(event);
+    if (EditorView *editor = activeEditor()) editor->documents().onRead(event);
     m_journal.changed();
 }
 
 void Main::onEdit(const DocumentEvent &event)
 {
-    if (Main_mobile *editor = activeEditor()) editor->documents->onEdit(event);
+    if (EditorView *editor = activeEditor()) editor->documents().onEdit(event);
     m_journal.changed(); // the document record took the new address and the saved mark
 }
 
@@ -371,7 +372,7 @@ void Main::ferme()
         return;
     }
     // The last tab may not have been shown before: its prompt waits for its text.
-    if (Main_mobile *editor = activeEditor()) editor->whenCreated([editor] { editor->popupFerm(); });
+    if (EditorView *editor = activeEditor()) editor->whenCreated([editor] { editor->openClosePrompt(); });
 }
 
 void Main::setShowTB(bool shown)
@@ -415,8 +416,8 @@ void Main::registerKeyListener() { qApp->installEventFilter(this); }
 
 void Main::downHandler(QKeyEvent *event)
 {
-    Main_mobile *editor = activeEditor();
-    if (editor && editor->downHandler(event)) event->accept();
+    EditorView *editor = activeEditor();
+    if (editor && editor->handleKey(event)) event->accept();
     FolderBrowser *browser = activeBrowser();
     if (browser && browser->downHandler(event)) event->accept();
 }

@@ -4,7 +4,8 @@
 #include "platform/EventServices.h"
 #include "platform/TabHost.h"
 #include "skins/ScrollingTabBarSkin.h"
-#include "views/Main_mobile.h"
+#include "views/EditorView.h"
+#include "views/files/DocumentCommands.h"
 #include "views/browsers/BrowserRows.h"
 #include "platform/TextFile.h"
 
@@ -60,12 +61,11 @@ void FolderListView::openFile(const QString &path)
         host.playFade();
         host.initial = true;
         auto *first = qobject_cast<MyViewNavigator *>(tabs.navigator(0));
-        auto *editor = first ? qobject_cast<Main_mobile *>(first->activeView()) : nullptr;
+        auto *editor = first ? qobject_cast<EditorView *>(first->activeView()) : nullptr;
         if (!editor) return;
         first->setLabel(name);
-        if (const auto text = editor->documents->openFile(path)) {
-            editor->are->setText(*text);
-            editor->XMLCodeH();
+        if (const auto text = editor->documents().openFile(path)) {
+            editor->showText(*text);
         }
         return;
     }
@@ -82,14 +82,14 @@ void FolderListView::openFile(const QString &path)
         host.playFade();
         // Once the tab's view holds its text (a tab not shown yet in this run builds it first).
         callLater(tab, [tab, path] {
-            if (auto *editor = tab ? qobject_cast<Main_mobile *>(tab->activeView()) : nullptr)
-                editor->documents->reOpenFile(path);
+            if (auto *editor = tab ? qobject_cast<EditorView *>(tab->activeView()) : nullptr)
+                editor->documents().reOpenFile(path);
         });
     } else {
         auto *record = new MyViewNavigator;
         record->setFileEnr(name);
         record->dir = QFileInfo(path).absoluteDir();
-        record->pushView(Main_mobile::viewKind, QVariantMap{{QStringLiteral("file"), path}});
+        record->pushView(EditorView::viewKind, QVariantMap{{QStringLiteral("file"), path}});
         tabs.addTab(record);
         host.playFade();
         host.scrollVal = ScrollingTabBarSkin::ToSelected;

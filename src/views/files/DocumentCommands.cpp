@@ -6,26 +6,33 @@
 #include "platform/TabHost.h"
 #include "platform/TextFile.h"
 #include "skins/ScrollingTabBarSkin.h"
-#include "views/Main_mobile.h"
+#include "views/EditorView.h"
+#include "views/DialogPlacer.h"
+#include "views/EditorColouring.h"
+#include "views/EditorDialogs.h"
+#include "views/EditorHistory.h"
+#include "views/EditorHost.h"
+#include "views/EditorMessages.h"
+#include "components/textedit/TextArea.h"
 #include "views/files/DocumentText.h"
 
 namespace {
 const QString javascript = QStringLiteral("application/javascript");
 }
 
-DocumentCommands::DocumentCommands(Main_mobile &view) : QObject(&view), m_view(view) {}
+DocumentCommands::DocumentCommands(const EditorParts &parts) : QObject(&parts.view), m_parts(parts) {}
 
-MyViewNavigator *DocumentCommands::record() const { return m_view.record(); }
+MyViewNavigator *DocumentCommands::record() const { return qobject_cast<MyViewNavigator *>(m_parts.view.navigator()); }
 
 void DocumentCommands::nouveau()
 {
-    EditorHost &host = m_view.host();
+    EditorHost &host = m_parts.host;
     ++host.numFich;
     host.txt.clear();
     if (!host.showTB) host.setShowTB(true);
     auto *tab = new MyViewNavigator;
     tab->setFileEnr(DocumentText::newDocumentName(host.numFich));
-    tab->pushView(Main_mobile::viewKind);
+    tab->pushView(EditorView::viewKind);
     host.scrollVal = ScrollingTabBarSkin::ToEnd;
     host.initial = true;
     host.addDocumentTab(tab);
@@ -35,20 +42,19 @@ void DocumentCommands::ouvrir() { DocumentLegacy::read(javascript, true); }
 
 void DocumentCommands::onRead(const DocumentEvent &event)
 {
-    EditorHost &host = m_view.host();
+    EditorHost &host = m_parts.host;
     TabHost &tabs = host.tabHost();
     const QString &address = event.uri;
     const QString content = event.content;
     if (!host.initial) {
         tabs.setSelectedIndex(0);
         host.initial = true;
-        if (Main_mobile *first = host.activeEditor()) {
+        if (EditorView *first = host.activeEditor()) {
             first->record()->setLabel(getUriName(address));
-            const QString text = first->documents->openFileSAF(address, content, event.encoding);
+            const QString text = first->documents().openFileSAF(address, content, event.encoding);
             // Its creation would put the start text in place over the document.
             first->whenCreated([first, text] {
-                first->are->setText(text);
-                first->XMLCodeH();
+                first->showText(text);
             });
         }
         return;
@@ -62,9 +68,9 @@ void DocumentCommands::onRead(const DocumentEvent &event)
         host.scrollVal = ScrollingTabBarSkin::ToSelected;
         // A tab not shown before gets its view only now, and its text once that is created:
         // compared any earlier, an unsaved text would be matched against an empty area.
-        if (Main_mobile *editor = host.activeEditor())
+        if (EditorView *editor = host.activeEditor())
             editor->whenCreated([editor, address, content, encoding = event.encoding] {
-                editor->documents->reOpenFileSAF(address, content, encoding);
+                editor->documents().reOpenFileSAF(address, content, encoding);
             });
     }
     if (!found) {
@@ -87,14 +93,14 @@ MyViewNavigator *DocumentCommands::newDocumentTab(EditorHost &host, const QStrin
     tab->encoding = TextEncoding::fromName(encoding);
     tab->diskStamp = stampOf(address);
     host.txt = std::move(area.text);
-    tab->pushView(Main_mobile::viewKind, Main_mobile::startData(*tab, host.txt));
+    tab->pushView(EditorView::viewKind, EditorView::startData(*tab, host.txt));
     return tab;
 }
 
 void DocumentCommands::storeDir(const QString &dir)
 {
-    m_view.host().so().setValue("dir", dir);
-    m_view.host().so().flush();
+    m_parts.host.so().setValue("dir", dir);
+    m_parts.host.so().flush();
 }
 
 void DocumentCommands::storeFolderOf(const QString &address)
@@ -109,7 +115,7 @@ QString DocumentCommands::openFileSAF(const QString &address, const QString &tex
     storeFolderOf(address);
     DocumentText::AreaText area = DocumentText::fromStorage(text);
     // The selected tab is the one receiving the document.
-    if (auto *tab = qobject_cast<MyViewNavigator *>(m_view.host().tabHost().selectedNavigator())) {
+    if (auto *tab = qobject_cast<MyViewNavigator *>(m_parts.host.tabHost().selectedNavigator())) {
         tab->uri = address;
         tab->fileEnr = getUriName(address);
         tab->lineBreak = area.lineBreak;
@@ -134,7 +140,7 @@ void DocumentCommands::reOpenFile(const QString &path)
 {
     const TextFile::Read read = TextFile::read(path);
     if (!read.error.isEmpty()) {
-        m_view.showMessage(read.error);
+        m_parts.messages.show(read.error);
         return;
     }
     reopenCheck(read.text, TextEncoding::name(read.encoding), read.stamp.toText());
@@ -144,7 +150,7 @@ std::optional<QString> DocumentCommands::openFile(const QString &path)
 {
     const TextFile::Read read = TextFile::read(path);
     if (!read.error.isEmpty()) {
-        m_view.showMessage(read.error);
+        m_parts.messages.show(read.error);
         return std::nullopt;
     }
     const QFileInfo info(path);
@@ -162,7 +168,7 @@ std::optional<QString> DocumentCommands::openFile(const QString &path)
 void DocumentCommands::reopenCheck(const QString &storedText, const QString &encoding, const QString &stamp)
 {
     MyViewNavigator *tab = record();
-    const bool same = tab && DocumentText::sameAsTextArea(storedText, m_view.are->text().toString(), tab->lineBreak);
+    const bool same = tab && DocumentText::sameAsTextArea(storedText, m_parts.textArea.text().toString(), tab->lineBreak);
     DocumentText::AreaText area = DocumentText::fromStorage(storedText);
     txtReopen = std::move(area.text);
     lineBreakReopen = area.lineBreak;
@@ -172,11 +178,11 @@ void DocumentCommands::reopenCheck(const QString &storedText, const QString &enc
         tab->save = true;
         // Equal but for the line breaks: a save keeps the file's own style, when the text holds
         // its breaks as that style would (else the history's texts would be read in another).
-        if (tab->lineBreak == lineBreakReopen || m_view.are->text() == txtReopen) takeReopenedFile(*tab);
+        if (tab->lineBreak == lineBreakReopen || m_parts.textArea.text() == txtReopen) takeReopenedFile(*tab);
         else tab->diskStamp = stampReopen;
         return;
     }
-    m_view.openCentred("myAlertReopen");
+    m_parts.placer.openCentred(Dialog::ReopenPrompt);
 }
 
 void DocumentCommands::takeReopenedFile(MyViewNavigator &tab) const
@@ -189,11 +195,11 @@ void DocumentCommands::takeReopenedFile(MyViewNavigator &tab) const
 void DocumentCommands::okReopen()
 {
     // The history keeps both texts; the reloaded one is the new clean state.
-    m_view.applyUndoResult(m_view.history.recordReopen(m_view.are->text(), txtReopen));
+    m_parts.history.apply(m_parts.history.steps().recordReopen(m_parts.textArea.text(), txtReopen));
     if (MyViewNavigator *tab = record()) takeReopenedFile(*tab);
-    m_view.are->setText(txtReopen);
-    m_view.XMLCodeH();
-    m_view.dialogs->dialog("myAlertReopen")->close();
+    m_parts.textArea.setText(txtReopen);
+    m_parts.colouring.request();
+    m_parts.dialogs.dialog(Dialog::ReopenPrompt)->close();
 }
 
 QString DocumentCommands::getUriName(const QString &address)
@@ -211,7 +217,7 @@ bool DocumentCommands::enregistrer(bool closing)
     MyViewNavigator *tab = record();
     if (!tab) return false;
     const QString address = tab->uri;
-    const QString text = DocumentText::toStorage(m_view.are->text().toString(), tab->lineBreak);
+    const QString text = DocumentText::toStorage(m_parts.textArea.text().toString(), tab->lineBreak);
     const QString encoding = TextEncoding::name(tab->encoding);
     const auto exists = DocumentLegacy::exists(address);
     if (exists.failed()) return false;
@@ -230,7 +236,7 @@ bool DocumentCommands::enregistrer(bool closing)
     if (changed.failed()) return false;
     if (changed.value) {
         m_closingAfterOverwrite = closing;
-        m_view.openCentred("myAlertChanged");
+        m_parts.placer.openCentred(Dialog::ChangedOnDisk);
         return false;
     }
     return writeAtOnce(*tab, closing);
@@ -238,12 +244,12 @@ bool DocumentCommands::enregistrer(bool closing)
 
 bool DocumentCommands::writeAtOnce(MyViewNavigator &tab, bool closing)
 {
-    const SharedText areText = m_view.are->text();
+    const SharedText areText = m_parts.textArea.text();
     const auto written = DocumentLegacy::editFromUri(tab.uri, DocumentText::toStorage(areText.toString(), tab.lineBreak),
                                                      TextEncoding::name(tab.encoding));
     // Only a write that succeeded marks the tab saved.
     if (written.failed()) {
-        m_view.showMessage(written.error);
+        m_parts.messages.show(written.error);
         return false;
     }
     tab.diskStamp = stampOf(tab.uri);
@@ -254,7 +260,7 @@ bool DocumentCommands::writeAtOnce(MyViewNavigator &tab, bool closing)
 
 void DocumentCommands::overwriteChanged()
 {
-    m_view.dialogs->dialog("myAlertChanged")->close();
+    m_parts.dialogs.dialog(Dialog::ChangedOnDisk)->close();
     MyViewNavigator *tab = record();
     // Gone meanwhile: Save asks where, as for any document that is not there.
     const auto exists = tab ? DocumentLegacy::exists(tab->uri) : DocumentResult<bool>{};
@@ -265,7 +271,7 @@ void DocumentCommands::overwriteChanged()
 
 void DocumentCommands::keepBothChanged()
 {
-    m_view.dialogs->dialog("myAlertChanged")->close();
+    m_parts.dialogs.dialog(Dialog::ChangedOnDisk)->close();
     enregistrerSous();
 }
 
@@ -273,7 +279,7 @@ void DocumentCommands::markSaved(MyViewNavigator &tab, const SharedText &written
 {
     // The clean position follows the written text, so that walking the history back to an older
     // state never marks as saved a text the file does not hold.
-    const SavedMark mark = m_view.history.markSaved(writtenText);
+    const SavedMark mark = m_parts.history.steps().markSaved(writtenText);
     tab.save = mark.save;
     tab.pos = mark.pos;
 }
@@ -281,7 +287,7 @@ void DocumentCommands::markSaved(MyViewNavigator &tab, const SharedText &written
 void DocumentCommands::enregistrerSous()
 {
     if (MyViewNavigator *tab = record())
-        DocumentLegacy::create(tab->fileEnr, DocumentText::toStorage(m_view.are->text().toString(), tab->lineBreak), javascript,
+        DocumentLegacy::create(tab->fileEnr, DocumentText::toStorage(m_parts.textArea.text().toString(), tab->lineBreak), javascript,
                                true, tab->uri, TextEncoding::name(tab->encoding));
 }
 
@@ -292,48 +298,48 @@ void DocumentCommands::onEdit(const DocumentEvent &event)
     tab->uri = event.uri;
     tab->setFileEnr(getUriName(event.uri));
     tab->diskStamp = stampOf(event.uri);
-    markSaved(*tab, m_view.are->text());
+    markSaved(*tab, m_parts.textArea.text());
 }
 
 void DocumentCommands::fermer()
 {
     MyViewNavigator *tab = record();
     if (tab && !tab->save) {
-        m_view.popupFerm();
+        m_parts.placer.openCentred(Dialog::ClosePrompt);
         return;
     }
-    if (m_view.host().tabHost().count() > 1) removeThisTab();
-    else m_view.host().exitProgram();
+    if (m_parts.host.tabHost().count() > 1) removeThisTab();
+    else m_parts.host.exitProgram();
 }
 
 void DocumentCommands::removeThisTab()
 {
-    EditorHost &host = m_view.host();
-    host.removeDocumentTab(host.tabHost().indexOf(m_view.navigator()));
+    EditorHost &host = m_parts.host;
+    host.removeDocumentTab(host.tabHost().indexOf(m_parts.view.navigator()));
 }
 
 void DocumentCommands::quitter()
 {
-    m_view.host().selFermMulti = true;
-    m_view.host().ferme();
+    m_parts.host.selFermMulti = true;
+    m_parts.host.ferme();
 }
 
 void DocumentCommands::ouiFerm()
 {
-    m_view.dialogs->dialog("myAlertFerm")->close();
+    m_parts.dialogs.dialog(Dialog::ClosePrompt)->close();
     // Only a save written at once closes the tab, and only then may a close-all go on: the
     // picker's answer, or its cancel, comes later, and the tab stays.
-    if (!enregistrer(true)) m_view.host().selFermMulti = false;
+    if (!enregistrer(true)) m_parts.host.selFermMulti = false;
 }
 
 void DocumentCommands::nonFerm(bool fromButton)
 {
-    EditorHost &host = m_view.host();
+    EditorHost &host = m_parts.host;
     if (host.tabHost().count() <= 1) {
         host.exitProgram();
         return;
     }
-    if (fromButton) m_view.dialogs->dialog("myAlertFerm")->close();
+    if (fromButton) m_parts.dialogs.dialog(Dialog::ClosePrompt)->close();
     const bool closingAll = host.selFermMulti;
     removeThisTab();
     if (closingAll) host.ferme();
@@ -341,6 +347,6 @@ void DocumentCommands::nonFerm(bool fromButton)
 
 void DocumentCommands::cancelFerm()
 {
-    m_view.host().selFermMulti = false;
-    m_view.dialogs->dialog("myAlertFerm")->close();
+    m_parts.host.selFermMulti = false;
+    m_parts.dialogs.dialog(Dialog::ClosePrompt)->close();
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "views/EditorParts.h"
 #include "platform/SharedText.h"
 
 #include <QObject>
@@ -6,7 +7,6 @@
 #include <optional>
 
 class EditorHost;
-class Main_mobile;
 class MyViewNavigator;
 struct DocumentEvent;
 
@@ -17,7 +17,7 @@ class DocumentCommands : public QObject
 {
     Q_OBJECT
 public:
-    explicit DocumentCommands(Main_mobile &view);
+    explicit DocumentCommands(const EditorParts &parts);
 
     void nouveau();
     void ouvrir();
@@ -67,6 +67,6 @@ private:
     // The folder of a document read by address.
     void storeFolderOf(const QString &address);
 
-    Main_mobile &m_view;
+    const EditorParts m_parts;
     bool m_closingAfterOverwrite = false; // the save asking was the close prompt's Yes
 };

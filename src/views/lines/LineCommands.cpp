@@ -3,7 +3,12 @@
 #include "components/keyboard/TextInput.h"
 #include "platform/EventServices.h"
 #include "platform/Metrics.h"
-#include "views/Main_mobile.h"
+#include "views/DialogPlacer.h"
+#include "views/EditorDialogs.h"
+#include "views/EditorHistory.h"
+#include "views/EditorMessages.h"
+#include "views/EditorStrings.h"
+#include "components/textedit/TextArea.h"
 #include "views/lines/LineOutline.h"
 #include "views/lines/LineRange.h"
 
@@ -15,10 +20,10 @@ namespace {
 QString tr(const char *text) { return QCoreApplication::translate("LineCommands", text); }
 }
 
-LineCommands::LineCommands(Main_mobile &view) : QObject(&view), m_view(view)
+LineCommands::LineCommands(const EditorParts &parts) : QObject(&parts.view), m_parts(parts)
 {
     PopUp *popUp = dialog();
-    const EditorStrings &strings = view.strings;
+    const EditorStrings &strings = parts.strings;
     heading = new QLabel(popUp);
     heading->setObjectName("dialogText");
     txtLign = new TextInput(popUp);
@@ -47,27 +52,27 @@ LineCommands::LineCommands(Main_mobile &view) : QObject(&view), m_view(view)
     popUp->setClosesOnOutsidePress(false);
     connect(popUp, &PopUp::outsidePress, this, &LineCommands::myAlertLignClose);
     connect(popUp, &PopUp::closed, this, [this] { callLater(this, [this] { myAlertLignOnCloseCL(); }); });
-    connect(view.dialogs->dialog("alertRech"), &PopUp::closed, this, [this] {
+    connect(m_parts.dialogs.dialog(Dialog::Message), &PopUp::closed, this, [this] {
         // The user corrects the entry at once.
         if (alertLignBool && dialog()->isOpen()) txtLign->setFocus();
         alertLignBool = false;
     });
 }
 
-PopUp *LineCommands::dialog() const { return m_view.dialogs->dialog("myAlertLign"); }
+PopUp *LineCommands::dialog() const { return m_parts.dialogs.dialog(Dialog::GoToLine); }
 
 void LineCommands::flign()
 {
     myAlertLignOpen();
-    m_view.openCentred("myAlertLign");
+    m_parts.placer.openCentred(Dialog::GoToLine);
     txtLign->selectAll(); // a number typed replaces the one proposed
 }
 
 void LineCommands::myAlertLignOpen()
 {
-    TextArea *are = m_view.are;
+    TextArea *are = &m_parts.textArea;
     const LineRange::Heading reading = LineRange::heading(are->text(), are->selectionAnchorPosition(),
-                                                          are->selectionActivePosition(), m_view.strings.langLigne);
+                                                          are->selectionActivePosition(), m_parts.strings.langLigne);
     langLign = reading.text;
     heading->setText(langLign);
     dialog()->setAccessibleName(langLign);
@@ -89,9 +94,9 @@ bool LineCommands::eventFilter(QObject *watched, QEvent *event)
 void LineCommands::ouiLign()
 {
     if (outline && outline->takeEnter()) return; // a name typed: its row
-    const LineRange::Reading reading = LineRange::read(txtLign->text(), m_view.are->text());
-    if (reading.outcome == LineRange::Outcome::Empty) return refuse(m_view.strings.langInpVid);
-    if (reading.outcome == LineRange::Outcome::Refused) return refuse(m_view.strings.langErrSyntax);
+    const LineRange::Reading reading = LineRange::read(txtLign->text(), m_parts.textArea.text());
+    if (reading.outcome == LineRange::Outcome::Empty) return refuse(m_parts.strings.langInpVid);
+    if (reading.outcome == LineRange::Outcome::Refused) return refuse(m_parts.strings.langErrSyntax);
     m_begin = reading.begin;
     m_end = reading.end;
     lignBool = true;
@@ -102,7 +107,7 @@ void LineCommands::refuse(const QString &text)
 {
     if (QWidget *focused = QApplication::focusWidget()) focused->clearFocus();
     alertLignBool = true;
-    m_view.showMessage(text);
+    m_parts.messages.show(text);
 }
 
 void LineCommands::myAlertLignClose()
@@ -114,9 +119,9 @@ void LineCommands::myAlertLignOnCloseCL()
 {
     if (!lignBool) return;
     lignBool = false;
-    TextArea *are = m_view.are;
+    TextArea *are = &m_parts.textArea;
     are->setFocus();
     are->scrollToRange(m_begin, m_end);
     are->selectRange(m_begin, m_end);
-    m_view.history.setPendingSelection(m_begin, m_end);
+    m_parts.history.steps().setPendingSelection(m_begin, m_end);
 }

@@ -5,23 +5,29 @@
 #include "platform/PopUp.h"
 #include "platform/SettingsStore.h"
 #include "views/DialogParts.h"
-#include "views/Main_mobile.h"
+#include "views/DialogPlacer.h"
+#include "views/MenuRows.h"
+#include "views/EditorColouring.h"
+#include "views/EditorDialogs.h"
+#include "views/EditorHost.h"
+#include "views/EditorStrings.h"
 #include "views/settings/ChoiceDialog.h"
 #include "views/settings/ColoursDialog.h"
 
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
-SettingsDialogs::SettingsDialogs(Main_mobile &view) : QObject(&view), colours(new ColoursDialog(view)), m_view(view)
+SettingsDialogs::SettingsDialogs(const EditorParts &parts, std::function<void()> applyColourScheme)
+    : QObject(&parts.view), colours(new ColoursDialog(parts)), m_parts(parts), m_applyColourScheme(std::move(applyColourScheme))
 {
-    const EditorStrings &strings = view.strings;
-    bgc = new ChoiceDialog(view.dialogs->dialog("myAlertBGC"), strings.langNouvDef, {strings.langBlac, strings.langWhit},
+    const EditorStrings &strings = parts.strings;
+    bgc = new ChoiceDialog(m_parts.dialogs.dialog(Dialog::Background), strings.langNouvDef, {strings.langBlac, strings.langWhit},
                            strings.langVal, strings.langCancel);
     connect(bgc->popUp, &PopUp::opened, this,
-            [this] { bgc->select(m_view.host().so().colour("coloBGC").value_or(0) == 0 ? 0 : 1); });
+            [this] { bgc->select(m_parts.host.so().colour("coloBGC").value_or(0) == 0 ? 0 : 1); });
     connect(bgc, &ChoiceDialog::applied, this, &SettingsDialogs::valFerm2);
 
-    kb = new ChoiceDialog(view.dialogs->dialog("myAlertKB"), strings.menuLabels.value(MenuRows::Keyboard),
+    kb = new ChoiceDialog(m_parts.dialogs.dialog(Dialog::KeyboardSetting), strings.menuLabels.value(MenuRows::Keyboard),
                           {strings.langKBC, strings.langKBN}, strings.langVal, strings.langCancel);
     connect(kb->popUp, &PopUp::opened, this, [this] { kb->select(Input::isNative ? 1 : 0); });
     connect(kb, &ChoiceDialog::applied, this, &SettingsDialogs::validKB);
@@ -31,8 +37,8 @@ SettingsDialogs::SettingsDialogs(Main_mobile &view) : QObject(&view), colours(ne
 
 void SettingsDialogs::buildPerformance()
 {
-    const EditorStrings &strings = m_view.strings;
-    myAlertPerf = m_view.dialogs->dialog("myAlertPerf");
+    const EditorStrings &strings = m_parts.strings;
+    myAlertPerf = m_parts.dialogs.dialog(Dialog::Performance);
     myAlertPerf->setAccessibleName(strings.langPerf);
     txtPerf = new TextInput(myAlertPerf);
     txtPerf->setObjectName("txtPerf");
@@ -57,7 +63,7 @@ void SettingsDialogs::buildPerformance()
     chainFocus({txtPerf, cbPerf, defPerfButton, applyPerfButton, cancelPerfButton});
 
     connect(myAlertPerf, &PopUp::opened, this, [this] {
-        performance.myAlertPerfOpen(m_view.host().loopMax, m_view.host().loopMaxBool);
+        performance.myAlertPerfOpen(m_parts.host.loopMax, m_parts.host.loopMaxBool);
         showPerformance();
         txtPerf->selectAll(); // a number typed replaces the one shown
     });
@@ -86,15 +92,15 @@ void SettingsDialogs::showPerformance()
 }
 
 void SettingsDialogs::colo() { colours->colo(); }
-void SettingsDialogs::fcoloBGC() { m_view.openCentred("myAlertBGC"); }
-void SettingsDialogs::fPerf() { m_view.openCentred("myAlertPerf"); }
-void SettingsDialogs::fKB() { m_view.openCentred("myAlertKB"); }
+void SettingsDialogs::fcoloBGC() { m_parts.placer.openCentred(Dialog::Background); }
+void SettingsDialogs::fPerf() { m_parts.placer.openCentred(Dialog::Performance); }
+void SettingsDialogs::fKB() { m_parts.placer.openCentred(Dialog::KeyboardSetting); }
 void SettingsDialogs::resized() { colours->layOutColourGroup(); }
 
 void SettingsDialogs::valFermPerf()
 {
     if (!myAlertPerf->isOpen()) return;
-    EditorHost &host = m_view.host();
+    EditorHost &host = m_parts.host;
     const PerformanceSettings::Values values = performance.valFermPerf(host.loopMax);
     host.loopMax = values.loopMax;
     host.loopMaxBool = values.loopMaxBool;
@@ -107,18 +113,18 @@ void SettingsDialogs::valFermPerf()
 
 void SettingsDialogs::valFerm2(int choice)
 {
-    SettingsStore &store = m_view.host().so();
+    SettingsStore &store = m_parts.host.so();
     store.setValue("coloBGC", choice == 0 ? 0u : 0xFFFFFFu);
     store.flush();
     bgc->popUp->close();
-    m_view.applyColourScheme();
-    m_view.XMLCodeH();
+    m_applyColourScheme();
+    m_parts.colouring.request();
 }
 
 void SettingsDialogs::validKB(int choice)
 {
     Input::isNative = choice != 0;
-    SettingsStore &store = m_view.host().so();
+    SettingsStore &store = m_parts.host.so();
     store.setValue("KB", Input::isNative);
     store.flush();
     kb->popUp->close();
