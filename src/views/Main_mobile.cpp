@@ -107,7 +107,7 @@ void Main_mobile::comp()
     });
     keys->listen(search->termField->keyboard());
     keys->listen(search->replacementField->keyboard());
-    keys->listen(lines->txtLign->keyboard());
+    keys->listen(lines->lineEntry->keyboard());
     keys->listen(settings->txtPerf->keyboard());
     // The colour field too: the colours dialog goes above the keyboard that types in it.
     keys->listen(settings->colours->ti->keyboard());
@@ -219,7 +219,7 @@ void Main_mobile::listChange(int row)
     } else if (row == MenuRows::Replace) {
         search->toggleReplaceMode();
     } else if (row == MenuRows::Lines) {
-        lines->flign();
+        lines->openDialog();
     } else if (row == MenuRows::TextColour) {
         settings->colo();
     } else if (row == MenuRows::Background) {

@@ -69,7 +69,7 @@ class TestDialogPlacement : public QObject
     {
         if (name == "myAlertLign") {
             view->listChange(MenuRows::Lines);
-            return view->lines->txtLign;
+            return view->lines->lineEntry;
         }
         if (name == "myAlertPerf") {
             view->listChange(MenuRows::Performance);
