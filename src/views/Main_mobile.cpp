@@ -156,9 +156,9 @@ void Main_mobile::makeFeatures()
         for (PieceTextEdit::Mark &mark : m_syntax->marks()) marks.push_back(std::move(mark));
         return marks;
     });
-    m_keys->listen(m_search->areRech->keyboard());
-    m_keys->listen(m_search->areRepl->keyboard());
-    m_keys->listen(m_lines->txtLign->keyboard());
+    m_keys->listen(m_search->termField->keyboard());
+    m_keys->listen(m_search->replacementField->keyboard());
+    m_keys->listen(m_lines->lineEntry->keyboard());
     m_keys->listen(m_settings->txtPerf->keyboard());
     // The colour field too: the colours dialog goes above the keyboard that types in it.
     m_keys->listen(m_settings->colours->ti->keyboard());
@@ -188,9 +188,9 @@ void Main_mobile::runMenuRow(int row)
     } else if (rows.isCloseAllRow(row)) {
         m_documents->quitter();
     } else if (row == MenuRows::Replace) {
-        m_search->frepl();
+        m_search->toggleReplaceMode();
     } else if (row == MenuRows::Lines) {
-        m_lines->flign();
+        m_lines->openDialog();
     } else if (row == MenuRows::TextColour) {
         m_settings->colo();
     } else if (row == MenuRows::Background) {

@@ -171,8 +171,8 @@ private slots:
         press(Qt::Key_G);
         PopUp *lines = dialogsOf(editor())->dialog(Dialog::GoToLine);
         QVERIFY(lines->isOpen());
-        QVERIFY(partOf<LineCommands>(editor())->txtLign->hasFocus());
-        QVERIFY(partOf<LineCommands>(editor())->txtLign->hasSelectedText()); // a number typed replaces the one proposed
+        QVERIFY(partOf<LineCommands>(editor())->lineEntry->hasFocus());
+        QVERIFY(partOf<LineCommands>(editor())->lineEntry->hasSelectedText()); // a number typed replaces the one proposed
     }
 
     // A modal dialog holds the screen, as it holds every tap on the bar and the menu.

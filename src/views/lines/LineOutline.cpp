@@ -40,13 +40,13 @@ LineOutline::LineOutline(const EditorParts &parts, LineCommands &goToLine, Synta
     connect(&syntax, &SyntaxMarks::reportChanged, this, [this, dialog] {
         if (dialog->isOpen()) refresh();
     });
-    connect(goToLine.txtLign, &QLineEdit::textChanged, this, &LineOutline::refresh);
+    connect(goToLine.lineEntry, &QLineEdit::textChanged, this, &LineOutline::refresh);
 }
 
 void LineOutline::refresh()
 {
     const std::optional<SyntaxReport> &report = m_syntax.report();
-    const std::vector<OutlineRows::Row> rows = report ? OutlineRows::rows(*report, m_goToLine.txtLign->text())
+    const std::vector<OutlineRows::Row> rows = report ? OutlineRows::rows(*report, m_goToLine.lineEntry->text())
                                                       : std::vector<OutlineRows::Row>();
     list->clear();
     m_lines.clear();
@@ -63,7 +63,7 @@ void LineOutline::refresh()
 
 bool LineOutline::takeEnter()
 {
-    if (!OutlineRows::isNameFilter(m_goToLine.txtLign->text())) return false;
+    if (!OutlineRows::isNameFilter(m_goToLine.lineEntry->text())) return false;
     // The first name that holds what was typed; with none, the entry is refused as any other.
     const std::optional<SyntaxReport> &report = m_syntax.report();
     const int first = report && report->failed ? 1 : 0;
@@ -75,6 +75,6 @@ bool LineOutline::takeEnter()
 void LineOutline::goTo(int row)
 {
     if (row < 0 || row >= int(m_lines.size())) return;
-    m_goToLine.txtLign->setText(QString::number(m_lines[std::size_t(row)]));
-    m_goToLine.ouiLign();
+    m_goToLine.lineEntry->setText(QString::number(m_lines[std::size_t(row)]));
+    m_goToLine.goToLines();
 }

@@ -197,12 +197,12 @@ private slots:
         QCOMPARE(rows, (QStringList{"Syntax error, line 7: Unexpected token", "draw, line 1", "Shape, line 2",
                                     "area, line 3", "paint, line 5"}));
         // Letters filter the names; digits do not.
-        partOf<LineCommands>(view)->txtLign->setText("a");
+        partOf<LineCommands>(view)->lineEntry->setText("a");
         QCOMPARE(list->count(), 5);
-        partOf<LineCommands>(view)->txtLign->setText("ar");
+        partOf<LineCommands>(view)->lineEntry->setText("ar");
         QCOMPARE(list->count(), 2);
         QCOMPARE(list->item(1)->text(), QString("area, line 3"));
-        partOf<LineCommands>(view)->txtLign->setText("3");
+        partOf<LineCommands>(view)->lineEntry->setText("3");
         QCOMPARE(list->count(), 5);
         // A tap goes to the line as its number would.
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(3)).center());
@@ -216,14 +216,14 @@ private slots:
         open("var a;\rfunction second() {}\r");
         pause();
         view->runMenuRow(MenuRows::Lines);
-        partOf<LineCommands>(view)->txtLign->setText("sec");
-        partOf<LineCommands>(view)->ouiLign();
+        partOf<LineCommands>(view)->lineEntry->setText("sec");
+        partOf<LineCommands>(view)->goToLines();
         QCoreApplication::processEvents();
         QCOMPARE(textAreaOf(view)->selectedText(), QString("function second() {}"));
         // A name no row holds is refused as any other entry.
         view->runMenuRow(MenuRows::Lines);
-        partOf<LineCommands>(view)->txtLign->setText("third");
-        partOf<LineCommands>(view)->ouiLign();
+        partOf<LineCommands>(view)->lineEntry->setText("third");
+        partOf<LineCommands>(view)->goToLines();
         QVERIFY(dialogsOf(view)->dialog(Dialog::Message)->isOpen());
         QVERIFY(dialogsOf(view)->dialog(Dialog::GoToLine)->isOpen());
     }

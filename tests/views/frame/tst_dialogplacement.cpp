@@ -71,7 +71,7 @@ class TestDialogPlacement : public QObject
     {
         if (name == "myAlertLign") {
             view->runMenuRow(MenuRows::Lines);
-            return partOf<LineCommands>(view)->txtLign;
+            return partOf<LineCommands>(view)->lineEntry;
         }
         if (name == "myAlertPerf") {
             view->runMenuRow(MenuRows::Performance);
@@ -88,7 +88,7 @@ class TestDialogPlacement : public QObject
         if (name == "myAlertRech") {
             view->runMenuRow(MenuRows::Replace);
             QTest::mouseClick(barOf(view)->btRech2, Qt::LeftButton);
-            return partOf<SearchCommands>(view)->areRech;
+            return partOf<SearchCommands>(view)->termField;
         }
         if (name == "myAlertFerm") {
             view->openClosePrompt();

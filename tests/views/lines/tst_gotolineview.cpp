@@ -57,7 +57,7 @@ private slots:
         textAreaOf(view)->selectRange(5, 5);
         view->runMenuRow(MenuRows::Lines);
         LineCommands *lines = partOf<LineCommands>(view);
-        lines->txtLign->setText(entry);
+        lines->lineEntry->setText(entry);
         QTest::mouseClick(lines->goButton, Qt::LeftButton);
         QVERIFY(box(view)->isOpen());
         QTEST(dialogsOf(view)->alertRechText->text(), "message");
@@ -68,7 +68,7 @@ private slots:
         QTest::mouseClick(shade, Qt::LeftButton, {}, QPoint(2, 2));
         QVERIFY(!box(view)->isOpen());
         QVERIFY(dialog(view)->isOpen());
-        QCOMPARE(lines->txtLign->text(), entry);
+        QCOMPARE(lines->lineEntry->text(), entry);
         QCOMPARE(textAreaOf(view)->selectionActivePosition(), 5);
         // Once the message has gone, cancel closes the dialog and selects nothing.
         QTest::mouseClick(lines->cancelButton, Qt::LeftButton);
@@ -98,12 +98,12 @@ private slots:
         LineCommands *lines = partOf<LineCommands>(view);
         QTEST(lines->heading->text(), "heading");
         QTEST(popUp->accessibleName(), "heading");
-        QCOMPARE(lines->txtLign->text(), QString("3-4"));
-        QVERIFY(lines->txtLign->hasFocus());
+        QCOMPARE(lines->lineEntry->text(), QString("3-4"));
+        QVERIFY(lines->lineEntry->hasFocus());
 
-        QTest::keyClicks(lines->txtLign, "12 - 14"); // replaces the proposed entry
+        QTest::keyClicks(lines->lineEntry, "12 - 14"); // replaces the proposed entry
         const QString pendingText = partOf<EditorHistory>(view)->steps().undoBuff().txt.toString();
-        QTest::keyClick(lines->txtLign, Qt::Key_Return);
+        QTest::keyClick(lines->lineEntry, Qt::Key_Return);
         QVERIFY(!popUp->isOpen());
         QCOMPARE(textAreaOf(view)->selectionAnchorPosition(), lineStart(view, 3) + 2); // not before the close is handled
         QCoreApplication::processEvents();
@@ -124,8 +124,8 @@ private slots:
         view->runMenuRow(MenuRows::Lines);
         LineCommands *lines = partOf<LineCommands>(view);
         QCOMPARE(lines->heading->text(), QString("Line 12 / 20"));
-        QCOMPARE(lines->txtLign->text(), QString("12"));
-        QCOMPARE(lines->txtLign->accessibleName(), QString("Line number"));
+        QCOMPARE(lines->lineEntry->text(), QString("12"));
+        QCOMPARE(lines->lineEntry->accessibleName(), QString("Line number"));
         QCOMPARE(lines->goButton->accessibleName(), QString("Go to"));
         QCOMPARE(lines->cancelButton->accessibleName(), QString("Cancel"));
         QTest::mouseClick(lines->goButton, Qt::LeftButton);

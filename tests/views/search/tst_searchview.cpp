@@ -187,16 +187,16 @@ private slots:
         press(barOf(view)->btRech2);
         PopUp *rech = dialogsOf(view)->dialog(Dialog::Search);
         QVERIFY(rech->isOpen() && !rech->isModal());
-        QCOMPARE(partOf<SearchCommands>(view)->areRech->text(), QString("var"));
-        QCOMPARE(partOf<SearchCommands>(view)->vrech, QString("var"));
+        QCOMPARE(partOf<SearchCommands>(view)->termField->text(), QString("var"));
+        QCOMPARE(partOf<SearchCommands>(view)->replaceTerm, QString("var"));
 
         press(barOf(view)->btRepl);
         PopUp *repl = dialogsOf(view)->dialog(Dialog::Replace);
         QVERIFY(repl->isOpen() && !repl->isModal());
         QVERIFY(!rech->isOpen()); // a press outside closes the other one
-        partOf<SearchCommands>(view)->areRepl->setFocus();
-        QTest::keyClicks(partOf<SearchCommands>(view)->areRepl, "let");
-        QCOMPARE(partOf<SearchCommands>(view)->vrepl, QString("let"));
+        partOf<SearchCommands>(view)->replacementField->setFocus();
+        QTest::keyClicks(partOf<SearchCommands>(view)->replacementField, "let");
+        QCOMPARE(partOf<SearchCommands>(view)->replacementText, QString("let"));
         press(barOf(view)->btRepl); // its own button closes it, and only that
         QVERIFY(!repl->isOpen());
 
@@ -222,8 +222,8 @@ private slots:
     {
         Main_mobile *view = openView("a a");
         view->runMenuRow(MenuRows::Replace);
-        partOf<SearchCommands>(view)->vrech = "a";
-        partOf<SearchCommands>(view)->vrepl = "bb";
+        partOf<SearchCommands>(view)->replaceTerm = "a";
+        partOf<SearchCommands>(view)->replacementText = "bb";
         textAreaOf(view)->selectRange(0, 0);
         press(barOf(view)->btReplSucc);
         QCOMPARE(textAreaOf(view)->selectedText(), QString("a"));
@@ -262,7 +262,7 @@ private slots:
         press(dialogsOf(view)->alertRechButton);
         QVERIFY(!box(view)->isOpen());
         QVERIFY(dialogsOf(view)->dialog(Dialog::Search)->isOpen());
-        QVERIFY(partOf<SearchCommands>(view)->areRech->hasFocus());
+        QVERIFY(partOf<SearchCommands>(view)->termField->hasFocus());
         QCOMPARE(textAreaOf(view)->text(), QString("abc"));
     }
 
@@ -270,7 +270,7 @@ private slots:
     {
         Main_mobile *view = openView("abc");
         view->runMenuRow(MenuRows::Replace);
-        partOf<SearchCommands>(view)->vrech = "abcd";
+        partOf<SearchCommands>(view)->replaceTerm = "abcd";
         const quint32 before = partOf<EditorColouring>(view)->latestRequest();
         press(barOf(view)->btReplTou);
         QCOMPARE(message(view), QString("No result"));
@@ -314,7 +314,7 @@ private slots:
         QFETCH(QString, language);
         installTranslator(language);
         Main_mobile *view = openView("");
-        const QStringList names{partOf<SearchCommands>(view)->areRech->accessibleName(), partOf<SearchCommands>(view)->areRepl->accessibleName(),
+        const QStringList names{partOf<SearchCommands>(view)->termField->accessibleName(), partOf<SearchCommands>(view)->replacementField->accessibleName(),
                                 dialogsOf(view)->dialog(Dialog::Search)->accessibleName(),
                                 dialogsOf(view)->dialog(Dialog::Replace)->accessibleName(),
                                 barOf(view)->btOpts->accessibleName(),
@@ -322,7 +322,7 @@ private slots:
                                 partOf<SearchCommands>(view)->optionBoxes->matchCase->accessibleName(),
                                 partOf<SearchCommands>(view)->optionBoxes->wholeWord->accessibleName(),
                                 partOf<SearchCommands>(view)->optionBoxes->regularExpression->accessibleName(),
-                                partOf<SearchCommands>(view)->replOptionBoxes->matchCase->accessibleName()};
+                                partOf<SearchCommands>(view)->termOptionBoxes->matchCase->accessibleName()};
         QTEST(names, "names");
         installTranslator("en");
     }
@@ -341,11 +341,11 @@ private slots:
         QVERIFY(opts->isOpen() && !opts->isModal());
         press(boxes->matchCase);
         QCOMPARE(host->store.boolean("searchMatchCase"), std::optional<bool>(false));
-        QVERIFY(!partOf<SearchCommands>(view)->replOptionBoxes->matchCase->isChecked());
+        QVERIFY(!partOf<SearchCommands>(view)->termOptionBoxes->matchCase->isChecked());
         QVERIFY(opts->isOpen());
         press(barOf(view)->btOpts);
         QVERIFY(!opts->isOpen());
-        partOf<SearchCommands>(view)->replOptionBoxes->regularExpression->click();
+        partOf<SearchCommands>(view)->termOptionBoxes->regularExpression->click();
         QCOMPARE(host->store.boolean("searchRegExp"), std::optional<bool>(true));
         QVERIFY(boxes->regularExpression->isChecked());
         // What the store holds is on disk: a new view reads it.
@@ -397,8 +397,8 @@ private slots:
         QTRY_COMPARE(count->text(), QString("2 / 3"));
 
         view->runMenuRow(MenuRows::Replace);
-        partOf<SearchCommands>(view)->vrech = "([a-z])(\\d+)";
-        partOf<SearchCommands>(view)->vrepl = "\\2\\1";
+        partOf<SearchCommands>(view)->replaceTerm = "([a-z])(\\d+)";
+        partOf<SearchCommands>(view)->replacementText = "\\2\\1";
         press(barOf(view)->btReplTou);
         QTRY_COMPARE(textAreaOf(view)->text(), QString("1a 22b\r333c"));
         QCOMPARE(message(view), QString("Replace end"));
@@ -437,8 +437,8 @@ private slots:
         QCOMPARE(partOf<EditorColouring>(view)->highlightEnd(), 4);
         QCOMPARE(partOf<SearchCommands>(view)->count->text(), QString("1 / 1+"));
         view->runMenuRow(MenuRows::Replace);
-        partOf<SearchCommands>(view)->vrech = "(\\w+\\s?)+;";
-        partOf<SearchCommands>(view)->vrepl = "<\\0>";
+        partOf<SearchCommands>(view)->replaceTerm = "(\\w+\\s?)+;";
+        partOf<SearchCommands>(view)->replacementText = "<\\0>";
         press(barOf(view)->btReplTou);
         QTRY_VERIFY(box(view)->isOpen());
         QTEST(message(view), "refused");
@@ -453,8 +453,8 @@ private slots:
     {
         Main_mobile *view = openView("a a a");
         view->runMenuRow(MenuRows::Replace);
-        partOf<SearchCommands>(view)->vrech = "a";
-        partOf<SearchCommands>(view)->vrepl = "ab";
+        partOf<SearchCommands>(view)->replaceTerm = "a";
+        partOf<SearchCommands>(view)->replacementText = "ab";
         textAreaOf(view)->selectRange(0, 0);
         for (int i = 0; i < 6; ++i) {
             QVERIFY(!box(view)->isOpen());
@@ -477,7 +477,7 @@ private slots:
         QVERIFY(!partOf<EditorColouring>(view)->hasHighlight());
         press(dialogsOf(view)->alertRechButton);
         view->runMenuRow(MenuRows::Replace);
-        partOf<SearchCommands>(view)->vrech = "(";
+        partOf<SearchCommands>(view)->replaceTerm = "(";
         press(barOf(view)->btReplTou);
         QVERIFY(message(view).startsWith("Invalid regular expression: "));
         QCOMPARE(textAreaOf(view)->text(), QString("a\\b"));
