@@ -108,9 +108,9 @@ void Main_mobile::comp()
     keys->listen(search->termField->keyboard());
     keys->listen(search->replacementField->keyboard());
     keys->listen(lines->lineEntry->keyboard());
-    keys->listen(settings->txtPerf->keyboard());
+    keys->listen(settings->countField->keyboard());
     // The colour field too: the colours dialog goes above the keyboard that types in it.
-    keys->listen(settings->colours->ti->keyboard());
+    keys->listen(settings->colours->hexField->keyboard());
     wireDocumentCommands();
     connect(bar->menuButton, &QToolButton::clicked, this, &Main_mobile::openMenu);
     // A tap, or Enter on a row chosen with the arrow keys; a style may report both for one tap.
@@ -221,15 +221,15 @@ void Main_mobile::listChange(int row)
     } else if (row == MenuRows::Lines) {
         lines->openDialog();
     } else if (row == MenuRows::TextColour) {
-        settings->colo();
+        settings->openColours();
     } else if (row == MenuRows::Background) {
-        settings->fcoloBGC();
+        settings->openBackground();
     } else if (row == MenuRows::Completion) {
         completion->fcoloACP();
     } else if (row == MenuRows::Performance) {
-        settings->fPerf();
+        settings->openPerformance();
     } else if (row == MenuRows::Keyboard) {
-        settings->fKB();
+        settings->openKeyboardChoice();
     } else if (dpcol.isPrivacyRow(row)) {
         m_host.consent().showPrivacyOptionsForm();
     }
