@@ -88,8 +88,8 @@ void Main_mobile::comp()
     completion = new AutoCompletion(*this);
     // After the history's handler: the offers follow the change and its colouring request.
     connect(are, &TextArea::userChanged, completion, &AutoCompletion::update);
-    connect(keys, &EditorKeyboard::keyboardClosed, completion, &AutoCompletion::myAlertACXYres);
-    connect(are, &PieceTextEdit::zoomed, completion, &AutoCompletion::myAlertACXYres);
+    connect(keys, &EditorKeyboard::keyboardClosed, completion, &AutoCompletion::placeAgain);
+    connect(are, &PieceTextEdit::zoomed, completion, &AutoCompletion::placeAgain);
     settings = new SettingsDialogs(*this);
     editingOptions = new EditingOptionsDialog(*this);
     connect(editingOptions, &EditingOptionsDialog::changed, this, &Main_mobile::applyEditingOptions);
@@ -225,7 +225,7 @@ void Main_mobile::listChange(int row)
     } else if (row == MenuRows::Background) {
         settings->openBackground();
     } else if (row == MenuRows::Completion) {
-        completion->fcoloACP();
+        completion->openOnOffDialog();
     } else if (row == MenuRows::Performance) {
         settings->openPerformance();
     } else if (row == MenuRows::Keyboard) {
@@ -397,7 +397,7 @@ void Main_mobile::resizeHandler()
     // report the sizes they take in the new orientation.
     callLater(this, [this] { placeOpenDialogs(); });
     m_host.resizeHandler();
-    if (completion) callLater(completion, [this] { completion->myAlertACXYres(); });
+    if (completion) callLater(completion, [this] { completion->placeAgain(); });
 }
 
 void Main_mobile::applyColourScheme()
