@@ -205,17 +205,17 @@ void Main_mobile::listChange(int row)
     dialogs->myAlert()->close();
     if (QWidget *focused = QApplication::focusWidget()) focused->clearFocus();
     if (row == MenuRows::New) {
-        documents->nouveau();
+        documents->newDocument();
     } else if (row == MenuRows::Open) {
-        documents->ouvrir();
+        documents->openDocument();
     } else if (row == MenuRows::Save) {
-        documents->enregistrer();
+        documents->saveDocument();
     } else if (row == MenuRows::SaveAs) {
-        documents->enregistrerSous();
+        documents->saveAs();
     } else if (row == MenuRows::Close) {
-        documents->fermer();
+        documents->closeDocument();
     } else if (dpcol.isCloseAllRow(row)) {
-        documents->quitter();
+        documents->closeAll();
     } else if (row == MenuRows::Replace) {
         search->toggleReplaceMode();
     } else if (row == MenuRows::Lines) {
@@ -356,13 +356,13 @@ void Main_mobile::applyUndoResult(const UndoResult &result)
 
 void Main_mobile::wireDocumentCommands()
 {
-    connect(dialogs->fermYes, &QPushButton::clicked, documents, &DocumentCommands::ouiFerm);
-    connect(dialogs->fermNo, &QPushButton::clicked, documents, [this] { documents->nonFerm(); });
-    connect(dialogs->fermCancel, &QPushButton::clicked, documents, &DocumentCommands::cancelFerm);
+    connect(dialogs->fermYes, &QPushButton::clicked, documents, &DocumentCommands::closeAfterSaving);
+    connect(dialogs->fermNo, &QPushButton::clicked, documents, [this] { documents->closeWithoutSaving(); });
+    connect(dialogs->fermCancel, &QPushButton::clicked, documents, &DocumentCommands::cancelClose);
     PopUp *ferm = dialogs->dialog("myAlertFerm");
     ferm->setClosesOnOutsidePress(false);
-    connect(ferm, &PopUp::outsidePress, documents, &DocumentCommands::cancelFerm);
-    connect(dialogs->reopenYes, &QPushButton::clicked, documents, &DocumentCommands::okReopen);
+    connect(ferm, &PopUp::outsidePress, documents, &DocumentCommands::cancelClose);
+    connect(dialogs->reopenYes, &QPushButton::clicked, documents, &DocumentCommands::takeReopened);
     connect(dialogs->changedOverwrite, &QPushButton::clicked, documents, &DocumentCommands::overwriteChanged);
     connect(dialogs->changedKeepBoth, &QPushButton::clicked, documents, &DocumentCommands::keepBothChanged);
 }
@@ -433,7 +433,7 @@ void Main_mobile::creationCompleteHandler()
     if (snapshot.contains("are")) startText = SharedText::fromVariant(snapshot.value("are")).value_or(SharedText());
     // A file opened from the open browser into a new tab.
     if (const QString file = snapshot.value("file").toString(); !file.isEmpty())
-        startText = documents->openFile(file).value_or(QString());
+        startText = documents->openByPath(file).value_or(QString());
     history.readSnapshot(snapshot);
     bar->btPrev->setEnabled(history.btPrev());
     bar->btNext->setEnabled(history.btNext());
@@ -658,6 +658,6 @@ bool Main_mobile::runCommand(KeyboardRules::Command command)
 void Main_mobile::closeDialogByKey(const QString &name)
 {
     // Back on the close prompt is its Cancel: a close-all stops there too.
-    if (name == QLatin1String("myAlertFerm")) documents->cancelFerm();
+    if (name == QLatin1String("myAlertFerm")) documents->cancelClose();
     else if (PopUp *popUp = dialogs->dialog(name)) popUp->close();
 }
