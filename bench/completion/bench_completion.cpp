@@ -89,7 +89,7 @@ private slots:
         textAreaOf(view)->selectRange(caret, caret);
         partOf<AutoCompletion>(view)->update();
         QCoreApplication::processEvents();
-        QBENCHMARK { partOf<AutoCompletion>(view)->myAlertACXYres(); }
+        QBENCHMARK { partOf<AutoCompletion>(view)->placeAgain(); }
     }
     void offerUpdateThroughTheView()
     {
@@ -106,7 +106,7 @@ private slots:
             partOf<AutoCompletion>(view)->update();
             if (placed) QCoreApplication::processEvents();
         }
-        QCOMPARE(partOf<AutoCompletion>(view)->dpcolAC.size(), 2);
+        QCOMPARE(partOf<AutoCompletion>(view)->shownOffers.size(), 2);
     }
 
     // The document's words on 20 MB: a script made of copies of the 1 MB one, or one identifier.
@@ -148,7 +148,7 @@ private slots:
         textAreaOf(view)->selectRange(big.caret, big.caret);
         host.tabs.hide();
         QBENCHMARK { partOf<AutoCompletion>(view)->update(); }
-        QVERIFY(partOf<AutoCompletion>(view)->dpcolAC.size() >= (oneWord ? 0 : 3));
+        QVERIFY(partOf<AutoCompletion>(view)->shownOffers.size() >= (oneWord ? 0 : 3));
     }
 };
 

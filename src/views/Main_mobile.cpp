@@ -139,8 +139,8 @@ void Main_mobile::makeFeatures()
     m_completion = new AutoCompletion(m_parts);
     // After the history's handler: the offers follow the change and its colouring request.
     connect(m_textArea, &TextArea::userChanged, m_completion, &AutoCompletion::update);
-    connect(m_keys, &EditorKeyboard::keyboardClosed, m_completion, &AutoCompletion::myAlertACXYres);
-    connect(m_textArea, &PieceTextEdit::zoomed, m_completion, &AutoCompletion::myAlertACXYres);
+    connect(m_keys, &EditorKeyboard::keyboardClosed, m_completion, &AutoCompletion::placeAgain);
+    connect(m_textArea, &PieceTextEdit::zoomed, m_completion, &AutoCompletion::placeAgain);
     m_settings = new SettingsDialogs(m_parts, [this] { applyColourScheme(); });
     m_editingOptions = new EditingOptionsDialog(m_parts, *m_completion);
     connect(m_editingOptions, &EditingOptionsDialog::changed, this, &Main_mobile::applyEditingOptions);
@@ -159,9 +159,9 @@ void Main_mobile::makeFeatures()
     m_keys->listen(m_search->termField->keyboard());
     m_keys->listen(m_search->replacementField->keyboard());
     m_keys->listen(m_lines->lineEntry->keyboard());
-    m_keys->listen(m_settings->txtPerf->keyboard());
+    m_keys->listen(m_settings->countField->keyboard());
     // The colour field too: the colours dialog goes above the keyboard that types in it.
-    m_keys->listen(m_settings->colours->ti->keyboard());
+    m_keys->listen(m_settings->colours->hexField->keyboard());
 }
 
 void Main_mobile::showState()
@@ -176,31 +176,31 @@ void Main_mobile::runMenuRow(int row)
     if (QWidget *focused = QApplication::focusWidget()) focused->clearFocus();
     const MenuRows &rows = m_menu->rows();
     if (row == MenuRows::New) {
-        m_documents->nouveau();
+        m_documents->newDocument();
     } else if (row == MenuRows::Open) {
-        m_documents->ouvrir();
+        m_documents->openDocument();
     } else if (row == MenuRows::Save) {
-        m_documents->enregistrer();
+        m_documents->saveDocument();
     } else if (row == MenuRows::SaveAs) {
-        m_documents->enregistrerSous();
+        m_documents->saveAs();
     } else if (row == MenuRows::Close) {
-        m_documents->fermer();
+        m_documents->closeDocument();
     } else if (rows.isCloseAllRow(row)) {
-        m_documents->quitter();
+        m_documents->closeAll();
     } else if (row == MenuRows::Replace) {
         m_search->toggleReplaceMode();
     } else if (row == MenuRows::Lines) {
         m_lines->openDialog();
     } else if (row == MenuRows::TextColour) {
-        m_settings->colo();
+        m_settings->openColours();
     } else if (row == MenuRows::Background) {
-        m_settings->fcoloBGC();
+        m_settings->openBackground();
     } else if (row == MenuRows::Completion) {
-        m_completion->fcoloACP();
+        m_completion->openOnOffDialog();
     } else if (row == MenuRows::Performance) {
-        m_settings->fPerf();
+        m_settings->openPerformance();
     } else if (row == MenuRows::Keyboard) {
-        m_settings->fKB();
+        m_settings->openKeyboardChoice();
     } else if (rows.isPrivacyRow(row)) {
         m_host.consent().showPrivacyOptionsForm();
     }
@@ -219,13 +219,13 @@ void Main_mobile::followTabBar()
 
 void Main_mobile::wireDocumentCommands()
 {
-    connect(m_dialogs->fermYes, &QPushButton::clicked, m_documents, &DocumentCommands::ouiFerm);
-    connect(m_dialogs->fermNo, &QPushButton::clicked, m_documents, [this] { m_documents->nonFerm(); });
-    connect(m_dialogs->fermCancel, &QPushButton::clicked, m_documents, &DocumentCommands::cancelFerm);
+    connect(m_dialogs->fermYes, &QPushButton::clicked, m_documents, &DocumentCommands::closeAfterSaving);
+    connect(m_dialogs->fermNo, &QPushButton::clicked, m_documents, [this] { m_documents->closeWithoutSaving(); });
+    connect(m_dialogs->fermCancel, &QPushButton::clicked, m_documents, &DocumentCommands::cancelClose);
     PopUp *closePrompt = m_dialogs->dialog(Dialog::ClosePrompt);
     closePrompt->setClosesOnOutsidePress(false);
-    connect(closePrompt, &PopUp::outsidePress, m_documents, &DocumentCommands::cancelFerm);
-    connect(m_dialogs->reopenYes, &QPushButton::clicked, m_documents, &DocumentCommands::okReopen);
+    connect(closePrompt, &PopUp::outsidePress, m_documents, &DocumentCommands::cancelClose);
+    connect(m_dialogs->reopenYes, &QPushButton::clicked, m_documents, &DocumentCommands::takeReopened);
     connect(m_dialogs->changedOverwrite, &QPushButton::clicked, m_documents, &DocumentCommands::overwriteChanged);
     connect(m_dialogs->changedKeepBoth, &QPushButton::clicked, m_documents, &DocumentCommands::keepBothChanged);
 }
@@ -259,7 +259,7 @@ void Main_mobile::followResize()
     // report the sizes they take in the new orientation.
     callLater(this, [this] { m_placer->placeOpen(); });
     m_host.resizeHandler();
-    if (m_completion) callLater(m_completion, [this] { m_completion->myAlertACXYres(); });
+    if (m_completion) callLater(m_completion, [this] { m_completion->placeAgain(); });
 }
 
 void Main_mobile::applyColourScheme()
@@ -291,7 +291,7 @@ void Main_mobile::completeCreation()
     if (snapshot.contains("are")) startText = SharedText::fromVariant(snapshot.value("are")).value_or(SharedText());
     // A file opened from the open browser into a new tab.
     if (const QString file = snapshot.value("file").toString(); !file.isEmpty())
-        startText = m_documents->openFile(file).value_or(QString());
+        startText = m_documents->openByPath(file).value_or(QString());
     m_history->readSnapshot(snapshot);
     m_textArea->setText(startText);
     if (snapshot.contains("deb") && snapshot.contains("fin"))
@@ -384,6 +384,6 @@ void Main_mobile::closeDialogByKey(const QString &name)
 {
     // Back on the close prompt is its Cancel: a close-all stops there too.
     const std::optional<Dialog> dialog = EditorDialogs::named(name);
-    if (dialog == Dialog::ClosePrompt) m_documents->cancelFerm();
+    if (dialog == Dialog::ClosePrompt) m_documents->cancelClose();
     else if (dialog) m_dialogs->dialog(*dialog)->close();
 }

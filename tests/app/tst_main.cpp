@@ -125,7 +125,7 @@ private slots:
         QApplication::setActiveWindow(main.get());
         auto *view = qobject_cast<Main_mobile *>(main->activeEditor());
         view->runMenuRow(MenuRows::Background);
-        ChoiceDialog *choices = partOf<SettingsDialogs>(view)->bgc;
+        ChoiceDialog *choices = partOf<SettingsDialogs>(view)->backgroundChoice;
         QCOMPARE(QApplication::focusWidget(), choices->group->button(0));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), choices->applyButton);

@@ -6,8 +6,8 @@
 #include "platform/TabHost.h"
 #include "platform/TextFile.h"
 #include "skins/ScrollingTabBarSkin.h"
-#include "views/EditorView.h"
 #include "views/DialogPlacer.h"
+#include "views/EditorView.h"
 #include "views/EditorColouring.h"
 #include "views/EditorDialogs.h"
 #include "views/EditorHistory.h"
@@ -24,7 +24,7 @@ DocumentCommands::DocumentCommands(const EditorParts &parts) : QObject(&parts.vi
 
 MyViewNavigator *DocumentCommands::record() const { return qobject_cast<MyViewNavigator *>(m_parts.view.navigator()); }
 
-void DocumentCommands::nouveau()
+void DocumentCommands::newDocument()
 {
     EditorHost &host = m_parts.host;
     ++host.numFich;
@@ -38,7 +38,7 @@ void DocumentCommands::nouveau()
     host.addDocumentTab(tab);
 }
 
-void DocumentCommands::ouvrir() { DocumentLegacy::read(javascript, true); }
+void DocumentCommands::openDocument() { DocumentLegacy::read(javascript, true); }
 
 void DocumentCommands::onRead(const DocumentEvent &event)
 {
@@ -50,8 +50,8 @@ void DocumentCommands::onRead(const DocumentEvent &event)
         tabs.setSelectedIndex(0);
         host.initial = true;
         if (EditorView *first = host.activeEditor()) {
-            first->record()->setLabel(getUriName(address));
-            const QString text = first->documents().openFileSAF(address, content, event.encoding);
+            first->record()->setLabel(documentName(address));
+            const QString text = first->documents().openByAddress(address, content, event.encoding);
             // Its creation would put the start text in place over the document.
             first->whenCreated([first, text] {
                 first->showText(text);
@@ -70,12 +70,12 @@ void DocumentCommands::onRead(const DocumentEvent &event)
         // compared any earlier, an unsaved text would be matched against an empty area.
         if (EditorView *editor = host.activeEditor())
             editor->whenCreated([editor, address, content, encoding = event.encoding] {
-                editor->documents().reOpenFileSAF(address, content, encoding);
+                editor->documents().reopenByAddress(address, content, encoding);
             });
     }
     if (!found) {
         storeFolderOf(address);
-        MyViewNavigator *tab = newDocumentTab(host, address, getUriName(address), content, event.encoding);
+        MyViewNavigator *tab = newDocumentTab(host, address, documentName(address), content, event.encoding);
         host.addDocumentTab(tab);
         host.scrollVal = ScrollingTabBarSkin::ToSelected;
     }
@@ -110,14 +110,14 @@ void DocumentCommands::storeFolderOf(const QString &address)
     if (url.isLocalFile()) storeDir(QDir::toNativeSeparators(QFileInfo(url.toLocalFile()).absolutePath()));
 }
 
-QString DocumentCommands::openFileSAF(const QString &address, const QString &text, const QString &encoding)
+QString DocumentCommands::openByAddress(const QString &address, const QString &text, const QString &encoding)
 {
     storeFolderOf(address);
     DocumentText::AreaText area = DocumentText::fromStorage(text);
     // The selected tab is the one receiving the document.
     if (auto *tab = qobject_cast<MyViewNavigator *>(m_parts.host.tabHost().selectedNavigator())) {
         tab->uri = address;
-        tab->fileEnr = getUriName(address);
+        tab->fileEnr = documentName(address);
         tab->lineBreak = area.lineBreak;
         tab->encoding = TextEncoding::fromName(encoding);
         tab->diskStamp = stampOf(address);
@@ -125,7 +125,7 @@ QString DocumentCommands::openFileSAF(const QString &address, const QString &tex
     return std::move(area.text);
 }
 
-void DocumentCommands::reOpenFileSAF(const QString &address, const QString &text, const QString &encoding)
+void DocumentCommands::reopenByAddress(const QString &address, const QString &text, const QString &encoding)
 {
     reopenCheck(text, encoding, stampOf(address));
 }
@@ -136,7 +136,7 @@ QString DocumentCommands::stampOf(const QString &address)
     return stamp.failed() ? QString() : stamp.value;
 }
 
-void DocumentCommands::reOpenFile(const QString &path)
+void DocumentCommands::reopenByPath(const QString &path)
 {
     const TextFile::Read read = TextFile::read(path);
     if (!read.error.isEmpty()) {
@@ -146,7 +146,7 @@ void DocumentCommands::reOpenFile(const QString &path)
     reopenCheck(read.text, TextEncoding::name(read.encoding), read.stamp.toText());
 }
 
-std::optional<QString> DocumentCommands::openFile(const QString &path)
+std::optional<QString> DocumentCommands::openByPath(const QString &path)
 {
     const TextFile::Read read = TextFile::read(path);
     if (!read.error.isEmpty()) {
@@ -170,16 +170,16 @@ void DocumentCommands::reopenCheck(const QString &storedText, const QString &enc
     MyViewNavigator *tab = record();
     const bool same = tab && DocumentText::sameAsTextArea(storedText, m_parts.textArea.text().toString(), tab->lineBreak);
     DocumentText::AreaText area = DocumentText::fromStorage(storedText);
-    txtReopen = std::move(area.text);
-    lineBreakReopen = area.lineBreak;
-    encodingReopen = encoding;
-    stampReopen = stamp;
+    reopenedText = std::move(area.text);
+    reopenedLineBreak = area.lineBreak;
+    reopenedEncoding = encoding;
+    reopenedStamp = stamp;
     if (same) {
         tab->save = true;
         // Equal but for the line breaks: a save keeps the file's own style, when the text holds
         // its breaks as that style would (else the history's texts would be read in another).
-        if (tab->lineBreak == lineBreakReopen || m_parts.textArea.text() == txtReopen) takeReopenedFile(*tab);
-        else tab->diskStamp = stampReopen;
+        if (tab->lineBreak == reopenedLineBreak || m_parts.textArea.text() == reopenedText) takeReopenedFile(*tab);
+        else tab->diskStamp = reopenedStamp;
         return;
     }
     m_parts.placer.openCentred(Dialog::ReopenPrompt);
@@ -187,22 +187,22 @@ void DocumentCommands::reopenCheck(const QString &storedText, const QString &enc
 
 void DocumentCommands::takeReopenedFile(MyViewNavigator &tab) const
 {
-    tab.lineBreak = lineBreakReopen;
-    tab.encoding = TextEncoding::fromName(encodingReopen);
-    tab.diskStamp = stampReopen;
+    tab.lineBreak = reopenedLineBreak;
+    tab.encoding = TextEncoding::fromName(reopenedEncoding);
+    tab.diskStamp = reopenedStamp;
 }
 
-void DocumentCommands::okReopen()
+void DocumentCommands::takeReopened()
 {
     // The history keeps both texts; the reloaded one is the new clean state.
-    m_parts.history.apply(m_parts.history.steps().recordReopen(m_parts.textArea.text(), txtReopen));
+    m_parts.history.apply(m_parts.history.steps().recordReopen(m_parts.textArea.text(), reopenedText));
     if (MyViewNavigator *tab = record()) takeReopenedFile(*tab);
-    m_parts.textArea.setText(txtReopen);
+    m_parts.textArea.setText(reopenedText);
     m_parts.colouring.request();
     m_parts.dialogs.dialog(Dialog::ReopenPrompt)->close();
 }
 
-QString DocumentCommands::getUriName(const QString &address)
+QString DocumentCommands::documentName(const QString &address)
 {
     const auto mimeType = DocumentLegacy::getMimeTypeFromUri(address);
     if (!mimeType.failed() && !mimeType.value.isEmpty()) {
@@ -212,7 +212,7 @@ QString DocumentCommands::getUriName(const QString &address)
     return DocumentText::nameFromAddress(address);
 }
 
-bool DocumentCommands::enregistrer(bool closing)
+bool DocumentCommands::saveDocument(bool closing)
 {
     MyViewNavigator *tab = record();
     if (!tab) return false;
@@ -244,8 +244,8 @@ bool DocumentCommands::enregistrer(bool closing)
 
 bool DocumentCommands::writeAtOnce(MyViewNavigator &tab, bool closing)
 {
-    const SharedText areText = m_parts.textArea.text();
-    const auto written = DocumentLegacy::editFromUri(tab.uri, DocumentText::toStorage(areText.toString(), tab.lineBreak),
+    const SharedText areaText = m_parts.textArea.text();
+    const auto written = DocumentLegacy::editFromUri(tab.uri, DocumentText::toStorage(areaText.toString(), tab.lineBreak),
                                                      TextEncoding::name(tab.encoding));
     // Only a write that succeeded marks the tab saved.
     if (written.failed()) {
@@ -253,8 +253,8 @@ bool DocumentCommands::writeAtOnce(MyViewNavigator &tab, bool closing)
         return false;
     }
     tab.diskStamp = stampOf(tab.uri);
-    markSaved(tab, areText);
-    if (closing) nonFerm(false);
+    markSaved(tab, areaText);
+    if (closing) closeWithoutSaving(false);
     return true;
 }
 
@@ -265,14 +265,14 @@ void DocumentCommands::overwriteChanged()
     // Gone meanwhile: Save asks where, as for any document that is not there.
     const auto exists = tab ? DocumentLegacy::exists(tab->uri) : DocumentResult<bool>{};
     if (!tab || exists.failed()) return;
-    if (!exists.value) enregistrer(m_closingAfterOverwrite);
+    if (!exists.value) saveDocument(m_closingAfterOverwrite);
     else writeAtOnce(*tab, m_closingAfterOverwrite);
 }
 
 void DocumentCommands::keepBothChanged()
 {
     m_parts.dialogs.dialog(Dialog::ChangedOnDisk)->close();
-    enregistrerSous();
+    saveAs();
 }
 
 void DocumentCommands::markSaved(MyViewNavigator &tab, const SharedText &writtenText)
@@ -284,7 +284,7 @@ void DocumentCommands::markSaved(MyViewNavigator &tab, const SharedText &written
     tab.pos = mark.pos;
 }
 
-void DocumentCommands::enregistrerSous()
+void DocumentCommands::saveAs()
 {
     if (MyViewNavigator *tab = record())
         DocumentLegacy::create(tab->fileEnr, DocumentText::toStorage(m_parts.textArea.text().toString(), tab->lineBreak), javascript,
@@ -296,12 +296,12 @@ void DocumentCommands::onEdit(const DocumentEvent &event)
     MyViewNavigator *tab = record();
     if (!tab) return;
     tab->uri = event.uri;
-    tab->setFileEnr(getUriName(event.uri));
+    tab->setFileEnr(documentName(event.uri));
     tab->diskStamp = stampOf(event.uri);
     markSaved(*tab, m_parts.textArea.text());
 }
 
-void DocumentCommands::fermer()
+void DocumentCommands::closeDocument()
 {
     MyViewNavigator *tab = record();
     if (tab && !tab->save) {
@@ -318,21 +318,21 @@ void DocumentCommands::removeThisTab()
     host.removeDocumentTab(host.tabHost().indexOf(m_parts.view.navigator()));
 }
 
-void DocumentCommands::quitter()
+void DocumentCommands::closeAll()
 {
     m_parts.host.selFermMulti = true;
     m_parts.host.ferme();
 }
 
-void DocumentCommands::ouiFerm()
+void DocumentCommands::closeAfterSaving()
 {
     m_parts.dialogs.dialog(Dialog::ClosePrompt)->close();
     // Only a save written at once closes the tab, and only then may a close-all go on: the
     // picker's answer, or its cancel, comes later, and the tab stays.
-    if (!enregistrer(true)) m_parts.host.selFermMulti = false;
+    if (!saveDocument(true)) m_parts.host.selFermMulti = false;
 }
 
-void DocumentCommands::nonFerm(bool fromButton)
+void DocumentCommands::closeWithoutSaving(bool fromButton)
 {
     EditorHost &host = m_parts.host;
     if (host.tabHost().count() <= 1) {
@@ -345,7 +345,7 @@ void DocumentCommands::nonFerm(bool fromButton)
     if (closingAll) host.ferme();
 }
 
-void DocumentCommands::cancelFerm()
+void DocumentCommands::cancelClose()
 {
     m_parts.host.selFermMulti = false;
     m_parts.dialogs.dialog(Dialog::ClosePrompt)->close();

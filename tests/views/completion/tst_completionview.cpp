@@ -20,7 +20,7 @@ class TestCompletionView : public QObject
     Main_mobile *view = nullptr;
 
     AutoCompletion &completion() { return *partOf<AutoCompletion>(view); }
-    PopUp *popUp() { return partOf<AutoCompletion>(view)->myAlertAC; }
+    PopUp *popUp() { return partOf<AutoCompletion>(view)->popUp; }
 
     // Types into the text area as a person would, then lets the deferred placement run.
     void type(const QString &text)
@@ -31,7 +31,7 @@ class TestCompletionView : public QObject
     QStringList shownOffers()
     {
         QStringList labels;
-        for (int i = 0; i < completion().listAC->count(); ++i) labels << completion().listAC->item(i)->text();
+        for (int i = 0; i < completion().offerList->count(); ++i) labels << completion().offerList->item(i)->text();
         return labels;
     }
 
@@ -53,8 +53,8 @@ private slots:
         QVERIFY(popUp()->isOpen() && popUp()->isVisible());
         QVERIFY(!popUp()->isModal());
         QCOMPARE(shownOffers(), (QStringList{"fontcolor", "fontsize", "focus", "for", "for\\seach"}));
-        QCOMPARE(completion().rowCountAC, 3);
-        QCOMPARE(completion().listAC->item(2)->data(Qt::AccessibleTextRole).toString(), QString("focus"));
+        QCOMPARE(completion().rowsShown, 3);
+        QCOMPARE(completion().offerList->item(2)->data(Qt::AccessibleTextRole).toString(), QString("focus"));
         // Beside the "o" before the caret, its bottom 6 below that line.
         const QRect caret = textAreaOf(view)->cursorRect(6);
         const QPoint caretOnHost = textAreaOf(view)->viewport()->mapTo(&host->tabs, caret.topLeft());
@@ -69,7 +69,7 @@ private slots:
     void thePopUpIsAsWideAsItsWidestOffer()
     {
         type("de");
-        const QFontMetrics metrics(completion().listAC->font());
+        const QFontMetrics metrics(completion().offerList->font());
         QVERIFY(popUp()->width() > metrics.horizontalAdvance("default xml namespace"));
         QVERIFY(popUp()->width() < metrics.horizontalAdvance("default xml namespace") * 2);
     }
@@ -82,7 +82,7 @@ private slots:
         QCOMPARE(shownOffers(), (QStringList{"getElementById", "getElementsByName"}));
         const bool saved = view->record()->save;
         const int entries = int(partOf<EditorHistory>(view)->steps().undoArray().size());
-        QListWidget *list = completion().listAC;
+        QListWidget *list = completion().offerList;
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
         QCOMPARE(textAreaOf(view)->text(), QString("getElementById(id);"));
         QCOMPARE(textAreaOf(view)->selectionAnchorPosition(), 14);
@@ -104,7 +104,7 @@ private slots:
         QTest::keyClick(textAreaOf(view), Qt::Key_Down);
         QTest::keyClick(textAreaOf(view), Qt::Key_Down);
         QTest::keyClick(textAreaOf(view), Qt::Key_Up);
-        QCOMPARE(completion().listAC->currentRow(), 1);
+        QCOMPARE(completion().offerList->currentRow(), 1);
         QTest::keyClick(textAreaOf(view), Qt::Key_Return);
         QCOMPARE(textAreaOf(view)->text(), QString("name"));
         QVERIFY(textAreaOf(view)->hasFocus());
@@ -120,7 +120,7 @@ private slots:
     {
         type("for");
         QCOMPARE(shownOffers(), QStringList{"for\\seach"});
-        completion().listACChange(0);
+        completion().chooseOffer(0);
         QCOMPARE(textAreaOf(view)->text(), QString("for\\seach"));
         QCOMPARE(textAreaOf(view)->selectionActivePosition(), 9);
     }
@@ -210,7 +210,7 @@ private slots:
         QVERIFY(popUp()->isOpen());
         // Choosing a document word replaces the whole typed beginning.
         const QString last = shownOffers().last();
-        completion().listACChange(int(shownOffers().size()) - 1);
+        completion().chooseOffer(int(shownOffers().size()) - 1);
         QVERIFY(textAreaOf(view)->text().toString().endsWith(" " + last));
         QCOMPARE(textAreaOf(view)->selectionActivePosition(), int(textAreaOf(view)->text().size()));
     }
@@ -318,7 +318,7 @@ private slots:
     {
         QFETCH(bool, apply);
         view->runMenuRow(MenuRows::Completion);
-        ChoiceDialog *dialog = completion().acp;
+        ChoiceDialog *dialog = completion().onOffChoice;
         QVERIFY(dialog->popUp->isOpen() && dialog->popUp->isModal());
         QCOMPARE(dialog->popUp->accessibleName(), QString("Autocompletion"));
         QCOMPARE(dialog->choice(), 0);
@@ -352,7 +352,7 @@ private slots:
         QCOMPARE(box->accessibleName(), QString("Words from the document"));
         QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
         QVERIFY(box->isChecked());
-        QTest::mouseClick(apply ? completion().acp->applyButton : completion().acp->cancelButton, Qt::LeftButton);
+        QTest::mouseClick(apply ? completion().onOffChoice->applyButton : completion().onOffChoice->cancelButton, Qt::LeftButton);
         SettingsStore reread(host->dir.filePath("memoPositions.ini"));
         QTEST(reread.boolean("docWords").value_or(false), "stored");
         QTEST(completion().docWordsOn(), "stored");
@@ -368,9 +368,9 @@ private slots:
     {
         host = FakeHost::shown("fr");
         view = host->addEditorTab();
-        QCOMPARE(completion().acp->popUp->accessibleName(), QString::fromUtf8("Auto-complétion"));
-        QCOMPARE(completion().acp->group->button(0)->text(), QString("Oui"));
-        QCOMPARE(completion().listAC->accessibleName(), QString::fromUtf8("Complétions"));
+        QCOMPARE(completion().onOffChoice->popUp->accessibleName(), QString::fromUtf8("Auto-complétion"));
+        QCOMPARE(completion().onOffChoice->group->button(0)->text(), QString("Oui"));
+        QCOMPARE(completion().offerList->accessibleName(), QString::fromUtf8("Complétions"));
         QCOMPARE(completion().docWordsBox->accessibleName(), QString("Mots du document"));
         installTranslator("en");
     }

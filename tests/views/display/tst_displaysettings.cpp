@@ -81,7 +81,7 @@ private slots:
         textAreaOf(view)->setFocus();
         QTest::keyClicks(textAreaOf(view), "\r\r\rx = fo");
         QCoreApplication::processEvents();
-        PopUp *popUp = partOf<AutoCompletion>(view)->myAlertAC;
+        PopUp *popUp = partOf<AutoCompletion>(view)->popUp;
         QVERIFY(popUp->isOpen());
         const int before = popUp->x();
         for (int key : keys) QTest::keyClick(textAreaOf(view), Qt::Key(key), Qt::ControlModifier);

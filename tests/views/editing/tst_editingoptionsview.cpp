@@ -19,11 +19,11 @@ class TestEditingOptionsView : public QObject
     Main_mobile *view = nullptr;
 
     std::unique_ptr<SettingsStore> stored() { return std::make_unique<SettingsStore>(host->dir.filePath("memoPositions.ini")); }
-    PopUp *dialog() { return partOf<EditingOptionsDialog>(view)->myAlertEdit; }
+    PopUp *dialog() { return partOf<EditingOptionsDialog>(view)->popUp; }
     void openFromMenu()
     {
         view->runMenuRow(MenuRows::Completion);
-        QVERIFY(partOf<AutoCompletion>(view)->acp->popUp->isOpen());
+        QVERIFY(partOf<AutoCompletion>(view)->onOffChoice->popUp->isOpen());
         QTest::mouseClick(partOf<EditingOptionsDialog>(view)->openButton, Qt::LeftButton);
     }
 
@@ -41,7 +41,7 @@ private slots:
     {
         const int rows = partOf<EditorMenu>(view)->rows().rows().size();
         openFromMenu();
-        QVERIFY(!partOf<AutoCompletion>(view)->acp->popUp->isOpen());
+        QVERIFY(!partOf<AutoCompletion>(view)->onOffChoice->popUp->isOpen());
         QVERIFY(dialog()->isOpen());
         QVERIFY(!dialog()->isModal());
         QCOMPARE(dialog()->accessibleName(), QString("Editing options"));

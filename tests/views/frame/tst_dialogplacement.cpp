@@ -75,11 +75,11 @@ class TestDialogPlacement : public QObject
         }
         if (name == "myAlertPerf") {
             view->runMenuRow(MenuRows::Performance);
-            return partOf<SettingsDialogs>(view)->txtPerf;
+            return partOf<SettingsDialogs>(view)->countField;
         }
         if (name == "myAlertColo") {
             view->runMenuRow(MenuRows::TextColour);
-            return partOf<SettingsDialogs>(view)->colours->ti;
+            return partOf<SettingsDialogs>(view)->colours->hexField;
         }
         if (name == "myAlertBGC") {
             view->runMenuRow(MenuRows::Background);

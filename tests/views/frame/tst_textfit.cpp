@@ -127,7 +127,7 @@ private slots:
         // The colours dialog lists its six categories at once.
         view->runMenuRow(MenuRows::TextColour);
         settle();
-        QListWidget *list = partOf<SettingsDialogs>(view)->colours->listColo;
+        QListWidget *list = partOf<SettingsDialogs>(view)->colours->categoryList;
         QCOMPARE(list->count(), 6);
         QVERIFY(list->viewport()->height() >= 6 * list->sizeHintForRow(0));
         QVERIFY(!list->verticalScrollBar()->isVisible());
