@@ -52,8 +52,6 @@ public:
     // Open-with: a document handed to the program by address.
     void openChem(const QStringList &arguments);
     void openChemSAFCL(const QStringList &arguments);
-    // Reads the document by address and runs the reopen check of the tab that holds it.
-    void reOpenFileSAF(MyViewNavigator &tab, const QString &address);
     ApplicationLifecycle &lifecycle() { return *m_lifecycle; }
     ViewStateStore &viewState() { return m_viewState; }
 
