@@ -40,11 +40,12 @@ Main::Main(const MainPaths &paths)
     layout->addWidget(m_tabHost);
     ViewNavigator::registerViewKind(Main_mobile::viewKind, [this] {
         auto *view = new Main_mobile(*this);
-        connect(view, &Main_mobile::snapshotChanged, &m_journalHooks, [this] { m_journal.changed(); });
+        connect(view, &Main_mobile::snapshotChanged, &m_journalHooks, &JournalListener::changed);
         return view;
     });
-    connect(m_tabHost, &TabHost::tabsChanged, &m_journalHooks, [this] { m_journal.changed(); });
-    connect(m_tabHost, &TabHost::selectedIndexChanged, &m_journalHooks, [this] { m_journal.changed(); });
+    connect(m_tabHost, &TabHost::tabsChanged, this, &Main::listenToRecords);
+    connect(m_tabHost, &TabHost::tabsChanged, &m_journalHooks, &JournalListener::changed);
+    connect(m_tabHost, &TabHost::selectedIndexChanged, &m_journalHooks, &JournalListener::changed);
     ViewNavigator::registerViewKind(FolderListView::viewKind, [this] { return new FolderListView(*this); });
     ViewNavigator::registerViewKind(FolderListViewSave::viewKind, [this] { return new FolderListViewSave(*this); });
     vn1->changeRecord([this](DocumentRecord &record) { record.fileName = nom; });
@@ -244,6 +245,13 @@ FolderBrowser *Main::activeBrowser() const
 
 void Main::onElementAdd() { scrollToSel(); }
 
+void Main::listenToRecords()
+{
+    for (int i = 0; i < m_tabHost->count(); ++i)
+        if (auto *tab = qobject_cast<MyViewNavigator *>(m_tabHost->navigator(i)))
+            connect(tab, &MyViewNavigator::recordChanged, &m_journalHooks, &JournalListener::changed, Qt::UniqueConnection);
+}
+
 void Main::openChem(const QStringList &arguments)
 {
     callLater(this, [this, arguments] { openChemSAFCL(arguments); });
@@ -282,13 +290,11 @@ void Main::openChemSAFCL(const QStringList &arguments)
 void Main::onRead(const DocumentEvent &event)
 {
     if (Main_mobile *editor = activeEditor()) editor->documents->onRead(event);
-    m_journal.changed();
 }
 
 void Main::onEdit(const DocumentEvent &event)
 {
     if (Main_mobile *editor = activeEditor()) editor->documents->onEdit(event);
-    m_journal.changed(); // the document record took the new address and the saved mark
 }
 
 void Main::scrollToSel()
@@ -364,9 +370,6 @@ void Main::downHandler(QKeyEvent *event)
 
 bool Main::eventFilter(QObject *watched, QEvent *event)
 {
-    const bool input = event->type() == QEvent::KeyPress || event->type() == QEvent::MouseButtonRelease;
-    // Commands change the document records (a save sets the saved mark) without telling anyone.
-    if (input && watched->isWidgetType()) m_journal.changed();
     if (event->type() == QEvent::KeyPress && watched->isWidgetType()
         && static_cast<QWidget *>(watched)->window() == this) {
         auto *key = static_cast<QKeyEvent *>(event);

@@ -88,6 +88,8 @@ private:
     void restoreTabs();
     MyViewNavigator *restoreTab(int index, const QString &kind, const QVariantMap &data);
     void onElementAdd();
+    // The journal hears of every change of a tab's record, whichever command made it.
+    void listenToRecords();
     // The saved tabs, with the selected tab and the name counter, which travel with them.
     QVariantMap navigatorState(ViewNavigator::ViewData which) const;
     std::optional<StateJournal::Write> journalCapture();
@@ -101,7 +103,7 @@ private:
     JournalThread m_journalThread;
     // The receiver of the changes the journal is told of. Made last, it goes first, before the
     // views are destroyed with the window: their last signals never reach a journal gone.
-    QObject m_journalHooks;
+    JournalListener m_journalHooks{m_journal};
     TabHost *m_tabHost;
     ApplicationLifecycle *m_lifecycle;
     BannerPlacement m_banner;

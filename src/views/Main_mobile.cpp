@@ -324,9 +324,8 @@ SavedMark Main_mobile::savedMark() const
 
 void Main_mobile::wireHistory()
 {
-    // Texts set by code come with a history step or a command; the selection moves by input,
-    // which the application watches itself.
-    connect(are, &TextArea::userChanged, this, &Main_mobile::snapshotChanged);
+    // Every edit, text set by code, caret move and selection.
+    connect(are, &PieceTextEdit::caretMoved, this, &Main_mobile::snapshotChanged);
     connect(are, &TextArea::pressEnded, this, [this] { history.undoClick(textAreaState()); });
     connect(are, &TextArea::userChanged, this, [this] { applyUndoResult(history.undoChange(savedMark())); });
     connect(are, &TextArea::focusLost, this, [this] { applyUndoResult(history.undoFocusOut(textAreaState())); });
