@@ -281,9 +281,9 @@ void Main::openChemSAFCL(const QStringList &arguments)
         if (Main_mobile *editor = activeEditor()) editor->showMessage(read.error);
         return;
     }
-    const auto document = DocumentPlacement::Document::byAddress(address, DocumentCommands::getUriName(address), read.value,
+    const auto document = DocumentPlacement::Document::byAddress(address, DocumentCommands::documentName(address), read.value,
                                                                  encoding, DocumentCommands::stampOf(address));
-    if (openDocument(*this, document) == DocumentPlacement::Receiver::HoldingTab) scrollToSel();
+    if (openDocumentRead(*this, document) == DocumentPlacement::Receiver::HoldingTab) scrollToSel();
     m_lifecycle->openAddress(QUrl(ownScheme));
 }
 

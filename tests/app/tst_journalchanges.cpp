@@ -155,13 +155,13 @@ private slots:
         else if (command == "redo") press(editor()->bar->btNext);
         else if (command == "save") {
             existing << address;
-            QVERIFY(editor()->documents->enregistrer());
+            QVERIFY(editor()->documents->saveDocument());
         } else if (command == "save as")
             main->onEdit(DocumentEvent{.type = DocumentEvent::EDIT, .uri = "file:///w/b.js"});
         else if (command == "open") read("file:///w/c.js", "c");
         else if (command == "reopen") read(address, "one\ntwo");
         else if (command == "encoding") read(address, "one\r\ntwo", "windows-1252");
-        else if (command == "close") editor()->documents->fermer();
+        else if (command == "close") editor()->documents->closeDocument();
         else if (command == "select") main->tabHost().setSelectedIndex(1);
         settle();
         QTRY_COMPARE(probe(what).toString(), after.toString());

@@ -45,7 +45,7 @@ void FolderListView::openFile(const QString &path)
         return;
     }
     EditorHost &host = this->host();
-    openDocument(host, DocumentPlacement::Document::byPath(path, read.text, read.encoding, read.stamp.toText()),
+    openDocumentRead(host, DocumentPlacement::Document::byPath(path, read.text, read.encoding, read.stamp.toText()),
                  navigator());
     host.playFade();
 }

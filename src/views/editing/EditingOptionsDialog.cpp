@@ -58,16 +58,16 @@ EditingOptionsDialog::EditingOptionsDialog(Main_mobile &view)
     });
 
     // The way in: a button of the auto-completion dialog, above its own buttons.
-    PopUp *acp = view.completion->acp->popUp;
-    openButton = dialogButton(heading, acp);
+    PopUp *onOffPopUp = view.completion->onOffChoice->popUp;
+    openButton = dialogButton(heading, onOffPopUp);
     openButton->setObjectName("editingOptions");
-    QVBoxLayout *acpContent = acp->contentLayout();
-    acpContent->insertWidget(std::max(0, acpContent->count() - 1), openButton, 0, Qt::AlignLeft);
+    QVBoxLayout *onOffContent = onOffPopUp->contentLayout();
+    onOffContent->insertWidget(std::max(0, onOffContent->count() - 1), openButton, 0, Qt::AlignLeft);
     connect(openButton, &QPushButton::clicked, this, &EditingOptionsDialog::open);
 }
 
 void EditingOptionsDialog::open()
 {
-    m_view.completion->acp->popUp->close();
+    m_view.completion->onOffChoice->popUp->close();
     m_view.openCentred("myAlertEdit");
 }

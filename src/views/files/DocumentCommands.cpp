@@ -20,7 +20,7 @@ DocumentCommands::DocumentCommands(Main_mobile &view) : QObject(&view), m_view(v
 
 MyViewNavigator *DocumentCommands::record() const { return m_view.documentTab(); }
 
-void DocumentCommands::nouveau()
+void DocumentCommands::newDocument()
 {
     EditorHost &host = m_view.host();
     ++host.numFich;
@@ -34,11 +34,11 @@ void DocumentCommands::nouveau()
     host.addDocumentTab(tab);
 }
 
-void DocumentCommands::ouvrir() { DocumentLegacy::read(javascript, true); }
+void DocumentCommands::openDocument() { DocumentLegacy::read(javascript, true); }
 
 void DocumentCommands::onRead(const DocumentEvent &event)
 {
-    openDocument(m_view.host(), Document::byAddress(event.uri, getUriName(event.uri), event.content, event.encoding,
+    openDocumentRead(m_view.host(), Document::byAddress(event.uri, documentName(event.uri), event.content, event.encoding,
                                                     stampOf(event.uri)));
 }
 
@@ -57,7 +57,7 @@ QString DocumentCommands::stampOf(const QString &address)
     return stamp.failed() ? QString() : stamp.value;
 }
 
-std::optional<QString> DocumentCommands::openFile(const QString &path)
+std::optional<QString> DocumentCommands::openByPath(const QString &path)
 {
     const TextFile::Read read = TextFile::read(path);
     if (!read.error.isEmpty()) {
@@ -81,11 +81,11 @@ void DocumentCommands::reopenCheck(const Document &document)
     const bool same = tab && DocumentText::sameAsTextArea(document.storedText, m_view.are->text().toString(),
                                                           tab->record().lineBreak);
     m_reopened = document.record;
-    txtReopen = document.areaText;
+    reopenedText = document.areaText;
     if (same) {
         // Equal but for the line breaks: a save keeps the file's own style, when the text holds
         // its breaks as that style would (else the history's texts would be read in another).
-        const bool takeFile = tab->record().lineBreak == m_reopened.lineBreak || m_view.are->text() == txtReopen;
+        const bool takeFile = tab->record().lineBreak == m_reopened.lineBreak || m_view.are->text() == reopenedText;
         tab->changeRecord([this, takeFile](DocumentRecord &record) {
             record.mark.save = true;
             if (takeFile) takeReopenedFile(record);
@@ -103,17 +103,17 @@ void DocumentCommands::takeReopenedFile(DocumentRecord &record) const
     record.diskStamp = m_reopened.diskStamp;
 }
 
-void DocumentCommands::okReopen()
+void DocumentCommands::takeReopened()
 {
     // The history keeps both texts; the reloaded one is the new clean state.
-    m_view.applyUndoResult(m_view.history.recordReopen(m_view.are->text(), txtReopen));
+    m_view.applyUndoResult(m_view.history.recordReopen(m_view.are->text(), reopenedText));
     if (MyViewNavigator *tab = record()) tab->changeRecord([this](DocumentRecord &record) { takeReopenedFile(record); });
-    m_view.are->setText(txtReopen);
+    m_view.are->setText(reopenedText);
     m_view.XMLCodeH();
     m_view.dialogs->dialog("myAlertReopen")->close();
 }
 
-QString DocumentCommands::getUriName(const QString &address)
+QString DocumentCommands::documentName(const QString &address)
 {
     const auto mimeType = DocumentLegacy::getMimeTypeFromUri(address);
     if (!mimeType.failed() && !mimeType.value.isEmpty()) {
@@ -123,7 +123,7 @@ QString DocumentCommands::getUriName(const QString &address)
     return DocumentText::nameFromAddress(address);
 }
 
-bool DocumentCommands::enregistrer(bool closing)
+bool DocumentCommands::saveDocument(bool closing)
 {
     MyViewNavigator *tab = record();
     if (!tab) return false;
@@ -167,7 +167,7 @@ bool DocumentCommands::writeAtOnce(MyViewNavigator &tab, bool closing)
     }
     const QString stamp = stampOf(document.address);
     markSaved(tab, areText, [&stamp](DocumentRecord &record) { record.diskStamp = stamp; });
-    if (closing) nonFerm(false);
+    if (closing) closeWithoutSaving(false);
     return true;
 }
 
@@ -178,14 +178,14 @@ void DocumentCommands::overwriteChanged()
     // Gone meanwhile: Save asks where, as for any document that is not there.
     const auto exists = tab ? DocumentLegacy::exists(tab->record().address) : DocumentResult<bool>{};
     if (!tab || exists.failed()) return;
-    if (!exists.value) enregistrer(m_closingAfterOverwrite);
+    if (!exists.value) saveDocument(m_closingAfterOverwrite);
     else writeAtOnce(*tab, m_closingAfterOverwrite);
 }
 
 void DocumentCommands::keepBothChanged()
 {
     m_view.dialogs->dialog("myAlertChanged")->close();
-    enregistrerSous();
+    saveAs();
 }
 
 void DocumentCommands::markSaved(MyViewNavigator &tab, const SharedText &writtenText,
@@ -200,7 +200,7 @@ void DocumentCommands::markSaved(MyViewNavigator &tab, const SharedText &written
     });
 }
 
-void DocumentCommands::enregistrerSous()
+void DocumentCommands::saveAs()
 {
     if (MyViewNavigator *tab = record()) {
         const DocumentRecord &document = tab->record();
@@ -213,7 +213,7 @@ void DocumentCommands::onEdit(const DocumentEvent &event)
 {
     MyViewNavigator *tab = record();
     if (!tab) return;
-    const QString name = getUriName(event.uri);
+    const QString name = documentName(event.uri);
     const QString stamp = stampOf(event.uri);
     markSaved(*tab, m_view.are->text(), [&](DocumentRecord &record) {
         record.address = event.uri;
@@ -222,7 +222,7 @@ void DocumentCommands::onEdit(const DocumentEvent &event)
     });
 }
 
-void DocumentCommands::fermer()
+void DocumentCommands::closeDocument()
 {
     MyViewNavigator *tab = record();
     if (tab && !tab->record().mark.save) {
@@ -239,21 +239,21 @@ void DocumentCommands::removeThisTab()
     host.removeDocumentTab(host.tabHost().indexOf(m_view.navigator()));
 }
 
-void DocumentCommands::quitter()
+void DocumentCommands::closeAll()
 {
     m_view.host().selFermMulti = true;
     m_view.host().ferme();
 }
 
-void DocumentCommands::ouiFerm()
+void DocumentCommands::closeAfterSaving()
 {
     m_view.dialogs->dialog("myAlertFerm")->close();
     // Only a save written at once closes the tab, and only then may a close-all go on: the
     // picker's answer, or its cancel, comes later, and the tab stays.
-    if (!enregistrer(true)) m_view.host().selFermMulti = false;
+    if (!saveDocument(true)) m_view.host().selFermMulti = false;
 }
 
-void DocumentCommands::nonFerm(bool fromButton)
+void DocumentCommands::closeWithoutSaving(bool fromButton)
 {
     EditorHost &host = m_view.host();
     if (host.tabHost().count() <= 1) {
@@ -266,7 +266,7 @@ void DocumentCommands::nonFerm(bool fromButton)
     if (closingAll) host.ferme();
 }
 
-void DocumentCommands::cancelFerm()
+void DocumentCommands::cancelClose()
 {
     m_view.host().selFermMulti = false;
     m_view.dialogs->dialog("myAlertFerm")->close();

@@ -21,16 +21,16 @@ class DocumentCommands : public QObject
 public:
     explicit DocumentCommands(Main_mobile &view);
 
-    void nouveau();
-    void ouvrir();
+    void newDocument();
+    void openDocument();
     // True when the text was written at once (the tab is then marked saved).
-    bool enregistrer(bool closing = false);
-    void enregistrerSous();
-    void fermer();
-    void quitter();
-    void ouiFerm();
-    void nonFerm(bool fromButton = true);
-    void cancelFerm();
+    bool saveDocument(bool closing = false);
+    void saveAs();
+    void closeDocument();
+    void closeAll();
+    void closeAfterSaving();
+    void closeWithoutSaving(bool fromButton = true);
+    void cancelClose();
     // The answers to the question asked when the file changed on disk since it was read or
     // saved: write over it, or save this text elsewhere and keep both.
     void overwriteChanged();
@@ -40,12 +40,12 @@ public:
     void onEdit(const DocumentEvent &event);
     // A document by path, for a tab saved while its view still had to read it: its folder
     // becomes "dir"; returns the text, or none when unreadable.
-    std::optional<QString> openFile(const QString &path);
+    std::optional<QString> openByPath(const QString &path);
     // The check of a document opened again in the tab that holds it: the text read is taken
     // when it is the tab's, else the person is asked.
     void reopenCheck(const DocumentPlacement::Document &document);
-    void okReopen();
-    static QString getUriName(const QString &address);
+    void takeReopened();
+    static QString documentName(const QString &address);
     // What the document at the address is on disk now; empty when that cannot be told.
     static QString stampOf(const QString &address);
 
@@ -53,7 +53,7 @@ public:
     // the host's txt).
     static MyViewNavigator *newDocumentTab(EditorHost &host, const DocumentRecord &record, const QString &text);
 
-    QString txtReopen; // the text found by the reopen check, as the text area would hold it
+    QString reopenedText; // the text found by the reopen check, as the text area would hold it
 
 private:
     MyViewNavigator *record() const;

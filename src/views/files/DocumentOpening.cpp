@@ -44,7 +44,7 @@ void whenEditorReady(ViewNavigator &tab, std::function<void(Main_mobile &)> fn)
     }, Qt::SingleShotConnection);
 }
 
-Receiver openDocument(EditorHost &host, const Document &document, ViewNavigator *leaving)
+Receiver openDocumentRead(EditorHost &host, const Document &document, ViewNavigator *leaving)
 {
     TabHost &tabs = host.tabHost();
     // While the program is in the background a tab may have no view yet: the first tab takes a

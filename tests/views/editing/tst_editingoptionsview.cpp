@@ -22,7 +22,7 @@ class TestEditingOptionsView : public QObject
     void openFromMenu()
     {
         view->listChange(MenuRows::Completion);
-        QVERIFY(view->completion->acp->popUp->isOpen());
+        QVERIFY(view->completion->onOffChoice->popUp->isOpen());
         QTest::mouseClick(view->editingOptions->openButton, Qt::LeftButton);
     }
 
@@ -40,7 +40,7 @@ private slots:
     {
         const int rows = view->dpcol.rows().size();
         openFromMenu();
-        QVERIFY(!view->completion->acp->popUp->isOpen());
+        QVERIFY(!view->completion->onOffChoice->popUp->isOpen());
         QVERIFY(dialog()->isOpen());
         QVERIFY(!dialog()->isModal());
         QCOMPARE(dialog()->accessibleName(), QString("Editing options"));
