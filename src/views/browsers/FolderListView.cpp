@@ -20,10 +20,10 @@ ItemRenderer *FolderListView::makeRow() { return new FolderListViewRow(*this); }
 void FolderListView::listChange(int row)
 {
     switch (row) {
-    case 0: editeur(); break;
-    case 1: actu(); break;
-    case 2: rootDir(); break;
-    case 3: quitter(); break;
+    case 0: backToEditor(); break;
+    case 1: refresh(); break;
+    case 2: goToRoot(); break;
+    case 3: quit(); break;
     default: break;
     }
 }

@@ -18,7 +18,7 @@ class TestEditingOptionsView : public QObject
     Main_mobile *view = nullptr;
 
     std::unique_ptr<SettingsStore> stored() { return std::make_unique<SettingsStore>(host->dir.filePath("memoPositions.ini")); }
-    PopUp *dialog() { return view->editingOptions->myAlertEdit; }
+    PopUp *dialog() { return view->editingOptions->popUp; }
     void openFromMenu()
     {
         view->listChange(MenuRows::Completion);
