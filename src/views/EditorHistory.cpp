@@ -24,7 +24,7 @@ EditorHistory::EditorHistory(View &view, TextArea &textArea, EditorActionBar &ba
     connect(bar.btNext, &QToolButton::clicked, this, [this] { apply(m_steps.next(savedMark())); });
 }
 
-MyViewNavigator *EditorHistory::record() const { return qobject_cast<MyViewNavigator *>(m_view.navigator()); }
+MyViewNavigator *EditorHistory::documentTab() const { return qobject_cast<MyViewNavigator *>(m_view.navigator()); }
 
 UndoEntry EditorHistory::textAreaState() const
 {
@@ -33,8 +33,8 @@ UndoEntry EditorHistory::textAreaState() const
 
 SavedMark EditorHistory::savedMark() const
 {
-    const MyViewNavigator *tab = record();
-    return tab ? SavedMark{tab->save, tab->pos} : SavedMark{};
+    const MyViewNavigator *tab = documentTab();
+    return tab ? tab->record().mark : SavedMark{};
 }
 
 void EditorHistory::recordTyping() { apply(m_steps.undoFocusOut(textAreaState())); }
@@ -58,10 +58,7 @@ void EditorHistory::apply(const UndoResult &result)
     m_bar.btNext->setEnabled(result.btNext);
     if (result.setInitial) m_host.initial = true;
     if (result.mark) {
-        if (MyViewNavigator *tab = record()) {
-            tab->save = result.mark->save;
-            tab->pos = result.mark->pos;
-        }
+        if (MyViewNavigator *tab = documentTab()) tab->setMark(*result.mark);
     }
     emit changed();
 }

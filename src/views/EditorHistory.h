@@ -38,7 +38,7 @@ signals:
     void changed();
 
 private:
-    MyViewNavigator *record() const;
+    MyViewNavigator *documentTab() const;
 
     View &m_view;
     TextArea &m_textArea;

@@ -6,6 +6,7 @@
 #include <functional>
 
 class DocumentCommands;
+struct DocumentRecord;
 class EditorHost;
 class MyViewNavigator;
 class QKeyEvent;
@@ -19,8 +20,8 @@ public:
     static EditorView *create(EditorHost &host);
     QString kind() const override { return viewKind; }
 
-    // The tab's document record; nullptr while the view is in no tab.
-    virtual MyViewNavigator *record() const = 0;
+    // The tab that holds the document record; nullptr while the view is in no tab.
+    virtual MyViewNavigator *documentTab() const = 0;
     virtual DocumentCommands &documents() = 0;
     virtual SharedText text() const = 0;
     // Puts a text in place by code (a document opened) and asks for its colours.
@@ -36,11 +37,9 @@ public:
     // A key press of the screen; returns true when the view handled it.
     virtual bool handleKey(QKeyEvent *event) = 0;
 
-    // The document record as the view's data keeps it (the snapshot's record fields).
-    static QVariantMap recordData(const MyViewNavigator &record);
     // The data of a new tab's first view that starts with a text: the record and the text travel
     // with the tab, so that a tab whose view is made later cannot take another document's text.
-    static QVariantMap startData(const MyViewNavigator &record, const QString &text);
+    static QVariantMap startData(const DocumentRecord &record, const QString &text);
 
 signals:
     // Something the snapshot holds may have changed: the text, the selection, the history or the

@@ -79,7 +79,7 @@ Main_mobile::Main_mobile(EditorHost &host)
 // The engine paints into the text area's field: it goes first, while the field is still there.
 Main_mobile::~Main_mobile() { delete m_colouring; }
 
-MyViewNavigator *Main_mobile::record() const { return qobject_cast<MyViewNavigator *>(navigator()); }
+MyViewNavigator *Main_mobile::documentTab() const { return qobject_cast<MyViewNavigator *>(navigator()); }
 
 SharedText Main_mobile::text() const { return m_textArea->text(); }
 
@@ -328,8 +328,8 @@ void Main_mobile::deactivate()
 
 QVariantMap Main_mobile::snapshot(const UndoHistory &history) const
 {
-    const MyViewNavigator *navigatorRecord = record();
-    QVariantMap snapshot = navigatorRecord ? recordData(*navigatorRecord) : QVariantMap{};
+    const MyViewNavigator *tab = documentTab();
+    QVariantMap snapshot = tab ? tab->record().toState() : QVariantMap{};
     snapshot["are"] = QVariant::fromValue(m_textArea->text());
     // The selection too, so that a restart puts the caret back where the user left it.
     snapshot["deb"] = m_textArea->selectionAnchorPosition();

@@ -29,7 +29,7 @@ public:
     explicit Main_mobile(EditorHost &host);
     ~Main_mobile() override;
 
-    MyViewNavigator *record() const override;
+    MyViewNavigator *documentTab() const override;
     DocumentCommands &documents() override { return *m_documents; }
     SharedText text() const override;
     void showText(const QString &text) override;

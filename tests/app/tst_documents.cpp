@@ -88,13 +88,13 @@ private slots:
         editor()->runMenuRow(MenuRows::New);
         settle();
         QCOMPARE(main->tabHost().count(), 2);
-        QCOMPARE(tab(1)->fileEnr, QString("monFichier2.js"));
+        QCOMPARE(tab(1)->record().fileName, QString("monFichier2.js"));
         QCOMPARE(main->tabHost().selectedIndex(), 1);
         QVERIFY(main->showTB && main->tabHost().isTabBarVisible());
         QCOMPARE(dialogsOf(editor())->list->count(), 14);
         editor()->runMenuRow(MenuRows::New);
         settle();
-        QCOMPARE(tab(2)->fileEnr, QString("monFichier3.js"));
+        QCOMPARE(tab(2)->record().fileName, QString("monFichier3.js"));
     }
 
     void openingIntoTheUntouchedTab()
@@ -102,7 +102,7 @@ private slots:
         answerRead("file:///docs/first%20one.js", "a\r\nb");
         QCOMPARE(main->tabHost().count(), 1);
         QCOMPARE(tab(0)->label(), QString("first one.js"));
-        QCOMPARE(tab(0)->uri, QString("file:///docs/first%20one.js"));
+        QCOMPARE(tab(0)->record().address, QString("file:///docs/first%20one.js"));
         QCOMPARE(textAreaOf(editor())->text(), QString("a\rb"));
         // The browsers start in the document's folder.
         QCOMPARE(main->so().text("dir"), QString("/docs"));
@@ -117,8 +117,8 @@ private slots:
         answerRead("file:///docs/b.js", "second");
         QCOMPARE(main->tabHost().count(), 2);
         QCOMPARE(main->tabHost().selectedIndex(), 1);
-        QCOMPARE(tab(1)->fileEnr, QString("b.js"));
-        QCOMPARE(tab(0)->uri, QString()); // the first tab keeps its own record
+        QCOMPARE(tab(1)->record().fileName, QString("b.js"));
+        QCOMPARE(tab(0)->record().address, QString()); // the first tab keeps its own record
         QCOMPARE(textAreaOf(editor())->text(), QString("second"));
         QVERIFY(main->tabHost().isTabBarVisible());
     }
@@ -127,12 +127,12 @@ private slots:
     {
         type("x");
         answerRead("file:///docs/c.js", "line\r\nend");
-        tab(1)->save = false;
+        tab(1)->changeRecord([](DocumentRecord &record) { record.mark.save = false; });
         main->tabHost().setSelectedIndex(0);
         settle();
         answerRead("file:///docs/c.js", "line\r\nend"); // unchanged: simply marked saved
         QCOMPARE(main->tabHost().selectedIndex(), 1);
-        QVERIFY(tab(1)->save);
+        QVERIFY(tab(1)->record().mark.save);
         QVERIFY(!dialogsOf(editor())->dialog(Dialog::ReopenPrompt)->isOpen());
 
         answerRead("file:///docs/c.js", "changed on disk");
@@ -140,8 +140,8 @@ private slots:
         QTest::mouseClick(dialogsOf(editor())->reopenYes, Qt::LeftButton);
         settle();
         QCOMPARE(textAreaOf(editor())->text(), QString("changed on disk"));
-        QVERIFY(tab(1)->save);
-        QCOMPARE(tab(1)->pos, double(partOf<EditorHistory>(editor())->steps().undoPos()));
+        QVERIFY(tab(1)->record().mark.save);
+        QCOMPARE(tab(1)->record().mark.pos, double(partOf<EditorHistory>(editor())->steps().undoPos()));
         QVERIFY(barOf(editor())->btPrev->isEnabled());
         QVERIFY(!dialogsOf(editor())->dialog(Dialog::ReopenPrompt)->isOpen());
     }
@@ -156,13 +156,13 @@ private slots:
         existing << "file:///docs/d.js";
         persistable << "file:///docs/d.js";
         type("more");
-        QVERIFY(!tab(0)->save);
+        QVERIFY(!tab(0)->record().mark.save);
         (*saf)->calls.clear();
         editor()->runMenuRow(MenuRows::Save);
         // A tab that knows nothing of its file's state is written without asking.
         QCOMPARE((*saf)->functions(), (QStringList{"documentExist", "isPersistableUri", "editDocumentFromUri", "documentStamp"}));
         QCOMPARE((*saf)->calls[2].args.value(1).toString(), textAreaOf(editor())->text());
-        QVERIFY(tab(0)->save);
+        QVERIFY(tab(0)->record().mark.save);
     }
 
     void aFailedWriteIsNotASave()
@@ -173,7 +173,7 @@ private slots:
         type("more");
         writesFail = true;
         editor()->runMenuRow(MenuRows::Save);
-        QVERIFY(!tab(0)->save);
+        QVERIFY(!tab(0)->record().mark.save);
         QVERIFY(dialogsOf(editor())->dialog(Dialog::Message)->isOpen());
     }
 
@@ -191,7 +191,7 @@ private slots:
         QCOMPARE(main->tabHost().count(), 2);
         // A closed tab's dialogs go with it.
         QCOMPARE(main->tabHost().findChildren<PopUp *>().size(), dialogsOfThreeTabs * 2 / 3);
-        QCOMPARE(tab(1)->fileEnr, QString("monFichier3.js"));
+        QCOMPARE(tab(1)->record().fileName, QString("monFichier3.js"));
         QCOMPARE(main->tabHost().selectedIndex(), 1);
         editor()->runMenuRow(MenuRows::Close);
         settle();
@@ -221,7 +221,7 @@ private slots:
         editor()->runMenuRow(MenuRows::New);
         editor()->runMenuRow(MenuRows::New);
         settle();
-        tab(1)->save = false;
+        tab(1)->changeRecord([](DocumentRecord &record) { record.mark.save = false; });
         editor()->runMenuRow(MenuRows::CloseAllOrPrivacy);
         settle();
         // The last tab was saved and went; the middle one asks.
@@ -239,7 +239,7 @@ private slots:
     {
         editor()->runMenuRow(MenuRows::New);
         settle();
-        tab(1)->save = false;
+        tab(1)->changeRecord([](DocumentRecord &record) { record.mark.save = false; });
         editor()->runMenuRow(MenuRows::CloseAllOrPrivacy);
         settle();
         QTest::mouseClick(dialogsOf(editor())->fermCancel, Qt::LeftButton);
@@ -270,12 +270,12 @@ private slots:
         editor()->runMenuRow(MenuRows::New);
         editor()->runMenuRow(MenuRows::New);
         settle();
-        tab(1)->save = false;
-        tab(2)->save = false;
+        tab(1)->changeRecord([](DocumentRecord &record) { record.mark.save = false; });
+        tab(2)->changeRecord([](DocumentRecord &record) { record.mark.save = false; });
         if (answer.startsWith("yes") && answer != "yes picker") {
-            tab(2)->uri = "file:///d/third.js";
-            existing << tab(2)->uri;
-            persistable << tab(2)->uri;
+            tab(2)->changeRecord([](DocumentRecord &record) { record.address = "file:///d/third.js"; });
+            existing << tab(2)->record().address;
+            persistable << tab(2)->record().address;
             writesFail = answer == "yes failed";
         }
         editor()->runMenuRow(MenuRows::CloseAllOrPrivacy);
@@ -334,9 +334,9 @@ private slots:
         for (int i = 0; i < burst; ++i) {
             main->tabHost().setSelectedIndex(i + 1);
             settle();
-            QCOMPARE(tab(i + 1)->uri, QString("file:///w/f%1.js").arg(i));
+            QCOMPARE(tab(i + 1)->record().address, QString("file:///w/f%1.js").arg(i));
             QCOMPARE(textAreaOf(editor())->text(), QString("text %1\r").arg(i));
-            QVERIFY(tab(i + 1)->save);
+            QVERIFY(tab(i + 1)->record().mark.save);
         }
     }
 
@@ -359,8 +359,8 @@ private slots:
         QCOMPARE(main->tabHost().count(), 3);
         QCOMPARE(main->tabHost().selectedIndex(), 1);
         QCOMPARE(textAreaOf(editor())->text(), QString("two"));
-        QCOMPARE(tab(2)->fileEnr, QString("monFichier3.js"));
-        QVERIFY(!tab(1)->save);
+        QCOMPARE(tab(2)->record().fileName, QString("monFichier3.js"));
+        QVERIFY(!tab(1)->record().mark.save);
         QVERIFY(main->showTB);
         QCOMPARE(main->numFich, 3u);
         QVERIFY(barOf(editor())->btPrev->isEnabled());
@@ -436,7 +436,7 @@ private slots:
         settle();
         QCOMPARE(main->tabHost().count(), 2);
         QCOMPARE(main->tabHost().selectedIndex(), 1);
-        QCOMPARE(tab(1)->fileEnr, QString("other.js"));
+        QCOMPARE(tab(1)->record().fileName, QString("other.js"));
         QCOMPARE(textAreaOf(editor())->text(), QString("x\ry\r"));
         QVERIFY(main->tabHost().isTabBarVisible());
         // The dialog open when the request came was closed first.

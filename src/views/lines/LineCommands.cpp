@@ -16,10 +16,6 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 
-namespace {
-QString tr(const char *text) { return QCoreApplication::translate("LineCommands", text); }
-}
-
 LineCommands::LineCommands(const EditorParts &parts) : QObject(&parts.view), m_parts(parts)
 {
     PopUp *popUp = dialog();

@@ -22,7 +22,6 @@
 #include <QLabel>
 
 namespace {
-QString tr(const char *text) { return QCoreApplication::translate("SearchCommands", text); }
 QString optionsTr(const char *text) { return QCoreApplication::translate("SearchOptions", text); }
 
 QString invalidMessage(const SearchPattern &term)
@@ -435,10 +434,8 @@ void SearchCommands::replaceOne()
     m_parts.colouring.request();
     // The history takes the new text when the area loses the focus, but the tab holds a text
     // that no file has from now on: closing it must ask.
-    if (MyViewNavigator *tab = qobject_cast<MyViewNavigator *>(m_parts.view.navigator()); tab && tab->save) {
-        tab->save = false;
-        tab->pos = m_parts.history.steps().undoPos();
-    }
+    if (MyViewNavigator *tab = qobject_cast<MyViewNavigator *>(m_parts.view.navigator()); tab && tab->record().mark.save)
+        tab->setMark({false, m_parts.history.steps().undoPos()});
     m_parts.host.initial = true;
     if (step.allReplaced) message(m_parts.strings.langNoReplTou, true);
 }
