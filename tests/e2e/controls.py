@@ -15,6 +15,8 @@ controls.py characters NAME ROLE
     The same wait for a text; prints how many characters it holds.
 controls.py shown NAME [ROLE]
     Exits 0 when such a control is showing now, 1 when not; no wait.
+controls.py checked NAME [ROLE [INDEX]]
+    Exits 0 when such a control is showing now and checked (a tab: selected), 1 when not; no wait.
 controls.py tree
     Prints the showing controls, indented as nested: their role, name and box.
 NAME "*" matches any name, ROLE "" any role. A wait lasts E2E_PATIENCE seconds (90 by default), then exits 1 with
@@ -29,9 +31,9 @@ import pyatspi
 PROGRAM = "Kordane"
 
 
-def showing(accessible):
+def has_state(accessible, state):
     try:
-        return accessible.getState().contains(pyatspi.STATE_SHOWING)
+        return accessible.getState().contains(state)
     except Exception:  # a widget gone while it is read
         return False
 
@@ -43,7 +45,7 @@ def walk(accessible, depth=0):
     except Exception:
         return
     for child in children:
-        if child is None or not showing(child):
+        if child is None or not has_state(child, pyatspi.STATE_SHOWING):
             continue
         yield child, depth
         yield from walk(child, depth + 1)
@@ -154,6 +156,10 @@ def main(argv):
     role = argv[3] if len(argv) > 3 else ""
     if command == "shown":
         sys.exit(0 if matches(name, role) else 1)
+    index = int(argv[4]) if len(argv) > 4 else 0
+    if command == "checked":
+        found = matches(name, role)
+        sys.exit(0 if -len(found) <= index < len(found) and has_state(found[index][0], pyatspi.STATE_CHECKED) else 1)
     if command == "character":
         x, y, width, height = character_box(laid_out(name, role, 0)[0], int(argv[4]))
         print(x + width // 2, y + height // 2)
@@ -161,7 +167,7 @@ def main(argv):
     if command == "characters":
         print(laid_out(name, role, 0)[0].queryText().characterCount)
         return
-    accessible, window = laid_out(name, role, int(argv[4]) if len(argv) > 4 else 0)
+    accessible, window = laid_out(name, role, index)
     x, y, width, height = screen_box(accessible)
     if command == "centre":
         print(x + width // 2, y + height // 2)

@@ -25,8 +25,9 @@ controls() {
   answer=$(/usr/bin/python3 "$e2e_dir/controls.py" "$@") || { echo "$answer" >&2; exit 1; }
   echo "$answer"
 }
-# Whether a control NAME [ROLE] is showing now.
+# Whether a control NAME [ROLE] is showing now; whether NAME [ROLE [INDEX]] shows checked.
 shown() { /usr/bin/python3 "$e2e_dir/controls.py" shown "$@"; }
+checked() { /usr/bin/python3 "$e2e_dir/controls.py" checked "$@"; }
 # Taps the centre of a control NAME [ROLE [INDEX]] once it shows.
 tap() {
   local centre
@@ -54,9 +55,15 @@ tap_menu_row() {
   tap "$1" "list item"
 }
 
-# The text of the selected tab, read through the clipboard (all of it gets selected).
+# The text of the selected tab, read through the clipboard (all of it gets selected) once a tap
+# has given it the keyboard focus.
 clipboard_text() {
   tap Document text
+  focused_text
+}
+# The same where the text has the focus already: no tap brings up the code keyboard, which
+# covers the whole text on a small screen held sideways.
+focused_text() {
   xdotool key --window "$window" ctrl+a ctrl+c
   xclip -selection clipboard -o 2>/dev/null || true
 }
