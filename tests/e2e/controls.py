@@ -15,6 +15,8 @@ controls.py characters NAME ROLE
     The same wait for a text; prints how many characters it holds.
 controls.py shown NAME [ROLE]
     Exits 0 when such a control is showing now, 1 when not; no wait.
+controls.py where NAME [ROLE]
+    Prints the box in its window of such a control showing now; exits 1 when none; no wait.
 controls.py checked NAME [ROLE [INDEX]]
     Exits 0 when such a control is showing now and checked (a tab: selected), 1 when not; no wait.
 controls.py tree
@@ -82,6 +84,12 @@ def screen_box(accessible):
     return extents.x, extents.y, extents.width, extents.height
 
 
+def window_box(accessible, window):
+    x, y, width, height = screen_box(accessible)
+    window_x, window_y, _, _ = screen_box(window)
+    return x - window_x, y - window_y, width, height
+
+
 def names_showing():
     app = program()
     if app is None:
@@ -147,6 +155,21 @@ def print_tree():
             continue
 
 
+def answer_now(command, name, role, index):
+    """The answers that look once, with no wait: an exit status, and for where a box."""
+    found = matches(name, role)
+    if not -len(found) <= index < len(found):
+        sys.exit(1)
+    accessible, window = found[index]
+    try:
+        if command == "checked":
+            sys.exit(0 if has_state(accessible, pyatspi.STATE_CHECKED) else 1)
+        if command == "where":
+            print(*window_box(accessible, window))
+    except Exception:  # gone while it was read
+        sys.exit(1)
+
+
 def main(argv):
     command = argv[1]
     if command == "tree":
@@ -154,26 +177,22 @@ def main(argv):
         return
     name = argv[2]
     role = argv[3] if len(argv) > 3 else ""
-    if command == "shown":
-        sys.exit(0 if matches(name, role) else 1)
     index = int(argv[4]) if len(argv) > 4 else 0
-    if command == "checked":
-        found = matches(name, role)
-        sys.exit(0 if -len(found) <= index < len(found) and has_state(found[index][0], pyatspi.STATE_CHECKED) else 1)
-    if command == "character":
-        x, y, width, height = character_box(laid_out(name, role, 0)[0], int(argv[4]))
-        print(x + width // 2, y + height // 2)
+    if command in ("shown", "where", "checked"):
+        answer_now(command, name, role, index)
         return
-    if command == "characters":
-        print(laid_out(name, role, 0)[0].queryText().characterCount)
+    if command == "character":
+        x, y, width, height = character_box(laid_out(name, role, 0)[0], index)
+        print(x + width // 2, y + height // 2)
         return
     accessible, window = laid_out(name, role, index)
-    x, y, width, height = screen_box(accessible)
-    if command == "centre":
+    if command == "characters":
+        print(accessible.queryText().characterCount)
+    elif command == "centre":
+        x, y, width, height = screen_box(accessible)
         print(x + width // 2, y + height // 2)
     else:
-        window_x, window_y, _, _ = screen_box(window)
-        print(x - window_x, y - window_y, width, height)
+        print(*window_box(accessible, window))
 
 
 if __name__ == "__main__":

@@ -25,8 +25,10 @@ controls() {
   answer=$(/usr/bin/python3 "$e2e_dir/controls.py" "$@") || { echo "$answer" >&2; exit 1; }
   echo "$answer"
 }
-# Whether a control NAME [ROLE] is showing now; whether NAME [ROLE [INDEX]] shows checked.
+# Whether a control NAME [ROLE] is showing now; where it is in its window if it is (X Y WIDTH
+# HEIGHT); whether NAME [ROLE [INDEX]] shows checked.
 shown() { /usr/bin/python3 "$e2e_dir/controls.py" shown "$@"; }
+where() { /usr/bin/python3 "$e2e_dir/controls.py" where "$@"; }
 checked() { /usr/bin/python3 "$e2e_dir/controls.py" checked "$@"; }
 # Taps the centre of a control NAME [ROLE [INDEX]] once it shows.
 tap() {
