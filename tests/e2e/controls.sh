@@ -31,9 +31,12 @@ shown() { /usr/bin/python3 "$e2e_dir/controls.py" shown "$@"; }
 where() { /usr/bin/python3 "$e2e_dir/controls.py" where "$@"; }
 checked() { /usr/bin/python3 "$e2e_dir/controls.py" checked "$@"; }
 # Taps the centre of a control NAME [ROLE [INDEX]] once it shows.
-tap() {
+tap() { tap_where centre "$@"; }
+# Taps the document's text at the character OFFSET (in UTF-16 units).
+tap_character() { tap_where character Document text "$1"; }
+tap_where() {
   local centre
-  centre=$(controls centre "$@") || exit 1
+  centre=$(controls "$@") || exit 1
   xdotool mousemove $centre click 1
 }
 # Presses a control NAME ROLE down until CONDITION (for until_true) holds, then lets go.
@@ -41,14 +44,8 @@ hold_until() {
   local centre
   centre=$(controls centre "$1" "$2") || exit 1
   xdotool mousemove $centre mousedown 1
-  until_true "$3" "${4:-$3}"
+  until_true "$3"
   xdotool mouseup 1
-}
-# Taps the document's text at the character OFFSET (in UTF-16 units).
-tap_character() {
-  local centre
-  centre=$(controls character Document text "$1") || exit 1
-  xdotool mousemove $centre click 1
 }
 
 # Opens the menu and taps its row LABEL.

@@ -95,19 +95,6 @@ find_window() {
 }
 window_found() { found_window=$(xdotool search --onlyvisible "$@" 2>/dev/null | head -1); [ -n "$found_window" ]; }
 
-# The text of the selected tab, read through the clipboard (all of it gets selected).
-clipboard_text() {
-  xdotool mousemove --window "$window" 200 400 click 1
-  xdotool key --window "$window" ctrl+a ctrl+c
-  xclip -selection clipboard -o 2>/dev/null || true
-}
-
-# Taps a row of the menu, counted from 0; top: where the action bar ends (56 without tab bar).
-menu_row() {
-  xdotool key --window "$window" F10
-  xdotool mousemove --window "$window" 350 $((${2:-56} + 32 + 48 * $1)) click 1
-}
-
 # A screenshot of the editor's window once the screen has settled: two shots in a row alike.
 settled_shot() {
   import -window "$window" "$1"
