@@ -13,16 +13,16 @@ controls.py character NAME ROLE OFFSET
     UTF-16 units, as the reader counts them).
 controls.py characters NAME ROLE
     The same wait for a text; prints how many characters it holds.
-controls.py shown NAME [ROLE]
+controls.py shown NAME [ROLE [INDEX]]
     Exits 0 when such a control is showing now, 1 when not; no wait.
-controls.py where NAME [ROLE]
+controls.py where NAME [ROLE [INDEX]]
     Prints the box in its window of such a control showing now; exits 1 when none; no wait.
 controls.py checked NAME [ROLE [INDEX]]
     Exits 0 when such a control is showing now and checked (a tab: selected), 1 when not; no wait.
 controls.py tree
     Prints the showing controls, indented as nested: their role, name and box.
-NAME "*" matches any name, ROLE "" any role. A wait lasts E2E_PATIENCE seconds (90 by default), then exits 1 with
-what was awaited and the names showing at that moment.
+NAME "*" matches any name, ROLE "" any role. A wait lasts E2E_PATIENCE seconds (90 by default),
+then exits 1 with what was awaited and the names showing at that moment.
 """
 import os
 import sys
@@ -130,8 +130,8 @@ def laid_out(name, role, index):
         accessible, window = candidates[index]
         _, _, width, height = screen_box(accessible)
         return (accessible, window) if width > 0 and height > 0 else None
-    what = f"the control {name!r}" + (f" ({role})" if role else "") + (f" #{index}" if index else "") + " to show"
-    return wait_for(what, found)
+    what = f"the control {name!r}" + (f" ({role})" if role else "") + (f" #{index}" if index else "")
+    return wait_for(what + " to show", found)
 
 
 def character_box(text_control, offset):

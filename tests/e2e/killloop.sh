@@ -26,9 +26,11 @@ tab_centre=()
 text_point=
 locate_controls() {
   for k in 0 1 2; do tab_centre[$k]=$(controls centre "*" "check box" $k) || exit 1; done
-  local x y height
-  read -r x y <<< "$(controls centre Document text)"
-  read -r _ _ _ height <<< "$(controls box Document text)"
+  local centre box x y height
+  centre=$(controls centre Document text) || exit 1
+  box=$(controls box Document text) || exit 1
+  read -r x y <<< "$centre"
+  read -r _ _ _ height <<< "$box"
   text_point="$x $((y - height / 4))"
 }
 select_tab() { xdotool mousemove ${tab_centre[$1]} click 1; }

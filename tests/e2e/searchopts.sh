@@ -13,7 +13,8 @@ count_text() {
   local x y width height
   read -r x y width height <<< "$(controls box Search text)"
   import -window "$window" "$home/shot.png"
-  convert "$home/shot.png" -crop 62x$((height - 6))+$((x + width - 62))+$((y + 4)) -colorspace Gray -negate -resize 400% -threshold 60% "$home/count.png"
+  convert "$home/shot.png" -crop 62x$((height - 6))+$((x + width - 62))+$((y + 4)) \
+    -colorspace Gray -negate -resize 400% -threshold 60% "$home/count.png"
   tesseract "$home/count.png" - --psm 7 -c tessedit_char_whitelist="0123456789/" 2>/dev/null | tr -d ' \n'
 }
 
