@@ -1,7 +1,7 @@
 // One frame of the text area with and without the line numbers, through the real text area on
 // the offscreen platform: the difference is the numbers' share of a frame. Then one zoom step
 // (Ctrl++ or Ctrl+-) up to the end of the next paint.
-#include "components/keyboard/TextArea.h"
+#include "components/textedit/TextArea.h"
 #include "platform/LargeMemory.h"
 
 #include "HugeDocuments.h"
@@ -40,7 +40,7 @@ std::unique_ptr<TextArea> shownArea(const QString &text)
     auto area = std::make_unique<TextArea>();
     area->resize(480, 740);
     area->show();
-    QTest::qWaitForWindowExposed(area.get());
+    if (!QTest::qWaitForWindowExposed(area.get())) qFatal("the window was never shown");
     area->setText(text);
     area->setFocus();
     return area;

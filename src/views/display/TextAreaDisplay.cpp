@@ -1,7 +1,7 @@
 #include "TextAreaDisplay.h"
 
-#include "components/keyboard/TextArea.h"
-#include "components/keyboard/TextZoom.h"
+#include "components/textedit/TextArea.h"
+#include "components/textedit/TextZoom.h"
 #include "platform/SettingsStore.h"
 #include "views/EditorColours.h"
 #include "views/editing/EditingOptions.h"
@@ -22,9 +22,9 @@ void TextAreaDisplay::apply()
     m_area.setZoom(TextZoom::fromStored(m_store.text(QStringLiteral("zoom"))));
 }
 
-void TextAreaDisplay::applyScheme(quint32 coloBGC)
+void TextAreaDisplay::applyScheme(quint32 background)
 {
-    const EditorColours::Gutter colours = EditorColours::gutter(coloBGC);
+    const EditorColours::Gutter colours = EditorColours::gutter(background);
     m_area.setGutterColours({QColor::fromRgb(colours.background), QColor::fromRgb(colours.number),
                              QColor::fromRgb(colours.caretNumber), QColor::fromRgb(colours.caretLine)});
 }

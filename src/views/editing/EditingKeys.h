@@ -1,5 +1,5 @@
 #pragma once
-#include "components/keyboard/TextArea.h"
+#include "components/textedit/TextArea.h"
 #include "views/editing/BracketMatcher.h"
 #include "views/editing/EditingOptions.h"
 #include "views/editing/TypedEdits.h"
@@ -32,7 +32,7 @@ private:
     bool m_matchBracket = false;
     struct Found
     {
-        quint32 num = 0;
+        quint32 colouring = 0; // the colouring request the match was found under
         int caret = -1;
         qsizetype length = -1;
         BracketMatch match;
