@@ -1,4 +1,5 @@
 #pragma once
+#include "views/EditorParts.h"
 #include "views/completion/CompletionOffers.h"
 #include "views/completion/DocumentWords.h"
 
@@ -9,7 +10,6 @@
 #include <QObject>
 
 class ChoiceDialog;
-class Main_mobile;
 class PopUp;
 
 // Word completion in an editor view's text area: the offers while typing, the pop-up list
@@ -18,7 +18,7 @@ class AutoCompletion : public QObject
 {
     Q_OBJECT
 public:
-    explicit AutoCompletion(Main_mobile &view);
+    explicit AutoCompletion(const EditorParts &parts);
     ~AutoCompletion() override;
 
     // The user changed the text: offers for the word at the caret, or none.
@@ -57,7 +57,7 @@ private:
     void dropWords();
     void wordsChanging(int begin, int end, const QString &inserted);
 
-    Main_mobile &m_view;
+    const EditorParts m_parts;
     bool m_indexed = false; // words holds the text's words, or is being built
     bool m_building = false;
     quint64 m_generation = 0;                  // each new text's build; older ones are dropped
