@@ -5,7 +5,7 @@
 // Every step compares the text it is handed with the one its list was built in; the texts here
 // are separate copies, so that comparison costs what it costs when the text area's text is new.
 
-#include "components/keyboard/TextArea.h"
+#include "components/textedit/TextArea.h"
 #include "views/lines/LineRange.h"
 #include "views/search/OccurrenceSearch.h"
 #include "views/search/SearchReplace.h"
