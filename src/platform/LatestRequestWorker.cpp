@@ -1,7 +1,6 @@
 #include "platform/LatestRequestWorker.h"
 
 #include <QMetaObject>
-#include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <utility>
@@ -16,8 +15,6 @@ struct LatestRequestWorker::State
     QObject *receiver = nullptr; // under mutex; null once the worker is gone
     std::atomic<quint64> latest{0}; // written under mutex
 };
-
-bool LatestRequestWorker::Run::stale() const { return m_state->latest.load(std::memory_order_relaxed) != m_sequence; }
 
 void LatestRequestWorker::Run::post(std::function<void()> result) const
 {
@@ -91,6 +88,6 @@ void LatestRequestWorker::serve(const std::shared_ptr<State> &state)
             job = std::exchange(state->next, nullptr);
             sequence = state->latest; // the waiting job is always the newest
         }
-        job(Run(state, sequence));
+        job(Run(state, state->latest, sequence));
     } // the job and what it holds are let go here, beside the screen
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <QObject>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <thread>
@@ -23,10 +24,12 @@ public:
     {
     public:
         quint64 sequence() const { return m_sequence; }
-        // A newer job was submitted, or the worker was cancelled, stopped or destroyed.
-        bool stale() const;
-        // Runs result on the worker's own thread, unless this job is stale by the time it gets
-        // there. Deliveries of one job arrive in the order they were made.
+        // A newer job was submitted, or the worker was cancelled, stopped or destroyed. Cheap
+        // enough to be asked at every step of a matcher.
+        bool stale() const { return m_latest.load(std::memory_order_relaxed) != m_sequence; }
+        // Runs result on the thread that made the worker, unless this job is stale by the time it
+        // gets there; a stale result is let go here, beside the screen. Deliveries of one job
+        // arrive in the order they were made.
         template<typename Result> void deliver(Result result) const
         {
             auto held = std::make_shared<Result>(std::move(result));
@@ -35,10 +38,14 @@ public:
 
     private:
         friend class LatestRequestWorker;
-        Run(const std::shared_ptr<State> &state, quint64 sequence) : m_state(state), m_sequence(sequence) {}
+        Run(const std::shared_ptr<State> &state, const std::atomic<quint64> &latest, quint64 sequence)
+            : m_state(state), m_latest(latest), m_sequence(sequence)
+        {
+        }
         void post(std::function<void()> result) const;
 
         const std::shared_ptr<State> &m_state;
+        const std::atomic<quint64> &m_latest;
         quint64 m_sequence;
     };
     using Job = std::function<void(const Run &run)>;
@@ -65,7 +72,7 @@ private:
     // Drops the waiting job and makes the one under way stale; with stop, the thread ends after it.
     void supersede(bool stop);
 
-    QObject m_receiver; // on the worker's own thread; what it has not run yet goes with it
+    QObject m_receiver; // on the thread that made the worker; the deliveries not run yet go with it
     std::shared_ptr<State> m_state;
     std::thread m_thread;
 };
