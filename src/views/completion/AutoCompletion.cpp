@@ -71,12 +71,6 @@ AutoCompletion::AutoCompletion(const EditorParts &parts)
     m_parts.actionBar.txtRech->installEventFilter(this);
 }
 
-AutoCompletion::~AutoCompletion()
-{
-    for (const QPointer<QThread> &builder : std::as_const(m_builders))
-        if (builder) builder->wait();
-}
-
 bool AutoCompletion::isOn() const { return m_parts.host.so().boolean("coloACP").value_or(true); }
 
 // Off until the user turns them on: the vocabulary's offers are the feature's default.
@@ -84,7 +78,7 @@ bool AutoCompletion::docWordsOn() const { return m_parts.host.so().boolean("docW
 
 void AutoCompletion::dropWords()
 {
-    ++m_generation; // a build under way is of no use any more
+    m_wordCounter.cancel(); // a build under way is of no use any more
     m_pending.clear();
     words.reset({});
     m_building = false;
@@ -99,27 +93,26 @@ void AutoCompletion::rebuildWords()
     // A copy of this version of the text, which costs a few words: the build of a large one
     // reads it beside the screen, and the changes made meanwhile are replayed on its result.
     const SharedText text = m_parts.textArea.text();
-    const quint64 generation = ++m_generation;
     m_pending.clear();
     words.reset({});
     m_building = text.size() > 1024 * 1024;
     if (!m_building) {
+        m_wordCounter.cancel(); // a build under way is of an older text
         words.reset(DocumentWords::count(text));
         return;
     }
-    auto counts = std::make_shared<DocumentWords::Counts>();
-    QThread *builder = QThread::create([text, counts] { *counts = DocumentWords::count(text); });
-    connect(builder, &QThread::finished, builder, &QObject::deleteLater);
-    connect(builder, &QThread::finished, this, [this, counts, generation] {
-        if (generation != m_generation) return;
-        words.reset(std::move(*counts));
-        for (const DocumentWords::Delta &delta : m_pending) words.apply(delta);
-        m_pending.clear();
-        m_building = false;
+    m_wordCounter.submit([this, text](const LatestRequestWorker::Run &run) {
+        auto counts = std::make_shared<DocumentWords::Counts>(DocumentWords::count(text, [&run] { return run.stale(); }));
+        run.deliver([this, counts] { wordsCounted(std::move(*counts)); });
     });
-    m_builders.removeAll(nullptr);
-    m_builders << builder;
-    builder->start(QThread::LowPriority);
+}
+
+void AutoCompletion::wordsCounted(DocumentWords::Counts counts)
+{
+    words.reset(std::move(counts));
+    for (const DocumentWords::Delta &delta : m_pending) words.apply(delta);
+    m_pending.clear();
+    m_building = false;
 }
 
 void AutoCompletion::wordsChanging(int begin, int end, const QString &inserted)
