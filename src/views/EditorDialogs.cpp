@@ -26,41 +26,41 @@ EditorDialogs::EditorDialogs(QObject *owner, QWidget *host, const EditorStrings 
 {
     for (const Frame &frame : frames()) add(host, frame);
 
-    list = new QListWidget(myAlert());
-    list->setObjectName("list");
-    list->setAccessibleName(strings.accMenu);
-    list->setFrameShape(QFrame::NoFrame);
-    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    QScroller::grabGesture(list->viewport(), QScroller::LeftMouseButtonGesture);
+    menuList = new QListWidget(menu());
+    menuList->setObjectName("list");
+    menuList->setAccessibleName(strings.accMenu);
+    menuList->setFrameShape(QFrame::NoFrame);
+    menuList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    menuList->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    QScroller::grabGesture(menuList->viewport(), QScroller::LeftMouseButtonGesture);
     // The list fills the menu: its height alone is capped to the room above the banner.
-    myAlert()->contentLayout()->setContentsMargins(0, 0, 0, 0);
-    myAlert()->contentLayout()->addWidget(list);
-    connect(myAlert(), &PopUp::closed, list, [this] { list->clearSelection(); });
+    menu()->contentLayout()->setContentsMargins(0, 0, 0, 0);
+    menu()->contentLayout()->addWidget(menuList);
+    connect(menu(), &PopUp::closed, menuList, [this] { menuList->clearSelection(); });
 
     PopUp *box = dialog("alertRech");
-    alertRechText = dialogText(strings.langNoResult, box);
-    alertRechButton = dialogButton(strings.langOk, box);
-    alertRechWindows1252 = dialogButton(QCoreApplication::translate("Encodings", "Open as Windows-1252"), box);
-    alertRechWindows1252->setObjectName("alertRechWindows1252");
-    alertRechWindows1252->hide();
-    box->contentLayout()->addWidget(alertRechText);
-    box->contentLayout()->addLayout(buttonRow({alertRechWindows1252, alertRechButton}));
+    messageText = dialogText(strings.langNoResult, box);
+    messageButton = dialogButton(strings.langOk, box);
+    reopenAsWindows1252 = dialogButton(QCoreApplication::translate("Encodings", "Open as Windows-1252"), box);
+    reopenAsWindows1252->setObjectName("alertRechWindows1252");
+    reopenAsWindows1252->hide();
+    box->contentLayout()->addWidget(messageText);
+    box->contentLayout()->addLayout(buttonRow({reopenAsWindows1252, messageButton}));
     // The user's answer to the message, told before the box closes; any other close (Back, Menu)
     // is no answer.
-    connect(alertRechButton, &QPushButton::clicked, this, [this, box] {
+    connect(messageButton, &QPushButton::clicked, this, [this, box] {
         emit messageAnswered();
         box->close();
     });
     connect(box, &PopUp::outsidePress, this, &EditorDialogs::messageAnswered);
 
     PopUp *ferm = dialog("myAlertFerm");
-    fermText = dialogText(strings.langApp, ferm);
-    fermYes = dialogButton(strings.langOui, ferm);
-    fermNo = dialogButton(strings.langNon, ferm);
-    fermCancel = dialogButton(strings.langCancel, ferm);
-    ferm->contentLayout()->addWidget(fermText);
-    ferm->contentLayout()->addLayout(buttonRow({fermYes, fermNo, fermCancel}));
+    closeText = dialogText(strings.langApp, ferm);
+    closeYes = dialogButton(strings.langOui, ferm);
+    closeNo = dialogButton(strings.langNon, ferm);
+    closeCancel = dialogButton(strings.langCancel, ferm);
+    ferm->contentLayout()->addWidget(closeText);
+    ferm->contentLayout()->addLayout(buttonRow({closeYes, closeNo, closeCancel}));
 
     PopUp *reopen = dialog("myAlertReopen");
     reopenYes = dialogButton(strings.langOui, reopen);
@@ -99,7 +99,7 @@ void EditorDialogs::setAccessibleName(const QString &name, const QString &headin
     if (PopUp *popUp = dialog(name)) popUp->setAccessibleName(headingOrMessage);
 }
 
-void EditorDialogs::layOutTexts(int vpopLab, int gap, int hostWidth)
+void EditorDialogs::layOutTexts(int dialogWidth, int gap, int hostWidth)
 {
     for (const char *name : {"alertRech", "myAlertFerm", "myAlertReopen", "myAlertChanged"}) {
         PopUp *popUp = dialog(name);
@@ -108,8 +108,8 @@ void EditorDialogs::layOutTexts(int vpopLab, int gap, int hostWidth)
         // On a narrow screen the text takes what is left beside the dialog's margins, keeping a
         // gap to the screen's edges.
         const int room = hostWidth - margins.left() - margins.right() - 2 * gap;
-        const int width = room > 0 ? std::min(vpopLab, room) : vpopLab;
-        for (QLabel *text : {alertRechText, fermText, reopenText, changedText})
+        const int width = room > 0 ? std::min(dialogWidth, room) : dialogWidth;
+        for (QLabel *text : {messageText, closeText, reopenText, changedText})
             if (popUp->isAncestorOf(text)) text->setFixedWidth(std::max(0, width));
         if (popUp->isOpen()) popUp->fitContent();
     }

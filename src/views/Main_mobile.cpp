@@ -48,7 +48,7 @@ Main_mobile::Main_mobile(EditorHost &host)
     connect(this, &View::deactivated, this, &Main_mobile::deactiv);
     connect(this, &View::resized, this, &Main_mobile::resizeHandler);
     connect(this, &View::layoutPassComplete, this, &Main_mobile::ucAc);
-    connect(dialogs->alertRechWindows1252, &QPushButton::clicked, this, [this] {
+    connect(dialogs->reopenAsWindows1252, &QPushButton::clicked, this, [this] {
         const auto open = std::move(m_openAsWindows1252);
         dialogs->dialog("alertRech")->close();
         if (open) open();
@@ -67,14 +67,14 @@ void Main_mobile::comp()
         m_host.registerKeyListener();
     }
     bar->setTitleLines(metrics.titleOnOneLine, strings.langTitre);
-    bar->setSearchFieldWidth(int(metrics.langSearchSize));
+    bar->setSearchFieldWidth(int(metrics.searchFieldWidth));
     setCurrentState(m_state);
-    dialogs->layOutTexts(int(metrics.vpopLab), int(metrics.gap), m_host.tabHost().width());
+    dialogs->layOutTexts(int(metrics.dialogWidth), int(metrics.gap), m_host.tabHost().width());
 
     // Tab types a tab in the text area; in the other fields it moves the focus.
     are->setTabChangesFocus(false);
     keys->listen(are->keyboard());
-    keys->listen(bar->txtRech->keyboard());
+    keys->listen(bar->searchField->keyboard());
     connect(keys, &EditorKeyboard::layoutChanged, this, [this] {
         layoutTextArea();
         placeOpenDialogs();
@@ -115,18 +115,18 @@ void Main_mobile::comp()
     connect(bar->menuButton, &QToolButton::clicked, this, &Main_mobile::openMenu);
     // A tap, or Enter on a row chosen with the arrow keys; a style may report both for one tap.
     const auto choose = [this](QListWidgetItem *item) {
-        if (dialogs->myAlert()->isOpen()) listChange(dialogs->list->row(item));
+        if (dialogs->menu()->isOpen()) listChange(dialogs->menuList->row(item));
     };
-    connect(dialogs->list, &QListWidget::itemClicked, this, choose);
-    connect(dialogs->list, &QListWidget::itemActivated, this, choose);
+    connect(dialogs->menuList, &QListWidget::itemClicked, this, choose);
+    connect(dialogs->menuList, &QListWidget::itemActivated, this, choose);
     // Held down, Open and Save as... open the folder browsers instead; the menu closes first,
     // so the release that follows runs no command.
-    connect(new RowLongPress(dialogs->list, 1500), &RowLongPress::held, this, [this](int row) {
+    connect(new RowLongPress(dialogs->menuList, 1500), &RowLongPress::held, this, [this](int row) {
         if (row != MenuRows::Open && row != MenuRows::SaveAs) return;
-        dialogs->myAlert()->close();
+        dialogs->menu()->close();
         openBrowser(m_host, row == MenuRows::Open ? FolderListView::viewKind : FolderListViewSave::viewKind, are->text().toString());
     });
-    PopUp *menu = dialogs->myAlert();
+    PopUp *menu = dialogs->menu();
     connect(menu, &PopUp::opened, this, &Main_mobile::fitMenuList);
     connect(menu, &PopUp::moved, this, &Main_mobile::fitMenuList);
     for (PopUp *popUp : dialogs->all()) {
@@ -151,7 +151,7 @@ void Main_mobile::setCurrentState(const QString &state)
 
 void Main_mobile::refreshMenuList()
 {
-    QListWidget *list = dialogs->list;
+    QListWidget *list = dialogs->menuList;
     // As wide as the longest label, so that no row is cut short.
     const QFontMetrics metrics(list->font());
     int width = dp(200);
@@ -174,7 +174,7 @@ void Main_mobile::refreshMenuList()
 
 void Main_mobile::openMenu()
 {
-    PopUp *menu = dialogs->myAlert();
+    PopUp *menu = dialogs->menu();
     menu->setShownWhenOpen(true);
     menu->open(true);
     placeMenu();
@@ -183,26 +183,26 @@ void Main_mobile::openMenu()
 void Main_mobile::placeMenu()
 {
     // At the right edge under the action bar, no taller than the band above the banner.
-    PopUp *menu = dialogs->myAlert();
+    PopUp *menu = dialogs->menu();
     fitMenuList();
     menu->move(m_host.tabHost().width() - menu->width() - dp(4), actionBarHeight() + tabBarHeight);
 }
 
 void Main_mobile::fitMenuList()
 {
-    QListWidget *list = dialogs->list;
+    QListWidget *list = dialogs->menuList;
     const int content = list->sizeHintForRow(0) * list->count() + 2 * list->frameWidth();
     const int room = dialogRoom();
     const int height = std::max(0, std::min(content, room));
     if (list->height() != height) {
         list->setFixedHeight(height);
-        dialogs->myAlert()->fitContent();
+        dialogs->menu()->fitContent();
     }
 }
 
 void Main_mobile::listChange(int row)
 {
-    dialogs->myAlert()->close();
+    dialogs->menu()->close();
     if (QWidget *focused = QApplication::focusWidget()) focused->clearFocus();
     if (row == MenuRows::New) {
         documents->newDocument();
@@ -248,7 +248,7 @@ void Main_mobile::ucAc()
         tabBarHeight = m_host.tabBarHeight;
         langFerm = strings.langTab;
     }
-    dialogs->fermText->setText(langFerm);
+    dialogs->closeText->setText(langFerm);
     dialogs->setAccessibleName("myAlertFerm", langFerm);
     if (changed) refreshMenuList();
 }
@@ -284,16 +284,16 @@ void Main_mobile::resPop()
 void Main_mobile::placeOpenDialogs()
 {
     for (PopUp *popUp : dialogs->openRecentred()) placeDialog(popUp);
-    if (dialogs->myAlert()->isOpen()) placeMenu();
+    if (dialogs->menu()->isOpen()) placeMenu();
     emit dialogBandChanged();
 }
 
 void Main_mobile::showMessage(const QString &text, std::function<void()> openAsWindows1252)
 {
     langNoResult = text;
-    dialogs->alertRechText->setText(text);
+    dialogs->messageText->setText(text);
     dialogs->setAccessibleName("alertRech", text);
-    dialogs->alertRechWindows1252->setVisible(bool(openAsWindows1252));
+    dialogs->reopenAsWindows1252->setVisible(bool(openAsWindows1252));
     m_openAsWindows1252 = std::move(openAsWindows1252);
     openCentred("alertRech");
 }
@@ -330,8 +330,8 @@ void Main_mobile::wireHistory()
     connect(are, &TextArea::pressEnded, this, [this] { history.undoClick(textAreaState()); });
     connect(are, &TextArea::userChanged, this, [this] { applyUndoResult(history.undoChange(savedMark())); });
     connect(are, &TextArea::focusLost, this, [this] { applyUndoResult(history.undoFocusOut(textAreaState())); });
-    connect(bar->btPrev, &QToolButton::clicked, this, [this] { applyUndoResult(history.prev(savedMark())); });
-    connect(bar->btNext, &QToolButton::clicked, this, [this] { applyUndoResult(history.next(savedMark())); });
+    connect(bar->undoButton, &QToolButton::clicked, this, [this] { applyUndoResult(history.prev(savedMark())); });
+    connect(bar->redoButton, &QToolButton::clicked, this, [this] { applyUndoResult(history.next(savedMark())); });
 }
 
 void Main_mobile::applyUndoResult(const UndoResult &result)
@@ -342,8 +342,8 @@ void Main_mobile::applyUndoResult(const UndoResult &result)
         are->selectRange(result.show->deb, result.show->fin);
     }
     if (result.colour) XMLCodeH();
-    bar->btPrev->setEnabled(result.btPrev);
-    bar->btNext->setEnabled(result.btNext);
+    bar->undoButton->setEnabled(result.btPrev);
+    bar->redoButton->setEnabled(result.btNext);
     if (result.setInitial) m_host.initial = true;
     if (result.mark) {
         if (MyViewNavigator *tab = record()) {
@@ -356,9 +356,9 @@ void Main_mobile::applyUndoResult(const UndoResult &result)
 
 void Main_mobile::wireDocumentCommands()
 {
-    connect(dialogs->fermYes, &QPushButton::clicked, documents, &DocumentCommands::closeAfterSaving);
-    connect(dialogs->fermNo, &QPushButton::clicked, documents, [this] { documents->closeWithoutSaving(); });
-    connect(dialogs->fermCancel, &QPushButton::clicked, documents, &DocumentCommands::cancelClose);
+    connect(dialogs->closeYes, &QPushButton::clicked, documents, &DocumentCommands::closeAfterSaving);
+    connect(dialogs->closeNo, &QPushButton::clicked, documents, [this] { documents->closeWithoutSaving(); });
+    connect(dialogs->closeCancel, &QPushButton::clicked, documents, &DocumentCommands::cancelClose);
     PopUp *ferm = dialogs->dialog("myAlertFerm");
     ferm->setClosesOnOutsidePress(false);
     connect(ferm, &PopUp::outsidePress, documents, &DocumentCommands::cancelClose);
@@ -387,9 +387,9 @@ void Main_mobile::resizeHandler()
     const Device &device = Device::current();
     metrics.applyOrientation(device);
     bar->setTitleLines(metrics.titleOnOneLine, strings.langTitre);
-    bar->setSearchFieldWidth(int(metrics.langSearchSize));
+    bar->setSearchFieldWidth(int(metrics.searchFieldWidth));
     if (settings) settings->resized();
-    dialogs->layOutTexts(int(metrics.vpopLab), int(metrics.gap), m_host.tabHost().width());
+    dialogs->layOutTexts(int(metrics.dialogWidth), int(metrics.gap), m_host.tabHost().width());
     // The menu's rows may be as wide as the new width allows.
     refreshMenuList();
     placeOpenDialogs();
@@ -435,8 +435,8 @@ void Main_mobile::creationCompleteHandler()
     if (const QString file = snapshot.value("file").toString(); !file.isEmpty())
         startText = documents->openByPath(file).value_or(QString());
     history.readSnapshot(snapshot);
-    bar->btPrev->setEnabled(history.btPrev());
-    bar->btNext->setEnabled(history.btNext());
+    bar->undoButton->setEnabled(history.btPrev());
+    bar->redoButton->setEnabled(history.btNext());
     are->setText(startText);
     if (snapshot.contains("deb") && snapshot.contains("fin"))
         are->selectRange(snapshot.value("deb").toInt(), snapshot.value("fin").toInt());
@@ -585,8 +585,8 @@ void Main_mobile::ats()
 {
     if (m_host.hasAlert) return;
     m_host.hasAlert = true;
-    dialogs->myAlert()->close();
-    dialogs->myAlert()->setShownWhenOpen(true);
+    dialogs->menu()->close();
+    dialogs->menu()->setShownWhenOpen(true);
     // The handlers live with the shared consent object, not with this view: the privacy row of
     // any tab relies on them, even after this tab is closed.
     UserMessagingPlatform &consent = m_host.consent();
@@ -631,13 +631,13 @@ bool Main_mobile::runCommand(KeyboardRules::Command command)
         // The button takes the focus when pressed, which records the typing since the last
         // entry; the key records it alike and leaves the focus where it is.
         applyUndoResult(history.undoFocusOut(textAreaState()));
-        (command == Command::Undo ? bar->btPrev : bar->btNext)->click();
+        (command == Command::Undo ? bar->undoButton : bar->redoButton)->click();
         return true;
     }
     case Command::Search: {
         // The search button of the bar shown: in replace mode, the one of the search term,
         // which takes the focus when pressed to see whether a selection becomes the term.
-        QToolButton *button = currentState() == QLatin1String("replState") ? bar->btRech2 : bar->btRech;
+        QToolButton *button = currentState() == QLatin1String("replState") ? bar->termButton : bar->searchButton;
         if (button->focusPolicy() & Qt::ClickFocus) button->setFocus(Qt::MouseFocusReason);
         button->click();
         return true;

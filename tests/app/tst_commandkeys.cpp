@@ -86,14 +86,14 @@ private slots:
         QCOMPARE(text(), QString("one"));
         press(Qt::Key_Z);
         QCOMPARE(text(), QString());
-        QVERIFY(!editor()->bar->btPrev->isEnabled());
+        QVERIFY(!editor()->bar->undoButton->isEnabled());
         press(Qt::Key_Z); // nothing left: nothing happens
         QCOMPARE(text(), QString());
         press(redoKey, redoModifiers);
         QCOMPARE(text(), QString("one"));
         press(redoKey, redoModifiers);
         QCOMPARE(text(), QString("one two"));
-        QVERIFY(!editor()->bar->btNext->isEnabled());
+        QVERIFY(!editor()->bar->redoButton->isEnabled());
         // Typing goes on in the text area.
         QVERIFY(editor()->are->hasFocus());
         press(Qt::Key_Z);
@@ -143,12 +143,12 @@ private slots:
         type("abc abc");
         press(Qt::Key_F);
         QCOMPARE(editor()->currentState(), QString("explorState"));
-        QVERIFY(editor()->bar->txtRech->hasFocus());
-        QTest::keyClicks(editor()->bar->txtRech, "ab");
+        QVERIFY(editor()->bar->searchField->hasFocus());
+        QTest::keyClicks(editor()->bar->searchField, "ab");
         settle();
         // In the search field, undo is the field's own: the document keeps its text.
         press(Qt::Key_Z);
-        QCOMPARE(editor()->bar->txtRech->text(), QString());
+        QCOMPARE(editor()->bar->searchField->text(), QString());
         QCOMPARE(text(), QString("abc abc"));
         press(Qt::Key_F);
         QCOMPARE(editor()->currentState(), QString("initialState"));

@@ -90,7 +90,7 @@ private slots:
         QCOMPARE(tab(1)->fileEnr, QString("monFichier2.js"));
         QCOMPARE(main->tabHost().selectedIndex(), 1);
         QVERIFY(main->showTB && main->tabHost().isTabBarVisible());
-        QCOMPARE(editor()->dialogs->list->count(), 14);
+        QCOMPARE(editor()->dialogs->menuList->count(), 14);
         editor()->listChange(MenuRows::New);
         settle();
         QCOMPARE(tab(2)->fileEnr, QString("monFichier3.js"));
@@ -141,7 +141,7 @@ private slots:
         QCOMPARE(editor()->are->text(), QString("changed on disk"));
         QVERIFY(tab(1)->save);
         QCOMPARE(tab(1)->pos, double(editor()->history.undoPos()));
-        QVERIFY(editor()->bar->btPrev->isEnabled());
+        QVERIFY(editor()->bar->undoButton->isEnabled());
         QVERIFY(!editor()->dialogs->dialog("myAlertReopen")->isOpen());
     }
 
@@ -206,10 +206,10 @@ private slots:
         editor()->listChange(MenuRows::Close);
         PopUp *prompt = editor()->dialogs->dialog("myAlertFerm");
         QVERIFY(prompt->isOpen());
-        QCOMPARE(editor()->dialogs->fermText->text(), editor()->strings.langApp);
+        QCOMPARE(editor()->dialogs->closeText->text(), editor()->strings.langApp);
         // Keyboards reach the prompt at once.
-        QCOMPARE(QApplication::focusWidget(), editor()->dialogs->fermYes);
-        QTest::mouseClick(editor()->dialogs->fermCancel, Qt::LeftButton);
+        QCOMPARE(QApplication::focusWidget(), editor()->dialogs->closeYes);
+        QTest::mouseClick(editor()->dialogs->closeCancel, Qt::LeftButton);
         QVERIFY(!prompt->isOpen());
         QCOMPARE(main->tabHost().count(), 1);
         QVERIFY(!main->hasExit);
@@ -227,7 +227,7 @@ private slots:
         QCOMPARE(main->tabHost().count(), 2);
         QCOMPARE(main->tabHost().selectedIndex(), 1);
         QVERIFY(editor()->dialogs->dialog("myAlertFerm")->isOpen());
-        QTest::mouseClick(editor()->dialogs->fermNo, Qt::LeftButton);
+        QTest::mouseClick(editor()->dialogs->closeNo, Qt::LeftButton);
         settle();
         // No closed it; the first tab was saved, so the program ends with the saved tabs cleared.
         QVERIFY(main->hasExit);
@@ -241,7 +241,7 @@ private slots:
         tab(1)->save = false;
         editor()->listChange(MenuRows::CloseAllOrPrivacy);
         settle();
-        QTest::mouseClick(editor()->dialogs->fermCancel, Qt::LeftButton);
+        QTest::mouseClick(editor()->dialogs->closeCancel, Qt::LeftButton);
         settle();
         QCOMPARE(main->tabHost().count(), 2);
         QVERIFY(!main->selFermMulti);
@@ -281,9 +281,9 @@ private slots:
         settle();
         PopUp *prompt = editor()->dialogs->dialog("myAlertFerm");
         QVERIFY(prompt->isOpen());
-        if (answer == "no") QTest::mouseClick(editor()->dialogs->fermNo, Qt::LeftButton);
-        else if (answer.startsWith("yes")) QTest::mouseClick(editor()->dialogs->fermYes, Qt::LeftButton);
-        else if (answer == "cancel") QTest::mouseClick(editor()->dialogs->fermCancel, Qt::LeftButton);
+        if (answer == "no") QTest::mouseClick(editor()->dialogs->closeNo, Qt::LeftButton);
+        else if (answer.startsWith("yes")) QTest::mouseClick(editor()->dialogs->closeYes, Qt::LeftButton);
+        else if (answer == "cancel") QTest::mouseClick(editor()->dialogs->closeCancel, Qt::LeftButton);
         else if (answer == "back") QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         else if (answer == "outside") {
             for (QWidget *shade : main->tabHost().findChildren<QWidget *>("myAlertFermShade"))
@@ -362,8 +362,8 @@ private slots:
         QVERIFY(!tab(1)->save);
         QVERIFY(main->showTB);
         QCOMPARE(main->numFich, 3u);
-        QVERIFY(editor()->bar->btPrev->isEnabled());
-        QTest::mouseClick(editor()->bar->btPrev, Qt::LeftButton);
+        QVERIFY(editor()->bar->undoButton->isEnabled());
+        QTest::mouseClick(editor()->bar->undoButton, Qt::LeftButton);
         settle();
         QCOMPARE(editor()->are->text(), QString(""));
     }

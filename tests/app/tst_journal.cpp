@@ -86,7 +86,7 @@ private slots:
         // Nothing the user sees was touched: no deactivation, no entry recorded, the menu open.
         QVERIFY(main->lifecycle().isActive() && editor()->isActive());
         QCOMPARE(editor()->history.undoArray().size(), entries);
-        QVERIFY(editor()->dialogs->myAlert()->isOpen());
+        QVERIFY(editor()->dialogs->menu()->isOpen());
         QVERIFY(!SettingsStore(dir.filePath("memoPositions.ini")).integer("selectedIndex"));
         main.reset();
 
@@ -98,8 +98,8 @@ private slots:
         QCOMPARE(editor()->are->selectionActivePosition(), 1);
         QCOMPARE(main->numFich, 2u);
         // Undo steps back through what was typed.
-        QVERIFY(editor()->bar->btPrev->isEnabled());
-        QTest::mouseClick(editor()->bar->btPrev, Qt::LeftButton);
+        QVERIFY(editor()->bar->undoButton->isEnabled());
+        QTest::mouseClick(editor()->bar->undoButton, Qt::LeftButton);
         settle();
         QCOMPARE(editor()->are->text(), QString());
         main->tabHost().setSelectedIndex(0);
@@ -131,7 +131,7 @@ private slots:
         QVERIFY(disk.fill());
 
         type(" lost");
-        QLabel *message = editor()->dialogs->alertRechText;
+        QLabel *message = editor()->dialogs->messageText;
         QTRY_VERIFY(editor()->dialogs->dialog("alertRech")->isOpen());
         QVERIFY(message->text().contains("cannot be kept"));
         QCOMPARE(savedTexts(file), QStringList{"kept"}); // the file as it was, whole

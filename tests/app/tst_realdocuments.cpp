@@ -89,8 +89,8 @@ private slots:
         settle();
         QVERIFY(!tab()->save);
         QVERIFY(editor()->dialogs->dialog("alertRech")->isOpen());
-        QVERIFY2(editor()->dialogs->alertRechText->text().contains("could not be saved"),
-                 qPrintable(editor()->dialogs->alertRechText->text()));
+        QVERIFY2(editor()->dialogs->messageText->text().contains("could not be saved"),
+                 qPrintable(editor()->dialogs->messageText->text()));
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), old);
@@ -121,8 +121,8 @@ private slots:
         QCOMPARE(editor()->are->text(), QString("typed"));
         QVERIFY(!tab()->save);
         QVERIFY(editor()->dialogs->dialog("alertRech")->isOpen());
-        QVERIFY2(editor()->dialogs->alertRechText->text().contains("handed.js"),
-                 qPrintable(editor()->dialogs->alertRechText->text()));
+        QVERIFY2(editor()->dialogs->messageText->text().contains("handed.js"),
+                 qPrintable(editor()->dialogs->messageText->text()));
     }
 };
 

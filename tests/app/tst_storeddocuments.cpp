@@ -177,9 +177,9 @@ private slots:
         const QString path = writeFile("latin.js", "caf\xe9\n");
         open(path);
         PopUp *message = editor()->dialogs->dialog("alertRech");
-        QPushButton *offer = editor()->dialogs->alertRechWindows1252;
+        QPushButton *offer = editor()->dialogs->reopenAsWindows1252;
         QVERIFY(message->isOpen());
-        QVERIFY(editor()->dialogs->alertRechText->text().contains("is not a UTF-8 text document"));
+        QVERIFY(editor()->dialogs->messageText->text().contains("is not a UTF-8 text document"));
         QVERIFY(offer->isVisible());
         QCOMPARE(offer->accessibleName(), QString("Open as Windows-1252"));
         QVERIFY(tab(0)->uri.isEmpty());
@@ -203,7 +203,7 @@ private slots:
         QVERIFY(!tab(0)->save);
         QCOMPARE(bytesOf(path), QByteArray("caf\xe9\n\x80"));
         QTRY_VERIFY(message->isOpen());
-        QCOMPARE(editor()->dialogs->alertRechText->text(),
+        QCOMPARE(editor()->dialogs->messageText->text(),
                  u"\u201clatin.js\u201d was not saved: \u201c\u0151\u201d cannot be written in windows-1252. Nothing was "
                  "written."_qs);
         QVERIFY(!offer->isVisible());
@@ -317,12 +317,12 @@ private slots:
         QVERIFY(!tab(0)->save);
         QCOMPARE(bytesOf(path), QByteArray("let a;\nlet bb;"));
         QTRY_VERIFY(editor()->dialogs->dialog("alertRech")->isOpen());
-        QVERIFY(editor()->dialogs->alertRechText->text().contains("it would be larger than"));
+        QVERIFY(editor()->dialogs->messageText->text().contains("it would be larger than"));
         // Open refuses what is past the same bound.
         writeFile("big.js", "let a;\nlet bb;\nlet c;");
         open(dir->filePath("big.js"));
         QCOMPARE(main->tabHost().count(), 1);
-        QVERIFY(editor()->dialogs->alertRechText->text().contains("is larger than"));
+        QVERIFY(editor()->dialogs->messageText->text().contains("is larger than"));
     }
 
     void aNewDocumentIsSavedWithNewlines()

@@ -235,10 +235,10 @@ void FolderBrowser::centerPopUp(PopUp *popUp)
 
 void FolderBrowser::applyOrientation()
 {
-    vpopLab = Device::current().isSideways() ? 800 : 480;
+    dialogWidth = Device::current().isSideways() ? 800 : 480;
     // The message never runs wider than the screen leaves room for.
-    const int room = navigator() ? navigator()->width() - dp(56) : int(vpopLab);
-    for (QLabel *message : m_messages) message->setFixedWidth(std::min(int(vpopLab), room));
+    const int room = navigator() ? navigator()->width() - dp(56) : int(dialogWidth);
+    for (QLabel *message : m_messages) message->setFixedWidth(std::min(int(dialogWidth), room));
 }
 
 void FolderBrowser::resizeHandler()

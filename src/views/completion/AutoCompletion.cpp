@@ -59,7 +59,7 @@ AutoCompletion::AutoCompletion(Main_mobile &view)
     rebuildWords();
 
     view.are->installEventFilter(this);
-    view.bar->txtRech->installEventFilter(this);
+    view.bar->searchField->installEventFilter(this);
 }
 
 AutoCompletion::~AutoCompletion()

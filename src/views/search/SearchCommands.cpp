@@ -54,15 +54,15 @@ SearchCommands::SearchCommands(Main_mobile &view) : QObject(&view), m_view(view)
     PopUp *replacementPopUp = dialogs.dialog("myAlertRepl");
     termField = popUpField(termPopUp, "areRech", tr("Search term"), tr("Search for"));
     replacementField = popUpField(replacementPopUp, "areRepl", tr("Replacement"), tr("Replace with"));
-    termPopUp->setOwnButton(bar.btRech2);
-    replacementPopUp->setOwnButton(bar.btRepl);
+    termPopUp->setOwnButton(bar.termButton);
+    replacementPopUp->setOwnButton(bar.replacementButton);
     termOptionBoxes = new SearchOptionBoxes(termPopUp);
     termPopUp->contentLayout()->addWidget(termOptionBoxes);
     PopUp *optionsPopUp = dialogs.dialog("myAlertOpts");
     optionBoxes = new SearchOptionBoxes(optionsPopUp);
     optionsPopUp->contentLayout()->setContentsMargins(dp(12), dp(8), dp(12), dp(8));
     optionsPopUp->contentLayout()->addWidget(optionBoxes);
-    optionsPopUp->setOwnButton(bar.btOpts);
+    optionsPopUp->setOwnButton(bar.optionsButton);
     optionsPopUp->setAccessibleName(optionsTr("Search options"));
     for (SearchOptionBoxes *boxes : {optionBoxes, termOptionBoxes})
         connect(boxes, &SearchOptionBoxes::changed, this, &SearchCommands::setOptions);
@@ -72,7 +72,7 @@ SearchCommands::SearchCommands(Main_mobile &view) : QObject(&view), m_view(view)
         showOptions();
     });
 
-    count = new QLabel(bar.txtRech);
+    count = new QLabel(bar.searchField);
     count->setObjectName("searchCount");
     count->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     count->setStyleSheet("color: #757575;");
@@ -80,15 +80,15 @@ SearchCommands::SearchCommands(Main_mobile &view) : QObject(&view), m_view(view)
     connect(&worker, &OccurrenceSearch::firstFound, this, &SearchCommands::firstFound);
     connect(&worker, &OccurrenceSearch::finished, this, &SearchCommands::listFinished);
 
-    bar.txtRech->setPlaceholderText(view.strings.accSearch);
-    bar.txtRech->installEventFilter(this);
-    connect(bar.txtRech, &QLineEdit::textChanged, this, &SearchCommands::searchFieldChanged);
-    connect(bar.btRech, &QToolButton::clicked, this, &SearchCommands::toggleSearch);
-    connect(bar.btOpts, &QToolButton::clicked, this, &SearchCommands::toggleOptions);
-    connect(bar.btRech2, &QToolButton::clicked, this, &SearchCommands::toggleTermPopUp);
-    connect(bar.btRepl, &QToolButton::clicked, this, &SearchCommands::toggleReplacementPopUp);
-    connect(bar.btReplSucc, &QToolButton::clicked, this, &SearchCommands::replaceOne);
-    connect(bar.btReplTou, &QToolButton::clicked, this, &SearchCommands::replaceAll);
+    bar.searchField->setPlaceholderText(view.strings.accSearch);
+    bar.searchField->installEventFilter(this);
+    connect(bar.searchField, &QLineEdit::textChanged, this, &SearchCommands::searchFieldChanged);
+    connect(bar.searchButton, &QToolButton::clicked, this, &SearchCommands::toggleSearch);
+    connect(bar.optionsButton, &QToolButton::clicked, this, &SearchCommands::toggleOptions);
+    connect(bar.termButton, &QToolButton::clicked, this, &SearchCommands::toggleTermPopUp);
+    connect(bar.replacementButton, &QToolButton::clicked, this, &SearchCommands::toggleReplacementPopUp);
+    connect(bar.replaceOneButton, &QToolButton::clicked, this, &SearchCommands::replaceOne);
+    connect(bar.replaceAllButton, &QToolButton::clicked, this, &SearchCommands::replaceAll);
     connect(qApp, &QApplication::focusChanged, this, &SearchCommands::focusMoved);
     connect(termPopUp, &PopUp::opened, this, &SearchCommands::termPopUpOpened);
     connect(termField, &TextArea::userChanged, this, [this] {
@@ -119,7 +119,7 @@ void SearchCommands::toggleSearch()
     const bool entering = m_view.currentState() == QLatin1String("initialState");
     m_view.setCurrentState(entering ? "explorState" : "initialState");
     // The user asked to search: the field is ready for typing.
-    if (entering) m_view.bar->txtRech->setFocus();
+    if (entering) m_view.bar->searchField->setFocus();
     // The count is of the text as it is now, which replace mode may have changed.
     if (entering && !search.list().isFor(m_view.are->text(), fieldPattern())) refresh();
     else updateCount();
@@ -148,7 +148,7 @@ void SearchCommands::refresh()
     updateCount();
 }
 
-SearchPattern SearchCommands::fieldPattern() const { return SearchPattern(m_view.bar->txtRech->text(), options); }
+SearchPattern SearchCommands::fieldPattern() const { return SearchPattern(m_view.bar->searchField->text(), options); }
 
 bool SearchCommands::needsWorker(const SharedText &text, const SearchPattern &term) const
 {
@@ -230,7 +230,7 @@ void SearchCommands::updateCount()
 
 void SearchCommands::placeCount()
 {
-    TextInput *field = m_view.bar->txtRech;
+    TextInput *field = m_view.bar->searchField;
     // The term ends before the count, which keeps its own gap from the field's end.
     const int width = count->text().isEmpty() ? 0 : count->fontMetrics().horizontalAdvance(count->text()) + dp(8);
     const int end = count->text().isEmpty() ? 0 : dp(4);
@@ -250,9 +250,9 @@ void SearchCommands::toggleOptions()
     // Under the options button, inside the view.
     const ViewNavigator *navigator = m_view.navigator();
     if (!navigator) return;
-    const QPoint below = m_view.bar->btOpts->mapTo(navigator->window(), QPoint(0, m_view.bar->btOpts->height()));
+    const QPoint below = m_view.bar->optionsButton->mapTo(navigator->window(), QPoint(0, m_view.bar->optionsButton->height()));
     const QPoint at = popUp->parentWidget()->mapFrom(navigator->window(), below);
-    popUp->move(std::clamp(at.x() + m_view.bar->btOpts->width() - popUp->width(), dp(4),
+    popUp->move(std::clamp(at.x() + m_view.bar->optionsButton->width() - popUp->width(), dp(4),
                            std::max(dp(4), popUp->parentWidget()->width() - popUp->width() - dp(4))),
                 at.y());
 }
@@ -280,14 +280,14 @@ void SearchCommands::showOptions()
 bool SearchCommands::eventFilter(QObject *watched, QEvent *event)
 {
     // The event first: while the view is taken down, the bar may have gone before its field.
-    if (event->type() == QEvent::KeyPress && watched == m_view.bar->txtRech) {
+    if (event->type() == QEvent::KeyPress && watched == m_view.bar->searchField) {
         const int key = static_cast<QKeyEvent *>(event)->key();
-        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !m_view.bar->txtRech->text().isEmpty()) {
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !m_view.bar->searchField->text().isEmpty()) {
             findNext();
             return true;
         }
     }
-    if (event->type() == QEvent::Resize && watched == m_view.bar->txtRech) placeCount();
+    if (event->type() == QEvent::Resize && watched == m_view.bar->searchField) placeCount();
     return QObject::eventFilter(watched, event);
 }
 
@@ -355,12 +355,12 @@ void SearchCommands::placePopUps()
     // above the banner, or above the keyboard typing in the pop-up's field.
     const ViewNavigator *navigator = m_view.navigator();
     if (!navigator) return;
-    const int width = std::min(int(m_view.metrics.vpopLab), navigator->width() - 2 * dp(8));
+    const int width = std::min(int(m_view.metrics.dialogWidth), navigator->width() - 2 * dp(8));
     for (const char *name : {"myAlertRech", "myAlertRepl"}) {
         PopUp *popUp = m_view.dialogs->dialog(name);
         const DialogBand band = m_view.dialogBand(popUp);
         const int room = band.height - dp(8);
-        const int height = std::min(std::max(dp(96), std::min(dp(m_view.metrics.rechH), room)), std::max(0, room));
+        const int height = std::min(std::max(dp(96), std::min(dp(m_view.metrics.searchPopUpHeight), room)), std::max(0, room));
         // The search term's pop-up also holds the options.
         const int needed = std::max(popUp->layout()->heightForWidth(width), popUp->layout()->sizeHint().height());
         popUp->setFixedSize(width, std::max(height, std::min(needed, room)));
@@ -370,7 +370,7 @@ void SearchCommands::placePopUps()
 
 void SearchCommands::focusMoved(QWidget *old, QWidget *now)
 {
-    if (now != m_view.bar->btRech2) return;
+    if (now != m_view.bar->termButton) return;
     TextArea *are = m_view.are;
     textAreaHadSelection = old && (old == are || are->isAncestorOf(old)) && are->selectionAnchorPosition() != are->selectionActivePosition();
 }

@@ -50,7 +50,7 @@ ColoursDialog::ColoursDialog(Main_mobile &view)
         item->setSizeHint(QSize(0, dp(36)));
         widest = std::max(widest, metrics.horizontalAdvance(label));
     }
-    categoryList->setFixedWidth(std::max(dp(view.metrics.coulSize), widest + dp(40)));
+    categoryList->setFixedWidth(std::max(dp(view.metrics.colourListWidth), widest + dp(40)));
 
     preview->setObjectName("previewColor");
     preview->setMinimumSize(dp(48), dp(36));

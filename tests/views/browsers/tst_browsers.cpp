@@ -160,7 +160,7 @@ private slots:
         editor->are->setText("typed");
         editor->openMenu();
         settle();
-        QListWidget *list = editor->dialogs->list;
+        QListWidget *list = editor->dialogs->menuList;
         const QPoint at = list->visualItemRect(list->item(row)).center();
         const size_t callsBefore = *storage ? (*storage)->calls.size() : 0;
         QTest::mousePress(list->viewport(), Qt::LeftButton, {}, at);
@@ -171,7 +171,7 @@ private slots:
         settle();
         QCOMPARE(host->tabs.count(), 2);
         QTEST(QString(active()->kind()), "kind");
-        QVERIFY(!editor->dialogs->myAlert()->isOpen());
+        QVERIFY(!editor->dialogs->menu()->isOpen());
         // The row's own command (the document picker) did not run as well.
         QCOMPARE(*storage ? (*storage)->calls.size() : 0, callsBefore);
         QCOMPARE(host->selInd, 0);
@@ -678,13 +678,13 @@ private slots:
         view->fileNameField->clear();
         view->saveDocument();
         QVERIFY(view->errorPopUp->isOpen());
-        QCOMPARE(view->vpopLab, 480u);
+        QCOMPARE(view->dialogWidth, 480u);
         Device sideways;
         sideways.orientation = "rotatedLeft";
         Device::setCurrent(sideways);
         host->tabs.resize(854, 480);
         settle();
-        QCOMPARE(view->vpopLab, 800u);
+        QCOMPARE(view->dialogWidth, 800u);
         const QRect dialog = view->errorPopUp->geometry();
         const int band = view->navigator()->height() - view->actionBarHeight() - int(view->adHeight);
         QCOMPARE(dialog.x(), (view->navigator()->width() - dialog.width()) / 2);
@@ -766,10 +766,10 @@ private slots:
         longPress("b.js");
         chooseLongPressRow(FolderListViewSave::Cut);
         QVERIFY(host->couperCopier && !host->copier && !host->couperCopierIsDir);
-        QVERIFY(active()->menuRows[FolderListViewSave::Paste].activer);
+        QVERIFY(active()->menuRows[FolderListViewSave::Paste].enabled);
         tap("A");
         auto *view = active<FolderListViewSave>();
-        QVERIFY(view->menuRows[FolderListViewSave::Paste].activer);
+        QVERIFY(view->menuRows[FolderListViewSave::Paste].enabled);
         chooseMenuRow(FolderListViewSave::Paste);
         QVERIFY(view->movePrompt->isOpen());
         QVERIFY(messageOf(view->movePrompt).contains("b.js"));
@@ -778,7 +778,7 @@ private slots:
         QVERIFY(!QFile::exists(home->path("b.js")));
         QVERIFY(!host->couperCopier);
         QCOMPARE(listed(), (QStringList{"B", "b.js"}));
-        QVERIFY(!active()->menuRows[FolderListViewSave::Paste].activer);
+        QVERIFY(!active()->menuRows[FolderListViewSave::Paste].enabled);
         // The grey Paste row cannot be chosen: the menu stays open and nothing runs.
         auto *after = active<FolderListViewSave>();
         after->handleClick();
@@ -801,7 +801,7 @@ private slots:
         auto *view = active<FolderListViewSave>();
         QCOMPARE(messageOf(view->errorPopUp), QString("You are in the same directory"));
         QVERIFY(host->couperCopier);
-        QVERIFY(view->menuRows[FolderListViewSave::Paste].activer);
+        QVERIFY(view->menuRows[FolderListViewSave::Paste].enabled);
     }
 
     void copyAFolderIntoItsOwnFolderFails()

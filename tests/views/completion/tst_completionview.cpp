@@ -89,8 +89,8 @@ private slots:
         QVERIFY(!popUp()->isOpen());
         QCOMPARE(view->history.undoArray().size(), entries + 1);
         QCOMPARE(view->history.undoArray().last(), (UndoEntry{"getElementById(id);", 0, 0}));
-        QVERIFY(view->bar->btPrev->isEnabled());
-        QVERIFY(!view->bar->btNext->isEnabled());
+        QVERIFY(view->bar->undoButton->isEnabled());
+        QVERIFY(!view->bar->redoButton->isEnabled());
         QCOMPARE(view->record()->save, saved);
         QCOMPARE((*tokenizer)->calls.back().args.value(0).toString(), QString("getElementById(id);"));
     }
@@ -167,13 +167,13 @@ private slots:
         QFETCH(bool, open);
         view->skbIsOpenFirst = openedOnce;
         view->skbIsOpen = open;
-        for (QWidget *control : std::initializer_list<QWidget *>{view->are, view->bar->txtRech}) {
+        for (QWidget *control : std::initializer_list<QWidget *>{view->are, view->bar->searchField}) {
             QInputMethodEvent commit;
             commit.setCommitString("x");
             QCoreApplication::sendEvent(control, &commit);
         }
         QTEST(view->are->text().toString(), "typed");
-        QTEST(view->bar->txtRech->text(), "typed");
+        QTEST(view->bar->searchField->text(), "typed");
         QTest::keyClick(view->are, Qt::Key_Y); // a physical key
         Input::isNative = false;
         QVERIFY(view->are->text().toString().endsWith('y'));

@@ -118,9 +118,9 @@ private slots:
         view->history.undoClick({view->are->text(), 7, 7});
         QTest::keyClick(view->are, Qt::Key_Return);
         QCOMPARE(view->are->text(), QString("  f() {\r      \r  }"));
-        QVERIFY(view->bar->btPrev->isEnabled());
+        QVERIFY(view->bar->undoButton->isEnabled());
         view->are->clearFocus(); // a press on the undo button takes the focus: the typing is recorded
-        view->bar->btPrev->click();
+        view->bar->undoButton->click();
         QCOMPARE(view->are->text(), QString("  f() {}"));
     }
 

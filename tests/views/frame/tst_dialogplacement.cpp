@@ -85,7 +85,7 @@ class TestDialogPlacement : public QObject
         }
         if (name == "myAlertRech") {
             view->listChange(MenuRows::Replace);
-            QTest::mouseClick(view->bar->btRech2, Qt::LeftButton);
+            QTest::mouseClick(view->bar->termButton, Qt::LeftButton);
             return view->search->termField;
         }
         if (name == "myAlertFerm") {
@@ -151,7 +151,7 @@ private slots:
         view->dialogs->open(name);
         key(Qt::Key_Menu);
         QVERIFY(!dialog(name)->isOpen());
-        QVERIFY(view->dialogs->myAlert()->isOpen());
+        QVERIFY(view->dialogs->menu()->isOpen());
     }
 
     // The empty-term message brings the term pop-up back when the user answers it, not when a
@@ -170,20 +170,20 @@ private slots:
         QFETCH(QString, how);
         QFETCH(bool, reopens);
         view->listChange(MenuRows::Replace);
-        QTest::mouseClick(view->bar->btReplTou, Qt::LeftButton);
+        QTest::mouseClick(view->bar->replaceAllButton, Qt::LeftButton);
         PopUp *box = dialog("alertRech");
-        QCOMPARE(view->dialogs->alertRechText->text(), QString("Field \"search\" empty"));
-        if (how == "button") QTest::mouseClick(view->dialogs->alertRechButton, Qt::LeftButton);
+        QCOMPARE(view->dialogs->messageText->text(), QString("Field \"search\" empty"));
+        if (how == "button") QTest::mouseClick(view->dialogs->messageButton, Qt::LeftButton);
         if (how == "outside") QTest::mouseClick(host->tabs.findChild<QWidget *>("alertRechShade"), Qt::LeftButton, {}, QPoint(5, 5));
         if (how == "back") QVERIFY(key(Qt::Key_Back));
         if (how == "menu") key(Qt::Key_Menu);
         QVERIFY(!box->isOpen());
         QCOMPARE(dialog("myAlertRech")->isOpen(), reopens);
-        QCOMPARE(view->dialogs->myAlert()->isOpen(), how == "menu");
+        QCOMPARE(view->dialogs->menu()->isOpen(), how == "menu");
 
         view->dialogs->closeAll();
         view->showMessage(view->strings.langNoResult);
-        QTest::mouseClick(view->dialogs->alertRechButton, Qt::LeftButton);
+        QTest::mouseClick(view->dialogs->messageButton, Qt::LeftButton);
         QVERIFY(!dialog("myAlertRech")->isOpen());
     }
 
@@ -271,7 +271,7 @@ private slots:
         QFETCH(bool, toSideways);
         hold(!toSideways);
         QTest::mouseClick(view->bar->menuButton, Qt::LeftButton);
-        PopUp *menu = view->dialogs->myAlert();
+        PopUp *menu = view->dialogs->menu();
         QVERIFY(menu->isVisible());
         hold(toSideways);
         QVERIFY(menu->isOpen());
@@ -280,7 +280,7 @@ private slots:
         QCOMPARE(placed.top(), bannerBand().top());
         QVERIFY(placed.bottom() <= bannerBand().bottom());
         QVERIFY(placed.left() >= 0);
-        QListWidget *list = view->dialogs->list;
+        QListWidget *list = view->dialogs->menuList;
         QCOMPARE(list->height() < list->sizeHintForRow(0) * list->count(), toSideways);
     }
 

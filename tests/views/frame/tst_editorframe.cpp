@@ -73,28 +73,28 @@ private slots:
         QCoreApplication::processEvents();
         auto *restored = qobject_cast<Main_mobile *>(navigator->activeView());
         QCOMPARE(restored->are->text(), QString("restored"));
-        QVERIFY(restored->bar->btPrev->isEnabled());
-        QVERIFY(!restored->bar->btNext->isEnabled());
+        QVERIFY(restored->bar->undoButton->isEnabled());
+        QVERIFY(!restored->bar->redoButton->isEnabled());
     }
 
     void menuRowsFollowTheTabBar()
     {
         Main_mobile *view = host->addEditorTab();
-        QCOMPARE(view->dialogs->list->count(), 13);
-        QCOMPARE(view->dialogs->list->item(12)->text(), QString("Privacy Policy"));
+        QCOMPARE(view->dialogs->menuList->count(), 13);
+        QCOMPARE(view->dialogs->menuList->item(12)->text(), QString("Privacy Policy"));
         QCOMPARE(view->langFerm, view->strings.langApp);
         host->showTB = true;
         host->tabBarHeight = 44;
         view->ucAc();
-        QCOMPARE(view->dialogs->list->count(), 14);
-        QCOMPARE(view->dialogs->list->item(12)->text(), QString("All close"));
-        QCOMPARE(view->dialogs->list->item(13)->text(), QString("Privacy Policy"));
+        QCOMPARE(view->dialogs->menuList->count(), 14);
+        QCOMPARE(view->dialogs->menuList->item(12)->text(), QString("All close"));
+        QCOMPARE(view->dialogs->menuList->item(13)->text(), QString("Privacy Policy"));
         QCOMPARE(view->langFerm, view->strings.langTab);
         QCOMPARE(view->tabBarHeight, 44);
         QVERIFY(host->tabs.isTabBarVisible());
         host->showTB = false;
         view->ucAc();
-        QCOMPARE(view->dialogs->list->count(), 13);
+        QCOMPARE(view->dialogs->menuList->count(), 13);
         QCOMPARE(view->tabBarHeight, 0);
         QVERIFY(!host->tabs.isTabBarVisible());
     }
@@ -126,10 +126,10 @@ private slots:
         Main_mobile *view = host->addEditorTab();
         view->listChange(MenuRows::Replace);
         QCOMPARE(view->currentState(), QString("replState"));
-        QCOMPARE(view->dialogs->list->item(4)->text(), QString("Exit replace"));
+        QCOMPARE(view->dialogs->menuList->item(4)->text(), QString("Exit replace"));
         view->listChange(MenuRows::Replace);
         QCOMPARE(view->currentState(), QString("initialState"));
-        QCOMPARE(view->dialogs->list->item(4)->text(), QString("Replace"));
+        QCOMPARE(view->dialogs->menuList->item(4)->text(), QString("Replace"));
     }
 
     void titleLinesFollowDensityAndOrientation_data()
@@ -158,7 +158,7 @@ private slots:
     {
         Main_mobile *first = host->addEditorTab();
         QVERIFY(host->hasAlert);
-        QVERIFY(!first->dialogs->myAlert()->isOpen()); // the hidden menu was closed by the request
+        QVERIFY(!first->dialogs->menu()->isOpen()); // the hidden menu was closed by the request
         host->addEditorTab();
         QCOMPARE((*host->umpHalf)->functions(), QStringList{"userMessagingPlatform"});
         (*host->umpHalf)->send("SUCCESS", "");
@@ -211,7 +211,7 @@ private slots:
         host->tabs.resize(854, 480);
         QCoreApplication::processEvents();
         QCOMPARE(box->pos(), centeredDialogPosition(view->navigator()->size(), actionBar, 50, 0, box->size()));
-        QTest::mouseClick(view->dialogs->alertRechButton, Qt::LeftButton);
+        QTest::mouseClick(view->dialogs->messageButton, Qt::LeftButton);
         QVERIFY(!box->isOpen());
     }
 
@@ -257,7 +257,7 @@ private slots:
         Q_UNUSED(first);
     }
 
-    // Messages are laid out vpopLab wide (within the screen) with the gap spacing; the title is
+    // Messages are laid out dialogWidth wide (within the screen) with the gap spacing; the title is
     // bold in every tab's action bar.
     void messagesAndTitleFollowTheDevice_data()
     {
@@ -285,9 +285,9 @@ private slots:
         QCoreApplication::processEvents();
         const EditorMetrics metrics = EditorMetrics::forDevice(device);
         for (Main_mobile *each : {first, view}) {
-            for (QLabel *text : {each->dialogs->fermText, each->dialogs->alertRechText, each->dialogs->reopenText}) {
+            for (QLabel *text : {each->dialogs->closeText, each->dialogs->messageText, each->dialogs->reopenText}) {
                 const int room = screen.width() - 2 * dp(16) - 2 * int(metrics.gap);
-                QCOMPARE(text->width(), std::min(int(metrics.vpopLab), room));
+                QCOMPARE(text->width(), std::min(int(metrics.dialogWidth), room));
             }
             QCOMPARE(each->dialogs->dialog("myAlertFerm")->contentLayout()->spacing(), int(metrics.gap));
             each->bar->title->ensurePolished();
@@ -300,7 +300,7 @@ private slots:
     {
         Main_mobile *view = host->addEditorTab();
         QTest::mouseClick(view->bar->menuButton, Qt::LeftButton);
-        PopUp *menu = view->dialogs->myAlert();
+        PopUp *menu = view->dialogs->menu();
         QVERIFY(menu->isOpen() && menu->isVisible());
         QWidget *shade = host->tabs.findChild<QWidget *>("myAlertShade");
         QVERIFY(shade);
@@ -329,12 +329,12 @@ private slots:
         QApplication::setActiveWindow(&host->tabs);
         QTest::mouseClick(view->are->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
         QTest::keyClicks(view->are, "ab");
-        QVERIFY(view->bar->btPrev->isEnabled());
-        QTest::mouseClick(view->bar->btPrev, Qt::LeftButton);
+        QVERIFY(view->bar->undoButton->isEnabled());
+        QTest::mouseClick(view->bar->undoButton, Qt::LeftButton);
         QCOMPARE(view->are->text(), QString());
-        QVERIFY(!view->bar->btPrev->isEnabled());
-        QVERIFY(view->bar->btNext->isEnabled());
-        QTest::mouseClick(view->bar->btNext, Qt::LeftButton);
+        QVERIFY(!view->bar->undoButton->isEnabled());
+        QVERIFY(view->bar->redoButton->isEnabled());
+        QTest::mouseClick(view->bar->redoButton, Qt::LeftButton);
         QCOMPARE(view->are->text(), QString("ab"));
         QCOMPARE(view->are->selectionActivePosition(), 2);
         QVERIFY(view->are->hasFocus());
@@ -381,10 +381,10 @@ private slots:
         QFETCH(QString, language);
         installTranslator(language);
         Main_mobile *view = host->addEditorTab();
-        QCOMPARE(view->dialogs->list->item(0)->text(), QString("Nouveau Fichier"));
-        QCOMPARE(view->dialogs->list->item(3)->text(), QString("Enregistrer sous..."));
-        QCOMPARE(view->dialogs->list->item(8)->text(), QString::fromUtf8("Auto-complétion"));
-        QCOMPARE(view->dialogs->list->item(12)->text(), QString::fromUtf8("Politique de confidentialité"));
+        QCOMPARE(view->dialogs->menuList->item(0)->text(), QString("Nouveau Fichier"));
+        QCOMPARE(view->dialogs->menuList->item(3)->text(), QString("Enregistrer sous..."));
+        QCOMPARE(view->dialogs->menuList->item(8)->text(), QString::fromUtf8("Auto-complétion"));
+        QCOMPARE(view->dialogs->menuList->item(12)->text(), QString::fromUtf8("Politique de confidentialité"));
         QCOMPARE(view->strings.langOui, view->strings.langOn);
         QCOMPARE(view->strings.langNoRech, QString("Champ \"rechercher\" vide"));
         QCOMPARE(view->strings.langApp,
@@ -409,8 +409,8 @@ private slots:
         QCOMPARE(document->textInterface()->text(0, 6), QString("let a;"));
         document->editableTextInterface()->replaceText(4, 5, "x\ny");
         QCOMPARE(view->are->text(), QString("let x\ry;\rlet b;"));
-        QVERIFY(view->bar->btPrev->isEnabled());
-        QTest::mouseClick(view->bar->btPrev, Qt::LeftButton);
+        QVERIFY(view->bar->undoButton->isEnabled());
+        QTest::mouseClick(view->bar->undoButton, Qt::LeftButton);
         QCOMPARE(view->are->text(), host->txt);
     }
 
@@ -432,11 +432,11 @@ private slots:
         QFETCH(bool, replaceState);
         QFETCH(int, rows);
         Main_mobile *view = host->addEditorTab();
-        QListWidget *list = view->dialogs->list;
+        QListWidget *list = view->dialogs->menuList;
         QAccessibleInterface *menu = QAccessible::queryAccessibleInterface(list);
         QTest::mouseClick(view->bar->menuButton, Qt::LeftButton);
         for (int i = 0; i < menu->childCount(); ++i) QVERIFY(menu->child(i)->rect().isValid());
-        view->dialogs->myAlert()->close();
+        view->dialogs->menu()->close();
 
         host->showTB = true;
         host->tabBarHeight = 44;

@@ -79,12 +79,12 @@ private slots:
         if (!smallScreen || sideways) QCOMPARE(title->text(), QString("Kordane"));
         QVERIFY2(title->width() >= title->fontMetrics().horizontalAdvance(title->text()),
                  qPrintable(QString("%1 < %2").arg(title->width()).arg(title->fontMetrics().horizontalAdvance(title->text()))));
-        QVERIFY(inWindow(title).right() < inWindow(view->bar->btRech).left());
+        QVERIFY(inWindow(title).right() < inWindow(view->bar->searchButton).left());
 
         // The search term stays whole beside its match count.
-        QTest::mouseClick(view->bar->btRech, Qt::LeftButton);
+        QTest::mouseClick(view->bar->searchButton, Qt::LeftButton);
         settle();
-        TextInput *field = view->bar->txtRech;
+        TextInput *field = view->bar->searchField;
         QTest::keyClicks(field, "jQuery");
         view->are->selectRange(0, 0);
         QTest::keyClick(field, Qt::Key_Return);
@@ -108,20 +108,20 @@ private slots:
         QVERIFY2(count->width() >= count->fontMetrics().horizontalAdvance(count->text()), qPrintable(QString::number(count->width())));
         QVERIFY2(!termPlace.intersects(count->geometry()),
                  qPrintable(QString("%1 over %2").arg(QDebug::toString(count->geometry()), QDebug::toString(termPlace))));
-        QVERIFY(!inWindow(count).intersects(inWindow(view->bar->btOpts)));
+        QVERIFY(!inWindow(count).intersects(inWindow(view->bar->optionsButton)));
         if (title->isVisible()) QVERIFY(inWindow(title).right() < inWindow(field).left());
         if (view->bar->icon->isVisible()) QVERIFY(inWindow(view->bar->icon).right() < inWindow(field).left());
         QVERIFY(inWindow(field).left() >= 0);
-        QVERIFY(inWindow(field).right() < inWindow(view->bar->btOpts).left());
-        QVERIFY(inWindow(view->bar->btOpts).right() < inWindow(view->bar->btRech).left());
+        QVERIFY(inWindow(field).right() < inWindow(view->bar->optionsButton).left());
+        QVERIFY(inWindow(view->bar->optionsButton).right() < inWindow(view->bar->searchButton).left());
         QVERIFY(inWindow(view->bar->menuButton).right() < host->tabs.width());
 
         // Out of the search state, the icon and the title come back.
-        QTest::mouseClick(view->bar->btRech, Qt::LeftButton);
+        QTest::mouseClick(view->bar->searchButton, Qt::LeftButton);
         settle();
         QVERIFY(view->bar->icon->isVisible());
         QVERIFY(title->isVisible());
-        QVERIFY(inWindow(title).right() < inWindow(view->bar->btRech).left());
+        QVERIFY(inWindow(title).right() < inWindow(view->bar->searchButton).left());
 
         // The colours dialog lists its six categories at once.
         view->listChange(MenuRows::TextColour);

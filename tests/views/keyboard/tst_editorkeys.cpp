@@ -96,7 +96,7 @@ private slots:
         view->are->setFocus();
         QVERIFY(key(view, Qt::Key_Menu));
         QCOMPARE(openDialogs(), QStringList({"myAlert"}));
-        QVERIFY(view->dialogs->myAlert()->isVisible());
+        QVERIFY(view->dialogs->menu()->isVisible());
         QVERIFY(!view->are->hasFocus());
         QVERIFY(key(view, Qt::Key_F10));
         QCOMPARE(openDialogs(), QStringList());
@@ -213,7 +213,7 @@ private slots:
         key(view, Qt::Key_Menu);
         key(view, Qt::Key_Menu);
         tapText();
-        view->bar->txtRech->setFocus();
+        view->bar->searchField->setFocus();
         runDeferred();
         QCOMPARE(keyboard().functions(), QStringList({"keyboardInit"}));
         QCOMPARE(view->are->text(), QString("let x"));

@@ -59,7 +59,7 @@ private slots:
         lines->lineEntry->setText(entry);
         QTest::mouseClick(lines->goButton, Qt::LeftButton);
         QVERIFY(box(view)->isOpen());
-        QTEST(view->dialogs->alertRechText->text(), "message");
+        QTEST(view->dialogs->messageText->text(), "message");
         // Neither cancel nor a press outside closes the dialog under its message.
         QTest::mouseClick(lines->cancelButton, Qt::LeftButton);
         QVERIFY(dialog(view)->isOpen());

@@ -27,7 +27,7 @@ class TestSearchView : public QObject
     static PopUp *box(Main_mobile *view) { return view->dialogs->dialog("alertRech"); }
     static QString message(Main_mobile *view)
     {
-        return box(view)->isOpen() ? view->dialogs->alertRechText->text() : QString();
+        return box(view)->isOpen() ? view->dialogs->messageText->text() : QString();
     }
     // The yellow ranges painted in a line (from 0), as "start+length".
     static QStringList highlights(Main_mobile *view, int line)
@@ -56,9 +56,9 @@ class TestSearchView : public QObject
     Main_mobile *searchHugeText(int caret)
     {
         Main_mobile *view = openView(hugeText());
-        press(view->bar->btRech);
+        press(view->bar->searchButton);
         view->are->selectRange(caret, caret);
-        QTest::keyClicks(view->bar->txtRech, "needle");
+        QTest::keyClicks(view->bar->searchField, "needle");
         return view;
     }
 
@@ -70,17 +70,17 @@ private slots:
     void enterStepsFromTheCaretAndKeepsTheSelection()
     {
         Main_mobile *view = openView("var a;\rvar b;\rvar c;");
-        press(view->bar->btRech);
+        press(view->bar->searchButton);
         QCOMPARE(view->currentState(), QString("explorState"));
-        QVERIFY(view->bar->txtRech->hasFocus());
+        QVERIFY(view->bar->searchField->hasFocus());
         view->are->selectRange(8, 9); // "a" of line 2
         const quint32 beforeTyping = view->num();
-        QTest::keyClicks(view->bar->txtRech, "var");
+        QTest::keyClicks(view->bar->searchField, "var");
         QCOMPARE(view->num(), beforeTyping + 3); // one colouring per change of the field
         QCOMPARE((*tokenizer)->calls.back().args.value(1).toUInt(), view->num());
         QVERIFY(!view->tfBool());
 
-        QTest::keyClick(view->bar->txtRech, Qt::Key_Return);
+        QTest::keyClick(view->bar->searchField, Qt::Key_Return);
         QCOMPARE(highlights(view, 2), QStringList{"0+3"}); // painted at once
         QCOMPARE(view->rechDeb, 14);
         QCOMPARE(view->rechFin, 17);
@@ -92,11 +92,11 @@ private slots:
         answerLatest(view);
         QCOMPARE(highlights(view, 2), QStringList{"0+3"});
 
-        QTest::keyClick(view->bar->txtRech, Qt::Key_Return); // wraps to the first
+        QTest::keyClick(view->bar->searchField, Qt::Key_Return); // wraps to the first
         QCOMPARE(view->rechDeb, 0);
-        QTest::keyClick(view->bar->txtRech, Qt::Key_Enter);
+        QTest::keyClick(view->bar->searchField, Qt::Key_Enter);
         QCOMPARE(view->rechDeb, 7);
-        QCOMPARE(view->bar->txtRech->text(), QString("var")); // Enter typed nothing
+        QCOMPARE(view->bar->searchField->text(), QString("var")); // Enter typed nothing
         QVERIFY(!box(view)->isOpen());
 
         // An edit drops the highlight from the next repaint.
@@ -112,9 +112,9 @@ private slots:
         FrameTicker::instance().setDriven(true);
         host->loopMax = 1;
         Main_mobile *view = openView(QStringList(400, "var a;").join('\r')); // far more than a screen
-        press(view->bar->btRech);
-        QTest::keyClicks(view->bar->txtRech, "var");
-        QTest::keyClick(view->bar->txtRech, Qt::Key_Return);
+        press(view->bar->searchButton);
+        QTest::keyClicks(view->bar->searchField, "var");
+        QTest::keyClick(view->bar->searchField, Qt::Key_Return);
         QCOMPARE(highlights(view, 0), QStringList{"0+3"});
         QStringList lists(14, "[]");
         QStringList keywords; // the match itself is one
@@ -134,9 +134,9 @@ private slots:
         lines[350] = "let found = 2;";
         Main_mobile *view = openView(lines.join('\r'));
         view->are->selectRange(0, 0);
-        press(view->bar->btRech);
-        QTest::keyClicks(view->bar->txtRech, "found");
-        QTest::keyClick(view->bar->txtRech, Qt::Key_Return);
+        press(view->bar->searchButton);
+        QTest::keyClicks(view->bar->searchField, "found");
+        QTest::keyClick(view->bar->searchField, Qt::Key_Return);
         const int found = int(view->are->text().toString().indexOf("found"));
         QVERIFY(!view->are->characterRect(found).isEmpty());
         QVERIFY(!view->are->characterRect(found + 4).isEmpty());
@@ -146,12 +146,12 @@ private slots:
     void enterAfterTheTextChangedByCodeHighlightsTheTerm()
     {
         Main_mobile *view = openView("ab xx ab");
-        press(view->bar->btRech);
-        QTest::keyClicks(view->bar->txtRech, "ab");
-        QTest::keyClick(view->bar->txtRech, Qt::Key_Return);
+        press(view->bar->searchButton);
+        QTest::keyClicks(view->bar->searchField, "ab");
+        QTest::keyClick(view->bar->searchField, Qt::Key_Return);
         view->are->setText("xxxxx ab"); // as an undo or a reload does: no edit is reported
         view->are->selectRange(0, 0);
-        QTest::keyClick(view->bar->txtRech, Qt::Key_Return);
+        QTest::keyClick(view->bar->searchField, Qt::Key_Return);
         QCOMPARE(view->rechDeb, 6);
     }
 
@@ -167,11 +167,11 @@ private slots:
         QFETCH(QString, language);
         installTranslator(language);
         Main_mobile *view = openView("abc");
-        press(view->bar->btRech);
-        QTest::keyClicks(view->bar->txtRech, "abcd");
-        QTest::keyClick(view->bar->txtRech, Qt::Key_Return);
+        press(view->bar->searchButton);
+        QTest::keyClicks(view->bar->searchField, "abcd");
+        QTest::keyClick(view->bar->searchField, Qt::Key_Return);
         QTEST(message(view), "text");
-        QVERIFY(!view->bar->txtRech->hasFocus());
+        QVERIFY(!view->bar->searchField->hasFocus());
         installTranslator("en");
     }
 
@@ -180,41 +180,41 @@ private slots:
         Main_mobile *view = openView("var a = 1;\rvar b = a;");
         view->listChange(MenuRows::Replace);
         QCOMPARE(view->currentState(), QString("replState"));
-        QCOMPARE(view->dialogs->list->item(MenuRows::Replace)->text(), QString("Exit replace"));
+        QCOMPARE(view->dialogs->menuList->item(MenuRows::Replace)->text(), QString("Exit replace"));
         view->are->setFocus();
         view->are->selectRange(0, 3);
-        press(view->bar->btRech2);
+        press(view->bar->termButton);
         PopUp *rech = view->dialogs->dialog("myAlertRech");
         QVERIFY(rech->isOpen() && !rech->isModal());
         QCOMPARE(view->search->termField->text(), QString("var"));
         QCOMPARE(view->search->replaceTerm, QString("var"));
 
-        press(view->bar->btRepl);
+        press(view->bar->replacementButton);
         PopUp *repl = view->dialogs->dialog("myAlertRepl");
         QVERIFY(repl->isOpen() && !repl->isModal());
         QVERIFY(!rech->isOpen()); // a press outside closes the other one
         view->search->replacementField->setFocus();
         QTest::keyClicks(view->search->replacementField, "let");
         QCOMPARE(view->search->replacementText, QString("let"));
-        press(view->bar->btRepl); // its own button closes it, and only that
+        press(view->bar->replacementButton); // its own button closes it, and only that
         QVERIFY(!repl->isOpen());
 
         const int entries = int(view->history.undoArray().size());
         const quint32 before = view->num();
-        press(view->bar->btReplTou);
+        press(view->bar->replaceAllButton);
         QCOMPARE(view->are->text(), QString("let a = 1;\rlet b = a;"));
         QCOMPARE(message(view), QString("Replace end"));
         QVERIFY(view->num() > before);
         QVERIFY(!view->record()->save);
         QCOMPARE(view->history.undoArray().back().txt, view->are->text());
         QVERIFY(view->history.undoArray().size() > entries);
-        press(view->dialogs->alertRechButton);
-        press(view->bar->btPrev);
+        press(view->dialogs->messageButton);
+        press(view->bar->undoButton);
         QCOMPARE(view->are->text(), QString("var a = 1;\rvar b = a;"));
 
         view->listChange(MenuRows::Replace);
         QCOMPARE(view->currentState(), QString("initialState"));
-        QCOMPARE(view->dialogs->list->item(MenuRows::Replace)->text(), QString("Replace"));
+        QCOMPARE(view->dialogs->menuList->item(MenuRows::Replace)->text(), QString("Replace"));
     }
 
     void replaceOneSelectsThenReplaces()
@@ -224,22 +224,22 @@ private slots:
         view->search->replaceTerm = "a";
         view->search->replacementText = "bb";
         view->are->selectRange(0, 0);
-        press(view->bar->btReplSucc);
+        press(view->bar->replaceOneButton);
         QCOMPARE(view->are->selectedText(), QString("a"));
         QCOMPARE(view->are->selectionAnchorPosition(), 0);
         QVERIFY(view->are->hasFocus());
         QVERIFY(view->record()->save);
         const int entries = int(view->history.undoArray().size());
         const quint32 beforeReplacing = view->num();
-        press(view->bar->btReplSucc);
+        press(view->bar->replaceOneButton);
         QCOMPARE(view->are->text(), QString("bb a"));
         QCOMPARE(view->num(), beforeReplacing + 1);
         QCOMPARE(view->are->selectedText(), QString("bb"));
         QCOMPARE(int(view->history.undoArray().size()), entries); // recorded on the next focus loss
         QVERIFY(!view->record()->save); // closing the tab must ask
         QVERIFY(!box(view)->isOpen());
-        press(view->bar->btReplSucc);
-        press(view->bar->btReplSucc);
+        press(view->bar->replaceOneButton);
+        press(view->bar->replaceOneButton);
         QCOMPARE(view->are->text(), QString("bb bb"));
         QCOMPARE(message(view), QString("Replace end"));
     }
@@ -255,10 +255,10 @@ private slots:
         QFETCH(bool, all);
         Main_mobile *view = openView("abc");
         view->listChange(MenuRows::Replace);
-        press(all ? view->bar->btReplTou : view->bar->btReplSucc);
+        press(all ? view->bar->replaceAllButton : view->bar->replaceOneButton);
         QCOMPARE(message(view), QString("Field \"search\" empty"));
         QVERIFY(!view->dialogs->dialog("myAlertRech")->isOpen());
-        press(view->dialogs->alertRechButton);
+        press(view->dialogs->messageButton);
         QVERIFY(!box(view)->isOpen());
         QVERIFY(view->dialogs->dialog("myAlertRech")->isOpen());
         QVERIFY(view->search->termField->hasFocus());
@@ -271,7 +271,7 @@ private slots:
         view->listChange(MenuRows::Replace);
         view->search->replaceTerm = "abcd";
         const quint32 before = view->num();
-        press(view->bar->btReplTou);
+        press(view->bar->replaceAllButton);
         QCOMPARE(message(view), QString("No result"));
         QCOMPARE(view->are->text(), QString("abc"));
         QVERIFY(view->history.undoArray().isEmpty());
@@ -282,9 +282,9 @@ private slots:
     void enteringReplaceModeDropsTheHighlight()
     {
         Main_mobile *view = openView("ab ab");
-        press(view->bar->btRech);
-        QTest::keyClicks(view->bar->txtRech, "ab");
-        QTest::keyClick(view->bar->txtRech, Qt::Key_Return);
+        press(view->bar->searchButton);
+        QTest::keyClicks(view->bar->searchField, "ab");
+        QTest::keyClick(view->bar->searchField, Qt::Key_Return);
         QVERIFY(view->tfBool());
         const quint32 before = view->num();
         view->listChange(MenuRows::Replace);
@@ -316,7 +316,7 @@ private slots:
         const QStringList names{view->search->termField->accessibleName(), view->search->replacementField->accessibleName(),
                                 view->dialogs->dialog("myAlertRech")->accessibleName(),
                                 view->dialogs->dialog("myAlertRepl")->accessibleName(),
-                                view->bar->btOpts->accessibleName(),
+                                view->bar->optionsButton->accessibleName(),
                                 view->dialogs->dialog("myAlertOpts")->accessibleName(),
                                 view->search->optionBoxes->matchCase->accessibleName(),
                                 view->search->optionBoxes->wholeWord->accessibleName(),
@@ -333,16 +333,16 @@ private slots:
         SearchOptionBoxes *boxes = view->search->optionBoxes;
         QVERIFY(boxes->matchCase->isChecked() && boxes->wholeWord->isChecked());
         QVERIFY(!boxes->regularExpression->isChecked());
-        press(view->bar->btRech);
-        QVERIFY(view->bar->btOpts->isVisible());
-        press(view->bar->btOpts);
+        press(view->bar->searchButton);
+        QVERIFY(view->bar->optionsButton->isVisible());
+        press(view->bar->optionsButton);
         PopUp *opts = view->dialogs->dialog("myAlertOpts");
         QVERIFY(opts->isOpen() && !opts->isModal());
         press(boxes->matchCase);
         QCOMPARE(host->store.boolean("searchMatchCase"), std::optional<bool>(false));
         QVERIFY(!view->search->termOptionBoxes->matchCase->isChecked());
         QVERIFY(opts->isOpen());
-        press(view->bar->btOpts);
+        press(view->bar->optionsButton);
         QVERIFY(!opts->isOpen());
         view->search->termOptionBoxes->regularExpression->click();
         QCOMPARE(host->store.boolean("searchRegExp"), std::optional<bool>(true));
@@ -357,14 +357,14 @@ private slots:
     {
         Main_mobile *view = openView("Var var\rvar");
         QLabel *count = view->search->count;
-        press(view->bar->btRech);
+        press(view->bar->searchButton);
         QCOMPARE(count->text(), QString());
-        QTest::keyClicks(view->bar->txtRech, "var");
+        QTest::keyClicks(view->bar->searchField, "var");
         QCOMPARE(count->text(), QString("0 / 2"));
         view->are->selectRange(0, 0);
-        QTest::keyClick(view->bar->txtRech, Qt::Key_Return);
+        QTest::keyClick(view->bar->searchField, Qt::Key_Return);
         QCOMPARE(count->text(), QString("1 / 2"));
-        QTest::keyClick(view->bar->txtRech, Qt::Key_Return);
+        QTest::keyClick(view->bar->searchField, Qt::Key_Return);
         QCOMPARE(count->text(), QString("2 / 2"));
         view->search->setOptions({false, false, false});
         QCOMPARE(count->text(), QString("0 / 3"));
@@ -372,7 +372,7 @@ private slots:
         view->are->selectRange(0, 0);
         QTest::keyClicks(view->are, "var ");
         QCOMPARE(count->text(), QString("0 / 4"));
-        QTest::keyClicks(view->bar->txtRech, "x");
+        QTest::keyClicks(view->bar->searchField, "x");
         QCOMPARE(count->text(), QString("0 / 0"));
         QVERIFY(count->isVisible());
         QCOMPARE(count->accessibleName(), QString("0 / 0"));
@@ -385,12 +385,12 @@ private slots:
         Main_mobile *view = openView("a1 b22\rc333");
         view->search->setOptions({true, false, true});
         QLabel *count = view->search->count;
-        press(view->bar->btRech);
-        QTest::keyClicks(view->bar->txtRech, "([a-z])(\\d+)");
+        press(view->bar->searchButton);
+        QTest::keyClicks(view->bar->searchField, "([a-z])(\\d+)");
         QCOMPARE(count->text(), QString("…"));
         QTRY_COMPARE(count->text(), QString("0 / 3"));
         view->are->selectRange(2, 2);
-        QTest::keyClick(view->bar->txtRech, Qt::Key_Return);
+        QTest::keyClick(view->bar->searchField, Qt::Key_Return);
         QTRY_COMPARE(view->rechDeb, 3);
         QCOMPARE(view->rechFin, 6);
         QTRY_COMPARE(count->text(), QString("2 / 3"));
@@ -398,7 +398,7 @@ private slots:
         view->listChange(MenuRows::Replace);
         view->search->replaceTerm = "([a-z])(\\d+)";
         view->search->replacementText = "\\2\\1";
-        press(view->bar->btReplTou);
+        press(view->bar->replaceAllButton);
         QTRY_COMPARE(view->are->text(), QString("1a 22b\r333c"));
         QCOMPARE(message(view), QString("Replace end"));
         QCOMPARE(view->history.undoArray().back().txt, view->are->text());
@@ -423,22 +423,22 @@ private slots:
         const QString text = "a b;\r// " + QString("abc ").repeated(30) + "\rc;";
         Main_mobile *view = openView(text);
         view->search->setOptions({true, false, true});
-        press(view->bar->btRech);
-        view->bar->txtRech->setText("(\\w+\\s?)+;");
+        press(view->bar->searchButton);
+        view->bar->searchField->setText("(\\w+\\s?)+;");
         QTRY_COMPARE(view->search->count->text(), QString("0 / 1+"));
         QTEST(message(view), "stopped");
-        press(view->dialogs->alertRechButton);
+        press(view->dialogs->messageButton);
         // Enter steps through what was found before the search stopped.
-        view->bar->txtRech->setFocus();
+        view->bar->searchField->setFocus();
         view->are->selectRange(0, 0);
-        QTest::keyClick(view->bar->txtRech, Qt::Key_Return);
+        QTest::keyClick(view->bar->searchField, Qt::Key_Return);
         QCOMPARE(view->rechDeb, 0);
         QCOMPARE(view->rechFin, 4);
         QCOMPARE(view->search->count->text(), QString("1 / 1+"));
         view->listChange(MenuRows::Replace);
         view->search->replaceTerm = "(\\w+\\s?)+;";
         view->search->replacementText = "<\\0>";
-        press(view->bar->btReplTou);
+        press(view->bar->replaceAllButton);
         QTRY_VERIFY(box(view)->isOpen());
         QTEST(message(view), "refused");
         QCOMPARE(view->are->text(), text);
@@ -457,7 +457,7 @@ private slots:
         view->are->selectRange(0, 0);
         for (int i = 0; i < 6; ++i) {
             QVERIFY(!box(view)->isOpen());
-            press(view->bar->btReplSucc);
+            press(view->bar->replaceOneButton);
         }
         QCOMPARE(view->are->text(), QString("ab ab ab"));
         QCOMPARE(message(view), QString("Replace end"));
@@ -467,17 +467,17 @@ private slots:
     {
         Main_mobile *view = openView("a\\b");
         view->search->setOptions({true, false, true});
-        press(view->bar->btRech);
-        QTest::keyClicks(view->bar->txtRech, "\\");
+        press(view->bar->searchButton);
+        QTest::keyClicks(view->bar->searchField, "\\");
         QCOMPARE(view->search->count->text(), QString("—"));
         QCOMPARE(view->search->optionBoxes->error->text(), QString("Invalid regular expression: \\ at end of pattern (1)"));
-        QTest::keyClick(view->bar->txtRech, Qt::Key_Return);
+        QTest::keyClick(view->bar->searchField, Qt::Key_Return);
         QCOMPARE(message(view), QString("Invalid regular expression: \\ at end of pattern (1)"));
         QVERIFY(!view->tfBool());
-        press(view->dialogs->alertRechButton);
+        press(view->dialogs->messageButton);
         view->listChange(MenuRows::Replace);
         view->search->replaceTerm = "(";
-        press(view->bar->btReplTou);
+        press(view->bar->replaceAllButton);
         QVERIFY(message(view).startsWith("Invalid regular expression: "));
         QCOMPARE(view->are->text(), QString("a\\b"));
     }
@@ -495,9 +495,9 @@ private slots:
         QTest::keyClicks(view->are, "needle ");
         const int expected = int(text.size() / hugeLine.size()) + 1;
         QTRY_COMPARE(count->text(), QString("0 / %1").arg(expected));
-        view->bar->txtRech->setFocus();
+        view->bar->searchField->setFocus();
         view->are->selectRange(8, 8);
-        QTest::keyClick(view->bar->txtRech, Qt::Key_Return);
+        QTest::keyClick(view->bar->searchField, Qt::Key_Return);
         QCOMPARE(view->rechDeb, 11);
         QCOMPARE(count->text(), QString("2 / %1").arg(expected));
     }
@@ -507,10 +507,10 @@ private slots:
     void enterOnAHugeTextStepsBeforeTheListIsReady()
     {
         Main_mobile *view = searchHugeText(20);
-        QTest::keyClick(view->bar->txtRech, Qt::Key_Return);
+        QTest::keyClick(view->bar->searchField, Qt::Key_Return);
         QTRY_COMPARE(view->rechDeb, 20);
         QTRY_COMPARE(view->search->count->text(), QString("2 / %1").arg(hugeText().size() / hugeLine.size()));
-        QTest::keyClick(view->bar->txtRech, Qt::Key_Return);
+        QTest::keyClick(view->bar->searchField, Qt::Key_Return);
         QCOMPARE(view->rechDeb, 36);
         QCOMPARE(view->are->text().mid(view->rechDeb, 6), QString("needle"));
     }
@@ -519,7 +519,7 @@ private slots:
     void aSearchOfAnOlderTextIsNeverShown()
     {
         Main_mobile *view = searchHugeText(0);
-        QTest::keyClick(view->bar->txtRech, Qt::Key_Return);
+        QTest::keyClick(view->bar->searchField, Qt::Key_Return);
         const QString text = hugeText();
         view->are->setText("xx" + text); // no edit is reported
         view->are->selectRange(0, 0);
