@@ -32,10 +32,10 @@ EditorActionBar::EditorActionBar(QWidget *owner, const EditorStrings &strings)
       menuButton(iconButton(IconFont::Menu, strings.accMenu, owner))
 {
     icon->setPixmap(IconFont::icon(IconFont::Code, QColor(0xFFA400), dp(30)).pixmap(dp(30), dp(30)));
-    icon->setAccessibleName(strings.langTitre);
+    icon->setAccessibleName(strings.title);
     icon->hide();
     title->setObjectName("title");
-    title->setAccessibleName(strings.langTitre);
+    title->setAccessibleName(strings.title);
     title->hide();
     searchField->setObjectName("txtRech");
     searchField->setAccessibleName(strings.accSearch);

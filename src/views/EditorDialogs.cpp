@@ -39,8 +39,8 @@ EditorDialogs::EditorDialogs(QObject *owner, QWidget *host, const EditorStrings 
     connect(menu(), &PopUp::closed, menuList, [this] { menuList->clearSelection(); });
 
     PopUp *box = dialog("alertRech");
-    messageText = dialogText(strings.langNoResult, box);
-    messageButton = dialogButton(strings.langOk, box);
+    messageText = dialogText(strings.noResult, box);
+    messageButton = dialogButton(strings.ok, box);
     reopenAsWindows1252 = dialogButton(QCoreApplication::translate("Encodings", "Open as Windows-1252"), box);
     reopenAsWindows1252->setObjectName("alertRechWindows1252");
     reopenAsWindows1252->hide();
@@ -55,26 +55,26 @@ EditorDialogs::EditorDialogs(QObject *owner, QWidget *host, const EditorStrings 
     connect(box, &PopUp::outsidePress, this, &EditorDialogs::messageAnswered);
 
     PopUp *ferm = dialog("myAlertFerm");
-    closeText = dialogText(strings.langApp, ferm);
-    closeYes = dialogButton(strings.langOui, ferm);
-    closeNo = dialogButton(strings.langNon, ferm);
-    closeCancel = dialogButton(strings.langCancel, ferm);
+    closeText = dialogText(strings.saveBeforeQuitting, ferm);
+    closeYes = dialogButton(strings.yes, ferm);
+    closeNo = dialogButton(strings.no, ferm);
+    closeCancel = dialogButton(strings.cancel, ferm);
     ferm->contentLayout()->addWidget(closeText);
     ferm->contentLayout()->addLayout(buttonRow({closeYes, closeNo, closeCancel}));
 
     PopUp *reopen = dialog("myAlertReopen");
-    reopenYes = dialogButton(strings.langOui, reopen);
-    reopenNo = dialogButton(strings.langNon, reopen);
-    reopenText = dialogText(strings.langReopen, reopen);
+    reopenYes = dialogButton(strings.yes, reopen);
+    reopenNo = dialogButton(strings.no, reopen);
+    reopenText = dialogText(strings.reopenQuestion, reopen);
     reopen->contentLayout()->addWidget(reopenText);
     reopen->contentLayout()->addLayout(buttonRow({reopenYes, reopenNo}));
     connect(reopenNo, &QPushButton::clicked, reopen, &PopUp::close);
 
     PopUp *changed = dialog("myAlertChanged");
-    changedText = dialogText(strings.langChanged, changed);
-    changedOverwrite = dialogButton(strings.langOverwrite, changed);
-    changedKeepBoth = dialogButton(strings.langKeepBoth, changed);
-    changedCancel = dialogButton(strings.langCancel, changed);
+    changedText = dialogText(strings.changedOnDisk, changed);
+    changedOverwrite = dialogButton(strings.overwrite, changed);
+    changedKeepBoth = dialogButton(strings.keepBoth, changed);
+    changedCancel = dialogButton(strings.cancel, changed);
     changed->contentLayout()->addWidget(changedText);
     changed->contentLayout()->addLayout(buttonRow({changedOverwrite, changedKeepBoth, changedCancel}));
     connect(changedCancel, &QPushButton::clicked, changed, &PopUp::close);
@@ -82,12 +82,12 @@ EditorDialogs::EditorDialogs(QObject *owner, QWidget *host, const EditorStrings 
     // The features that fill the other dialogs may name them more precisely (the completion
     // list names its own).
     const std::pair<const char *, QString> roles[]{
-        {"myAlert", strings.accMenu},          {"alertRech", strings.langNoResult},
-        {"myAlertFerm", strings.langApp},      {"myAlertReopen", strings.langReopen},
-        {"myAlertChanged", strings.langChanged},
-        {"myAlertColo", strings.langColo},     {"myAlertBGC", strings.langNouvDef},
-        {"myAlertACP", strings.menuLabels.value(8)}, {"myAlertPerf", strings.langPerf},
-        {"myAlertKB", strings.menuLabels.value(10)}, {"myAlertLign", strings.langLigne},
+        {"myAlert", strings.accMenu},          {"alertRech", strings.noResult},
+        {"myAlertFerm", strings.saveBeforeQuitting},      {"myAlertReopen", strings.reopenQuestion},
+        {"myAlertChanged", strings.changedOnDisk},
+        {"myAlertColo", strings.colour},     {"myAlertBGC", strings.backgroundColour},
+        {"myAlertACP", strings.menuLabels.value(8)}, {"myAlertPerf", strings.performanceHeading},
+        {"myAlertKB", strings.menuLabels.value(10)}, {"myAlertLign", strings.line},
         {"myAlertRech", strings.accSearchField},
         {"myAlertRepl", strings.accReplaceField},
     };

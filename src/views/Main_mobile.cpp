@@ -30,10 +30,10 @@
 
 Main_mobile::Main_mobile(EditorHost &host)
     : are(new TextArea(this)), strings(EditorStrings::load()), metrics(EditorMetrics::forDevice(Device::current())),
-      dpcol(strings.menuLabels, strings.langPrivacy, strings.langTFerm), bar(new EditorActionBar(this, strings)),
+      dpcol(strings.menuLabels, strings.privacy, strings.closeAll), bar(new EditorActionBar(this, strings)),
       dialogs(new EditorDialogs(this, &host.tabHost(), strings)), documents(new DocumentCommands(*this)),
       search(new SearchCommands(*this)), lines(new LineCommands(*this)),
-      langFerm(strings.langApp), langNoResult(strings.langNoResult), m_host(host)
+      langFerm(strings.saveBeforeQuitting), langNoResult(strings.noResult), m_host(host)
 {
     keys = new EditorKeyboard(this, *dialogs,
                               {[this](const QString &name) { closeDialogByKey(name); }, [this] { openMenu(); }},
@@ -66,7 +66,7 @@ void Main_mobile::comp()
         m_host.hasEventKeyDown = true;
         m_host.registerKeyListener();
     }
-    bar->setTitleLines(metrics.titleOnOneLine, strings.langTitre);
+    bar->setTitleLines(metrics.titleOnOneLine, strings.title);
     bar->setSearchFieldWidth(int(metrics.searchFieldWidth));
     setCurrentState(m_state);
     dialogs->layOutTexts(int(metrics.dialogWidth), int(metrics.gap), m_host.tabHost().width());
@@ -242,11 +242,11 @@ void Main_mobile::ucAc()
     if (!m_host.showTB) {
         tabs.setTabBarVisible(false);
         tabBarHeight = 0;
-        langFerm = strings.langApp;
+        langFerm = strings.saveBeforeQuitting;
     } else {
         tabs.setTabBarVisible(true);
         tabBarHeight = m_host.tabBarHeight;
-        langFerm = strings.langTab;
+        langFerm = strings.saveBeforeClosingTab;
     }
     dialogs->closeText->setText(langFerm);
     dialogs->setAccessibleName("myAlertFerm", langFerm);
@@ -386,7 +386,7 @@ void Main_mobile::resizeHandler()
     keys->resized();
     const Device &device = Device::current();
     metrics.applyOrientation(device);
-    bar->setTitleLines(metrics.titleOnOneLine, strings.langTitre);
+    bar->setTitleLines(metrics.titleOnOneLine, strings.title);
     bar->setSearchFieldWidth(int(metrics.searchFieldWidth));
     if (settings) settings->resized();
     dialogs->layOutTexts(int(metrics.dialogWidth), int(metrics.gap), m_host.tabHost().width());

@@ -206,7 +206,7 @@ private slots:
         editor()->listChange(MenuRows::Close);
         PopUp *prompt = editor()->dialogs->dialog("myAlertFerm");
         QVERIFY(prompt->isOpen());
-        QCOMPARE(editor()->dialogs->closeText->text(), editor()->strings.langApp);
+        QCOMPARE(editor()->dialogs->closeText->text(), editor()->strings.saveBeforeQuitting);
         // Keyboards reach the prompt at once.
         QCOMPARE(QApplication::focusWidget(), editor()->dialogs->closeYes);
         QTest::mouseClick(editor()->dialogs->closeCancel, Qt::LeftButton);

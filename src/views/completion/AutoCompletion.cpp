@@ -34,7 +34,7 @@ AutoCompletion::AutoCompletion(Main_mobile &view)
 
     const EditorStrings &strings = view.strings;
     onOffChoice = new ChoiceDialog(view.dialogs->dialog("myAlertACP"), strings.menuLabels.value(MenuRows::Completion),
-                           {strings.langOn, strings.langOff}, strings.langVal, strings.langCancel);
+                           {strings.on, strings.off}, strings.apply, strings.cancel);
     docWordsBox = new QCheckBox(tr("Words from the document"), onOffChoice->popUp);
     docWordsBox->setObjectName("docWords");
     docWordsBox->setAccessibleName(docWordsBox->text());

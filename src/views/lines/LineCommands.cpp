@@ -29,8 +29,8 @@ LineCommands::LineCommands(Main_mobile &view) : QObject(&view), m_view(view)
     lineEntry->setMinimumHeight(dp(40));
     lineEntry->setMinimumWidth(dp(96));
     lineEntry->installEventFilter(this);
-    cancelButton = new QPushButton(strings.langCancel, popUp);
-    goButton = new QPushButton(strings.langOuiLign, popUp);
+    cancelButton = new QPushButton(strings.cancel, popUp);
+    goButton = new QPushButton(strings.goTo, popUp);
     // The entry and the buttons share a row, so that the dialog fits a phone held sideways.
     auto *row = new QHBoxLayout;
     row->addWidget(lineEntry, 1);
@@ -67,7 +67,7 @@ void LineCommands::fillIn()
 {
     TextArea *are = m_view.are;
     const LineRange::Heading reading = LineRange::heading(are->text(), are->selectionAnchorPosition(),
-                                                          are->selectionActivePosition(), m_view.strings.langLigne);
+                                                          are->selectionActivePosition(), m_view.strings.line);
     heading->setText(reading.text);
     dialog()->setAccessibleName(reading.text);
     if (reading.entry) lineEntry->setText(*reading.entry);
@@ -89,8 +89,8 @@ void LineCommands::goToLines()
 {
     if (outline && outline->takeEnter()) return; // a name typed: its row
     const LineRange::Reading reading = LineRange::read(lineEntry->text(), m_view.are->text());
-    if (reading.outcome == LineRange::Outcome::Empty) return refuse(m_view.strings.langInpVid);
-    if (reading.outcome == LineRange::Outcome::Refused) return refuse(m_view.strings.langErrSyntax);
+    if (reading.outcome == LineRange::Outcome::Empty) return refuse(m_view.strings.fieldEmpty);
+    if (reading.outcome == LineRange::Outcome::Refused) return refuse(m_view.strings.syntaxError);
     m_begin = reading.begin;
     m_end = reading.end;
     selectOnClose = true;

@@ -306,7 +306,7 @@ void SearchCommands::findNext()
     if (step.outcome == SearchReplace::Outcome::NoResult) {
         if (m_view.tfBool()) m_view.XMLCodeH();
         // Nothing found before the search stopped is no proof that there is nothing.
-        message(search.list().isComplete() ? m_view.strings.langNoResult : stoppedMessage(), true);
+        message(search.list().isComplete() ? m_view.strings.noResult : stoppedMessage(), true);
         return;
     }
     if (step.outcome == SearchReplace::Outcome::Match) highlight(step.begin, step.end);
@@ -327,7 +327,7 @@ void SearchCommands::toggleReplaceMode()
     if (m_view.tfBool()) m_view.XMLCodeH(); // the highlight goes
     const bool entering = m_view.currentState() != QLatin1String("replState");
     m_view.setCurrentState(entering ? "replState" : "initialState");
-    m_view.dpcol.setReplaceLabel(entering ? m_view.strings.langReplEx : m_view.strings.langRepl);
+    m_view.dpcol.setReplaceLabel(entering ? m_view.strings.exitReplace : m_view.strings.replace);
     m_view.refreshMenuList();
     if (!entering) {
         m_view.dialogs->dialog("myAlertRech")->close();
@@ -391,9 +391,9 @@ bool SearchCommands::refused(SearchReplace::Outcome outcome, const SearchPattern
     case SearchReplace::Outcome::Invalid: message(invalidMessage(term), false); return true;
     case SearchReplace::Outcome::EmptyTerm:
         reopenTermPopUp = true;
-        message(m_view.strings.langNoRech, false);
+        message(m_view.strings.searchFieldEmpty, false);
         return true;
-    case SearchReplace::Outcome::NoResult: message(m_view.strings.langNoResult, false); return true;
+    case SearchReplace::Outcome::NoResult: message(m_view.strings.noResult, false); return true;
     case SearchReplace::Outcome::Stopped:
         message(optionsTr("The search stopped before the end of the text: nothing is replaced"), false);
         return true;
@@ -415,7 +415,7 @@ void SearchCommands::replaceOne()
         are->selectRange(step.begin, step.end);
         return;
     case SearchReplace::Outcome::Finished:
-        message(m_view.strings.langNoReplTou, true);
+        message(m_view.strings.replaceEnd, true);
         return;
     case SearchReplace::Outcome::Replaced:
         break;
@@ -434,7 +434,7 @@ void SearchCommands::replaceOne()
         tab->pos = m_view.history.undoPos();
     }
     m_view.host().initial = true;
-    if (step.allReplaced) message(m_view.strings.langNoReplTou, true);
+    if (step.allReplaced) message(m_view.strings.replaceEnd, true);
 }
 
 void SearchCommands::replaceAll()
@@ -449,7 +449,7 @@ void SearchCommands::replaceAll()
     // The history holds the new text already: the focus loss adds nothing.
     dropFocus();
     m_view.applyUndoResult(step.undo);
-    message(m_view.strings.langNoReplTou, false);
+    message(m_view.strings.replaceEnd, false);
 }
 
 void SearchCommands::message(const QString &text, bool takeFocus)

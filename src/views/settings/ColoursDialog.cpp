@@ -28,9 +28,9 @@ QStringList ColoursDialog::swatchNames()
 ColoursDialog::ColoursDialog(Main_mobile &view)
     : QObject(&view), popUp(view.dialogs->dialog("myAlertColo")), categoryList(new QListWidget(popUp)),
       preview(new QFrame(popUp)), hexField(new TextInput(popUp)),
-      defaultButton(dialogButton(view.strings.langDef, popUp)),
-      applyButton(dialogButton(view.strings.langVal, popUp)),
-      cancelButton(dialogButton(view.strings.langCancel, popUp)), m_view(view),
+      defaultButton(dialogButton(view.strings.defaultLabel, popUp)),
+      applyButton(dialogButton(view.strings.apply, popUp)),
+      cancelButton(dialogButton(view.strings.cancel, popUp)), m_view(view),
       m_colourGroup(new QBoxLayout(QBoxLayout::TopToBottom)), m_body(new QBoxLayout(QBoxLayout::TopToBottom)),
       m_swatchGrid(new QGridLayout)
 {
@@ -56,7 +56,7 @@ ColoursDialog::ColoursDialog(Main_mobile &view)
     preview->setMinimumSize(dp(48), dp(36));
     preview->setAccessibleName(tr("Preview"));
     auto *field = new QHBoxLayout;
-    auto *label = new QLabel(view.strings.langColo + QStringLiteral("  0x"), popUp);
+    auto *label = new QLabel(view.strings.colour + QStringLiteral("  0x"), popUp);
     hexField->setObjectName("ti");
     hexField->setAccessibleName(tr("Hexadecimal color"));
     hexField->setMinimumHeight(dp(36));

@@ -15,14 +15,14 @@
 SettingsDialogs::SettingsDialogs(Main_mobile &view) : QObject(&view), colours(new ColoursDialog(view)), m_view(view)
 {
     const EditorStrings &strings = view.strings;
-    backgroundChoice = new ChoiceDialog(view.dialogs->dialog("myAlertBGC"), strings.langNouvDef, {strings.langBlac, strings.langWhit},
-                           strings.langVal, strings.langCancel);
+    backgroundChoice = new ChoiceDialog(view.dialogs->dialog("myAlertBGC"), strings.backgroundColour, {strings.black, strings.white},
+                           strings.apply, strings.cancel);
     connect(backgroundChoice->popUp, &PopUp::opened, this,
             [this] { backgroundChoice->select(m_view.host().so().colour("coloBGC").value_or(0) == 0 ? 0 : 1); });
     connect(backgroundChoice, &ChoiceDialog::applied, this, &SettingsDialogs::applyBackground);
 
     keyboardChoice = new ChoiceDialog(view.dialogs->dialog("myAlertKB"), strings.menuLabels.value(MenuRows::Keyboard),
-                          {strings.langKBC, strings.langKBN}, strings.langVal, strings.langCancel);
+                          {strings.customKeyboard, strings.nativeKeyboard}, strings.apply, strings.cancel);
     connect(keyboardChoice->popUp, &PopUp::opened, this, [this] { keyboardChoice->select(Input::isNative ? 1 : 0); });
     connect(keyboardChoice, &ChoiceDialog::applied, this, &SettingsDialogs::applyKeyboard);
 
@@ -33,7 +33,7 @@ void SettingsDialogs::buildPerformance()
 {
     const EditorStrings &strings = m_view.strings;
     performancePopUp = m_view.dialogs->dialog("myAlertPerf");
-    performancePopUp->setAccessibleName(strings.langPerf);
+    performancePopUp->setAccessibleName(strings.performanceHeading);
     countField = new TextInput(performancePopUp);
     countField->setObjectName("txtPerf");
     countField->setAccessibleName(tr("Ranges per frame"));
@@ -44,12 +44,12 @@ void SettingsDialogs::buildPerformance()
     paintAllBox->setObjectName("cbPerf");
     paintAllBox->setAccessibleName(paintAllBox->text());
     paintAllBox->setMinimumHeight(dp(40));
-    defPerfButton = dialogButton(strings.langDef, performancePopUp);
-    applyPerfButton = dialogButton(strings.langVal, performancePopUp);
-    cancelPerfButton = dialogButton(strings.langCancel, performancePopUp);
+    defPerfButton = dialogButton(strings.defaultLabel, performancePopUp);
+    applyPerfButton = dialogButton(strings.apply, performancePopUp);
+    cancelPerfButton = dialogButton(strings.cancel, performancePopUp);
 
     QVBoxLayout *content = scrollingContent(performancePopUp);
-    content->addWidget(dialogText(strings.langPerf, performancePopUp));
+    content->addWidget(dialogText(strings.performanceHeading, performancePopUp));
     content->addWidget(countField);
     content->addWidget(paintAllBox);
     performancePopUp->contentLayout()->addLayout(buttonRow({defPerfButton, applyPerfButton, cancelPerfButton}));

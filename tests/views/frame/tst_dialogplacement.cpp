@@ -182,7 +182,7 @@ private slots:
         QCOMPARE(view->dialogs->menu()->isOpen(), how == "menu");
 
         view->dialogs->closeAll();
-        view->showMessage(view->strings.langNoResult);
+        view->showMessage(view->strings.noResult);
         QTest::mouseClick(view->dialogs->messageButton, Qt::LeftButton);
         QVERIFY(!dialog("myAlertRech")->isOpen());
     }

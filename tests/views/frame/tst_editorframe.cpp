@@ -82,14 +82,14 @@ private slots:
         Main_mobile *view = host->addEditorTab();
         QCOMPARE(view->dialogs->menuList->count(), 13);
         QCOMPARE(view->dialogs->menuList->item(12)->text(), QString("Privacy Policy"));
-        QCOMPARE(view->langFerm, view->strings.langApp);
+        QCOMPARE(view->langFerm, view->strings.saveBeforeQuitting);
         host->showTB = true;
         host->tabBarHeight = 44;
         view->ucAc();
         QCOMPARE(view->dialogs->menuList->count(), 14);
         QCOMPARE(view->dialogs->menuList->item(12)->text(), QString("All close"));
         QCOMPARE(view->dialogs->menuList->item(13)->text(), QString("Privacy Policy"));
-        QCOMPARE(view->langFerm, view->strings.langTab);
+        QCOMPARE(view->langFerm, view->strings.saveBeforeClosingTab);
         QCOMPARE(view->tabBarHeight, 44);
         QVERIFY(host->tabs.isTabBarVisible());
         host->showTB = false;
@@ -247,11 +247,11 @@ private slots:
             const QString name = view->dialogs->dialog(frame.name)->accessibleName();
             QVERIFY2(!name.isEmpty() && name != frame.name, frame.name);
         }
-        QCOMPARE(view->dialogs->dialog("myAlertReopen")->accessibleName(), view->strings.langReopen);
+        QCOMPARE(view->dialogs->dialog("myAlertReopen")->accessibleName(), view->strings.reopenQuestion);
         view->ucAc();
         QCOMPARE(view->dialogs->dialog("myAlertFerm")->accessibleName(), view->langFerm);
-        view->showMessage(view->strings.langErrSyntax);
-        QCOMPARE(view->dialogs->dialog("alertRech")->accessibleName(), view->strings.langErrSyntax);
+        view->showMessage(view->strings.syntaxError);
+        QCOMPARE(view->dialogs->dialog("alertRech")->accessibleName(), view->strings.syntaxError);
         if (language == "fr") QCOMPARE(view->dialogs->dialog("alertRech")->accessibleName(), QString("Erreur de syntaxe"));
         installTranslator("en");
         Q_UNUSED(first);
@@ -385,9 +385,9 @@ private slots:
         QCOMPARE(view->dialogs->menuList->item(3)->text(), QString("Enregistrer sous..."));
         QCOMPARE(view->dialogs->menuList->item(8)->text(), QString::fromUtf8("Auto-complétion"));
         QCOMPARE(view->dialogs->menuList->item(12)->text(), QString::fromUtf8("Politique de confidentialité"));
-        QCOMPARE(view->strings.langOui, view->strings.langOn);
-        QCOMPARE(view->strings.langNoRech, QString("Champ \"rechercher\" vide"));
-        QCOMPARE(view->strings.langApp,
+        QCOMPARE(view->strings.yes, view->strings.on);
+        QCOMPARE(view->strings.searchFieldEmpty, QString("Champ \"rechercher\" vide"));
+        QCOMPARE(view->strings.saveBeforeQuitting,
                  QString("Vous allez fermer l'application, voulez-vous enregistrer le fichier ?"));
         installTranslator("en");
     }
