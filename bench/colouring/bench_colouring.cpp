@@ -69,7 +69,7 @@ std::unique_ptr<TextArea> shownEditor(const QString &text)
     edit->resize(480, 800);
     edit->setText(text);
     edit->show();
-    QTest::qWaitForWindowExposed(edit.get());
+    if (!QTest::qWaitForWindowExposed(edit.get())) qFatal("the window was never shown");
     return edit;
 }
 

@@ -1,4 +1,6 @@
 #pragma once
+#include "views/settings/PerformanceSettings.h"
+
 #include <QDir>
 #include <QPointer>
 #include <QString>
@@ -27,7 +29,7 @@ public:
     bool initial = false;
     quint32 numFich = 1;
     QString nomSauve;
-    static constexpr quint32 loopMaxDef = 100;
+    static constexpr quint32 loopMaxDef = PerformanceSettings::defaultCount;
     static constexpr bool loopMaxBoolDef = false;
     quint32 loopMax = loopMaxDef;
     bool loopMaxBool = loopMaxBoolDef;

@@ -31,9 +31,9 @@
 Main_mobile::Main_mobile(EditorHost &host)
     : are(new TextArea(this)), strings(EditorStrings::load()), metrics(EditorMetrics::forDevice(Device::current())),
       dpcol(strings.menuLabels, strings.privacy, strings.closeAll), bar(new EditorActionBar(this, strings)),
-      dialogs(new EditorDialogs(this, &host.tabHost(), strings)), documents(new DocumentCommands(*this)),
-      search(new SearchCommands(*this)), lines(new LineCommands(*this)),
-      langFerm(strings.saveBeforeQuitting), langNoResult(strings.noResult), m_host(host)
+      dialogs(new EditorDialogs(this, &host.tabHost(), strings)), langFerm(strings.saveBeforeQuitting),
+      langNoResult(strings.noResult), documents(new DocumentCommands(*this)), search(new SearchCommands(*this)),
+      lines(new LineCommands(*this)), m_host(host)
 {
     keys = new EditorKeyboard(this, *dialogs,
                               {[this](const QString &name) { closeDialogByKey(name); }, [this] { openMenu(); }},

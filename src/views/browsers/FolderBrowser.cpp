@@ -16,9 +16,9 @@
 FolderBrowser::FolderBrowser(EditorHost &host, const BrowserStrings &texts)
     : strings(texts), title(new QLabel(texts.title, this)),
       upButton(iconButton(IconFont::ArrowUpward, texts.accUp, this)),
-      menuButton(iconButton(IconFont::Menu, texts.accMenu, this)), errorText(new QLabel(this)),
-      currentDirLabel(new QLabel(this)), unreadableNotice(new QLabel(texts.unreadable, this)),
-      fileListing(new RowList(this)), body(new QVBoxLayout(this)), m_host(host)
+      menuButton(iconButton(IconFont::Menu, texts.accMenu, this)), currentDirLabel(new QLabel(this)),
+      unreadableNotice(new QLabel(texts.unreadable, this)), fileListing(new RowList(this)),
+      errorText(new QLabel(this)), body(new QVBoxLayout(this)), m_host(host)
 {
     setAttribute(Qt::WA_StyledBackground);
     setObjectName("FolderBrowser");

@@ -10,7 +10,6 @@
 #include <QVBoxLayout>
 
 namespace {
-QString tr(const char *text) { return QCoreApplication::translate("SyntaxMarks", text); }
 constexpr QRgb underlineColour = 0xE53935;
 }
 

@@ -11,10 +11,6 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 
-namespace {
-QString tr(const char *text) { return QCoreApplication::translate("LineCommands", text); }
-}
-
 LineCommands::LineCommands(Main_mobile &view) : QObject(&view), m_view(view)
 {
     PopUp *popUp = dialog();

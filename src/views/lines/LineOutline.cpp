@@ -13,7 +13,6 @@
 #include <QVBoxLayout>
 
 namespace {
-QString tr(const char *text) { return QCoreApplication::translate("LineOutline", text); }
 constexpr int rowsShown = 5; // the rest scroll
 }
 

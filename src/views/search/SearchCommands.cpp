@@ -12,7 +12,6 @@
 #include <QLabel>
 
 namespace {
-QString tr(const char *text) { return QCoreApplication::translate("SearchCommands", text); }
 QString optionsTr(const char *text) { return QCoreApplication::translate("SearchOptions", text); }
 
 QString invalidMessage(const SearchPattern &term)
