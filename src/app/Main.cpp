@@ -9,6 +9,7 @@
 #include "views/browsers/FolderListView.h"
 #include "views/browsers/FolderListViewSave.h"
 #include "views/browsers/FolderListing.h"
+#include "views/files/DocumentOpening.h"
 #include "views/files/DocumentText.h"
 
 #include <QApplication>
@@ -39,14 +40,15 @@ Main::Main(const MainPaths &paths)
     layout->addWidget(m_tabHost);
     ViewNavigator::registerViewKind(Main_mobile::viewKind, [this] {
         auto *view = new Main_mobile(*this);
-        connect(view, &Main_mobile::snapshotChanged, &m_journalHooks, [this] { m_journal.changed(); });
+        connect(view, &Main_mobile::snapshotChanged, &m_journalHooks, &JournalListener::changed);
         return view;
     });
-    connect(m_tabHost, &TabHost::tabsChanged, &m_journalHooks, [this] { m_journal.changed(); });
-    connect(m_tabHost, &TabHost::selectedIndexChanged, &m_journalHooks, [this] { m_journal.changed(); });
+    connect(m_tabHost, &TabHost::tabsChanged, this, &Main::listenToRecords);
+    connect(m_tabHost, &TabHost::tabsChanged, &m_journalHooks, &JournalListener::changed);
+    connect(m_tabHost, &TabHost::selectedIndexChanged, &m_journalHooks, &JournalListener::changed);
     ViewNavigator::registerViewKind(FolderListView::viewKind, [this] { return new FolderListView(*this); });
     ViewNavigator::registerViewKind(FolderListViewSave::viewKind, [this] { return new FolderListViewSave(*this); });
-    vn1->setFileEnr(nom);
+    vn1->changeRecord([this](DocumentRecord &record) { record.fileName = nom; });
     vn1->pushView(Main_mobile::viewKind);
     m_tabHost->addTab(vn1);
 }
@@ -117,17 +119,7 @@ MyViewNavigator *Main::restoreTab(int index, const QString &kind, const QVariant
         record = new MyViewNavigator;
         m_tabHost->addTab(record);
     }
-    record->setFileEnr(data.value("fileEnr").toString());
-    if (data.contains("save")) record->save = data.value("save").toBool();
-    if (data.contains("pos")) record->pos = data.value("pos").toDouble();
-    if (data.contains("dir")) record->dir = QDir(QUrl(data.value("dir").toString()).toLocalFile());
-    record->uri = data.value("uri").toString();
-    // Saved before documents kept their style: such a tab reads as "\n".
-    record->lineBreak = DocumentText::validLineBreak(data.value("lineBreak").toString());
-    // Likewise saved before documents kept their encoding: such a tab is UTF-8.
-    record->encoding = TextEncoding::fromName(data.value("encoding").toString());
-    // And before they kept what their file was: such a tab is saved without that check.
-    record->diskStamp = data.value("diskStamp").toString();
+    record->setRecord(DocumentRecord::fromState(data));
     return record;
 }
 
@@ -253,6 +245,13 @@ FolderBrowser *Main::activeBrowser() const
 
 void Main::onElementAdd() { scrollToSel(); }
 
+void Main::listenToRecords()
+{
+    for (int i = 0; i < m_tabHost->count(); ++i)
+        if (auto *tab = qobject_cast<MyViewNavigator *>(m_tabHost->navigator(i)))
+            connect(tab, &MyViewNavigator::recordChanged, &m_journalHooks, &JournalListener::changed, Qt::UniqueConnection);
+}
+
 void Main::openChem(const QStringList &arguments)
 {
     callLater(this, [this, arguments] { openChemSAFCL(arguments); });
@@ -262,7 +261,7 @@ void Main::openChemSAFCL(const QStringList &arguments)
 {
     static const QString ownScheme = QStringLiteral("kordaneuri://");
     if (arguments.isEmpty() || arguments.first().startsWith(ownScheme)) return;
-    QString address = arguments.first();
+    const QString address = arguments.first();
     if (address.isEmpty()) return;
     // The request closes the close prompt: a close-all going on would take the tab it opens.
     selFermMulti = false;
@@ -275,79 +274,27 @@ void Main::openChemSAFCL(const QStringList &arguments)
         m_tabHost->removeTab(m_tabHost->indexOf(browserTab));
     }
 
-    for (int i = 0; i < m_tabHost->count(); ++i) {
-        auto *tab = qobject_cast<MyViewNavigator *>(m_tabHost->navigator(i));
-        if (!tab || tab->uri.isEmpty() || tab->uri != address) continue;
-        m_tabHost->setSelectedIndex(i);
-        scrollVal = ScrollingTabBarSkin::ToSelected;
-        scrollToSel();
-        if (m_tabHost->count() > 1) setShowTB(true);
-        // Once the tab is selected, its view compares the stored text with its own; the tab,
-        // not whichever is selected then, since later requests may select others meanwhile.
-        callLater(this, [this, tab = QPointer<MyViewNavigator>(tab), address] {
-            if (tab) reOpenFileSAF(*tab, address);
-        });
-        address.clear();
-        break;
+    QString encoding;
+    const auto read = DocumentLegacy::readFromUri(address, &encoding);
+    if (read.failed()) {
+        // Told, and nothing more: the request was not handled.
+        if (Main_mobile *editor = activeEditor()) editor->showMessage(read.error);
+        return;
     }
-    if (!address.isEmpty()) {
-        QString encoding;
-        const auto read = DocumentLegacy::readFromUri(address, &encoding);
-        if (read.failed()) {
-            // Told, and nothing more: the request was not handled.
-            if (Main_mobile *editor = activeEditor()) editor->showMessage(read.error);
-            return;
-        }
-        // While the program is in the background, a tab just added has no view yet: the
-        // requests after it open their tabs all the same.
-        Main_mobile *editor = activeEditor();
-        if (!initial && editor) {
-            initial = true;
-            editor->record()->setLabel(DocumentCommands::documentName(address));
-            const QString text = editor->documents->openByAddress(address, read.value, encoding);
-            editor->whenCreated([editor, text] {
-                editor->are->setText(text);
-                editor->XMLCodeH();
-            });
-        } else {
-            initial = true;
-            MyViewNavigator *tab = DocumentCommands::newDocumentTab(*this, address, DocumentCommands::documentName(address),
-                                                                    read.value, encoding);
-            scrollVal = ScrollingTabBarSkin::ToEnd;
-            addDocumentTab(tab);
-            setShowTB(true);
-        }
-    }
+    const auto document = DocumentPlacement::Document::byAddress(address, DocumentCommands::documentName(address), read.value,
+                                                                 encoding, DocumentCommands::stampOf(address));
+    if (openDocumentRead(*this, document) == DocumentPlacement::Receiver::HoldingTab) scrollToSel();
     m_lifecycle->openAddress(QUrl(ownScheme));
-}
-
-void Main::reOpenFileSAF(MyViewNavigator &tab, const QString &address)
-{
-    const auto check = [address](Main_mobile *editor) {
-        editor->whenCreated([editor, address] {
-            QString encoding;
-            const auto read = DocumentLegacy::readFromUri(address, &encoding);
-            if (read.failed()) editor->showMessage(read.error);
-            else editor->documents->reopenByAddress(address, read.value, encoding);
-        });
-    };
-    if (auto *editor = qobject_cast<Main_mobile *>(tab.activeView())) return check(editor);
-    // In the background a tab not shown before gets its view only when the program comes back.
-    connect(&tab, &ViewNavigator::activeViewChanged, this, [check](View *view) {
-        if (auto *editor = qobject_cast<Main_mobile *>(view)) check(editor);
-    }, Qt::SingleShotConnection);
 }
 
 void Main::onRead(const DocumentEvent &event)
 {
     if (Main_mobile *editor = activeEditor()) editor->documents->onRead(event);
-    m_journal.changed();
 }
 
 void Main::onEdit(const DocumentEvent &event)
 {
     if (Main_mobile *editor = activeEditor()) editor->documents->onEdit(event);
-    m_journal.changed(); // the document record took the new address and the saved mark
 }
 
 void Main::scrollToSel()
@@ -363,7 +310,7 @@ void Main::ferme()
     m_tabHost->setSelectedIndex(count - 1);
     auto *record = qobject_cast<MyViewNavigator *>(m_tabHost->navigator(count - 1));
     // A browser tab holds no document: it goes without a question.
-    if (!record || record->save) {
+    if (!record || record->record().mark.save) {
         scrollVal = ScrollingTabBarSkin::ToSelected;
         m_tabHost->removeTab(count - 1);
         if (m_tabHost->count() == 1) setShowTB(false);
@@ -423,9 +370,6 @@ void Main::downHandler(QKeyEvent *event)
 
 bool Main::eventFilter(QObject *watched, QEvent *event)
 {
-    const bool input = event->type() == QEvent::KeyPress || event->type() == QEvent::MouseButtonRelease;
-    // Commands change the document records (a save sets the saved mark) without telling anyone.
-    if (input && watched->isWidgetType()) m_journal.changed();
     if (event->type() == QEvent::KeyPress && watched->isWidgetType()
         && static_cast<QWidget *>(watched)->window() == this) {
         auto *key = static_cast<QKeyEvent *>(event);

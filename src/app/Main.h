@@ -52,8 +52,6 @@ public:
     // Open-with: a document handed to the program by address.
     void openChem(const QStringList &arguments);
     void openChemSAFCL(const QStringList &arguments);
-    // Reads the document by address and runs the reopen check of the tab that holds it.
-    void reOpenFileSAF(MyViewNavigator &tab, const QString &address);
     ApplicationLifecycle &lifecycle() { return *m_lifecycle; }
     ViewStateStore &viewState() { return m_viewState; }
 
@@ -90,6 +88,8 @@ private:
     void restoreTabs();
     MyViewNavigator *restoreTab(int index, const QString &kind, const QVariantMap &data);
     void onElementAdd();
+    // The journal hears of every change of a tab's record, whichever command made it.
+    void listenToRecords();
     // The saved tabs, with the selected tab and the name counter, which travel with them.
     QVariantMap navigatorState(ViewNavigator::ViewData which) const;
     std::optional<StateJournal::Write> journalCapture();
@@ -103,7 +103,7 @@ private:
     JournalThread m_journalThread;
     // The receiver of the changes the journal is told of. Made last, it goes first, before the
     // views are destroyed with the window: their last signals never reach a journal gone.
-    QObject m_journalHooks;
+    JournalListener m_journalHooks{m_journal};
     TabHost *m_tabHost;
     ApplicationLifecycle *m_lifecycle;
     BannerPlacement m_banner;

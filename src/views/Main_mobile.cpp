@@ -55,7 +55,7 @@ Main_mobile::Main_mobile(EditorHost &host)
     });
 }
 
-MyViewNavigator *Main_mobile::record() const { return qobject_cast<MyViewNavigator *>(navigator()); }
+MyViewNavigator *Main_mobile::documentTab() const { return qobject_cast<MyViewNavigator *>(navigator()); }
 
 int Main_mobile::actionBarHeight() const { return navigator() ? navigator()->actionBar()->height() : 0; }
 
@@ -318,15 +318,14 @@ UndoEntry Main_mobile::textAreaState() const
 
 SavedMark Main_mobile::savedMark() const
 {
-    const MyViewNavigator *tab = record();
-    return tab ? SavedMark{tab->save, tab->pos} : SavedMark{};
+    const MyViewNavigator *tab = documentTab();
+    return tab ? tab->record().mark : SavedMark{};
 }
 
 void Main_mobile::wireHistory()
 {
-    // Texts set by code come with a history step or a command; the selection moves by input,
-    // which the application watches itself.
-    connect(are, &TextArea::userChanged, this, &Main_mobile::snapshotChanged);
+    // Every edit, text set by code, caret move and selection.
+    connect(are, &PieceTextEdit::caretMoved, this, &Main_mobile::snapshotChanged);
     connect(are, &TextArea::pressEnded, this, [this] { history.undoClick(textAreaState()); });
     connect(are, &TextArea::userChanged, this, [this] { applyUndoResult(history.undoChange(savedMark())); });
     connect(are, &TextArea::focusLost, this, [this] { applyUndoResult(history.undoFocusOut(textAreaState())); });
@@ -346,10 +345,7 @@ void Main_mobile::applyUndoResult(const UndoResult &result)
     bar->redoButton->setEnabled(result.btNext);
     if (result.setInitial) m_host.initial = true;
     if (result.mark) {
-        if (MyViewNavigator *tab = record()) {
-            tab->save = result.mark->save;
-            tab->pos = result.mark->pos;
-        }
+        if (MyViewNavigator *tab = documentTab()) tab->setMark(*result.mark);
     }
     emit snapshotChanged();
 }
@@ -545,8 +541,8 @@ void Main_mobile::deactiv()
 
 QVariantMap Main_mobile::snapshot(const UndoHistory &history) const
 {
-    const MyViewNavigator *navigatorRecord = record();
-    QVariantMap snapshot = navigatorRecord ? recordData(*navigatorRecord) : QVariantMap{};
+    const MyViewNavigator *tab = documentTab();
+    QVariantMap snapshot = tab ? tab->record().toState() : QVariantMap{};
     snapshot["are"] = QVariant::fromValue(are->text());
     // The selection too, so that a restart puts the caret back where the user left it.
     snapshot["deb"] = are->selectionAnchorPosition();
@@ -564,19 +560,9 @@ QVariant Main_mobile::liveData() const
     return snapshot(recorded);
 }
 
-QVariantMap Main_mobile::recordData(const MyViewNavigator &record)
+QVariantMap Main_mobile::startData(const DocumentRecord &record, const QString &text)
 {
-    QVariantMap data{{"fileEnr", record.fileEnr}, {"save", record.save}, {"uri", record.uri},
-                     {"lineBreak", record.lineBreak}, {"encoding", TextEncoding::name(record.encoding)},
-                     {"diskStamp", record.diskStamp}};
-    if (record.pos) data["pos"] = *record.pos;
-    if (record.dir) data["dir"] = QUrl::fromLocalFile(record.dir->path()).toString();
-    return data;
-}
-
-QVariantMap Main_mobile::startData(const MyViewNavigator &record, const QString &text)
-{
-    QVariantMap data = recordData(record);
+    QVariantMap data = record.toState();
     data["are"] = text;
     return data;
 }

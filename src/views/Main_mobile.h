@@ -43,7 +43,7 @@ public:
     QString kind() const override { return viewKind; }
 
     EditorHost &host() const { return m_host; }
-    MyViewNavigator *record() const;
+    MyViewNavigator *documentTab() const;
 
     TextArea *are;
     EditorStrings strings;
@@ -129,11 +129,9 @@ public:
     // Does what the history asks after one of its operations.
     void applyUndoResult(const UndoResult &result);
     SavedMark savedMark() const;
-    // The document record as the view's data keeps it (the snapshot's record fields).
-    static QVariantMap recordData(const MyViewNavigator &record);
     // The data of a new tab's first view that starts with a text: the record and the text travel
     // with the tab, so that a tab whose view is made later cannot take another document's text.
-    static QVariantMap startData(const MyViewNavigator &record, const QString &text);
+    static QVariantMap startData(const DocumentRecord &record, const QString &text);
     void applyColourScheme();
     // Fills the menu list from its rows.
     void refreshMenuList();

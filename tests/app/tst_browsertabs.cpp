@@ -110,7 +110,7 @@ private slots:
         QCOMPARE(main->tabHost().selectedIndex(), 1);
         tapTab(2);
         QCOMPARE(running.editor()->are->text(), QString("unsaved"));
-        QVERIFY(!running.tab(2)->save);
+        QVERIFY(!running.tab(2)->record().mark.save);
     }
 
     // Type "v1", Ctrl+Shift+S, back to the tab, type " v2", Ctrl+Shift+S again (the browser left
@@ -132,10 +132,10 @@ private slots:
         QVERIFY(written.open(QIODevice::ReadOnly));
         QCOMPARE(written.readAll(), QByteArray("v1 v2"));
         QCOMPARE(labels(), QStringList{"both.js"});
-        QVERIFY(running.tab(0)->save);
+        QVERIFY(running.tab(0)->record().mark.save);
         // Saved as it is: typing more makes it unsaved again.
         type("!");
-        QVERIFY(!running.tab(0)->save);
+        QVERIFY(!running.tab(0)->record().mark.save);
     }
 
     // The browser saves the tab it was opened from: once that tab is closed, there is nothing to
@@ -159,7 +159,7 @@ private slots:
         QVERIFY(saving->errorPopUp->isOpen());
         QCOMPARE(saving->errorText->text(), QString("The document to save is no longer open."));
         QVERIFY(!QFile::exists(home.filePath("gone.js")));
-        QCOMPARE(running.tab(0)->fileEnr, QString("monFichier1.js"));
+        QCOMPARE(running.tab(0)->record().fileName, QString("monFichier1.js"));
     }
 
     // A document opened by address (`kordane FILE`, or the file dialog) leads the browsers to its

@@ -124,7 +124,7 @@ private slots:
         settle();
         writable = "file:///docs/d.js";
         type("more");
-        QVERIFY(!running.tab(0)->save && !running.tab(1)->save);
+        QVERIFY(!running.tab(0)->record().mark.save && !running.tab(1)->record().mark.save);
         (*saf)->calls.clear();
         press(Qt::Key_S);
         // Written at once, as the row writes it: no place asked for.
@@ -133,7 +133,7 @@ private slots:
         const qsizetype write = functions.indexOf("editDocumentFromUri");
         QVERIFY(write >= 0);
         QCOMPARE((*saf)->calls[size_t(write)].args.value(1).toString(), text());
-        QVERIFY(running.main->activeEditor()->record()->save);
+        QVERIFY(running.main->activeEditor()->documentTab()->record().mark.save);
         // The focus comes back to where the typing was.
         QVERIFY(editor()->are->hasFocus());
     }

@@ -87,13 +87,13 @@ private slots:
         editor()->listChange(MenuRows::New);
         settle();
         QCOMPARE(main->tabHost().count(), 2);
-        QCOMPARE(tab(1)->fileEnr, QString("monFichier2.js"));
+        QCOMPARE(tab(1)->record().fileName, QString("monFichier2.js"));
         QCOMPARE(main->tabHost().selectedIndex(), 1);
         QVERIFY(main->showTB && main->tabHost().isTabBarVisible());
         QCOMPARE(editor()->dialogs->menuList->count(), 14);
         editor()->listChange(MenuRows::New);
         settle();
-        QCOMPARE(tab(2)->fileEnr, QString("monFichier3.js"));
+        QCOMPARE(tab(2)->record().fileName, QString("monFichier3.js"));
     }
 
     void openingIntoTheUntouchedTab()
@@ -101,7 +101,7 @@ private slots:
         answerRead("file:///docs/first%20one.js", "a\r\nb");
         QCOMPARE(main->tabHost().count(), 1);
         QCOMPARE(tab(0)->label(), QString("first one.js"));
-        QCOMPARE(tab(0)->uri, QString("file:///docs/first%20one.js"));
+        QCOMPARE(tab(0)->record().address, QString("file:///docs/first%20one.js"));
         QCOMPARE(editor()->are->text(), QString("a\rb"));
         // The browsers start in the document's folder.
         QCOMPARE(main->so().text("dir"), QString("/docs"));
@@ -116,8 +116,8 @@ private slots:
         answerRead("file:///docs/b.js", "second");
         QCOMPARE(main->tabHost().count(), 2);
         QCOMPARE(main->tabHost().selectedIndex(), 1);
-        QCOMPARE(tab(1)->fileEnr, QString("b.js"));
-        QCOMPARE(tab(0)->uri, QString()); // the first tab keeps its own record
+        QCOMPARE(tab(1)->record().fileName, QString("b.js"));
+        QCOMPARE(tab(0)->record().address, QString()); // the first tab keeps its own record
         QCOMPARE(editor()->are->text(), QString("second"));
         QVERIFY(main->tabHost().isTabBarVisible());
     }
@@ -126,12 +126,12 @@ private slots:
     {
         type("x");
         answerRead("file:///docs/c.js", "line\r\nend");
-        tab(1)->save = false;
+        tab(1)->changeRecord([](DocumentRecord &record) { record.mark.save = false; });
         main->tabHost().setSelectedIndex(0);
         settle();
         answerRead("file:///docs/c.js", "line\r\nend"); // unchanged: simply marked saved
         QCOMPARE(main->tabHost().selectedIndex(), 1);
-        QVERIFY(tab(1)->save);
+        QVERIFY(tab(1)->record().mark.save);
         QVERIFY(!editor()->dialogs->dialog("myAlertReopen")->isOpen());
 
         answerRead("file:///docs/c.js", "changed on disk");
@@ -139,8 +139,8 @@ private slots:
         QTest::mouseClick(editor()->dialogs->reopenYes, Qt::LeftButton);
         settle();
         QCOMPARE(editor()->are->text(), QString("changed on disk"));
-        QVERIFY(tab(1)->save);
-        QCOMPARE(tab(1)->pos, double(editor()->history.undoPos()));
+        QVERIFY(tab(1)->record().mark.save);
+        QCOMPARE(tab(1)->record().mark.pos, double(editor()->history.undoPos()));
         QVERIFY(editor()->bar->undoButton->isEnabled());
         QVERIFY(!editor()->dialogs->dialog("myAlertReopen")->isOpen());
     }
@@ -155,13 +155,13 @@ private slots:
         existing << "file:///docs/d.js";
         persistable << "file:///docs/d.js";
         type("more");
-        QVERIFY(!tab(0)->save);
+        QVERIFY(!tab(0)->record().mark.save);
         (*saf)->calls.clear();
         editor()->listChange(MenuRows::Save);
         // A tab that knows nothing of its file's state is written without asking.
         QCOMPARE((*saf)->functions(), (QStringList{"documentExist", "isPersistableUri", "editDocumentFromUri", "documentStamp"}));
         QCOMPARE((*saf)->calls[2].args.value(1).toString(), editor()->are->text());
-        QVERIFY(tab(0)->save);
+        QVERIFY(tab(0)->record().mark.save);
     }
 
     void aFailedWriteIsNotASave()
@@ -172,7 +172,7 @@ private slots:
         type("more");
         writesFail = true;
         editor()->listChange(MenuRows::Save);
-        QVERIFY(!tab(0)->save);
+        QVERIFY(!tab(0)->record().mark.save);
         QVERIFY(editor()->dialogs->dialog("alertRech")->isOpen());
     }
 
@@ -190,7 +190,7 @@ private slots:
         QCOMPARE(main->tabHost().count(), 2);
         // A closed tab's dialogs go with it.
         QCOMPARE(main->tabHost().findChildren<PopUp *>().size(), dialogsOfThreeTabs * 2 / 3);
-        QCOMPARE(tab(1)->fileEnr, QString("monFichier3.js"));
+        QCOMPARE(tab(1)->record().fileName, QString("monFichier3.js"));
         QCOMPARE(main->tabHost().selectedIndex(), 1);
         editor()->listChange(MenuRows::Close);
         settle();
@@ -220,7 +220,7 @@ private slots:
         editor()->listChange(MenuRows::New);
         editor()->listChange(MenuRows::New);
         settle();
-        tab(1)->save = false;
+        tab(1)->changeRecord([](DocumentRecord &record) { record.mark.save = false; });
         editor()->listChange(MenuRows::CloseAllOrPrivacy);
         settle();
         // The last tab was saved and went; the middle one asks.
@@ -238,7 +238,7 @@ private slots:
     {
         editor()->listChange(MenuRows::New);
         settle();
-        tab(1)->save = false;
+        tab(1)->changeRecord([](DocumentRecord &record) { record.mark.save = false; });
         editor()->listChange(MenuRows::CloseAllOrPrivacy);
         settle();
         QTest::mouseClick(editor()->dialogs->closeCancel, Qt::LeftButton);
@@ -269,12 +269,12 @@ private slots:
         editor()->listChange(MenuRows::New);
         editor()->listChange(MenuRows::New);
         settle();
-        tab(1)->save = false;
-        tab(2)->save = false;
+        tab(1)->changeRecord([](DocumentRecord &record) { record.mark.save = false; });
+        tab(2)->changeRecord([](DocumentRecord &record) { record.mark.save = false; });
         if (answer.startsWith("yes") && answer != "yes picker") {
-            tab(2)->uri = "file:///d/third.js";
-            existing << tab(2)->uri;
-            persistable << tab(2)->uri;
+            tab(2)->changeRecord([](DocumentRecord &record) { record.address = "file:///d/third.js"; });
+            existing << tab(2)->record().address;
+            persistable << tab(2)->record().address;
             writesFail = answer == "yes failed";
         }
         editor()->listChange(MenuRows::CloseAllOrPrivacy);
@@ -333,9 +333,9 @@ private slots:
         for (int i = 0; i < burst; ++i) {
             main->tabHost().setSelectedIndex(i + 1);
             settle();
-            QCOMPARE(tab(i + 1)->uri, QString("file:///w/f%1.js").arg(i));
+            QCOMPARE(tab(i + 1)->record().address, QString("file:///w/f%1.js").arg(i));
             QCOMPARE(editor()->are->text(), QString("text %1\r").arg(i));
-            QVERIFY(tab(i + 1)->save);
+            QVERIFY(tab(i + 1)->record().mark.save);
         }
     }
 
@@ -358,8 +358,8 @@ private slots:
         QCOMPARE(main->tabHost().count(), 3);
         QCOMPARE(main->tabHost().selectedIndex(), 1);
         QCOMPARE(editor()->are->text(), QString("two"));
-        QCOMPARE(tab(2)->fileEnr, QString("monFichier3.js"));
-        QVERIFY(!tab(1)->save);
+        QCOMPARE(tab(2)->record().fileName, QString("monFichier3.js"));
+        QVERIFY(!tab(1)->record().mark.save);
         QVERIFY(main->showTB);
         QCOMPARE(main->numFich, 3u);
         QVERIFY(editor()->bar->undoButton->isEnabled());
@@ -435,7 +435,7 @@ private slots:
         settle();
         QCOMPARE(main->tabHost().count(), 2);
         QCOMPARE(main->tabHost().selectedIndex(), 1);
-        QCOMPARE(tab(1)->fileEnr, QString("other.js"));
+        QCOMPARE(tab(1)->record().fileName, QString("other.js"));
         QCOMPARE(editor()->are->text(), QString("x\ry\r"));
         QVERIFY(main->tabHost().isTabBarVisible());
         // The dialog open when the request came was closed first.

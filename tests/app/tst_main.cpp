@@ -164,7 +164,7 @@ private slots:
         QCOMPARE(main->tabHost().count(), 2);
         QCOMPARE(main->tabHost().navigator(1)->label(), QString("b.js"));
         // Saved before documents kept their line breaks: such a tab writes "\n".
-        QCOMPARE(qobject_cast<MyViewNavigator *>(main->tabHost().navigator(1))->lineBreak, QString("\n"));
+        QCOMPARE(qobject_cast<MyViewNavigator *>(main->tabHost().navigator(1))->record().lineBreak, QString("\n"));
         QVERIFY(main->initial && main->showTB);
         // Each tab shows its own saved text: the dropped tab takes nobody's place.
         main->tabHost().setSelectedIndex(1);

@@ -74,7 +74,7 @@ private slots:
         read.content = QString::fromUtf8(old);
         main->onRead(read);
         settle();
-        QVERIFY(tab()->save);
+        QVERIFY(tab()->record().mark.save);
         // Lines of 64 units; a person's key press makes the text unsaved.
         QString text;
         while (text.size() + 64 < size) text += QString(63, u'x') + u'\r';
@@ -83,11 +83,11 @@ private slots:
         QTest::keyClick(editor()->are, Qt::Key_Z);
         settle();
         QCOMPARE(editor()->are->text().size(), size);
-        QVERIFY(!tab()->save);
+        QVERIFY(!tab()->record().mark.save);
 
         editor()->listChange(MenuRows::Save);
         settle();
-        QVERIFY(!tab()->save);
+        QVERIFY(!tab()->record().mark.save);
         QVERIFY(editor()->dialogs->dialog("alertRech")->isOpen());
         QVERIFY2(editor()->dialogs->messageText->text().contains("could not be saved"),
                  qPrintable(editor()->dialogs->messageText->text()));
@@ -119,7 +119,7 @@ private slots:
         settle();
         QCOMPARE(main->tabHost().count(), 1);
         QCOMPARE(editor()->are->text(), QString("typed"));
-        QVERIFY(!tab()->save);
+        QVERIFY(!tab()->record().mark.save);
         QVERIFY(editor()->dialogs->dialog("alertRech")->isOpen());
         QVERIFY2(editor()->dialogs->messageText->text().contains("handed.js"),
                  qPrintable(editor()->dialogs->messageText->text()));

@@ -131,35 +131,35 @@ private slots:
         QFETCH(QByteArray, saved);
         const QString path = writeFile("doc.js", onDisk);
         open(path);
-        QCOMPARE(tab(0)->uri, DocumentFiles::addressOf(path));
+        QCOMPARE(tab(0)->record().address, DocumentFiles::addressOf(path));
         typeAtEnd(typed);
-        QVERIFY(!tab(0)->save);
+        QVERIFY(!tab(0)->record().mark.save);
         // Positions inside the editor count one "\r" per break, whatever the file's style.
         if (!QByteArray(QTest::currentDataTag()).contains(" among ")) QVERIFY(!editor()->are->text().toString().contains('\n'));
 
         editor()->listChange(MenuRows::Save); // a writable file: written at once
         settle();
-        QVERIFY(tab(0)->save);
+        QVERIFY(tab(0)->record().mark.save);
         QCOMPARE(bytesOf(path), saved);
 
         open(path); // the same document again: the reopen check finds nothing changed
         QCOMPARE(main->tabHost().count(), 1);
         QVERIFY(!reopenPrompt()->isOpen());
-        QVERIFY(tab(0)->save);
+        QVERIFY(tab(0)->record().mark.save);
 
         const QString copy = dir->filePath("copy.js");
         picker->answers.push_back(copy);
         editor()->listChange(MenuRows::SaveAs);
         settle();
         QCOMPARE(bytesOf(copy), saved);
-        QCOMPARE(tab(0)->uri, DocumentFiles::addressOf(copy));
+        QCOMPARE(tab(0)->record().address, DocumentFiles::addressOf(copy));
 
         // The style and the encoding are kept with the saved tabs.
         main->lifecycle().setActive(false);
         main.reset();
         writeFile("copy.js", "changed elsewhere");
         startMain();
-        QCOMPARE(tab(0)->uri, DocumentFiles::addressOf(copy));
+        QCOMPARE(tab(0)->record().address, DocumentFiles::addressOf(copy));
         editor()->listChange(MenuRows::Save);
         settle();
         // What was saved is kept with the tabs: the other program's change is not lost unasked.
@@ -182,25 +182,25 @@ private slots:
         QVERIFY(editor()->dialogs->messageText->text().contains("is not a UTF-8 text document"));
         QVERIFY(offer->isVisible());
         QCOMPARE(offer->accessibleName(), QString("Open as Windows-1252"));
-        QVERIFY(tab(0)->uri.isEmpty());
+        QVERIFY(tab(0)->record().address.isEmpty());
 
         offer->click();
         settle();
         QVERIFY(!message->isOpen());
-        QCOMPARE(tab(0)->uri, DocumentFiles::addressOf(path));
-        QCOMPARE(tab(0)->encoding, TextEncoding::Encoding::Windows1252);
+        QCOMPARE(tab(0)->record().address, DocumentFiles::addressOf(path));
+        QCOMPARE(tab(0)->record().encoding, TextEncoding::Encoding::Windows1252);
         QCOMPARE(editor()->are->text(), u"caf\u00e9\r"_qs);
 
         typeAtEnd(u"\u20ac"_qs);
         editor()->listChange(MenuRows::Save);
         settle();
-        QVERIFY(tab(0)->save);
+        QVERIFY(tab(0)->record().mark.save);
         QCOMPARE(bytesOf(path), QByteArray("caf\xe9\n\x80"));
 
         typeAtEnd(u"\u0151"_qs);
         editor()->listChange(MenuRows::Save);
         settle();
-        QVERIFY(!tab(0)->save);
+        QVERIFY(!tab(0)->record().mark.save);
         QCOMPARE(bytesOf(path), QByteArray("caf\xe9\n\x80"));
         QTRY_VERIFY(message->isOpen());
         QCOMPARE(editor()->dialogs->messageText->text(),
@@ -212,7 +212,7 @@ private slots:
         main->lifecycle().setActive(false);
         main.reset();
         startMain();
-        QCOMPARE(tab(0)->encoding, TextEncoding::Encoding::Windows1252);
+        QCOMPARE(tab(0)->record().encoding, TextEncoding::Encoding::Windows1252);
     }
 
     // Another program changed the file since it was opened: Save asks before writing over it,
@@ -261,7 +261,7 @@ private slots:
         settle();
         if (change == "none" || change == "removed") {
             QVERIFY(!changedPrompt()->isOpen());
-            QVERIFY(tab(0)->save);
+            QVERIFY(tab(0)->record().mark.save);
             QCOMPARE(bytesOf(change == "none" ? path : elsewhere), mine);
             QCOMPARE(picker->questions.back().kind, QString(change == "none" ? "open" : "save"));
             return;
@@ -276,7 +276,7 @@ private slots:
         QCOMPARE(editor()->dialogs->changedOverwrite->text(), QString(french ? "\u00c9craser" : "Overwrite"));
         QCOMPARE(editor()->dialogs->changedKeepBoth->text(), QString(french ? "Enregistrer sous..." : "Save as..."));
         QCOMPARE(bytesOf(path), theirs);
-        QVERIFY(!tab(0)->save);
+        QVERIFY(!tab(0)->record().mark.save);
 
         if (answer == "keep both") picker->answers.push_back(elsewhere);
         QPushButton *button = answer == "overwrite" ? editor()->dialogs->changedOverwrite
@@ -286,10 +286,10 @@ private slots:
         settle();
         QVERIFY(!changedPrompt()->isOpen());
         QCOMPARE(bytesOf(path), answer == "overwrite" ? mine : theirs);
-        QCOMPARE(tab(0)->save, answer != "cancel");
+        QCOMPARE(tab(0)->record().mark.save, answer != "cancel");
         if (answer == "keep both") {
             QCOMPARE(bytesOf(elsewhere), mine);
-            QCOMPARE(tab(0)->uri, DocumentFiles::addressOf(elsewhere));
+            QCOMPARE(tab(0)->record().address, DocumentFiles::addressOf(elsewhere));
         }
         if (answer == "cancel") return;
         // What this save wrote is what the next one compares with: no question.
@@ -309,12 +309,12 @@ private slots:
         typeAtEnd("let bb;");
         editor()->listChange(MenuRows::Save);
         settle();
-        QVERIFY(tab(0)->save);
+        QVERIFY(tab(0)->record().mark.save);
         QCOMPARE(bytesOf(path), QByteArray("let a;\nlet bb;"));
         typeAtEnd("\nlet c;");
         editor()->listChange(MenuRows::Save);
         settle();
-        QVERIFY(!tab(0)->save);
+        QVERIFY(!tab(0)->record().mark.save);
         QCOMPARE(bytesOf(path), QByteArray("let a;\nlet bb;"));
         QTRY_VERIFY(editor()->dialogs->dialog("alertRech")->isOpen());
         QVERIFY(editor()->dialogs->messageText->text().contains("it would be larger than"));
@@ -360,7 +360,7 @@ private slots:
         open(path);
         QCOMPARE(main->tabHost().count(), 2);
         typeAtEnd("line"); // the second tab now holds "kept\rline", unsaved
-        QVERIFY(!tab(1)->save);
+        QVERIFY(!tab(1)->record().mark.save);
         main->tabHost().setSelectedIndex(0);
         settle();
         main->lifecycle().setActive(false);
@@ -371,7 +371,7 @@ private slots:
         QCOMPARE(main->tabHost().count(), 2);
         QCOMPARE(main->tabHost().selectedIndex(), 0);
         QVERIFY(!tab(1)->activeView()); // never shown in this run
-        QVERIFY(!tab(1)->save);
+        QVERIFY(!tab(1)->record().mark.save);
 
         if (how == "open") {
             open(path);
@@ -389,7 +389,7 @@ private slots:
         QCOMPARE(main->tabHost().selectedIndex(), 1);
         QCOMPARE(editor()->are->text(), QString("kept\rline"));
         QCOMPARE(reopenPrompt()->isOpen(), prompt);
-        QCOMPARE(tab(1)->save, !prompt);
+        QCOMPARE(tab(1)->record().mark.save, !prompt);
     }
 };
 

@@ -219,9 +219,9 @@ void FolderListViewSave::write()
     // leaves the old file as it was.
     // And its encoding, but a UTF-8 document written here carries no byte-order mark.
     using TextEncoding::Encoding;
-    Encoding encoding = record->encoding;
+    Encoding encoding = record->record().encoding;
     if (encoding == Encoding::Utf8Bom) encoding = Encoding::Utf8;
-    const TextFile::Encoded encoded = TextFile::encodeForSaving(target, DocumentText::toStorage(text.toString(), record->lineBreak), encoding);
+    const TextFile::Encoded encoded = TextFile::encodeForSaving(target, DocumentText::toStorage(text.toString(), record->record().lineBreak), encoding);
     if (!encoded.error.isEmpty()) {
         showError(encoded.error);
         return;
@@ -235,18 +235,19 @@ void FolderListViewSave::write()
     tabs.setSelectedIndex(tabs.indexOf(record));
     // The clean state is the text written, so that undoing back to it shows it saved.
     const SavedMark mark = editor->history.markSaved(text);
-    record->save = true;
-    record->pos = mark.pos;
     host.scrollVal = ScrollingTabBarSkin::ToSelected;
     closeOwnTab();
     host.playFade();
     if (tabs.count() > 1) host.setShowTB(true);
-    record->setFileEnr(info.fileName());
-    record->dir = info.absoluteDir();
-    record->encoding = encoding;
-    // Later saves go to the file just written, not to the document the text came from.
-    record->uri = QUrl::fromLocalFile(target).toString();
-    record->diskStamp = DiskStamp::of(written, encoded.bytes).toText();
+    record->changeRecord([&](DocumentRecord &saved) {
+        saved.mark = {true, mark.pos};
+        saved.fileName = info.fileName();
+        saved.folder = info.absolutePath();
+        saved.encoding = encoding;
+        // Later saves go to the file just written, not to the document the text came from.
+        saved.address = QUrl::fromLocalFile(target).toString();
+        saved.diskStamp = DiskStamp::of(written, encoded.bytes).toText();
+    });
 }
 
 void FolderListViewSave::askNewFolder()

@@ -428,10 +428,8 @@ void SearchCommands::replaceOne()
     m_view.XMLCodeH();
     // The history takes the new text when the area loses the focus, but the tab holds a text
     // that no file has from now on: closing it must ask.
-    if (MyViewNavigator *tab = m_view.record(); tab && tab->save) {
-        tab->save = false;
-        tab->pos = m_view.history.undoPos();
-    }
+    if (MyViewNavigator *tab = m_view.documentTab(); tab && tab->record().mark.save)
+        tab->setMark({false, m_view.history.undoPos()});
     m_view.host().initial = true;
     if (step.allReplaced) message(m_view.strings.replaceEnd, true);
 }

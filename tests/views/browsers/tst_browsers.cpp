@@ -423,7 +423,7 @@ private slots:
         tap("b.js");
         QCOMPARE(host->tabs.count(), 1);
         QCOMPARE(editor->are->text(), QString("b"));
-        QCOMPARE(editor->record()->label(), QString("b.js"));
+        QCOMPARE(editor->documentTab()->label(), QString("b.js"));
         QVERIFY(host->initial);
         QCOMPARE(host->store.text("dir"), QDir::toNativeSeparators(home->path()));
     }
@@ -439,24 +439,26 @@ private slots:
         auto *opened = host->activeEditor();
         QVERIFY(opened && opened != editor);
         QCOMPARE(opened->are->text(), QString("deep"));
-        QCOMPARE(opened->record()->fileEnr, QString("deep.js"));
-        QCOMPARE(opened->record()->dir->absolutePath(), home->path("A/B"));
+        QCOMPARE(opened->documentTab()->record().fileName, QString("deep.js"));
+        QCOMPARE(QDir(*opened->documentTab()->record().folder).absolutePath(), home->path("A/B"));
         QVERIFY(host->showTB);
     }
 
     void openTheFileATabHoldsAlready()
     {
         host->initial = true;
-        editor->record()->dir = QDir(home->path());
-        editor->record()->setFileEnr("C.js");
-        editor->record()->save = false;
+        editor->documentTab()->changeRecord([this](DocumentRecord &record) {
+            record.folder = home->path();
+            record.fileName = "C.js";
+            record.mark.save = false;
+        });
         editor->are->setText("c");
         open<FolderListView>();
         tap("C.js");
         QCOMPARE(host->tabs.count(), 1);
         QCOMPARE(host->activeEditor(), editor);
         // The reopen check found the same text: the tab counts as saved, no prompt.
-        QVERIFY(editor->record()->save);
+        QVERIFY(editor->documentTab()->record().mark.save);
         QVERIFY(!editor->dialogs->dialog("myAlertReopen")->isOpen());
     }
 
@@ -510,11 +512,11 @@ private slots:
         QVERIFY(written.open(QIODevice::ReadOnly));
         QCOMPARE(written.readAll(), QByteArray("one\ntwo"));
         QCOMPARE(host->tabs.count(), 1);
-        MyViewNavigator *record = editor->record();
-        QCOMPARE(record->fileEnr, QString("saved.js"));
+        MyViewNavigator *record = editor->documentTab();
+        QCOMPARE(record->record().fileName, QString("saved.js"));
         QCOMPARE(record->label(), QString("saved.js"));
-        QCOMPARE(record->dir->absolutePath(), home->path("A/B"));
-        QVERIFY(record->save);
+        QCOMPARE(QDir(*record->record().folder).absolutePath(), home->path("A/B"));
+        QVERIFY(record->record().mark.save);
         QCOMPARE(host->store.text("dir"), QDir::toNativeSeparators(home->path("A/B")));
         QVERIFY(host->initial);
     }
@@ -530,15 +532,15 @@ private slots:
     void saveKeepsTheDocumentsLineBreaks()
     {
         QFETCH(QString, lineBreak);
-        editor->record()->lineBreak = lineBreak;
+        editor->documentTab()->changeRecord([&lineBreak](DocumentRecord &record) { record.lineBreak = lineBreak; });
         auto *view = open<FolderListViewSave>("a\rb\r");
         view->fileNameField->setText("é.js");
         view->saveDocument();
         QFile written(home->path("é.js"));
         QVERIFY(written.open(QIODevice::ReadOnly));
         QTEST(written.readAll(), "bytes");
-        QCOMPARE(editor->record()->lineBreak, lineBreak);
-        QCOMPARE(editor->record()->uri, QUrl::fromLocalFile(home->path("é.js")).toString());
+        QCOMPARE(editor->documentTab()->record().lineBreak, lineBreak);
+        QCOMPARE(editor->documentTab()->record().address, QUrl::fromLocalFile(home->path("é.js")).toString());
     }
 
     // The document's encoding too, but UTF-8 goes without its mark; what the encoding cannot
@@ -561,7 +563,7 @@ private slots:
         QFETCH(int, encoding);
         QFETCH(QString, text);
         QFETCH(QByteArray, bytes);
-        editor->record()->encoding = TextEncoding::Encoding(encoding);
+        editor->documentTab()->changeRecord([encoding](DocumentRecord &record) { record.encoding = TextEncoding::Encoding(encoding); });
         auto *view = open<FolderListViewSave>(text);
         view->fileNameField->setText("doc.js");
         view->saveDocument();
@@ -575,7 +577,7 @@ private slots:
             QVERIFY(written.open(QIODevice::ReadOnly));
             QCOMPARE(written.readAll(), bytes);
         }
-        QTEST(int(editor->record()->encoding), "after");
+        QTEST(int(editor->documentTab()->record().encoding), "after");
     }
 
     void saveAsksBeforeReplacing()
@@ -589,7 +591,7 @@ private slots:
         buttonsOf(view->overwritePrompt).last()->click(); // Cancel
         settle();
         QCOMPARE(home->specs(), (QStringList{".dot=d", "A/", "A/B/", "A/B/deep.js=deep", "C.js=c", "b.js=b"}));
-        QCOMPARE(editor->record()->fileEnr, QString("monFichier1.js"));
+        QCOMPARE(editor->documentTab()->record().fileName, QString("monFichier1.js"));
         view->saveDocument();
         confirm(view->overwritePrompt);
         QCOMPARE(home->specs().last(), QString("b.js=new text"));

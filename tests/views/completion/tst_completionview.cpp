@@ -79,7 +79,7 @@ private slots:
         view->are->selectRange(0, 0);
         type("getE");
         QCOMPARE(shownOffers(), (QStringList{"getElementById", "getElementsByName"}));
-        const bool saved = view->record()->save;
+        const bool saved = view->documentTab()->record().mark.save;
         const int entries = int(view->history.undoArray().size());
         QListWidget *list = completion().offerList;
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
@@ -91,7 +91,7 @@ private slots:
         QCOMPARE(view->history.undoArray().last(), (UndoEntry{"getElementById(id);", 0, 0}));
         QVERIFY(view->bar->undoButton->isEnabled());
         QVERIFY(!view->bar->redoButton->isEnabled());
-        QCOMPARE(view->record()->save, saved);
+        QCOMPARE(view->documentTab()->record().mark.save, saved);
         QCOMPARE((*tokenizer)->calls.back().args.value(0).toString(), QString("getElementById(id);"));
     }
 

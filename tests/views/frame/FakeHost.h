@@ -92,7 +92,7 @@ public:
     Main_mobile *addEditorTab(const QString &label = {})
     {
         auto *navigator = new MyViewNavigator;
-        navigator->setFileEnr(label);
+        navigator->changeRecord([&label](DocumentRecord &record) { record.fileName = label; });
         navigator->pushView(Main_mobile::viewKind);
         tabs.addTab(navigator);
         tabs.setActive(true);

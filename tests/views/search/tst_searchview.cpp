@@ -205,7 +205,7 @@ private slots:
         QCOMPARE(view->are->text(), QString("let a = 1;\rlet b = a;"));
         QCOMPARE(message(view), QString("Replace end"));
         QVERIFY(view->num() > before);
-        QVERIFY(!view->record()->save);
+        QVERIFY(!view->documentTab()->record().mark.save);
         QCOMPARE(view->history.undoArray().back().txt, view->are->text());
         QVERIFY(view->history.undoArray().size() > entries);
         press(view->dialogs->messageButton);
@@ -228,7 +228,7 @@ private slots:
         QCOMPARE(view->are->selectedText(), QString("a"));
         QCOMPARE(view->are->selectionAnchorPosition(), 0);
         QVERIFY(view->are->hasFocus());
-        QVERIFY(view->record()->save);
+        QVERIFY(view->documentTab()->record().mark.save);
         const int entries = int(view->history.undoArray().size());
         const quint32 beforeReplacing = view->num();
         press(view->bar->replaceOneButton);
@@ -236,7 +236,7 @@ private slots:
         QCOMPARE(view->num(), beforeReplacing + 1);
         QCOMPARE(view->are->selectedText(), QString("bb"));
         QCOMPARE(int(view->history.undoArray().size()), entries); // recorded on the next focus loss
-        QVERIFY(!view->record()->save); // closing the tab must ask
+        QVERIFY(!view->documentTab()->record().mark.save); // closing the tab must ask
         QVERIFY(!box(view)->isOpen());
         press(view->bar->replaceOneButton);
         press(view->bar->replaceOneButton);
@@ -276,7 +276,7 @@ private slots:
         QCOMPARE(view->are->text(), QString("abc"));
         QVERIFY(view->history.undoArray().isEmpty());
         QCOMPARE(view->num(), before);
-        QVERIFY(view->record()->save);
+        QVERIFY(view->documentTab()->record().mark.save);
     }
 
     void enteringReplaceModeDropsTheHighlight()
@@ -443,7 +443,7 @@ private slots:
         QTEST(message(view), "refused");
         QCOMPARE(view->are->text(), text);
         QVERIFY(view->history.undoArray().isEmpty());
-        QVERIFY(view->record()->save);
+        QVERIFY(view->documentTab()->record().mark.save);
         installTranslator("en");
     }
 
