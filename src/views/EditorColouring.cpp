@@ -43,7 +43,7 @@ void EditorColouring::highlight(int begin, int end)
 
 void EditorColouring::receiveAnswer(const QString &payload)
 {
-    if (m_engine) m_engine->colorize(m_field, payload, this);
+    if (m_engine) m_engine->paintAnswer(m_field, payload, this);
 }
 
 void EditorColouring::paintHighlight()

@@ -61,14 +61,14 @@ Decoded fast(const QString &payload, std::size_t perCall = 0)
     const auto variables = perCall ? AnswerDecoder::leadingVariables(payload) : AnswerDecoder::variables(payload);
     if (!variables) return decoded;
     decoded.hasVariables = true;
-    decoded.num = AnswerDecoder::readNum(variables->num);
+    decoded.num = AnswerDecoder::readRequestNumber(variables->requestNumber);
     ColourMatch match;
     std::optional<bool> read;
     if (perCall) {
-        AnswerDecoder::MatchReader reader(variables->json);
+        AnswerDecoder::MatchReader reader(variables->ranges);
         while (!(read = reader.readOn(match, perCall))) {}
     } else {
-        read = AnswerDecoder::readMatch(variables->json, match);
+        read = AnswerDecoder::readMatch(variables->ranges, match);
     }
     if (!*read) return decoded;
     Lists lists;
