@@ -141,7 +141,7 @@ private slots:
         settle();
         QCOMPARE(textAreaOf(editor())->text(), QString("changed on disk"));
         QVERIFY(tab(1)->record().mark.save);
-        QCOMPARE(tab(1)->record().mark.pos, double(partOf<EditorHistory>(editor())->steps().undoPos()));
+        QCOMPARE(tab(1)->record().mark.pos, double(partOf<EditorHistory>(editor())->steps().position()));
         QVERIFY(barOf(editor())->undoButton->isEnabled());
         QVERIFY(!dialogsOf(editor())->dialog(Dialog::ReopenPrompt)->isOpen());
     }
