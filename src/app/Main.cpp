@@ -367,7 +367,7 @@ void Main::downHandler(QKeyEvent *event)
     EditorView *editor = activeEditor();
     if (editor && editor->handleKey(event)) event->accept();
     FolderBrowser *browser = activeBrowser();
-    if (browser && browser->downHandler(event)) event->accept();
+    if (browser && browser->handleKey(event)) event->accept();
 }
 
 bool Main::eventFilter(QObject *watched, QEvent *event)

@@ -179,7 +179,7 @@ private slots:
         QCOMPARE(main->so().text("dir"), home.filePath("code"));
         key(Qt::Key_O, Qt::ControlModifier | Qt::ShiftModifier);
         QCOMPARE(browser()->currentFolder, home.filePath("code"));
-        QCOMPARE(browser()->currentDirLabel->text(), home.filePath("code"));
+        QCOMPARE(browser()->currentFolderLabel->text(), home.filePath("code"));
         QCOMPARE(browser()->listedRows.size(), 1);
         browser()->up();
         settle();
@@ -212,7 +212,7 @@ private slots:
     {
         key(Qt::Key_O, Qt::ControlModifier | Qt::ShiftModifier);
         QVERIFY(browser());
-        browser()->handleClick();
+        browser()->openMenu();
         QFile file(home.filePath("handed.js"));
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("handed");

@@ -70,11 +70,11 @@ private:
 };
 
 // A menu row: its label in its own colour, and a grey row that cannot be chosen.
-class FolderListViewSaveMenuRow : public LabelItemRenderer
+class MenuRowRenderer : public LabelItemRenderer
 {
     Q_OBJECT
 public:
-    FolderListViewSaveMenuRow() = default;
+    MenuRowRenderer() = default;
 
 protected:
     void bind(int index) override;

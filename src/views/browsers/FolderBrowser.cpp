@@ -15,8 +15,8 @@
 
 FolderBrowser::FolderBrowser(EditorHost &host, const BrowserStrings &texts)
     : strings(texts), title(new QLabel(texts.title, this)),
-      upButton(iconButton(IconFont::ArrowUpward, texts.accUp, this)),
-      menuButton(iconButton(IconFont::Menu, texts.accMenu, this)), currentDirLabel(new QLabel(this)),
+      upButton(iconButton(IconFont::ArrowUpward, texts.upButtonName, this)),
+      menuButton(iconButton(IconFont::Menu, texts.menuName, this)), currentFolderLabel(new QLabel(this)),
       unreadableNotice(new QLabel(texts.unreadable, this)), fileListing(new RowList(this)),
       errorText(new QLabel(this)), body(new QVBoxLayout(this)), m_host(host)
 {
@@ -29,44 +29,44 @@ FolderBrowser::FolderBrowser(EditorHost &host, const BrowserStrings &texts)
     bold.setBold(true);
     title->setFont(bold);
     title->hide();
-    currentDirLabel->setObjectName("currentDirLabel");
-    currentDirLabel->setWordWrap(true);
-    currentDirLabel->setTextFormat(Qt::PlainText);
-    currentDirLabel->setAccessibleDescription(texts.accCurrentDir);
+    currentFolderLabel->setObjectName("currentDirLabel");
+    currentFolderLabel->setWordWrap(true);
+    currentFolderLabel->setTextFormat(Qt::PlainText);
+    currentFolderLabel->setAccessibleDescription(texts.currentFolderDescription);
     unreadableNotice->setObjectName("unreadableNotice");
     unreadableNotice->setAccessibleName(texts.unreadable);
     unreadableNotice->setWordWrap(true);
     unreadableNotice->setContentsMargins(dp(16), dp(12), dp(16), dp(12));
     unreadableNotice->hide();
     fileListing->setObjectName("fileListing");
-    fileListing->setAccessibleName(texts.accListing);
+    fileListing->setAccessibleName(texts.listingName);
     fileListing->setRowHeight(dp(48));
     body->setContentsMargins(0, 0, 0, 0);
     body->setSpacing(0);
-    body->addWidget(currentDirLabel);
+    body->addWidget(currentFolderLabel);
     body->addWidget(unreadableNotice);
     body->addWidget(fileListing, 1);
     // The band along the bottom is the banner's.
     const QSize banner = BannerPlacement::bannerSize(Device::current().dpi);
-    adWidth = quint32(banner.width());
-    adHeight = quint32(banner.height());
-    body->addSpacing(int(adHeight));
+    bannerWidth = quint32(banner.width());
+    bannerHeight = quint32(banner.height());
+    body->addSpacing(int(bannerHeight));
     setTitleContent({title});
 
     connect(upButton, &QToolButton::clicked, this, &FolderBrowser::up);
-    connect(menuButton, &QToolButton::clicked, this, &FolderBrowser::handleClick);
+    connect(menuButton, &QToolButton::clicked, this, &FolderBrowser::openMenu);
     connect(this, &View::initialized, this, [this] {
-        comp();
+        buildParts();
         listFolder();
     });
     connect(this, &View::dataChanged, this, &FolderBrowser::listFolder);
-    connect(this, &View::resized, this, &FolderBrowser::resizeHandler);
+    connect(this, &View::resized, this, &FolderBrowser::fitToSize);
 }
 
-void FolderBrowser::comp()
+void FolderBrowser::buildParts()
 {
     fileListing->setFactory([this] { return makeRow(); });
-    menuPopUp = makeMenu(QStringLiteral("myAlert"), menuRows, menuList, [this](int row) { listChange(row); });
+    menuPopUp = makeMenu(QStringLiteral("myAlert"), menuRows, menuList, [this](int row) { runMenuRow(row); });
     connect(menuPopUp, &PopUp::opened, this, &FolderBrowser::fitMenuList);
     connect(menuPopUp, &PopUp::moved, this, &FolderBrowser::fitMenuList);
     QPushButton *ok = makeButton(strings.ok);
@@ -99,11 +99,11 @@ PopUp *FolderBrowser::makeMenu(const QString &name, const QVector<MenuRow> &rows
                                const std::function<void(int)> &choose)
 {
     PopUp *menu = makePopUp(name);
-    menu->setAccessibleName(strings.accMenu);
+    menu->setAccessibleName(strings.menuName);
     menu->contentLayout()->setContentsMargins(0, 0, 0, 0);
     list = new MenuRowList(menu);
     list->setObjectName(name + QLatin1String("List"));
-    list->setAccessibleName(strings.accMenu);
+    list->setAccessibleName(strings.menuName);
     list->setRows(rows);
     menu->contentLayout()->addWidget(list);
     connect(list, &RowList::itemClicked, this, [menu, choose](int row) {
@@ -137,7 +137,7 @@ void FolderBrowser::fitMenuList()
     if (!menuList || !navigator()) return;
     const int height = menuList->height();
     // Within the band above the banner.
-    menuList->fit(navigator()->height() - actionBarHeight() - int(adHeight));
+    menuList->fit(navigator()->height() - actionBarHeight() - int(bannerHeight));
     if (menuList->height() != height) menuPopUp->fitContent();
 }
 
@@ -145,7 +145,7 @@ int FolderBrowser::actionBarHeight() const { return navigator() ? navigator()->a
 
 void FolderBrowser::listFolder()
 {
-    initialDir = m_host.initialDir;
+    topFolder = m_host.initialDir;
     const QString folder = data().toString();
     if (folder.isEmpty()) return;
     currentFolder = folder;
@@ -155,10 +155,10 @@ void FolderBrowser::listFolder()
     fileListing->setSelectedIndex(-1);
     fileListing->setCount(int(listedRows.size()));
     nativePath = QDir::toNativeSeparators(currentFolder);
-    currentDirLabel->setText(nativePath);
-    currentDirLabel->setAccessibleName(nativePath);
+    currentFolderLabel->setText(nativePath);
+    currentFolderLabel->setAccessibleName(nativePath);
     // The action bar shows what the view gives it: the up button is given or left out.
-    if (FolderListing::upButtonVisible(nativePath, initialDir)) setActionContent({upButton, menuButton});
+    if (FolderListing::upButtonVisible(nativePath, topFolder)) setActionContent({upButton, menuButton});
     else setActionContent({menuButton});
 }
 
@@ -210,8 +210,6 @@ void FolderBrowser::backToEditor()
     if (tabs.count() > 1) m_host.setShowTB(true);
 }
 
-void FolderBrowser::handleClick() { openMenu(); }
-
 void FolderBrowser::openMenu()
 {
     if (!menuPopUp) return;
@@ -230,7 +228,7 @@ void FolderBrowser::placeMenu()
 void FolderBrowser::centerPopUp(PopUp *popUp)
 {
     const QSize size = navigator() ? navigator()->size() : this->size();
-    popUp->move(centeredDialogPosition(size, actionBarHeight(), int(adHeight), 0, popUp->size()));
+    popUp->move(centeredDialogPosition(size, actionBarHeight(), int(bannerHeight), 0, popUp->size()));
 }
 
 void FolderBrowser::applyOrientation()
@@ -241,7 +239,7 @@ void FolderBrowser::applyOrientation()
     for (QLabel *message : m_messages) message->setFixedWidth(std::min(int(dialogWidth), room));
 }
 
-void FolderBrowser::resizeHandler()
+void FolderBrowser::fitToSize()
 {
     m_host.resizeHandler();
     applyOrientation();
@@ -256,7 +254,7 @@ void FolderBrowser::resizeHandler()
     }
 }
 
-bool FolderBrowser::downHandler(QKeyEvent *event)
+bool FolderBrowser::handleKey(QKeyEvent *event)
 {
     const int key = event->key();
     if (key == Qt::Key_Menu || key == Qt::Key_F10) {
