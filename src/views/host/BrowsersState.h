@@ -29,6 +29,7 @@ public:
     QObject *returnTab() const { return m_returnTab; }
     // Where to go back to, given where the tab host finds the return tab now (-1: gone).
     int returnIndex(int foundAt) const { return foundAt >= 0 ? foundAt : m_returnIndex; }
+    int openedFromIndex() const { return m_returnIndex; }
 
     // A name the user chose for a save (typed, or taken from a file's row) until the editor shows
     // again.

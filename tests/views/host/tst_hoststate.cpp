@@ -24,7 +24,7 @@ QString describe(const BrowserClipboard &clipboard)
     const BrowserClipboard::Entry &entry = *clipboard.entry();
     return QStringLiteral("%1 %2 %3").arg(entry.copy ? "copy" : "cut", entry.folder ? "folder" : "file", entry.path);
 }
-}
+} // namespace
 
 // The small state objects views hand values through, step by step.
 class TestHostState : public QObject
@@ -236,8 +236,8 @@ private slots:
         QTest::newRow("a folder copied") << QStringList{"dir", "copy:/w/src"} << "copy folder /w/src";
         QTest::newRow("the last one wins") << QStringList{"dir", "copy:/w/src", "cut:/w/a.js"} << "cut file /w/a.js";
         QTest::newRow("pasted: gone") << QStringList{"cut:/w/a.js", "clear"} << "-";
-        QTest::newRow("taken again after a paste") << QStringList{"cut:/w/a.js", "clear", "copy:/w/b.js"}
-                                                   << "copy file /w/b.js";
+        QTest::newRow("taken again after a paste")
+            << QStringList{"cut:/w/a.js", "clear", "copy:/w/b.js"} << "copy file /w/b.js";
     }
     void clipboard()
     {
@@ -266,11 +266,11 @@ private slots:
         const std::optional<bool> unset;
         QTest::newRow("nothing stored") << none << unset << PaintSettings::defaultCount << false;
         QTest::newRow("a count stored") << std::optional<quint32>(40) << unset << 40u << false;
-        QTest::newRow("zero stored") << std::optional<quint32>(0) << std::optional<bool>(true) << PaintSettings::defaultCount
-                                     << true;
+        QTest::newRow("zero stored") << std::optional<quint32>(0) << std::optional<bool>(true)
+                                     << PaintSettings::defaultCount << true;
         QTest::newRow("all at once") << std::optional<quint32>(7) << std::optional<bool>(true) << 7u << true;
-        QTest::newRow("the largest count") << std::optional<quint32>(quint32(largest)) << std::optional<bool>(false)
-                                           << quint32(largest) << false;
+        QTest::newRow("the largest count")
+            << std::optional<quint32>(quint32(largest)) << std::optional<bool>(false) << quint32(largest) << false;
     }
     void paintRestore()
     {
@@ -325,7 +325,8 @@ private slots:
         QTest::addColumn<QString>("writes"); // one letter per deactivation: y writes, n waits
 
         QTest::newRow("to the background: the second writes") << QStringList{"show", "leave", "leave"} << "ny";
-        QTest::newRow("back and away again") << QStringList{"show", "leave", "leave", "show", "leave", "leave"} << "nyny";
+        QTest::newRow("back and away again")
+            << QStringList{"show", "leave", "leave", "show", "leave", "leave"} << "nyny";
         QTest::newRow("a tab switch, then the background") << QStringList{"leave", "show", "leave", "leave"} << "nny";
         QTest::newRow("each after the second writes") << QStringList{"leave", "leave", "leave"} << "nyy";
         QTest::newRow("showing again waits for two") << QStringList{"leave", "show", "leave"} << "nn";
