@@ -24,9 +24,9 @@ class Client : public ColourClient
 public:
     quint32 latest = 1;
     int completed = 0;
-    void extNativText(const QString &) override {}
-    quint32 num() const override { return latest; }
-    void enterHandlerRet() override { ++completed; }
+    void receiveAnswer(const QString &) override {}
+    quint32 latestRequest() const override { return latest; }
+    void paintingEnded() override { ++completed; }
 };
 
 class NullField : public ColourField

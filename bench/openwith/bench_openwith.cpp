@@ -20,7 +20,7 @@ namespace {
 bool allShown(Main &main, int tabs)
 {
     if (main.tabHost().count() != tabs) return false;
-    const Main_mobile *last = main.activeEditor();
+    const EditorView *last = main.activeEditor();
     return last && last->isCreationComplete();
 }
 }

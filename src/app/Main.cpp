@@ -4,8 +4,10 @@
 #include "components/keyboard/Input.h"
 #include "extensions/saf/DocumentLegacy.h"
 #include "extensions/ump/UserMessagingPlatform.h"
+#include "platform/Device.h"
 #include "platform/EventServices.h"
-#include "views/Main_mobile.h"
+#include "views/EditorView.h"
+#include "views/files/DocumentCommands.h"
 #include "views/browsers/FolderListView.h"
 #include "views/browsers/FolderListViewSave.h"
 #include "views/browsers/FolderListing.h"
@@ -38,9 +40,9 @@ Main::Main(const MainPaths &paths)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_tabHost);
-    ViewNavigator::registerViewKind(Main_mobile::viewKind, [this] {
-        auto *view = new Main_mobile(*this);
-        connect(view, &Main_mobile::snapshotChanged, &m_journalHooks, &JournalListener::changed);
+    ViewNavigator::registerViewKind(EditorView::viewKind, [this] {
+        auto *view = EditorView::create(*this);
+        connect(view, &EditorView::snapshotChanged, &m_journalHooks, &JournalListener::changed);
         return view;
     });
     connect(m_tabHost, &TabHost::tabsChanged, this, &Main::listenToRecords);
@@ -49,7 +51,7 @@ Main::Main(const MainPaths &paths)
     ViewNavigator::registerViewKind(FolderListView::viewKind, [this] { return new FolderListView(*this); });
     ViewNavigator::registerViewKind(FolderListViewSave::viewKind, [this] { return new FolderListViewSave(*this); });
     vn1->changeRecord([this](DocumentRecord &record) { record.fileName = nom; });
-    vn1->pushView(Main_mobile::viewKind);
+    vn1->pushView(EditorView::viewKind);
     m_tabHost->addTab(vn1);
 }
 
@@ -92,7 +94,7 @@ void Main::restoreTabs()
         const SourceClass saved(stack.toMap());
         if (!saved.isValid()) continue;
         MyViewNavigator *record = restoreTab(visited++ < existing ? visited - 1 : -1, saved.viewKind(), saved.viewData());
-        if (record && saved.viewKind() == QLatin1String(Main_mobile::viewKind)) restored.emplace_back(record, stack.toMap());
+        if (record && saved.viewKind() == QLatin1String(EditorView::viewKind)) restored.emplace_back(record, stack.toMap());
     }
     if (visited == 0) return;
     initial = true;
@@ -115,7 +117,7 @@ MyViewNavigator *Main::restoreTab(int index, const QString &kind, const QVariant
     MyViewNavigator *record = qobject_cast<MyViewNavigator *>(m_tabHost->navigator(index));
     if (!record) {
         // Browser tabs are not brought back.
-        if (kind != QLatin1String(Main_mobile::viewKind)) return nullptr;
+        if (kind != QLatin1String(EditorView::viewKind)) return nullptr;
         record = new MyViewNavigator;
         m_tabHost->addTab(record);
     }
@@ -133,12 +135,12 @@ void Main::creationCompleteHandler()
     // A failed read or write is told in the active editor's message box, so that a save that
     // did not happen is never taken for one that did.
     connect(documents, &DocumentEventSource::ioError, this, [this](const QString &message) {
-        if (Main_mobile *editor = activeEditor()) editor->showMessage(message);
+        if (EditorView *editor = activeEditor()) editor->showMessage(message);
     });
     // A document that is not UTF-8 text may be taken as Windows-1252 if the person says so; it
     // then opens as a document picked would, and is saved back in that encoding.
     connect(documents, &DocumentEventSource::windows1252Offered, this, [this](const QString &message, const QString &uri) {
-        Main_mobile *editor = activeEditor();
+        EditorView *editor = activeEditor();
         if (!editor) return;
         editor->showMessage(message, [this, uri] {
             QString encoding;
@@ -226,15 +228,15 @@ std::optional<StateJournal::Write> Main::journalCapture()
 
 void Main::journalFailed(const QString &reason)
 {
-    if (Main_mobile *editor = activeEditor())
+    if (EditorView *editor = activeEditor())
         editor->showMessage(QCoreApplication::translate("Main", "Your tabs cannot be kept for the next start (%1).")
                                 .arg(reason));
 }
 
-Main_mobile *Main::activeEditor() const
+EditorView *Main::activeEditor() const
 {
     ViewNavigator *navigator = m_tabHost->selectedNavigator();
-    return navigator ? qobject_cast<Main_mobile *>(navigator->activeView()) : nullptr;
+    return navigator ? qobject_cast<EditorView *>(navigator->activeView()) : nullptr;
 }
 
 FolderBrowser *Main::activeBrowser() const
@@ -265,7 +267,7 @@ void Main::openChemSAFCL(const QStringList &arguments)
     if (address.isEmpty()) return;
     // The request closes the close prompt: a close-all going on would take the tab it opens.
     selFermMulti = false;
-    if (Main_mobile *editor = activeEditor()) editor->dialogs->closeAll();
+    if (EditorView *editor = activeEditor()) editor->closeDialogs();
     if (FolderBrowser *browser = activeBrowser()) {
         for (PopUp *popUp : browser->popUps())
             if (popUp) popUp->close();
@@ -278,7 +280,7 @@ void Main::openChemSAFCL(const QStringList &arguments)
     const auto read = DocumentLegacy::readFromUri(address, &encoding);
     if (read.failed()) {
         // Told, and nothing more: the request was not handled.
-        if (Main_mobile *editor = activeEditor()) editor->showMessage(read.error);
+        if (EditorView *editor = activeEditor()) editor->showMessage(read.error);
         return;
     }
     const auto document = DocumentPlacement::Document::byAddress(address, DocumentCommands::documentName(address), read.value,
@@ -289,12 +291,12 @@ void Main::openChemSAFCL(const QStringList &arguments)
 
 void Main::onRead(const DocumentEvent &event)
 {
-    if (Main_mobile *editor = activeEditor()) editor->documents->onRead(event);
+    if (EditorView *editor = activeEditor()) editor->documents().onRead(event);
 }
 
 void Main::onEdit(const DocumentEvent &event)
 {
-    if (Main_mobile *editor = activeEditor()) editor->documents->onEdit(event);
+    if (EditorView *editor = activeEditor()) editor->documents().onEdit(event);
 }
 
 void Main::scrollToSel()
@@ -318,7 +320,7 @@ void Main::ferme()
         return;
     }
     // The last tab may not have been shown before: its prompt waits for its text.
-    if (Main_mobile *editor = activeEditor()) editor->whenCreated([editor] { editor->popupFerm(); });
+    if (EditorView *editor = activeEditor()) editor->whenCreated([editor] { editor->openClosePrompt(); });
 }
 
 void Main::setShowTB(bool shown)
@@ -362,8 +364,8 @@ void Main::registerKeyListener() { qApp->installEventFilter(this); }
 
 void Main::downHandler(QKeyEvent *event)
 {
-    Main_mobile *editor = activeEditor();
-    if (editor && editor->downHandler(event)) event->accept();
+    EditorView *editor = activeEditor();
+    if (editor && editor->handleKey(event)) event->accept();
     FolderBrowser *browser = activeBrowser();
     if (browser && browser->downHandler(event)) event->accept();
 }

@@ -64,7 +64,7 @@ public:
     void onDeactiv() override;
     void openAddress(const QUrl &address) override;
     void registerKeyListener() override;
-    Main_mobile *activeEditor() const override;
+    EditorView *activeEditor() const override;
     FolderBrowser *activeBrowser() const;
     void addDocumentTab(MyViewNavigator *navigator) override;
     void removeDocumentTab(int index) override;

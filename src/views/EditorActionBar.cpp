@@ -54,6 +54,12 @@ EditorActionBar::EditorActionBar(QWidget *owner, const EditorStrings &strings)
     txtRech->installEventFilter(this);
 }
 
+void EditorActionBar::setState(const QString &state)
+{
+    m_state = state;
+    emit stateChanged();
+}
+
 QList<QWidget *> EditorActionBar::titleContent(const QString &state) const
 {
     if (state == QLatin1String("replState")) return {icon};

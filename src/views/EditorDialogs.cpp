@@ -8,23 +8,41 @@
 #include <QScroller>
 #include <QVBoxLayout>
 
-const std::vector<EditorDialogs::Frame> &EditorDialogs::frames()
+const std::array<EditorDialogs::Frame, EditorDialogs::count> &EditorDialogs::frames()
 {
-    static const std::vector<Frame> table{
-        {"myAlert", true, false},      {"alertRech", true, true},    {"myAlertFerm", true, true},
-        {"myAlertReopen", true, true}, {"myAlertColo", true, true},  {"myAlertBGC", true, true},
-        {"myAlertACP", true, true},    {"myAlertPerf", true, true},  {"myAlertKB", true, true},
-        {"myAlertLign", false, true},  {"myAlertAC", false, false},  {"myAlertRech", false, false},
-        {"myAlertRepl", false, false}, {"myAlertOpts", false, false}, {"myAlertEdit", false, true},
-        {"myAlertChanged", true, true},  {"myAlertSyntax", false, false},
-    };
+    // In the order of the enum: a frame is found by its dialog's value.
+    static const std::array<Frame, count> table{{
+        {Dialog::Menu, "myAlert", true, false},
+        {Dialog::Message, "alertRech", true, true},
+        {Dialog::ClosePrompt, "myAlertFerm", true, true},
+        {Dialog::ReopenPrompt, "myAlertReopen", true, true},
+        {Dialog::Colours, "myAlertColo", true, true},
+        {Dialog::Background, "myAlertBGC", true, true},
+        {Dialog::CompletionSetting, "myAlertACP", true, true},
+        {Dialog::Performance, "myAlertPerf", true, true},
+        {Dialog::KeyboardSetting, "myAlertKB", true, true},
+        {Dialog::GoToLine, "myAlertLign", false, true},
+        {Dialog::Completions, "myAlertAC", false, false},
+        {Dialog::Search, "myAlertRech", false, false},
+        {Dialog::Replace, "myAlertRepl", false, false},
+        {Dialog::SearchOptions, "myAlertOpts", false, false},
+        {Dialog::EditingOptions, "myAlertEdit", false, true},
+        {Dialog::ChangedOnDisk, "myAlertChanged", true, true},
+        {Dialog::Syntax, "myAlertSyntax", false, false},
+    }};
     return table;
 }
 
+std::optional<Dialog> EditorDialogs::named(const QString &name)
+{
+    for (const Frame &frame : frames())
+        if (name == QLatin1String(frame.name)) return frame.dialog;
+    return std::nullopt;
+}
 
 EditorDialogs::EditorDialogs(QObject *owner, QWidget *host, const EditorStrings &strings) : QObject(owner)
 {
-    for (const Frame &frame : frames()) add(host, frame);
+    for (const Frame &frame : frames()) m_dialogs[std::size_t(frame.dialog)] = new PopUp(host, frame.name);
 
     list = new QListWidget(myAlert());
     list->setObjectName("list");
@@ -38,7 +56,7 @@ EditorDialogs::EditorDialogs(QObject *owner, QWidget *host, const EditorStrings 
     myAlert()->contentLayout()->addWidget(list);
     connect(myAlert(), &PopUp::closed, list, [this] { list->clearSelection(); });
 
-    PopUp *box = dialog("alertRech");
+    PopUp *box = dialog(Dialog::Message);
     alertRechText = dialogText(strings.langNoResult, box);
     alertRechButton = dialogButton(strings.langOk, box);
     alertRechWindows1252 = dialogButton(QCoreApplication::translate("Encodings", "Open as Windows-1252"), box);
@@ -54,7 +72,7 @@ EditorDialogs::EditorDialogs(QObject *owner, QWidget *host, const EditorStrings 
     });
     connect(box, &PopUp::outsidePress, this, &EditorDialogs::messageAnswered);
 
-    PopUp *ferm = dialog("myAlertFerm");
+    PopUp *ferm = dialog(Dialog::ClosePrompt);
     fermText = dialogText(strings.langApp, ferm);
     fermYes = dialogButton(strings.langOui, ferm);
     fermNo = dialogButton(strings.langNon, ferm);
@@ -62,7 +80,7 @@ EditorDialogs::EditorDialogs(QObject *owner, QWidget *host, const EditorStrings 
     ferm->contentLayout()->addWidget(fermText);
     ferm->contentLayout()->addLayout(buttonRow({fermYes, fermNo, fermCancel}));
 
-    PopUp *reopen = dialog("myAlertReopen");
+    PopUp *reopen = dialog(Dialog::ReopenPrompt);
     reopenYes = dialogButton(strings.langOui, reopen);
     reopenNo = dialogButton(strings.langNon, reopen);
     reopenText = dialogText(strings.langReopen, reopen);
@@ -70,7 +88,7 @@ EditorDialogs::EditorDialogs(QObject *owner, QWidget *host, const EditorStrings 
     reopen->contentLayout()->addLayout(buttonRow({reopenYes, reopenNo}));
     connect(reopenNo, &QPushButton::clicked, reopen, &PopUp::close);
 
-    PopUp *changed = dialog("myAlertChanged");
+    PopUp *changed = dialog(Dialog::ChangedOnDisk);
     changedText = dialogText(strings.langChanged, changed);
     changedOverwrite = dialogButton(strings.langOverwrite, changed);
     changedKeepBoth = dialogButton(strings.langKeepBoth, changed);
@@ -81,28 +99,33 @@ EditorDialogs::EditorDialogs(QObject *owner, QWidget *host, const EditorStrings 
 
     // The features that fill the other dialogs may name them more precisely (the completion
     // list names its own).
-    const std::pair<const char *, QString> roles[]{
-        {"myAlert", strings.accMenu},          {"alertRech", strings.langNoResult},
-        {"myAlertFerm", strings.langApp},      {"myAlertReopen", strings.langReopen},
-        {"myAlertChanged", strings.langChanged},
-        {"myAlertColo", strings.langColo},     {"myAlertBGC", strings.langNouvDef},
-        {"myAlertACP", strings.menuLabels.value(8)}, {"myAlertPerf", strings.langPerf},
-        {"myAlertKB", strings.menuLabels.value(10)}, {"myAlertLign", strings.langLigne},
-        {"myAlertRech", strings.accSearchField},
-        {"myAlertRepl", strings.accReplaceField},
+    const std::pair<Dialog, QString> roles[]{
+        {Dialog::Menu, strings.accMenu},
+        {Dialog::Message, strings.langNoResult},
+        {Dialog::ClosePrompt, strings.langApp},
+        {Dialog::ReopenPrompt, strings.langReopen},
+        {Dialog::ChangedOnDisk, strings.langChanged},
+        {Dialog::Colours, strings.langColo},
+        {Dialog::Background, strings.langNouvDef},
+        {Dialog::CompletionSetting, strings.menuLabels.value(8)},
+        {Dialog::Performance, strings.langPerf},
+        {Dialog::KeyboardSetting, strings.menuLabels.value(10)},
+        {Dialog::GoToLine, strings.langLigne},
+        {Dialog::Search, strings.accSearchField},
+        {Dialog::Replace, strings.accReplaceField},
     };
-    for (const auto &[name, role] : roles) setAccessibleName(name, role);
+    for (const auto &[which, role] : roles) setAccessibleName(which, role);
 }
 
-void EditorDialogs::setAccessibleName(const QString &name, const QString &headingOrMessage)
+void EditorDialogs::setAccessibleName(Dialog which, const QString &headingOrMessage)
 {
-    if (PopUp *popUp = dialog(name)) popUp->setAccessibleName(headingOrMessage);
+    if (PopUp *popUp = dialog(which)) popUp->setAccessibleName(headingOrMessage);
 }
 
 void EditorDialogs::layOutTexts(int vpopLab, int gap, int hostWidth)
 {
-    for (const char *name : {"alertRech", "myAlertFerm", "myAlertReopen", "myAlertChanged"}) {
-        PopUp *popUp = dialog(name);
+    for (Dialog which : {Dialog::Message, Dialog::ClosePrompt, Dialog::ReopenPrompt, Dialog::ChangedOnDisk}) {
+        PopUp *popUp = dialog(which);
         popUp->contentLayout()->setSpacing(gap);
         const QMargins margins = popUp->contentLayout()->contentsMargins();
         // On a narrow screen the text takes what is left beside the dialog's margins, keeping a
@@ -117,40 +140,13 @@ void EditorDialogs::layOutTexts(int vpopLab, int gap, int hostWidth)
 
 EditorDialogs::~EditorDialogs()
 {
-    for (const auto &[name, popUp] : m_dialogs) delete popUp;
-}
-
-PopUp *EditorDialogs::add(QWidget *host, const Frame &frame)
-{
-    auto *popUp = new PopUp(host, frame.name);
-    m_dialogs[frame.name] = popUp;
-    return popUp;
-}
-
-PopUp *EditorDialogs::dialog(const QString &name) const
-{
-    const auto found = m_dialogs.find(name);
-    return found == m_dialogs.end() ? nullptr : found->second;
-}
-
-bool EditorDialogs::isModal(const QString &name) const
-{
-    for (const Frame &frame : frames())
-        if (name == frame.name) return frame.modal;
-    return false;
-}
-
-bool EditorDialogs::isRecentred(const QString &name) const
-{
-    for (const Frame &frame : frames())
-        if (name == frame.name) return frame.recentred;
-    return false;
+    for (PopUp *popUp : m_dialogs) delete popUp;
 }
 
 QList<PopUp *> EditorDialogs::all() const
 {
     QList<PopUp *> result;
-    for (const Frame &frame : frames()) result << dialog(frame.name);
+    for (const Frame &frame : frames()) result << dialog(frame.dialog);
     return result;
 }
 
@@ -158,7 +154,7 @@ QList<PopUp *> EditorDialogs::openRecentred() const
 {
     QList<PopUp *> result;
     for (const Frame &frame : frames())
-        if (frame.recentred && dialog(frame.name)->isOpen()) result << dialog(frame.name);
+        if (frame.recentred && dialog(frame.dialog)->isOpen()) result << dialog(frame.dialog);
     return result;
 }
 
@@ -167,7 +163,7 @@ void EditorDialogs::closeAll()
     for (PopUp *popUp : all()) popUp->close();
 }
 
-void EditorDialogs::open(const QString &name)
+void EditorDialogs::open(Dialog which)
 {
-    if (PopUp *popUp = dialog(name)) popUp->open(isModal(name));
+    if (PopUp *popUp = dialog(which)) popUp->open(frame(which).modal);
 }

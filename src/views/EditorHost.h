@@ -7,7 +7,7 @@
 #include <QUrl>
 #include <optional>
 
-class Main_mobile;
+class EditorView;
 class MyViewNavigator;
 class SettingsStore;
 class TabHost;
@@ -64,7 +64,7 @@ public:
     virtual void registerKeyListener() = 0;
 
     // Tabs.
-    virtual Main_mobile *activeEditor() const = 0;
+    virtual EditorView *activeEditor() const = 0;
     // Appends a document tab, selects it and plays the fade.
     virtual void addDocumentTab(MyViewNavigator *navigator) = 0;
     // Removes a tab, selects its right neighbour (its left one for the last tab), plays the fade.

@@ -1,4 +1,5 @@
 #include "BuildSettings.h"
+#include "EditorLookup.h"
 #include "RunningMain.h"
 #include "ScriptedHalf.h"
 #include "extensions/saf/DocumentLegacy.h"
@@ -34,9 +35,9 @@ class TestBrowserTabs : public QObject
     }
     void type(const QString &text)
     {
-        QTest::mouseClick(running.editor()->are->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
-        QTest::keyClick(running.editor()->are, Qt::Key_End, Qt::ControlModifier);
-        QTest::keyClicks(running.editor()->are, text);
+        QTest::mouseClick(textAreaOf(running.editor())->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+        QTest::keyClick(textAreaOf(running.editor()), Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClicks(textAreaOf(running.editor()), text);
         settle();
     }
     void tapTab(int index)
@@ -87,18 +88,18 @@ private slots:
         key(Qt::Key_Escape);
         QVERIFY(!browser());
         QCOMPARE(main->tabHost().count(), 1);
-        QCOMPARE(running.editor()->are->text(), QString("text"));
+        QCOMPARE(textAreaOf(running.editor())->text(), QString("text"));
     }
 
     // New, Ctrl+Shift+O, the first tab, New (after the browser's tab), type, the browser's tab,
     // Back: the browser takes its own tab, the new document stays with its text.
     void leavingTheBrowserTakesItsOwnTab()
     {
-        running.editor()->listChange(MenuRows::New);
+        running.editor()->runMenuRow(MenuRows::New);
         settle();
         key(Qt::Key_O, Qt::ControlModifier | Qt::ShiftModifier);
         tapTab(0);
-        running.editor()->listChange(MenuRows::New);
+        running.editor()->runMenuRow(MenuRows::New);
         settle();
         QCOMPARE(labels(), (QStringList{"monFichier1.js", "monFichier2.js", "Open", "monFichier3.js"}));
         type("unsaved");
@@ -109,7 +110,7 @@ private slots:
         // Back in the tab the browser was opened from.
         QCOMPARE(main->tabHost().selectedIndex(), 1);
         tapTab(2);
-        QCOMPARE(running.editor()->are->text(), QString("unsaved"));
+        QCOMPARE(textAreaOf(running.editor())->text(), QString("unsaved"));
         QVERIFY(!running.tab(2)->record().mark.save);
     }
 
@@ -143,11 +144,11 @@ private slots:
     void aSaveAsWhoseTabWasClosedWritesNothing()
     {
         type("first");
-        running.editor()->listChange(MenuRows::New);
+        running.editor()->runMenuRow(MenuRows::New);
         settle();
         key(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
         tapTab(1);
-        running.editor()->listChange(MenuRows::Close);
+        running.editor()->runMenuRow(MenuRows::Close);
         settle();
         QCOMPARE(labels(), (QStringList{"monFichier1.js", "Save as..."}));
         tapTab(1);
@@ -174,7 +175,7 @@ private slots:
         answerReads("q");
         main->openChemSAFCL({QUrl::fromLocalFile(file.fileName()).toString()});
         settle();
-        QCOMPARE(running.editor()->are->text(), QString("q"));
+        QCOMPARE(textAreaOf(running.editor())->text(), QString("q"));
         QCOMPARE(main->so().text("dir"), home.filePath("code"));
         key(Qt::Key_O, Qt::ControlModifier | Qt::ShiftModifier);
         QCOMPARE(browser()->currentFolder, home.filePath("code"));
@@ -226,7 +227,7 @@ private slots:
         settle();
         QVERIFY(!browser());
         QCOMPARE(main->tabHost().count(), 1);
-        QCOMPARE(running.editor()->are->text(), QString("handed"));
+        QCOMPARE(textAreaOf(running.editor())->text(), QString("handed"));
         DocumentLegacy::dispose();
     }
 
@@ -240,7 +241,7 @@ private slots:
         main.reset();
         running.start(paths());
         QCOMPARE(main->tabHost().count(), 1);
-        QCOMPARE(running.editor()->are->text(), QString("kept"));
+        QCOMPARE(textAreaOf(running.editor())->text(), QString("kept"));
     }
 
     // Tabs after a browser's come back selected as they were: the browser's tab is not brought
@@ -250,7 +251,7 @@ private slots:
         type("one");
         key(Qt::Key_O, Qt::ControlModifier | Qt::ShiftModifier);
         tapTab(0);
-        running.editor()->listChange(MenuRows::New);
+        running.editor()->runMenuRow(MenuRows::New);
         settle();
         type("two");
         QCOMPARE(labels(), (QStringList{"monFichier1.js", "Open", "monFichier2.js"}));
@@ -259,17 +260,17 @@ private slots:
         running.start(paths());
         QCOMPARE(labels(), (QStringList{"monFichier1.js", "monFichier2.js"}));
         QCOMPARE(main->tabHost().selectedIndex(), 1);
-        QCOMPARE(running.editor()->are->text(), QString("two"));
+        QCOMPARE(textAreaOf(running.editor())->text(), QString("two"));
     }
 
     void closeAllTakesABrowserTabLeftOpen()
     {
-        running.editor()->listChange(MenuRows::New);
+        running.editor()->runMenuRow(MenuRows::New);
         settle();
         key(Qt::Key_O, Qt::ControlModifier | Qt::ShiftModifier);
         main->tabHost().setSelectedIndex(0);
         settle();
-        running.editor()->listChange(MenuRows::CloseAllOrPrivacy);
+        running.editor()->runMenuRow(MenuRows::CloseAllOrPrivacy);
         settle();
         // Nothing was unsaved: every tab went, the browser's first, and the program ended.
         QCOMPARE(main->tabHost().count(), 0);
@@ -285,7 +286,7 @@ private slots:
         QVERIFY(!main->isVisible());
         main.reset();
         running.start(paths());
-        QCOMPARE(running.editor()->are->text(), QString("kept"));
+        QCOMPARE(textAreaOf(running.editor())->text(), QString("kept"));
     }
 };
 

@@ -1,4 +1,5 @@
 #include "BuildSettings.h"
+#include "EditorLookup.h"
 #include "ScriptedHalf.h"
 #include "RunningMain.h"
 #include "extensions/saf/DocumentLegacy.h"
@@ -43,8 +44,8 @@ class TestDocuments : public QObject
     void type(const QString &text)
     {
         // A press on the text area comes first, as a person's typing does.
-        QTest::mouseClick(editor()->are->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
-        QTest::keyClicks(editor()->are, text);
+        QTest::mouseClick(textAreaOf(editor())->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+        QTest::keyClicks(textAreaOf(editor()), text);
         settle();
     }
 
@@ -84,14 +85,14 @@ private slots:
 
     void newDocumentsAreNumbered()
     {
-        editor()->listChange(MenuRows::New);
+        editor()->runMenuRow(MenuRows::New);
         settle();
         QCOMPARE(main->tabHost().count(), 2);
         QCOMPARE(tab(1)->record().fileName, QString("monFichier2.js"));
         QCOMPARE(main->tabHost().selectedIndex(), 1);
         QVERIFY(main->showTB && main->tabHost().isTabBarVisible());
-        QCOMPARE(editor()->dialogs->list->count(), 14);
-        editor()->listChange(MenuRows::New);
+        QCOMPARE(dialogsOf(editor())->list->count(), 14);
+        editor()->runMenuRow(MenuRows::New);
         settle();
         QCOMPARE(tab(2)->record().fileName, QString("monFichier3.js"));
     }
@@ -102,7 +103,7 @@ private slots:
         QCOMPARE(main->tabHost().count(), 1);
         QCOMPARE(tab(0)->label(), QString("first one.js"));
         QCOMPARE(tab(0)->record().address, QString("file:///docs/first%20one.js"));
-        QCOMPARE(editor()->are->text(), QString("a\rb"));
+        QCOMPARE(textAreaOf(editor())->text(), QString("a\rb"));
         // The browsers start in the document's folder.
         QCOMPARE(main->so().text("dir"), QString("/docs"));
         QVERIFY(main->initial);
@@ -118,7 +119,7 @@ private slots:
         QCOMPARE(main->tabHost().selectedIndex(), 1);
         QCOMPARE(tab(1)->record().fileName, QString("b.js"));
         QCOMPARE(tab(0)->record().address, QString()); // the first tab keeps its own record
-        QCOMPARE(editor()->are->text(), QString("second"));
+        QCOMPARE(textAreaOf(editor())->text(), QString("second"));
         QVERIFY(main->tabHost().isTabBarVisible());
     }
 
@@ -132,22 +133,22 @@ private slots:
         answerRead("file:///docs/c.js", "line\r\nend"); // unchanged: simply marked saved
         QCOMPARE(main->tabHost().selectedIndex(), 1);
         QVERIFY(tab(1)->record().mark.save);
-        QVERIFY(!editor()->dialogs->dialog("myAlertReopen")->isOpen());
+        QVERIFY(!dialogsOf(editor())->dialog(Dialog::ReopenPrompt)->isOpen());
 
         answerRead("file:///docs/c.js", "changed on disk");
-        QVERIFY(editor()->dialogs->dialog("myAlertReopen")->isOpen());
-        QTest::mouseClick(editor()->dialogs->reopenYes, Qt::LeftButton);
+        QVERIFY(dialogsOf(editor())->dialog(Dialog::ReopenPrompt)->isOpen());
+        QTest::mouseClick(dialogsOf(editor())->reopenYes, Qt::LeftButton);
         settle();
-        QCOMPARE(editor()->are->text(), QString("changed on disk"));
+        QCOMPARE(textAreaOf(editor())->text(), QString("changed on disk"));
         QVERIFY(tab(1)->record().mark.save);
-        QCOMPARE(tab(1)->record().mark.pos, double(editor()->history.undoPos()));
-        QVERIFY(editor()->bar->btPrev->isEnabled());
-        QVERIFY(!editor()->dialogs->dialog("myAlertReopen")->isOpen());
+        QCOMPARE(tab(1)->record().mark.pos, double(partOf<EditorHistory>(editor())->steps().undoPos()));
+        QVERIFY(barOf(editor())->btPrev->isEnabled());
+        QVERIFY(!dialogsOf(editor())->dialog(Dialog::ReopenPrompt)->isOpen());
     }
 
     void saveGoesThroughThePickerOrWritesAtOnce()
     {
-        editor()->listChange(MenuRows::Save);
+        editor()->runMenuRow(MenuRows::Save);
         QCOMPARE((*saf)->functions(), (QStringList{"documentExist", "createDocument"}));
         QCOMPARE((*saf)->calls[1].args.value(0).toString(), QString("monFichier1.js"));
 
@@ -157,10 +158,10 @@ private slots:
         type("more");
         QVERIFY(!tab(0)->record().mark.save);
         (*saf)->calls.clear();
-        editor()->listChange(MenuRows::Save);
+        editor()->runMenuRow(MenuRows::Save);
         // A tab that knows nothing of its file's state is written without asking.
         QCOMPARE((*saf)->functions(), (QStringList{"documentExist", "isPersistableUri", "editDocumentFromUri", "documentStamp"}));
-        QCOMPARE((*saf)->calls[2].args.value(1).toString(), editor()->are->text());
+        QCOMPARE((*saf)->calls[2].args.value(1).toString(), textAreaOf(editor())->text());
         QVERIFY(tab(0)->record().mark.save);
     }
 
@@ -171,20 +172,20 @@ private slots:
         persistable << "file:///docs/e.js";
         type("more");
         writesFail = true;
-        editor()->listChange(MenuRows::Save);
+        editor()->runMenuRow(MenuRows::Save);
         QVERIFY(!tab(0)->record().mark.save);
-        QVERIFY(editor()->dialogs->dialog("alertRech")->isOpen());
+        QVERIFY(dialogsOf(editor())->dialog(Dialog::Message)->isOpen());
     }
 
     void closingSavedTabsSelectsANeighbour()
     {
-        editor()->listChange(MenuRows::New);
-        editor()->listChange(MenuRows::New);
+        editor()->runMenuRow(MenuRows::New);
+        editor()->runMenuRow(MenuRows::New);
         settle();
         main->tabHost().setSelectedIndex(1);
         settle();
         const auto dialogsOfThreeTabs = main->tabHost().findChildren<PopUp *>().size();
-        editor()->listChange(MenuRows::Close);
+        editor()->runMenuRow(MenuRows::Close);
         settle();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCOMPARE(main->tabHost().count(), 2);
@@ -192,7 +193,7 @@ private slots:
         QCOMPARE(main->tabHost().findChildren<PopUp *>().size(), dialogsOfThreeTabs * 2 / 3);
         QCOMPARE(tab(1)->record().fileName, QString("monFichier3.js"));
         QCOMPARE(main->tabHost().selectedIndex(), 1);
-        editor()->listChange(MenuRows::Close);
+        editor()->runMenuRow(MenuRows::Close);
         settle();
         QCOMPARE(main->tabHost().count(), 1);
         QVERIFY(!main->showTB);
@@ -203,13 +204,13 @@ private slots:
     void closingAnUnsavedTabAsksFirst()
     {
         type("unsaved");
-        editor()->listChange(MenuRows::Close);
-        PopUp *prompt = editor()->dialogs->dialog("myAlertFerm");
+        editor()->runMenuRow(MenuRows::Close);
+        PopUp *prompt = dialogsOf(editor())->dialog(Dialog::ClosePrompt);
         QVERIFY(prompt->isOpen());
-        QCOMPARE(editor()->dialogs->fermText->text(), editor()->strings.langApp);
+        QCOMPARE(dialogsOf(editor())->fermText->text(), EditorStrings::load().langApp);
         // Keyboards reach the prompt at once.
-        QCOMPARE(QApplication::focusWidget(), editor()->dialogs->fermYes);
-        QTest::mouseClick(editor()->dialogs->fermCancel, Qt::LeftButton);
+        QCOMPARE(QApplication::focusWidget(), dialogsOf(editor())->fermYes);
+        QTest::mouseClick(dialogsOf(editor())->fermCancel, Qt::LeftButton);
         QVERIFY(!prompt->isOpen());
         QCOMPARE(main->tabHost().count(), 1);
         QVERIFY(!main->hasExit);
@@ -217,17 +218,17 @@ private slots:
 
     void closeAllWalksFromTheLast()
     {
-        editor()->listChange(MenuRows::New);
-        editor()->listChange(MenuRows::New);
+        editor()->runMenuRow(MenuRows::New);
+        editor()->runMenuRow(MenuRows::New);
         settle();
         tab(1)->changeRecord([](DocumentRecord &record) { record.mark.save = false; });
-        editor()->listChange(MenuRows::CloseAllOrPrivacy);
+        editor()->runMenuRow(MenuRows::CloseAllOrPrivacy);
         settle();
         // The last tab was saved and went; the middle one asks.
         QCOMPARE(main->tabHost().count(), 2);
         QCOMPARE(main->tabHost().selectedIndex(), 1);
-        QVERIFY(editor()->dialogs->dialog("myAlertFerm")->isOpen());
-        QTest::mouseClick(editor()->dialogs->fermNo, Qt::LeftButton);
+        QVERIFY(dialogsOf(editor())->dialog(Dialog::ClosePrompt)->isOpen());
+        QTest::mouseClick(dialogsOf(editor())->fermNo, Qt::LeftButton);
         settle();
         // No closed it; the first tab was saved, so the program ends with the saved tabs cleared.
         QVERIFY(main->hasExit);
@@ -236,12 +237,12 @@ private slots:
 
     void closeAllStopsOnCancel()
     {
-        editor()->listChange(MenuRows::New);
+        editor()->runMenuRow(MenuRows::New);
         settle();
         tab(1)->changeRecord([](DocumentRecord &record) { record.mark.save = false; });
-        editor()->listChange(MenuRows::CloseAllOrPrivacy);
+        editor()->runMenuRow(MenuRows::CloseAllOrPrivacy);
         settle();
-        QTest::mouseClick(editor()->dialogs->fermCancel, Qt::LeftButton);
+        QTest::mouseClick(dialogsOf(editor())->fermCancel, Qt::LeftButton);
         settle();
         QCOMPARE(main->tabHost().count(), 2);
         QVERIFY(!main->selFermMulti);
@@ -266,8 +267,8 @@ private slots:
     {
         QFETCH(QString, answer);
         QFETCH(bool, goesOn);
-        editor()->listChange(MenuRows::New);
-        editor()->listChange(MenuRows::New);
+        editor()->runMenuRow(MenuRows::New);
+        editor()->runMenuRow(MenuRows::New);
         settle();
         tab(1)->changeRecord([](DocumentRecord &record) { record.mark.save = false; });
         tab(2)->changeRecord([](DocumentRecord &record) { record.mark.save = false; });
@@ -277,13 +278,13 @@ private slots:
             persistable << tab(2)->record().address;
             writesFail = answer == "yes failed";
         }
-        editor()->listChange(MenuRows::CloseAllOrPrivacy);
+        editor()->runMenuRow(MenuRows::CloseAllOrPrivacy);
         settle();
-        PopUp *prompt = editor()->dialogs->dialog("myAlertFerm");
+        PopUp *prompt = dialogsOf(editor())->dialog(Dialog::ClosePrompt);
         QVERIFY(prompt->isOpen());
-        if (answer == "no") QTest::mouseClick(editor()->dialogs->fermNo, Qt::LeftButton);
-        else if (answer.startsWith("yes")) QTest::mouseClick(editor()->dialogs->fermYes, Qt::LeftButton);
-        else if (answer == "cancel") QTest::mouseClick(editor()->dialogs->fermCancel, Qt::LeftButton);
+        if (answer == "no") QTest::mouseClick(dialogsOf(editor())->fermNo, Qt::LeftButton);
+        else if (answer.startsWith("yes")) QTest::mouseClick(dialogsOf(editor())->fermYes, Qt::LeftButton);
+        else if (answer == "cancel") QTest::mouseClick(dialogsOf(editor())->fermCancel, Qt::LeftButton);
         else if (answer == "back") QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         else if (answer == "outside") {
             for (QWidget *shade : main->tabHost().findChildren<QWidget *>("myAlertFermShade"))
@@ -297,15 +298,15 @@ private slots:
         if (goesOn) {
             // The last tab went; the middle one asks now.
             QCOMPARE(main->tabHost().count(), 2);
-            QVERIFY(editor()->dialogs->dialog("myAlertFerm")->isOpen());
+            QVERIFY(dialogsOf(editor())->dialog(Dialog::ClosePrompt)->isOpen());
             return;
         }
         const int tabs = main->tabHost().count();
         QCOMPARE(tabs, answer == "open with" ? 4 : 3);
-        editor()->listChange(MenuRows::New);
+        editor()->runMenuRow(MenuRows::New);
         settle();
         QCOMPARE(main->tabHost().count(), tabs + 1);
-        QVERIFY(!editor()->dialogs->dialog("myAlertFerm")->isOpen());
+        QVERIFY(!dialogsOf(editor())->dialog(Dialog::ClosePrompt)->isOpen());
     }
 
     // Requests handled one after the other before any new view is built (in the background,
@@ -334,7 +335,7 @@ private slots:
             main->tabHost().setSelectedIndex(i + 1);
             settle();
             QCOMPARE(tab(i + 1)->record().address, QString("file:///w/f%1.js").arg(i));
-            QCOMPARE(editor()->are->text(), QString("text %1\r").arg(i));
+            QCOMPARE(textAreaOf(editor())->text(), QString("text %1\r").arg(i));
             QVERIFY(tab(i + 1)->record().mark.save);
         }
     }
@@ -342,10 +343,10 @@ private slots:
     void tabsComeBackAfterTheBackground()
     {
         type("one");
-        editor()->listChange(MenuRows::New);
+        editor()->runMenuRow(MenuRows::New);
         settle();
         type("two");
-        editor()->listChange(MenuRows::New);
+        editor()->runMenuRow(MenuRows::New);
         settle();
         type("three");
         main->tabHost().setSelectedIndex(1);
@@ -357,15 +358,15 @@ private slots:
         startMain();
         QCOMPARE(main->tabHost().count(), 3);
         QCOMPARE(main->tabHost().selectedIndex(), 1);
-        QCOMPARE(editor()->are->text(), QString("two"));
+        QCOMPARE(textAreaOf(editor())->text(), QString("two"));
         QCOMPARE(tab(2)->record().fileName, QString("monFichier3.js"));
         QVERIFY(!tab(1)->record().mark.save);
         QVERIFY(main->showTB);
         QCOMPARE(main->numFich, 3u);
-        QVERIFY(editor()->bar->btPrev->isEnabled());
-        QTest::mouseClick(editor()->bar->btPrev, Qt::LeftButton);
+        QVERIFY(barOf(editor())->btPrev->isEnabled());
+        QTest::mouseClick(barOf(editor())->btPrev, Qt::LeftButton);
         settle();
-        QCOMPARE(editor()->are->text(), QString(""));
+        QCOMPARE(textAreaOf(editor())->text(), QString(""));
     }
 
     void nothingIsSavedBeforeTheUserDidAnything()
@@ -378,7 +379,7 @@ private slots:
     // writes the settings.
     void switchingTabsIsNoTripToTheBackground()
     {
-        editor()->listChange(MenuRows::New);
+        editor()->runMenuRow(MenuRows::New);
         settle();
         main->tabHost().setSelectedIndex(0);
         settle();
@@ -396,7 +397,7 @@ private slots:
     void aSelectedIndexOutOfRangeSelectsTheFirstTab()
     {
         QFETCH(bool, withTheTabs);
-        editor()->listChange(MenuRows::New);
+        editor()->runMenuRow(MenuRows::New);
         settle();
         main->lifecycle().setActive(false);
         main.reset();
@@ -422,7 +423,7 @@ private slots:
         settle();
         QCOMPARE(main->tabHost().count(), 1);
         QCOMPARE(tab(0)->label(), QString("handed.js"));
-        QCOMPARE(editor()->are->text(), QString("a\rb"));
+        QCOMPARE(textAreaOf(editor())->text(), QString("a\rb"));
         QVERIFY(!main->tabHost().isTabBarVisible());
     }
 
@@ -430,16 +431,16 @@ private slots:
     {
         type("typed");
         stored["file:///w/other.js"] = "x\r\ny\r\n";
-        editor()->popupFerm();
+        editor()->openClosePrompt();
         main->openChemSAFCL({"file:///w/other.js"});
         settle();
         QCOMPARE(main->tabHost().count(), 2);
         QCOMPARE(main->tabHost().selectedIndex(), 1);
         QCOMPARE(tab(1)->record().fileName, QString("other.js"));
-        QCOMPARE(editor()->are->text(), QString("x\ry\r"));
+        QCOMPARE(textAreaOf(editor())->text(), QString("x\ry\r"));
         QVERIFY(main->tabHost().isTabBarVisible());
         // The dialog open when the request came was closed first.
-        QVERIFY(!qobject_cast<Main_mobile *>(tab(0)->activeView())->dialogs->dialog("myAlertFerm")->isOpen());
+        QVERIFY(!dialogsOf(tab(0)->activeView())->dialog(Dialog::ClosePrompt)->isOpen());
     }
 
     void openWithOfAnOpenDocumentSelectsItsTab()
@@ -455,7 +456,7 @@ private slots:
         settle();
         QCOMPARE(main->tabHost().count(), 2);
         QCOMPARE(main->tabHost().selectedIndex(), 1);
-        QVERIFY(editor()->dialogs->dialog("myAlertReopen")->isOpen());
+        QVERIFY(dialogsOf(editor())->dialog(Dialog::ReopenPrompt)->isOpen());
     }
 
     void openWithRequestsThatChangeNothing_data()
@@ -476,9 +477,9 @@ private slots:
         // No return to the program's own scheme either.
         QCOMPARE(requests.count(), 0);
         QCOMPARE(main->tabHost().count(), 1);
-        QCOMPARE(editor()->are->text(), QString());
+        QCOMPARE(textAreaOf(editor())->text(), QString());
         QVERIFY(!main->initial);
-        QTEST(editor()->dialogs->dialog("alertRech")->isOpen(), "message");
+        QTEST(dialogsOf(editor())->dialog(Dialog::Message)->isOpen(), "message");
     }
 };
 

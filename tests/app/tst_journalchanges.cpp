@@ -1,4 +1,5 @@
 #include "BuildSettings.h"
+#include "EditorLookup.h"
 #include "RunningMain.h"
 #include "ScriptedHalf.h"
 #include "extensions/saf/DocumentLegacy.h"
@@ -53,7 +54,7 @@ class TestJournalChanges : public QObject
     {
         QInputMethodEvent event;
         event.setCommitString(text);
-        QCoreApplication::sendEvent(editor()->are, &event);
+        QCoreApplication::sendEvent(textAreaOf(editor()), &event);
         settle();
     }
     // As a tap would, the button takes the focus first, which records the typing.
@@ -102,8 +103,8 @@ private slots:
         };
         // The untouched first tab takes a document: from then on there is a state to keep.
         read(address, "one\r\ntwo");
-        QTest::mouseClick(editor()->are->viewport(), Qt::LeftButton, {}, QPoint(5, 5)); // the focus
-        editor()->are->selectRange(0, 0);
+        QTest::mouseClick(textAreaOf(editor())->viewport(), Qt::LeftButton, {}, QPoint(5, 5)); // the focus
+        textAreaOf(editor())->selectRange(0, 0);
     }
     void cleanup()
     {
@@ -138,9 +139,9 @@ private slots:
         QFETCH(QVariant, after);
         // What the command starts from, written first.
         if (command == "undo" || command == "redo" || command == "save") commit("x");
-        if (command == "redo") press(editor()->bar->btPrev);
+        if (command == "redo") press(barOf(editor())->btPrev);
         if (command == "close" || command == "select") {
-            editor()->listChange(MenuRows::New);
+            editor()->runMenuRow(MenuRows::New);
             settle();
             main->tabHost().setSelectedIndex(command == "close" ? 1 : 0);
             settle();
@@ -150,18 +151,18 @@ private slots:
         InputCounter input;
         qApp->installEventFilter(&input);
         if (command == "typing") commit("x");
-        else if (command == "selection") editor()->are->selectRange(1, 3);
-        else if (command == "undo") press(editor()->bar->btPrev);
-        else if (command == "redo") press(editor()->bar->btNext);
+        else if (command == "selection") textAreaOf(editor())->selectRange(1, 3);
+        else if (command == "undo") press(barOf(editor())->btPrev);
+        else if (command == "redo") press(barOf(editor())->btNext);
         else if (command == "save") {
             existing << address;
-            QVERIFY(editor()->documents->saveDocument());
+            QVERIFY(editor()->documents().saveDocument());
         } else if (command == "save as")
             main->onEdit(DocumentEvent{.type = DocumentEvent::EDIT, .uri = "file:///w/b.js"});
         else if (command == "open") read("file:///w/c.js", "c");
         else if (command == "reopen") read(address, "one\ntwo");
         else if (command == "encoding") read(address, "one\r\ntwo", "windows-1252");
-        else if (command == "close") editor()->documents->closeDocument();
+        else if (command == "close") editor()->documents().closeDocument();
         else if (command == "select") main->tabHost().setSelectedIndex(1);
         settle();
         QTRY_COMPARE(probe(what).toString(), after.toString());

@@ -1,4 +1,5 @@
 #include "app/Main.h"
+#include "EditorLookup.h"
 #include "components/keyboard/Input.h"
 #include "views/Main_mobile.h"
 #include "views/settings/ChoiceDialog.h"
@@ -122,9 +123,9 @@ private slots:
     {
         auto main = started();
         QApplication::setActiveWindow(main.get());
-        Main_mobile *view = main->activeEditor();
-        view->listChange(MenuRows::Background);
-        ChoiceDialog *choices = view->settings->backgroundChoice;
+        auto *view = qobject_cast<Main_mobile *>(main->activeEditor());
+        view->runMenuRow(MenuRows::Background);
+        ChoiceDialog *choices = partOf<SettingsDialogs>(view)->backgroundChoice;
         QCOMPARE(QApplication::focusWidget(), choices->group->button(0));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), choices->applyButton);
@@ -169,7 +170,7 @@ private slots:
         // Each tab shows its own saved text: the dropped tab takes nobody's place.
         main->tabHost().setSelectedIndex(1);
         QCoreApplication::processEvents();
-        QCOMPARE(main->activeEditor()->are->text(), QString("text of b.js"));
+        QCOMPARE(textAreaOf(main->activeEditor())->text(), QString("text of b.js"));
     }
 
     void anUnreadableStateStartsEmptyAndIsKept()

@@ -7,7 +7,7 @@
 #include "platform/SettingsStore.h"
 #include "platform/TabHost.h"
 #include "skins/ScrollingTabBarSkin.h"
-#include "views/Main_mobile.h"
+#include "views/EditorView.h"
 #include "views/browsers/BrowserRows.h"
 #include "views/browsers/FileOperations.h"
 #include "views/files/DocumentText.h"
@@ -199,13 +199,13 @@ void FolderListViewSave::write()
     TabHost &tabs = host.tabHost();
     // The tab the browser came from, while it is open.
     auto *record = qobject_cast<MyViewNavigator *>(tabs.navigator(tabs.indexOf(host.returnTab)));
-    const auto *editor = record ? qobject_cast<Main_mobile *>(record->activeView()) : nullptr;
+    const auto *editor = record ? qobject_cast<EditorView *>(record->activeView()) : nullptr;
     if (!editor) {
         showError(strings.langDocumentGone);
         return;
     }
     // The text as it is now: the tab may have been edited since the browser opened.
-    const SharedText text = editor->are->text();
+    const SharedText text = editor->text();
     const auto resolved = FileOperations::resolve(currentFolder, fileNameField->text());
     if (!resolved) {
         showError(strings.langOutside);
@@ -234,7 +234,7 @@ void FolderListViewSave::write()
     host.initial = true;
     tabs.setSelectedIndex(tabs.indexOf(record));
     // The clean state is the text written, so that undoing back to it shows it saved.
-    const SavedMark mark = editor->history.markSaved(text);
+    const SavedMark mark = editor->markSaved(text);
     host.scrollVal = ScrollingTabBarSkin::ToSelected;
     closeOwnTab();
     host.playFade();

@@ -6,7 +6,14 @@
 #include "platform/TabHost.h"
 #include "platform/TextFile.h"
 #include "skins/ScrollingTabBarSkin.h"
-#include "views/Main_mobile.h"
+#include "views/DialogPlacer.h"
+#include "views/EditorView.h"
+#include "views/EditorColouring.h"
+#include "views/EditorDialogs.h"
+#include "views/EditorHistory.h"
+#include "views/EditorHost.h"
+#include "views/EditorMessages.h"
+#include "components/textedit/TextArea.h"
 #include "views/files/DocumentOpening.h"
 #include "views/files/DocumentText.h"
 
@@ -16,19 +23,19 @@ namespace {
 const QString javascript = QStringLiteral("application/javascript");
 }
 
-DocumentCommands::DocumentCommands(Main_mobile &view) : QObject(&view), m_view(view) {}
+DocumentCommands::DocumentCommands(const EditorParts &parts) : QObject(&parts.view), m_parts(parts) {}
 
-MyViewNavigator *DocumentCommands::record() const { return m_view.documentTab(); }
+MyViewNavigator *DocumentCommands::record() const { return qobject_cast<MyViewNavigator *>(m_parts.view.navigator()); }
 
 void DocumentCommands::newDocument()
 {
-    EditorHost &host = m_view.host();
+    EditorHost &host = m_parts.host;
     ++host.numFich;
     host.txt.clear();
     if (!host.showTB) host.setShowTB(true);
     auto *tab = new MyViewNavigator;
     tab->changeRecord([&host](DocumentRecord &record) { record.fileName = DocumentText::newDocumentName(host.numFich); });
-    tab->pushView(Main_mobile::viewKind);
+    tab->pushView(EditorView::viewKind);
     host.scrollVal = ScrollingTabBarSkin::ToEnd;
     host.initial = true;
     host.addDocumentTab(tab);
@@ -38,7 +45,7 @@ void DocumentCommands::openDocument() { DocumentLegacy::read(javascript, true); 
 
 void DocumentCommands::onRead(const DocumentEvent &event)
 {
-    openDocumentRead(m_view.host(), Document::byAddress(event.uri, documentName(event.uri), event.content, event.encoding,
+    openDocumentRead(m_parts.host, Document::byAddress(event.uri, documentName(event.uri), event.content, event.encoding,
                                                     stampOf(event.uri)));
 }
 
@@ -47,7 +54,7 @@ MyViewNavigator *DocumentCommands::newDocumentTab(EditorHost &host, const Docume
     auto *tab = new MyViewNavigator;
     tab->setRecord(record);
     host.txt = text;
-    tab->pushView(Main_mobile::viewKind, Main_mobile::startData(record, text));
+    tab->pushView(EditorView::viewKind, EditorView::startData(record, text));
     return tab;
 }
 
@@ -61,12 +68,12 @@ std::optional<QString> DocumentCommands::openByPath(const QString &path)
 {
     const TextFile::Read read = TextFile::read(path);
     if (!read.error.isEmpty()) {
-        m_view.showMessage(read.error);
+        m_parts.messages.show(read.error);
         return std::nullopt;
     }
     const Document document = Document::byPath(path, read.text, read.encoding, read.stamp.toText());
-    m_view.host().so().setValue("dir", document.browserFolder());
-    m_view.host().so().flush();
+    m_parts.host.so().setValue("dir", document.browserFolder());
+    m_parts.host.so().flush();
     if (MyViewNavigator *tab = record()) {
         DocumentRecord opened = document.record;
         opened.mark = tab->record().mark;
@@ -78,14 +85,14 @@ std::optional<QString> DocumentCommands::openByPath(const QString &path)
 void DocumentCommands::reopenCheck(const Document &document)
 {
     MyViewNavigator *tab = record();
-    const bool same = tab && DocumentText::sameAsTextArea(document.storedText, m_view.are->text().toString(),
+    const bool same = tab && DocumentText::sameAsTextArea(document.storedText, m_parts.textArea.text().toString(),
                                                           tab->record().lineBreak);
     m_reopened = document.record;
     reopenedText = document.areaText;
     if (same) {
         // Equal but for the line breaks: a save keeps the file's own style, when the text holds
         // its breaks as that style would (else the history's texts would be read in another).
-        const bool takeFile = tab->record().lineBreak == m_reopened.lineBreak || m_view.are->text() == reopenedText;
+        const bool takeFile = tab->record().lineBreak == m_reopened.lineBreak || m_parts.textArea.text() == reopenedText;
         tab->changeRecord([this, takeFile](DocumentRecord &record) {
             record.mark.save = true;
             if (takeFile) takeReopenedFile(record);
@@ -93,7 +100,7 @@ void DocumentCommands::reopenCheck(const Document &document)
         });
         return;
     }
-    m_view.openCentred("myAlertReopen");
+    m_parts.placer.openCentred(Dialog::ReopenPrompt);
 }
 
 void DocumentCommands::takeReopenedFile(DocumentRecord &record) const
@@ -106,11 +113,11 @@ void DocumentCommands::takeReopenedFile(DocumentRecord &record) const
 void DocumentCommands::takeReopened()
 {
     // The history keeps both texts; the reloaded one is the new clean state.
-    m_view.applyUndoResult(m_view.history.recordReopen(m_view.are->text(), reopenedText));
+    m_parts.history.apply(m_parts.history.steps().recordReopen(m_parts.textArea.text(), reopenedText));
     if (MyViewNavigator *tab = record()) tab->changeRecord([this](DocumentRecord &record) { takeReopenedFile(record); });
-    m_view.are->setText(reopenedText);
-    m_view.XMLCodeH();
-    m_view.dialogs->dialog("myAlertReopen")->close();
+    m_parts.textArea.setText(reopenedText);
+    m_parts.colouring.request();
+    m_parts.dialogs.dialog(Dialog::ReopenPrompt)->close();
 }
 
 QString DocumentCommands::documentName(const QString &address)
@@ -129,7 +136,7 @@ bool DocumentCommands::saveDocument(bool closing)
     if (!tab) return false;
     const DocumentRecord &document = tab->record();
     const QString address = document.address;
-    const QString text = DocumentText::toStorage(m_view.are->text().toString(), document.lineBreak);
+    const QString text = DocumentText::toStorage(m_parts.textArea.text().toString(), document.lineBreak);
     const QString encoding = TextEncoding::name(document.encoding);
     const auto exists = DocumentLegacy::exists(address);
     if (exists.failed()) return false;
@@ -148,7 +155,7 @@ bool DocumentCommands::saveDocument(bool closing)
     if (changed.failed()) return false;
     if (changed.value) {
         m_closingAfterOverwrite = closing;
-        m_view.openCentred("myAlertChanged");
+        m_parts.placer.openCentred(Dialog::ChangedOnDisk);
         return false;
     }
     return writeAtOnce(*tab, closing);
@@ -156,13 +163,13 @@ bool DocumentCommands::saveDocument(bool closing)
 
 bool DocumentCommands::writeAtOnce(MyViewNavigator &tab, bool closing)
 {
-    const SharedText areText = m_view.are->text();
+    const SharedText areText = m_parts.textArea.text();
     const DocumentRecord &document = tab.record();
     const auto written = DocumentLegacy::editFromUri(document.address, DocumentText::toStorage(areText.toString(), document.lineBreak),
                                                      TextEncoding::name(document.encoding));
     // Only a write that succeeded marks the tab saved.
     if (written.failed()) {
-        m_view.showMessage(written.error);
+        m_parts.messages.show(written.error);
         return false;
     }
     const QString stamp = stampOf(document.address);
@@ -173,7 +180,7 @@ bool DocumentCommands::writeAtOnce(MyViewNavigator &tab, bool closing)
 
 void DocumentCommands::overwriteChanged()
 {
-    m_view.dialogs->dialog("myAlertChanged")->close();
+    m_parts.dialogs.dialog(Dialog::ChangedOnDisk)->close();
     MyViewNavigator *tab = record();
     // Gone meanwhile: Save asks where, as for any document that is not there.
     const auto exists = tab ? DocumentLegacy::exists(tab->record().address) : DocumentResult<bool>{};
@@ -184,7 +191,7 @@ void DocumentCommands::overwriteChanged()
 
 void DocumentCommands::keepBothChanged()
 {
-    m_view.dialogs->dialog("myAlertChanged")->close();
+    m_parts.dialogs.dialog(Dialog::ChangedOnDisk)->close();
     saveAs();
 }
 
@@ -193,7 +200,7 @@ void DocumentCommands::markSaved(MyViewNavigator &tab, const SharedText &written
 {
     // The clean position follows the written text, so that walking the history back to an older
     // state never marks as saved a text the file does not hold.
-    const SavedMark mark = m_view.history.markSaved(writtenText);
+    const SavedMark mark = m_parts.history.steps().markSaved(writtenText);
     tab.changeRecord([&](DocumentRecord &record) {
         written(record);
         record.mark = mark;
@@ -204,7 +211,7 @@ void DocumentCommands::saveAs()
 {
     if (MyViewNavigator *tab = record()) {
         const DocumentRecord &document = tab->record();
-        DocumentLegacy::create(document.fileName, DocumentText::toStorage(m_view.are->text().toString(), document.lineBreak),
+        DocumentLegacy::create(document.fileName, DocumentText::toStorage(m_parts.textArea.text().toString(), document.lineBreak),
                                javascript, true, document.address, TextEncoding::name(document.encoding));
     }
 }
@@ -215,7 +222,7 @@ void DocumentCommands::onEdit(const DocumentEvent &event)
     if (!tab) return;
     const QString name = documentName(event.uri);
     const QString stamp = stampOf(event.uri);
-    markSaved(*tab, m_view.are->text(), [&](DocumentRecord &record) {
+    markSaved(*tab, m_parts.textArea.text(), [&](DocumentRecord &record) {
         record.address = event.uri;
         record.fileName = name;
         record.diskStamp = stamp;
@@ -226,41 +233,41 @@ void DocumentCommands::closeDocument()
 {
     MyViewNavigator *tab = record();
     if (tab && !tab->record().mark.save) {
-        m_view.popupFerm();
+        m_parts.placer.openCentred(Dialog::ClosePrompt);
         return;
     }
-    if (m_view.host().tabHost().count() > 1) removeThisTab();
-    else m_view.host().exitProgram();
+    if (m_parts.host.tabHost().count() > 1) removeThisTab();
+    else m_parts.host.exitProgram();
 }
 
 void DocumentCommands::removeThisTab()
 {
-    EditorHost &host = m_view.host();
-    host.removeDocumentTab(host.tabHost().indexOf(m_view.navigator()));
+    EditorHost &host = m_parts.host;
+    host.removeDocumentTab(host.tabHost().indexOf(m_parts.view.navigator()));
 }
 
 void DocumentCommands::closeAll()
 {
-    m_view.host().selFermMulti = true;
-    m_view.host().ferme();
+    m_parts.host.selFermMulti = true;
+    m_parts.host.ferme();
 }
 
 void DocumentCommands::closeAfterSaving()
 {
-    m_view.dialogs->dialog("myAlertFerm")->close();
+    m_parts.dialogs.dialog(Dialog::ClosePrompt)->close();
     // Only a save written at once closes the tab, and only then may a close-all go on: the
     // picker's answer, or its cancel, comes later, and the tab stays.
-    if (!saveDocument(true)) m_view.host().selFermMulti = false;
+    if (!saveDocument(true)) m_parts.host.selFermMulti = false;
 }
 
 void DocumentCommands::closeWithoutSaving(bool fromButton)
 {
-    EditorHost &host = m_view.host();
+    EditorHost &host = m_parts.host;
     if (host.tabHost().count() <= 1) {
         host.exitProgram();
         return;
     }
-    if (fromButton) m_view.dialogs->dialog("myAlertFerm")->close();
+    if (fromButton) m_parts.dialogs.dialog(Dialog::ClosePrompt)->close();
     const bool closingAll = host.selFermMulti;
     removeThisTab();
     if (closingAll) host.ferme();
@@ -268,6 +275,6 @@ void DocumentCommands::closeWithoutSaving(bool fromButton)
 
 void DocumentCommands::cancelClose()
 {
-    m_view.host().selFermMulti = false;
-    m_view.dialogs->dialog("myAlertFerm")->close();
+    m_parts.host.selFermMulti = false;
+    m_parts.dialogs.dialog(Dialog::ClosePrompt)->close();
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/SharedText.h"
+#include "views/EditorParts.h"
 #include "views/files/DocumentPlacement.h"
 
 #include <QObject>
@@ -8,7 +9,6 @@
 #include <optional>
 
 class EditorHost;
-class Main_mobile;
 class MyViewNavigator;
 struct DocumentEvent;
 
@@ -19,7 +19,7 @@ class DocumentCommands : public QObject
 {
     Q_OBJECT
 public:
-    explicit DocumentCommands(Main_mobile &view);
+    explicit DocumentCommands(const EditorParts &parts);
 
     void newDocument();
     void openDocument();
@@ -64,8 +64,7 @@ private:
     void takeReopenedFile(DocumentRecord &record) const;
     bool writeAtOnce(MyViewNavigator &tab, bool closing);
 
-
-    Main_mobile &m_view;
+    const EditorParts m_parts;
     DocumentRecord m_reopened; // the file found by the reopen check: its line breaks, encoding and stamp
     bool m_closingAfterOverwrite = false; // the save asking was the close prompt's Yes
 };

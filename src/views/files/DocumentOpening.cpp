@@ -5,7 +5,9 @@
 #include "platform/SettingsStore.h"
 #include "platform/TabHost.h"
 #include "skins/ScrollingTabBarSkin.h"
-#include "views/Main_mobile.h"
+#include "views/EditorHost.h"
+#include "views/EditorView.h"
+#include "views/files/DocumentCommands.h"
 
 #include <QPointer>
 
@@ -23,7 +25,7 @@ QList<const DocumentRecord *> tabRecords(TabHost &tabs)
     return records;
 }
 
-Main_mobile *editorOf(ViewNavigator *tab) { return tab ? qobject_cast<Main_mobile *>(tab->activeView()) : nullptr; }
+EditorView *editorOf(ViewNavigator *tab) { return tab ? qobject_cast<EditorView *>(tab->activeView()) : nullptr; }
 
 void storeBrowserFolder(EditorHost &host, const Document &document)
 {
@@ -35,12 +37,12 @@ void storeBrowserFolder(EditorHost &host, const Document &document)
 
 }
 
-void whenEditorReady(ViewNavigator &tab, std::function<void(Main_mobile &)> fn)
+void whenEditorReady(ViewNavigator &tab, std::function<void(EditorView &)> fn)
 {
-    const auto whenCreated = [fn = std::move(fn)](Main_mobile *editor) { editor->whenCreated([editor, fn] { fn(*editor); }); };
-    if (Main_mobile *editor = editorOf(&tab)) return whenCreated(editor);
+    const auto whenCreated = [fn = std::move(fn)](EditorView *editor) { editor->whenCreated([editor, fn] { fn(*editor); }); };
+    if (EditorView *editor = editorOf(&tab)) return whenCreated(editor);
     QObject::connect(&tab, &ViewNavigator::activeViewChanged, &tab, [whenCreated](View *view) {
-        if (auto *editor = qobject_cast<Main_mobile *>(view)) whenCreated(editor);
+        if (auto *editor = qobject_cast<EditorView *>(view)) whenCreated(editor);
     }, Qt::SingleShotConnection);
 }
 
@@ -57,7 +59,7 @@ Receiver openDocumentRead(EditorHost &host, const Document &document, ViewNaviga
         // Compared only once the tab's view holds its text: any earlier, an unsaved text would be
         // matched against an empty area.
         callLater(tab, [tab, document] {
-            if (tab) whenEditorReady(*tab, [document](Main_mobile &editor) { editor.documents->reopenCheck(document); });
+            if (tab) whenEditorReady(*tab, [document](EditorView &editor) { editor.documents().reopenCheck(document); });
         });
     } else if (placement.receiver == Receiver::FirstTab) {
         auto *first = qobject_cast<MyViewNavigator *>(tabs.navigator(0));
@@ -67,11 +69,10 @@ Receiver openDocumentRead(EditorHost &host, const Document &document, ViewNaviga
         DocumentRecord record = document.record;
         record.mark = first->record().mark;
         first->setRecord(std::move(record));
-        Main_mobile *editor = editorOf(first);
+        EditorView *editor = editorOf(first);
         // Its creation would put the start text in place over the document.
         editor->whenCreated([editor, text = document.areaText] {
-            editor->are->setText(text);
-            editor->XMLCodeH();
+            editor->showText(text);
         });
     } else {
         host.initial = true;

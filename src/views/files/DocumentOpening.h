@@ -4,7 +4,7 @@
 #include <functional>
 
 class EditorHost;
-class Main_mobile;
+class EditorView;
 class ViewNavigator;
 
 // Opens a document already read in the tab that receives it: the tab holding it runs the reopen
@@ -15,4 +15,4 @@ DocumentPlacement::Receiver openDocumentRead(EditorHost &host, const DocumentPla
 
 // Runs fn once the tab's editor view exists and its creation is complete: in the background a
 // tab not shown before gets its view only when the program comes back.
-void whenEditorReady(ViewNavigator &tab, std::function<void(Main_mobile &)> fn);
+void whenEditorReady(ViewNavigator &tab, std::function<void(EditorView &)> fn);

@@ -1,4 +1,5 @@
 #include "../frame/FakeHost.h"
+#include "EditorLookup.h"
 #include "TreeFixture.h"
 #include "Unprivileged.h"
 #include "platform/Metrics.h"
@@ -32,8 +33,8 @@ class TestBrowsers : public QObject
     template<class Browser>
     Browser *open(const QString &text = {})
     {
-        if (!text.isEmpty()) editor->are->setText(text);
-        openBrowser(*host, Browser::viewKind, editor->are->text().toString());
+        if (!text.isEmpty()) textAreaOf(editor)->setText(text);
+        openBrowser(*host, Browser::viewKind, textAreaOf(editor)->text().toString());
         settle();
         return active<Browser>();
     }
@@ -157,10 +158,10 @@ private slots:
     void longPressOnTheEditorMenuOpensABrowser()
     {
         QFETCH(int, row);
-        editor->are->setText("typed");
-        editor->openMenu();
+        textAreaOf(editor)->setText("typed");
+        partOf<DialogPlacer>(editor)->openMenu();
         settle();
-        QListWidget *list = editor->dialogs->list;
+        QListWidget *list = dialogsOf(editor)->list;
         const QPoint at = list->visualItemRect(list->item(row)).center();
         const size_t callsBefore = *storage ? (*storage)->calls.size() : 0;
         QTest::mousePress(list->viewport(), Qt::LeftButton, {}, at);
@@ -171,7 +172,7 @@ private slots:
         settle();
         QCOMPARE(host->tabs.count(), 2);
         QTEST(QString(active()->kind()), "kind");
-        QVERIFY(!editor->dialogs->myAlert()->isOpen());
+        QVERIFY(!dialogsOf(editor)->myAlert()->isOpen());
         // The row's own command (the document picker) did not run as well.
         QCOMPARE(*storage ? (*storage)->calls.size() : 0, callsBefore);
         QCOMPARE(host->selInd, 0);
@@ -193,7 +194,7 @@ private slots:
     {
         QFETCH(int, letter);
         QKeyEvent press(QEvent::KeyPress, letter, Qt::ControlModifier | Qt::ShiftModifier);
-        QVERIFY(editor->downHandler(&press));
+        QVERIFY(editor->handleKey(&press));
         settle();
         QTEST(QString(active()->kind()), "kind");
         // One browser at a time: the one there is shown again.
@@ -422,7 +423,7 @@ private slots:
         open<FolderListView>();
         tap("b.js");
         QCOMPARE(host->tabs.count(), 1);
-        QCOMPARE(editor->are->text(), QString("b"));
+        QCOMPARE(textAreaOf(editor)->text(), QString("b"));
         QCOMPARE(editor->documentTab()->label(), QString("b.js"));
         QVERIFY(host->initial);
         QCOMPARE(host->store.text("dir"), QDir::toNativeSeparators(home->path()));
@@ -438,7 +439,7 @@ private slots:
         QCOMPARE(host->tabs.count(), 2);
         auto *opened = host->activeEditor();
         QVERIFY(opened && opened != editor);
-        QCOMPARE(opened->are->text(), QString("deep"));
+        QCOMPARE(textAreaOf(opened)->text(), QString("deep"));
         QCOMPARE(opened->documentTab()->record().fileName, QString("deep.js"));
         QCOMPARE(QDir(*opened->documentTab()->record().folder).absolutePath(), home->path("A/B"));
         QVERIFY(host->showTB);
@@ -452,14 +453,14 @@ private slots:
             record.fileName = "C.js";
             record.mark.save = false;
         });
-        editor->are->setText("c");
+        textAreaOf(editor)->setText("c");
         open<FolderListView>();
         tap("C.js");
         QCOMPARE(host->tabs.count(), 1);
         QCOMPARE(host->activeEditor(), editor);
         // The reopen check found the same text: the tab counts as saved, no prompt.
         QVERIFY(editor->documentTab()->record().mark.save);
-        QVERIFY(!editor->dialogs->dialog("myAlertReopen")->isOpen());
+        QVERIFY(!dialogsOf(editor)->dialog(Dialog::ReopenPrompt)->isOpen());
     }
 
     void fileGoneSinceTheListingEndsInTheErrorDialog()
@@ -497,8 +498,8 @@ private slots:
 
     void saveWritesTheTextAndUpdatesTheRecord()
     {
-        editor->are->setText("one\rtwo");
-        auto *view = open<FolderListViewSave>(editor->are->text().toString());
+        textAreaOf(editor)->setText("one\rtwo");
+        auto *view = open<FolderListViewSave>(textAreaOf(editor)->text().toString());
         QCOMPARE(view->fileNameField->text(), QString("monFichier1.js"));
         tap("A");
         view = active<FolderListViewSave>();
