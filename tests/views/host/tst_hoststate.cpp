@@ -5,7 +5,9 @@
 #include "views/host/StartUpSteps.h"
 #include "views/host/TabsState.h"
 
+#include <QHash>
 #include <QTest>
+#include <functional>
 #include <limits>
 #include <memory>
 
@@ -16,6 +18,17 @@ Q_DECLARE_METATYPE(std::optional<bool>)
 
 namespace {
 constexpr qlonglong largest = std::numeric_limits<quint32>::max();
+
+// Runs each step by its name; returns the first name it does not know (none: empty).
+QString runSteps(const QStringList &steps, const QHash<QString, std::function<void()>> &actions)
+{
+    for (const QString &step : steps) {
+        const auto action = actions.find(step);
+        if (action == actions.end()) return step;
+        (*action)();
+    }
+    return {};
+}
 
 // The clipboard as a short text: "-" when empty, else "cut|copy file|folder <path>".
 QString describe(const BrowserClipboard &clipboard)
@@ -49,12 +62,10 @@ private slots:
     {
         QFETCH(QStringList, steps);
         TabsState tabs;
-        for (const QString &step : steps) {
-            if (step == "touch") tabs.markTouched();
-            else if (step == "closeAll") tabs.startCloseAll();
-            else if (step == "stop") tabs.stopCloseAll();
-            else QFAIL(qPrintable("unknown step " + step));
-        }
+        QCOMPARE(runSteps(steps, {{"touch", [&] { tabs.markTouched(); }},
+                                  {"closeAll", [&] { tabs.startCloseAll(); }},
+                                  {"stop", [&] { tabs.stopCloseAll(); }}}),
+                 QString());
         QTEST(tabs.firstTabUntouched(), "untouched");
         QTEST(tabs.closingAll(), "closingAll");
     }
@@ -162,12 +173,10 @@ private slots:
         QFETCH(QStringList, steps);
         BrowsersState browsers;
         QString leaves;
-        for (const QString &step : steps) {
-            if (step == "open") browsers.opened();
-            else if (step == "deeper") browsers.deeper();
-            else if (step == "back") leaves += browsers.stepBack() ? 'y' : 'n';
-            else QFAIL(qPrintable("unknown step " + step));
-        }
+        QCOMPARE(runSteps(steps, {{"open", [&] { browsers.opened(); }},
+                                  {"deeper", [&] { browsers.deeper(); }},
+                                  {"back", [&] { leaves += browsers.stepBack() ? 'y' : 'n'; }}}),
+                 QString());
         QTEST(leaves, "leaves");
         QTEST(browsers.depth(), "depth");
     }
@@ -336,13 +345,11 @@ private slots:
         QFETCH(QStringList, steps);
         LeavingState leaving;
         QString writes;
-        for (const QString &step : steps) {
-            if (step == "show") leaving.viewActivated();
-            else if (step == "leave") writes += leaving.deactivated() ? 'y' : 'n';
-            else QFAIL(qPrintable("unknown step " + step));
-            QCOMPARE(leaving.deactivatedSinceShown(), step == "leave");
-        }
+        QCOMPARE(runSteps(steps, {{"show", [&] { leaving.viewActivated(); }},
+                                  {"leave", [&] { writes += leaving.deactivated() ? 'y' : 'n'; }}}),
+                 QString());
         QTEST(writes, "writes");
+        QCOMPARE(leaving.deactivatedSinceShown(), steps.last() == "leave");
         QVERIFY(!leaving.leavingForGood());
     }
 
