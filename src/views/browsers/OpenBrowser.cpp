@@ -25,7 +25,7 @@ void openBrowser(EditorHost &host, const QString &kind, const QString &text)
     if (saving) host.tabsState().setStartText(text);
     const QDir start = host.browserStartFolder();
     auto *browser = new ViewNavigator;
-    browser->setLabel(saving ? BrowserStrings::saveAs().langTitre : BrowserStrings::open().langTitre);
+    browser->setLabel(saving ? BrowserStrings::saveAs().title : BrowserStrings::open().title);
     browser->pushView(kind, start.absolutePath());
     tabs.addTab(browser);
     tabs.setSelectedIndex(tabs.count() - 1);

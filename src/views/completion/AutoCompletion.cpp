@@ -43,7 +43,7 @@ AutoCompletion::AutoCompletion(const EditorParts &parts)
 
     const EditorStrings &strings = parts.strings;
     onOffChoice = new ChoiceDialog(m_parts.dialogs.dialog(Dialog::CompletionSetting), strings.menuLabels.value(MenuRows::Completion),
-                           {strings.langOn, strings.langOff}, strings.langVal, strings.langCancel);
+                           {strings.on, strings.off}, strings.apply, strings.cancel);
     docWordsBox = new QCheckBox(tr("Words from the document"), onOffChoice->popUp);
     docWordsBox->setObjectName("docWords");
     docWordsBox->setAccessibleName(docWordsBox->text());
@@ -68,7 +68,7 @@ AutoCompletion::AutoCompletion(const EditorParts &parts)
     rebuildWords();
 
     m_parts.textArea.installEventFilter(this);
-    m_parts.actionBar.txtRech->installEventFilter(this);
+    m_parts.actionBar.searchField->installEventFilter(this);
 }
 
 bool AutoCompletion::isOn() const { return m_parts.host.settings().boolean("coloACP").value_or(true); }

@@ -63,15 +63,15 @@ SearchCommands::SearchCommands(const EditorParts &parts) : QObject(&parts.view),
     PopUp *replacementPopUp = dialogs.dialog(Dialog::Replace);
     termField = popUpField(termPopUp, "areRech", tr("Search term"), tr("Search for"));
     replacementField = popUpField(replacementPopUp, "areRepl", tr("Replacement"), tr("Replace with"));
-    termPopUp->setOwnButton(bar.btRech2);
-    replacementPopUp->setOwnButton(bar.btRepl);
+    termPopUp->setOwnButton(bar.termButton);
+    replacementPopUp->setOwnButton(bar.replacementButton);
     termOptionBoxes = new SearchOptionBoxes(termPopUp);
     termPopUp->contentLayout()->addWidget(termOptionBoxes);
     PopUp *optionsPopUp = dialogs.dialog(Dialog::SearchOptions);
     optionBoxes = new SearchOptionBoxes(optionsPopUp);
     optionsPopUp->contentLayout()->setContentsMargins(dp(12), dp(8), dp(12), dp(8));
     optionsPopUp->contentLayout()->addWidget(optionBoxes);
-    optionsPopUp->setOwnButton(bar.btOpts);
+    optionsPopUp->setOwnButton(bar.optionsButton);
     optionsPopUp->setAccessibleName(optionsTr("Search options"));
     for (SearchOptionBoxes *boxes : {optionBoxes, termOptionBoxes})
         connect(boxes, &SearchOptionBoxes::changed, this, &SearchCommands::setOptions);
@@ -81,7 +81,7 @@ SearchCommands::SearchCommands(const EditorParts &parts) : QObject(&parts.view),
         showOptions();
     });
 
-    count = new QLabel(bar.txtRech);
+    count = new QLabel(bar.searchField);
     count->setObjectName("searchCount");
     count->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     count->setStyleSheet("color: #757575;");
@@ -89,15 +89,15 @@ SearchCommands::SearchCommands(const EditorParts &parts) : QObject(&parts.view),
     connect(&worker, &OccurrenceSearch::firstFound, this, &SearchCommands::firstFound);
     connect(&worker, &OccurrenceSearch::finished, this, &SearchCommands::listFinished);
 
-    bar.txtRech->setPlaceholderText(m_parts.strings.accSearch);
-    bar.txtRech->installEventFilter(this);
-    connect(bar.txtRech, &QLineEdit::textChanged, this, &SearchCommands::searchFieldChanged);
-    connect(bar.btRech, &QToolButton::clicked, this, &SearchCommands::toggleSearch);
-    connect(bar.btOpts, &QToolButton::clicked, this, &SearchCommands::toggleOptions);
-    connect(bar.btRech2, &QToolButton::clicked, this, &SearchCommands::toggleTermPopUp);
-    connect(bar.btRepl, &QToolButton::clicked, this, &SearchCommands::toggleReplacementPopUp);
-    connect(bar.btReplSucc, &QToolButton::clicked, this, &SearchCommands::replaceOne);
-    connect(bar.btReplTou, &QToolButton::clicked, this, &SearchCommands::replaceAll);
+    bar.searchField->setPlaceholderText(m_parts.strings.accSearch);
+    bar.searchField->installEventFilter(this);
+    connect(bar.searchField, &QLineEdit::textChanged, this, &SearchCommands::searchFieldChanged);
+    connect(bar.searchButton, &QToolButton::clicked, this, &SearchCommands::toggleSearch);
+    connect(bar.optionsButton, &QToolButton::clicked, this, &SearchCommands::toggleOptions);
+    connect(bar.termButton, &QToolButton::clicked, this, &SearchCommands::toggleTermPopUp);
+    connect(bar.replacementButton, &QToolButton::clicked, this, &SearchCommands::toggleReplacementPopUp);
+    connect(bar.replaceOneButton, &QToolButton::clicked, this, &SearchCommands::replaceOne);
+    connect(bar.replaceAllButton, &QToolButton::clicked, this, &SearchCommands::replaceAll);
     connect(qApp, &QApplication::focusChanged, this, &SearchCommands::focusMoved);
     connect(termPopUp, &PopUp::opened, this, &SearchCommands::termPopUpOpened);
     connect(termField, &TextArea::userChanged, this, [this] {
@@ -128,7 +128,7 @@ void SearchCommands::toggleSearch()
     const bool entering = m_parts.actionBar.state() == QLatin1String("initialState");
     m_parts.actionBar.setState(entering ? "explorState" : "initialState");
     // The user asked to search: the field is ready for typing.
-    if (entering) m_parts.actionBar.txtRech->setFocus();
+    if (entering) m_parts.actionBar.searchField->setFocus();
     // The count is of the text as it is now, which replace mode may have changed.
     if (entering && !search.list().isFor(m_parts.textArea.text(), fieldPattern())) refresh();
     else updateCount();
@@ -157,7 +157,7 @@ void SearchCommands::refresh()
     updateCount();
 }
 
-SearchPattern SearchCommands::fieldPattern() const { return SearchPattern(m_parts.actionBar.txtRech->text(), options); }
+SearchPattern SearchCommands::fieldPattern() const { return SearchPattern(m_parts.actionBar.searchField->text(), options); }
 
 bool SearchCommands::needsWorker(const SharedText &text, const SearchPattern &term) const
 {
@@ -239,7 +239,7 @@ void SearchCommands::updateCount()
 
 void SearchCommands::placeCount()
 {
-    TextInput *field = m_parts.actionBar.txtRech;
+    TextInput *field = m_parts.actionBar.searchField;
     // The term ends before the count, which keeps its own gap from the field's end.
     const int width = count->text().isEmpty() ? 0 : count->fontMetrics().horizontalAdvance(count->text()) + dp(8);
     const int end = count->text().isEmpty() ? 0 : dp(4);
@@ -259,9 +259,9 @@ void SearchCommands::toggleOptions()
     // Under the options button, inside the view.
     const ViewNavigator *navigator = m_parts.view.navigator();
     if (!navigator) return;
-    const QPoint below = m_parts.actionBar.btOpts->mapTo(navigator->window(), QPoint(0, m_parts.actionBar.btOpts->height()));
+    const QPoint below = m_parts.actionBar.optionsButton->mapTo(navigator->window(), QPoint(0, m_parts.actionBar.optionsButton->height()));
     const QPoint at = popUp->parentWidget()->mapFrom(navigator->window(), below);
-    popUp->move(std::clamp(at.x() + m_parts.actionBar.btOpts->width() - popUp->width(), dp(4),
+    popUp->move(std::clamp(at.x() + m_parts.actionBar.optionsButton->width() - popUp->width(), dp(4),
                            std::max(dp(4), popUp->parentWidget()->width() - popUp->width() - dp(4))),
                 at.y());
 }
@@ -289,14 +289,14 @@ void SearchCommands::showOptions()
 bool SearchCommands::eventFilter(QObject *watched, QEvent *event)
 {
     // The event first: while the view is taken down, the bar may have gone before its field.
-    if (event->type() == QEvent::KeyPress && watched == m_parts.actionBar.txtRech) {
+    if (event->type() == QEvent::KeyPress && watched == m_parts.actionBar.searchField) {
         const int key = static_cast<QKeyEvent *>(event)->key();
-        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !m_parts.actionBar.txtRech->text().isEmpty()) {
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !m_parts.actionBar.searchField->text().isEmpty()) {
             findNext();
             return true;
         }
     }
-    if (event->type() == QEvent::Resize && watched == m_parts.actionBar.txtRech) placeCount();
+    if (event->type() == QEvent::Resize && watched == m_parts.actionBar.searchField) placeCount();
     return QObject::eventFilter(watched, event);
 }
 
@@ -315,7 +315,7 @@ void SearchCommands::findNext()
     if (step.outcome == SearchReplace::Outcome::NoResult) {
         if (m_parts.colouring.hasHighlight()) m_parts.colouring.request();
         // Nothing found before the search stopped is no proof that there is nothing.
-        message(search.list().isComplete() ? m_parts.strings.langNoResult : stoppedMessage(), true);
+        message(search.list().isComplete() ? m_parts.strings.noResult : stoppedMessage(), true);
         return;
     }
     if (step.outcome == SearchReplace::Outcome::Match) highlight(step.begin, step.end);
@@ -333,7 +333,7 @@ void SearchCommands::toggleReplaceMode()
     if (m_parts.colouring.hasHighlight()) m_parts.colouring.request(); // the highlight goes
     const bool entering = m_parts.actionBar.state() != QLatin1String("replState");
     m_parts.actionBar.setState(entering ? "replState" : "initialState");
-    m_parts.menu.setReplaceLabel(entering ? m_parts.strings.langReplEx : m_parts.strings.langRepl);
+    m_parts.menu.setReplaceLabel(entering ? m_parts.strings.exitReplace : m_parts.strings.replace);
     if (!entering) {
         m_parts.dialogs.dialog(Dialog::Search)->close();
         m_parts.dialogs.dialog(Dialog::Replace)->close();
@@ -360,12 +360,12 @@ void SearchCommands::placePopUps()
     // above the banner, or above the keyboard typing in the pop-up's field.
     const ViewNavigator *navigator = m_parts.view.navigator();
     if (!navigator) return;
-    const int width = std::min(int(m_parts.metrics.vpopLab), navigator->width() - 2 * dp(8));
+    const int width = std::min(int(m_parts.metrics.dialogWidth), navigator->width() - 2 * dp(8));
     for (Dialog dialog : {Dialog::Search, Dialog::Replace}) {
         PopUp *popUp = m_parts.dialogs.dialog(dialog);
         const DialogBand band = m_parts.placer.band(popUp);
         const int room = band.height - dp(8);
-        const int height = std::min(std::max(dp(96), std::min(dp(m_parts.metrics.rechH), room)), std::max(0, room));
+        const int height = std::min(std::max(dp(96), std::min(dp(m_parts.metrics.searchPopUpHeight), room)), std::max(0, room));
         // The search term's pop-up also holds the options.
         const int needed = std::max(popUp->layout()->heightForWidth(width), popUp->layout()->sizeHint().height());
         popUp->setFixedSize(width, std::max(height, std::min(needed, room)));
@@ -375,7 +375,7 @@ void SearchCommands::placePopUps()
 
 void SearchCommands::focusMoved(QWidget *old, QWidget *now)
 {
-    if (now != m_parts.actionBar.btRech2) return;
+    if (now != m_parts.actionBar.termButton) return;
     TextArea *are = &m_parts.textArea;
     textAreaHadSelection = old && (old == are || are->isAncestorOf(old)) && are->selectionAnchorPosition() != are->selectionActivePosition();
 }
@@ -396,9 +396,9 @@ bool SearchCommands::refused(SearchReplace::Outcome outcome, const SearchPattern
     case SearchReplace::Outcome::Invalid: message(invalidMessage(term), false); return true;
     case SearchReplace::Outcome::EmptyTerm:
         reopenTermPopUp = true;
-        message(m_parts.strings.langNoRech, false);
+        message(m_parts.strings.searchFieldEmpty, false);
         return true;
-    case SearchReplace::Outcome::NoResult: message(m_parts.strings.langNoResult, false); return true;
+    case SearchReplace::Outcome::NoResult: message(m_parts.strings.noResult, false); return true;
     case SearchReplace::Outcome::Stopped:
         message(optionsTr("The search stopped before the end of the text: nothing is replaced"), false);
         return true;
@@ -420,7 +420,7 @@ void SearchCommands::replaceOne()
         are->selectRange(step.begin, step.end);
         return;
     case SearchReplace::Outcome::Finished:
-        message(m_parts.strings.langNoReplTou, true);
+        message(m_parts.strings.replaceEnd, true);
         return;
     case SearchReplace::Outcome::Replaced:
         break;
@@ -437,7 +437,7 @@ void SearchCommands::replaceOne()
     if (MyViewNavigator *tab = qobject_cast<MyViewNavigator *>(m_parts.view.navigator()); tab && tab->record().mark.save)
         tab->setMark({false, m_parts.history.steps().undoPos()});
     m_parts.host.tabsState().markTouched();
-    if (step.allReplaced) message(m_parts.strings.langNoReplTou, true);
+    if (step.allReplaced) message(m_parts.strings.replaceEnd, true);
 }
 
 void SearchCommands::replaceAll()
@@ -452,7 +452,7 @@ void SearchCommands::replaceAll()
     // The history holds the new text already: the focus loss adds nothing.
     dropFocus();
     m_parts.history.apply(step.undo);
-    message(m_parts.strings.langNoReplTou, false);
+    message(m_parts.strings.replaceEnd, false);
 }
 
 void SearchCommands::message(const QString &text, bool takeFocus)
