@@ -329,7 +329,7 @@ void Main::closeAllStep()
     m_tabHost->setSelectedIndex(count - 1);
     auto *record = qobject_cast<MyViewNavigator *>(m_tabHost->navigator(count - 1));
     // A browser tab holds no document: it goes without a question.
-    if (!record || record->record().mark.save) {
+    if (!record || record->record().mark.isSaved) {
         tabsState().requestScroll(TabsState::Scroll::ToSelected);
         m_tabHost->removeTab(count - 1);
         if (m_tabHost->count() == 1) setTabBarShown(false);

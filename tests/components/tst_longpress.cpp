@@ -127,7 +127,7 @@ private slots:
         OneShotTimer::advance(1000);
         QCOMPARE(onComponent.count, 1);
         QCOMPARE(onParent.count, 0);
-        const LongPressEvent event(LongPressEvent::LONG_PRESS);
+        const LongPressEvent event(LongPressEvent::longPressType);
         QCOMPARE(event.type(), QString("longPress"));
         QVERIFY(!event.bubbles() && !event.cancelable());
         std::unique_ptr<LongPressEvent> copy(event.clone());

@@ -240,7 +240,7 @@ void FolderListViewSave::write()
     host.playFade();
     if (tabs.count() > 1) host.setTabBarShown(true);
     record->changeRecord([&](DocumentRecord &saved) {
-        saved.mark = {true, mark.pos};
+        saved.mark = {true, mark.position};
         saved.fileName = info.fileName();
         saved.folder = info.absolutePath();
         saved.encoding = encoding;

@@ -93,7 +93,7 @@ void DocumentCommands::reopenCheck(const Document &document)
         // its breaks as that style would (else the history's texts would be read in another).
         const bool takeFile = tab->record().lineBreak == m_reopened.lineBreak || m_parts.textArea.text() == reopenedText;
         tab->changeRecord([this, takeFile](DocumentRecord &record) {
-            record.mark.save = true;
+            record.mark.isSaved = true;
             if (takeFile) takeReopenedFile(record);
             else record.diskStamp = m_reopened.diskStamp;
         });
@@ -231,7 +231,7 @@ void DocumentCommands::onEdit(const DocumentEvent &event)
 void DocumentCommands::closeDocument()
 {
     MyViewNavigator *tab = record();
-    if (tab && !tab->record().mark.save) {
+    if (tab && !tab->record().mark.isSaved) {
         m_parts.placer.openCentred(Dialog::ClosePrompt);
         return;
     }

@@ -434,7 +434,7 @@ void SearchCommands::replaceOne()
     m_parts.colouring.request();
     // The history takes the new text when the area loses the focus, but the tab holds a text
     // that no file has from now on: closing it must ask.
-    if (MyViewNavigator *tab = qobject_cast<MyViewNavigator *>(m_parts.view.navigator()); tab && tab->record().mark.save)
+    if (MyViewNavigator *tab = qobject_cast<MyViewNavigator *>(m_parts.view.navigator()); tab && tab->record().mark.isSaved)
         tab->setMark({false, m_parts.history.steps().position()});
     m_parts.host.tabsState().markTouched();
     if (step.allReplaced) message(m_parts.strings.replaceEnd, true);

@@ -105,7 +105,7 @@ UndoResult UndoHistory::recordChange(const SavedMark &mark)
     UndoResult result = buttons();
     result.colour = true;
     result.setInitial = true;
-    if (mark.save) result.mark = SavedMark{false, m_position};
+    if (mark.isSaved) result.mark = SavedMark{false, m_position};
     return result;
 }
 
@@ -132,10 +132,10 @@ UndoResult UndoHistory::showCurrent()
 
 std::optional<SavedMark> UndoHistory::markAfterWalk(const SavedMark &mark, bool moved) const
 {
-    const bool atSavedState = m_position >= 0 && mark.pos && *mark.pos == m_position;
-    if (atSavedState && !mark.save) return SavedMark{true, mark.pos};
+    const bool atSavedState = m_position >= 0 && mark.position && *mark.position == m_position;
+    if (atSavedState && !mark.isSaved) return SavedMark{true, mark.position};
     // Walking away from the saved state leaves a text that no file holds.
-    if (!atSavedState && moved && mark.save) return SavedMark{false, mark.pos};
+    if (!atSavedState && moved && mark.isSaved) return SavedMark{false, mark.position};
     return std::nullopt;
 }
 
@@ -197,7 +197,7 @@ UndoResult UndoHistory::recordReplaceAll(const SharedText &previous, const Share
     m_canRedo = false;
     UndoResult result = buttons();
     // The saved text is the one before the replacement: walking back to it sets the mark again.
-    if (mark.save) {
+    if (mark.isSaved) {
         const bool previousBelow = m_position > 0 && m_entries.at(m_position - 1).text == previous;
         result.mark = SavedMark{false, previousBelow ? std::optional<double>(m_position - 1) : std::nullopt};
     }

@@ -451,7 +451,7 @@ private slots:
         editor->documentTab()->changeRecord([this](DocumentRecord &record) {
             record.folder = home->path();
             record.fileName = "C.js";
-            record.mark.save = false;
+            record.mark.isSaved = false;
         });
         textAreaOf(editor)->setText("c");
         open<FolderListView>();
@@ -459,7 +459,7 @@ private slots:
         QCOMPARE(host->tabs.count(), 1);
         QCOMPARE(host->activeEditor(), editor);
         // The reopen check found the same text: the tab counts as saved, no prompt.
-        QVERIFY(editor->documentTab()->record().mark.save);
+        QVERIFY(editor->documentTab()->record().mark.isSaved);
         QVERIFY(!dialogsOf(editor)->dialog(Dialog::ReopenPrompt)->isOpen());
     }
 
@@ -517,7 +517,7 @@ private slots:
         QCOMPARE(record->record().fileName, QString("saved.js"));
         QCOMPARE(record->label(), QString("saved.js"));
         QCOMPARE(QDir(*record->record().folder).absolutePath(), home->path("A/B"));
-        QVERIFY(record->record().mark.save);
+        QVERIFY(record->record().mark.isSaved);
         QCOMPARE(host->store.text("dir"), QDir::toNativeSeparators(home->path("A/B")));
         QVERIFY(!host->tabsState().firstTabUntouched());
     }

@@ -80,7 +80,7 @@ private slots:
         textAreaOf(view)->selectRange(0, 0);
         type("getE");
         QCOMPARE(shownOffers(), (QStringList{"getElementById", "getElementsByName"}));
-        const bool saved = view->documentTab()->record().mark.save;
+        const bool saved = view->documentTab()->record().mark.isSaved;
         const int entries = int(partOf<EditorHistory>(view)->steps().entries().size());
         QListWidget *list = completion().offerList;
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
@@ -92,7 +92,7 @@ private slots:
         QCOMPARE(partOf<EditorHistory>(view)->steps().entries().last(), (UndoEntry{"getElementById(id);", 0, 0}));
         QVERIFY(barOf(view)->undoButton->isEnabled());
         QVERIFY(!barOf(view)->redoButton->isEnabled());
-        QCOMPARE(view->documentTab()->record().mark.save, saved);
+        QCOMPARE(view->documentTab()->record().mark.isSaved, saved);
         QCOMPARE((*tokenizer)->calls.back().args.value(0).toString(), QString("getElementById(id);"));
     }
 

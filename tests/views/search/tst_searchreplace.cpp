@@ -300,7 +300,7 @@ private slots:
         QCOMPARE(history.entries().at(1).text, step.text);
         QCOMPARE(history.position(), 1);
         QVERIFY(step.undo.canUndo && !step.undo.canRedo);
-        QVERIFY(step.undo.mark && !step.undo.mark->save);
+        QVERIFY(step.undo.mark && !step.undo.mark->isSaved);
     }
 };
 

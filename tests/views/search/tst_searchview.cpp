@@ -206,7 +206,7 @@ private slots:
         QCOMPARE(textAreaOf(view)->text(), QString("let a = 1;\rlet b = a;"));
         QCOMPARE(message(view), QString("Replace end"));
         QVERIFY(partOf<EditorColouring>(view)->latestRequest() > before);
-        QVERIFY(!view->documentTab()->record().mark.save);
+        QVERIFY(!view->documentTab()->record().mark.isSaved);
         QCOMPARE(partOf<EditorHistory>(view)->steps().entries().back().text, textAreaOf(view)->text());
         QVERIFY(partOf<EditorHistory>(view)->steps().entries().size() > entries);
         press(dialogsOf(view)->messageButton);
@@ -229,7 +229,7 @@ private slots:
         QCOMPARE(textAreaOf(view)->selectedText(), QString("a"));
         QCOMPARE(textAreaOf(view)->selectionAnchorPosition(), 0);
         QVERIFY(textAreaOf(view)->hasFocus());
-        QVERIFY(view->documentTab()->record().mark.save);
+        QVERIFY(view->documentTab()->record().mark.isSaved);
         const int entries = int(partOf<EditorHistory>(view)->steps().entries().size());
         const quint32 beforeReplacing = partOf<EditorColouring>(view)->latestRequest();
         press(barOf(view)->replaceOneButton);
@@ -237,7 +237,7 @@ private slots:
         QCOMPARE(partOf<EditorColouring>(view)->latestRequest(), beforeReplacing + 1);
         QCOMPARE(textAreaOf(view)->selectedText(), QString("bb"));
         QCOMPARE(int(partOf<EditorHistory>(view)->steps().entries().size()), entries); // recorded on the next focus loss
-        QVERIFY(!view->documentTab()->record().mark.save); // closing the tab must ask
+        QVERIFY(!view->documentTab()->record().mark.isSaved); // closing the tab must ask
         QVERIFY(!box(view)->isOpen());
         press(barOf(view)->replaceOneButton);
         press(barOf(view)->replaceOneButton);
@@ -277,7 +277,7 @@ private slots:
         QCOMPARE(textAreaOf(view)->text(), QString("abc"));
         QVERIFY(partOf<EditorHistory>(view)->steps().entries().isEmpty());
         QCOMPARE(partOf<EditorColouring>(view)->latestRequest(), before);
-        QVERIFY(view->documentTab()->record().mark.save);
+        QVERIFY(view->documentTab()->record().mark.isSaved);
     }
 
     void enteringReplaceModeDropsTheHighlight()
@@ -444,7 +444,7 @@ private slots:
         QTEST(message(view), "refused");
         QCOMPARE(textAreaOf(view)->text(), text);
         QVERIFY(partOf<EditorHistory>(view)->steps().entries().isEmpty());
-        QVERIFY(view->documentTab()->record().mark.save);
+        QVERIFY(view->documentTab()->record().mark.isSaved);
         installTranslator("en");
     }
 

@@ -22,8 +22,8 @@ QString entries(const UndoHistory &history)
 
 QString markText(const SavedMark &mark)
 {
-    const QString state = mark.save ? QStringLiteral("saved") : QStringLiteral("unsaved");
-    return mark.pos ? state + '@' + QString::number(*mark.pos) : state;
+    const QString state = mark.isSaved ? QStringLiteral("saved") : QStringLiteral("unsaved");
+    return mark.position ? state + '@' + QString::number(*mark.position) : state;
 }
 
 // Stands in for the editor view: the text area's text, selection and focus, the two buttons and
