@@ -36,8 +36,8 @@ public:
     explicit NameRow(const QVector<ListingRow> &rows) : m_rows(rows) {}
 
 protected:
-    QString labelFunction(int index) const override { return m_rows[index].name; }
-    QIcon iconFunction(int) const override { return {}; }
+    QString labelAt(int index) const override { return m_rows[index].name; }
+    QIcon iconAt(int) const override { return {}; }
 
 private:
     const QVector<ListingRow> &m_rows;

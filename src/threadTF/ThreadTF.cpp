@@ -28,7 +28,7 @@ ThreadTF *ThreadTF::open()
 ThreadTF::ThreadTF()
 {
     if (!s_permit) throw std::logic_error("Error! Class can't be instantiated");
-    extContext = ExtensionContext::createExtensionContext(QString::fromLatin1(BuildSettings::tokenizerId));
+    extContext = ExtensionContext::create(QString::fromLatin1(BuildSettings::tokenizerId));
     QObject::connect(extContext.get(), &ExtensionContext::status, extContext.get(),
                      [this](const QString &code, const QString &text) { onStatus(code, text); });
 }

@@ -23,8 +23,8 @@ struct LongPressCounter : QObject
 class NamedRow : public myIconRowRendererLongPress
 {
 protected:
-    QString labelFunction(int index) const override { return QStringLiteral("row %1").arg(index); }
-    QIcon iconFunction(int) const override { return {}; }
+    QString labelAt(int index) const override { return QStringLiteral("row %1").arg(index); }
+    QIcon iconAt(int) const override { return {}; }
 };
 
 void press(QWidget *widget) { QTest::mousePress(widget, Qt::LeftButton, {}, QPoint(5, 5)); }

@@ -20,7 +20,7 @@ BannerState &state()
 
 void openContext()
 {
-    if (!state().context) state().context = ExtensionContext::createExtensionContext(Banner::extensionId);
+    if (!state().context) state().context = ExtensionContext::create(Banner::extensionId);
 }
 
 // The listener is set up apart from the context: statusBarHeight may have opened the context

@@ -116,7 +116,7 @@ void CustomKeyboard::init(bool maj)
 {
     KeyboardState &s = state();
     if (s.context) return;
-    s.context = ExtensionContext::createExtensionContext(extensionId);
+    s.context = ExtensionContext::create(extensionId);
     QObject::connect(s.context.get(), &ExtensionContext::status, extension(), onStatus);
     call(QStringLiteral("keyboardInit"), {maj ? QStringLiteral("true") : QStringLiteral("false")});
     if (ApplicationLifecycle *lifecycle = ApplicationLifecycle::current()) {

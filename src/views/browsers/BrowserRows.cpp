@@ -20,12 +20,12 @@ QIcon fileIcon()
 }
 
 namespace {
-QString nameAt(const FolderBrowser &view, int index)
+QString rowName(const FolderBrowser &view, int index)
 {
     return index >= 0 && index < view.listedRows.size() ? view.listedRows[index].name : QString();
 }
 
-QIcon iconAt(const FolderBrowser &view, int index)
+QIcon rowIcon(const FolderBrowser &view, int index)
 {
     const bool folder = index >= 0 && index < view.listedRows.size() && view.listedRows[index].isFolder;
     return folder ? folderIcon() : fileIcon();
@@ -34,14 +34,14 @@ QIcon iconAt(const FolderBrowser &view, int index)
 
 FolderListViewRow::FolderListViewRow(FolderBrowser &view) : m_view(view) {}
 
-QString FolderListViewRow::labelFunction(int index) const { return nameAt(m_view, index); }
-QIcon FolderListViewRow::iconFunction(int index) const { return iconAt(m_view, index); }
+QString FolderListViewRow::labelAt(int index) const { return rowName(m_view, index); }
+QIcon FolderListViewRow::iconAt(int index) const { return rowIcon(m_view, index); }
 void FolderListViewRow::onClick() { m_view.openSelectedRow(); }
 
 FolderListViewSaveRow::FolderListViewSaveRow(FolderListViewSave &view) : m_view(view) { longPressDuration = 1000; }
 
-QString FolderListViewSaveRow::labelFunction(int index) const { return nameAt(m_view, index); }
-QIcon FolderListViewSaveRow::iconFunction(int index) const { return iconAt(m_view, index); }
+QString FolderListViewSaveRow::labelAt(int index) const { return rowName(m_view, index); }
+QIcon FolderListViewSaveRow::iconAt(int index) const { return rowIcon(m_view, index); }
 void FolderListViewSaveRow::onClick() { tapped(); }
 
 bool FolderListViewSaveRow::event(QEvent *event)

@@ -18,8 +18,8 @@ public:
     explicit FolderListViewRow(FolderBrowser &view);
 
 protected:
-    QString labelFunction(int index) const override;
-    QIcon iconFunction(int index) const override;
+    QString labelAt(int index) const override;
+    QIcon iconAt(int index) const override;
     void onClick() override;
 
 private:
@@ -39,8 +39,8 @@ public:
     void placeMenuBeside();
 
 protected:
-    QString labelFunction(int index) const override;
-    QIcon iconFunction(int index) const override;
+    QString labelAt(int index) const override;
+    QIcon iconAt(int index) const override;
     void onClick() override;
     bool event(QEvent *event) override;
 

@@ -281,7 +281,7 @@ bool FolderBrowser::handleKey(QKeyEvent *event)
         backToEditor();
         return true;
     }
-    return navigator()->backKeyUpHandler();
+    return navigator()->handleBackKey();
 }
 
 QPushButton *FolderBrowser::makeButton(const QString &text)
