@@ -302,10 +302,10 @@ private slots:
         Client client;
         quint32 num = 0;
         QBENCHMARK {
-            ThreadTF::open()->url(doc.script.text, &client, ++num);
+            ThreadTF::open()->sendRequest(doc.script.text, &client, ++num);
             (*half)->calls.clear();
         }
-        ThreadTF::open()->url(doc.script.text, &client, ++num);
+        ThreadTF::open()->sendRequest(doc.script.text, &client, ++num);
         QCOMPARE((*half)->calls.back().args[0].toString().constData(), doc.script.text.constData());
     }
 };

@@ -30,7 +30,7 @@ void EditorColouring::request()
     static quint32 lastRequest = 0;
     m_highlightBegin = -1;
     m_latestRequest = ++lastRequest;
-    ThreadTF::open()->url(m_textArea.text(), this, m_latestRequest);
+    ThreadTF::open()->sendRequest(m_textArea.text(), this, m_latestRequest);
 }
 
 void EditorColouring::highlight(int begin, int end)
