@@ -44,7 +44,7 @@ Main::Main(const MainPaths &paths)
         qWarning("kordane: the settings are not used: %s. This run starts from the defaults and keeps its "
                  "settings in memory only.",
                  qPrintable(m_so.refusal()));
-    scrollerTabBar = new ScrollingTabBarSkin(*m_tabHost, [this] { onElementAdd(); });
+    scrollerTabBar = new ScrollingTabBarSkin(*m_tabHost, [this] { onLayoutPass(); });
     connect(m_tabHost, &TabHost::tabBarHeightMeasured, this,
             [this](int height) { tabsState().setTabBarHeight(height); });
     setWindowTitle(QStringLiteral("Kordane"));
@@ -261,7 +261,7 @@ FolderBrowser *Main::activeBrowser() const
     return navigator ? qobject_cast<FolderBrowser *>(navigator->activeView()) : nullptr;
 }
 
-void Main::onElementAdd() { scrollToSel(); }
+void Main::onLayoutPass() { scrollToSel(); }
 
 void Main::listenToRecords()
 {
