@@ -56,7 +56,7 @@ AutoCompletion::AutoCompletion(const EditorParts &parts)
         docWordsBox->setChecked(docWordsOn());
     });
     connect(onOffChoice, &ChoiceDialog::applied, this, [this](int choice) {
-        SettingsStore &store = m_parts.host.so();
+        SettingsStore &store = m_parts.host.settings();
         store.setValue("coloACP", choice == 0);
         store.setValue("docWords", docWordsBox->isChecked());
         store.flush();
@@ -71,10 +71,10 @@ AutoCompletion::AutoCompletion(const EditorParts &parts)
     m_parts.actionBar.searchField->installEventFilter(this);
 }
 
-bool AutoCompletion::isOn() const { return m_parts.host.so().boolean("coloACP").value_or(true); }
+bool AutoCompletion::isOn() const { return m_parts.host.settings().boolean("coloACP").value_or(true); }
 
 // Off until the user turns them on: the vocabulary's offers are the feature's default.
-bool AutoCompletion::docWordsOn() const { return m_parts.host.so().boolean("docWords").value_or(false); }
+bool AutoCompletion::docWordsOn() const { return m_parts.host.settings().boolean("docWords").value_or(false); }
 
 void AutoCompletion::dropWords()
 {

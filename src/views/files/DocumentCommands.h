@@ -50,7 +50,7 @@ public:
     static QString stampOf(const QString &address);
 
     // A new tab for a document read, its view starting with the document's text (also left in
-    // the host's txt).
+    // the tabs' start text).
     static MyViewNavigator *newDocumentTab(EditorHost &host, const DocumentRecord &record, const QString &text);
 
     QString reopenedText; // the text found by the reopen check, as the text area would hold it

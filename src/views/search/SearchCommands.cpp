@@ -77,7 +77,7 @@ SearchCommands::SearchCommands(const EditorParts &parts) : QObject(&parts.view),
         connect(boxes, &SearchOptionBoxes::changed, this, &SearchCommands::setOptions);
     // The choices are the store's once the view has its host.
     connect(&parts.view, &View::initialized, this, [this] {
-        options = SearchOptionBoxes::stored(m_parts.host.so());
+        options = SearchOptionBoxes::stored(m_parts.host.settings());
         showOptions();
     });
 
@@ -270,7 +270,7 @@ void SearchCommands::setOptions(SearchOptions chosen)
 {
     if (chosen == options) return;
     options = chosen;
-    SearchOptionBoxes::store(m_parts.host.so(), options);
+    SearchOptionBoxes::store(m_parts.host.settings(), options);
     search.replaceTermChanged();
     showOptions();
     if (m_parts.actionBar.state() == QLatin1String("explorState")) searchFieldChanged();
@@ -436,7 +436,7 @@ void SearchCommands::replaceOne()
     // that no file has from now on: closing it must ask.
     if (MyViewNavigator *tab = qobject_cast<MyViewNavigator *>(m_parts.view.navigator()); tab && tab->record().mark.save)
         tab->setMark({false, m_parts.history.steps().undoPos()});
-    m_parts.host.initial = true;
+    m_parts.host.tabsState().markTouched();
     if (step.allReplaced) message(m_parts.strings.replaceEnd, true);
 }
 

@@ -139,7 +139,7 @@ void ColoursDialog::layOutColourGroup()
 
 void ColoursDialog::load()
 {
-    SettingsStore &store = m_parts.host.so();
+    SettingsStore &store = m_parts.host.settings();
     ColourSettings::Colours stored{};
     for (int i = 0; i < ColourSettings::categories; ++i) {
         const auto &entry = categoryColours[i];
@@ -168,7 +168,7 @@ void ColoursDialog::showPreview()
 
 void ColoursDialog::apply()
 {
-    SettingsStore &store = m_parts.host.so();
+    SettingsStore &store = m_parts.host.settings();
     for (int i = 0; i < ColourSettings::categories; ++i)
         store.setValue(categoryColours[i].key, state.colours()[i]);
     store.flush();
