@@ -191,7 +191,7 @@ void Main::showBanner(bool nonPersonalized)
 
 void Main::refitBanner()
 {
-    m_banner.resizeHandler(Device::current().isSideways(), m_tabHost->height(), m_bannerSize.height());
+    m_banner.moveIfChanged(Device::current().isSideways(), m_tabHost->height(), m_bannerSize.height());
 }
 
 void Main::onDeactivate()
