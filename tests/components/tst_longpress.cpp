@@ -1,6 +1,6 @@
 #include "components/LongPressDetector.h"
 #include "components/LongPressEvent.h"
-#include "components/myIconRowRenderer.h"
+#include "components/ListingIconRow.h"
 #include "platform/ItemRenderers.h"
 #include "platform/OneShotTimer.h"
 
@@ -20,7 +20,7 @@ struct LongPressCounter : QObject
     }
 };
 
-class NamedRow : public myIconRowRendererLongPress
+class NamedRow : public LongPressListingIconRow
 {
 protected:
     QString labelAt(int index) const override { return QStringLiteral("row %1").arg(index); }

@@ -51,7 +51,7 @@ bool FolderListViewSaveRow::event(QEvent *event)
         return true;
     }
     if (event->type() == QEvent::Leave) pressLeft();
-    return myIconRowRendererLongPress::event(event);
+    return LongPressListingIconRow::event(event);
 }
 
 void FolderListViewSaveRow::tapped()

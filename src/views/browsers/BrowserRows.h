@@ -1,5 +1,5 @@
 #pragma once
-#include "components/myIconRowRenderer.h"
+#include "components/ListingIconRow.h"
 #include "platform/ItemRenderers.h"
 #include "views/MenuRows.h"
 
@@ -11,7 +11,7 @@ QIcon folderIcon();
 QIcon fileIcon();
 
 // A row of the open browser's listing: a tap enters the folder or opens the file.
-class FolderListViewRow : public myIconRowRenderer
+class FolderListViewRow : public ListingIconRow
 {
     Q_OBJECT
 public:
@@ -28,7 +28,7 @@ private:
 
 // A row of the save-as browser's listing: a tap enters the folder or takes the file's name; a
 // long press (1000 ms) opens the file-management menu instead.
-class FolderListViewSaveRow : public myIconRowRendererLongPress
+class FolderListViewSaveRow : public LongPressListingIconRow
 {
     Q_OBJECT
 public:
