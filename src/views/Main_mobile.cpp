@@ -21,6 +21,7 @@
 #include "views/browsers/FolderListViewSave.h"
 #include "views/browsers/OpenBrowser.h"
 #include "views/completion/AutoCompletion.h"
+#include "views/completion/CompletionSettingDialog.h"
 #include "views/display/TextAreaDisplay.h"
 #include "views/editing/EditingKeys.h"
 #include "views/editing/EditingOptionsDialog.h"
@@ -30,6 +31,7 @@
 #include "views/lines/LineCommands.h"
 #include "views/lines/LineOutline.h"
 #include "views/search/SearchCommands.h"
+#include "views/search/SearchPopUps.h"
 #include "views/settings/ColoursDialog.h"
 #include "views/settings/SettingsDialogs.h"
 
@@ -156,8 +158,8 @@ void Main_mobile::makeFeatures()
         for (PieceTextEdit::Mark &mark : m_syntax->marks()) marks.push_back(std::move(mark));
         return marks;
     });
-    m_keys->listen(m_search->termField->keyboard());
-    m_keys->listen(m_search->replacementField->keyboard());
+    m_keys->listen(m_search->popUps->termField->keyboard());
+    m_keys->listen(m_search->popUps->replacementField->keyboard());
     m_keys->listen(m_lines->lineEntry->keyboard());
     m_keys->listen(m_settings->countField->keyboard());
     // The colour field too: the colours dialog goes above the keyboard that types in it.
@@ -188,7 +190,7 @@ void Main_mobile::runMenuRow(int row)
     } else if (rows.isCloseAllRow(row)) {
         m_documents->closeAll();
     } else if (row == MenuRows::Replace) {
-        m_search->toggleReplaceMode();
+        m_search->replaceMode.toggle();
     } else if (row == MenuRows::Lines) {
         m_lines->openDialog();
     } else if (row == MenuRows::TextColour) {
@@ -196,7 +198,7 @@ void Main_mobile::runMenuRow(int row)
     } else if (row == MenuRows::Background) {
         m_settings->openBackground();
     } else if (row == MenuRows::Completion) {
-        m_completion->openOnOffDialog();
+        m_completion->setting->open();
     } else if (row == MenuRows::Performance) {
         m_settings->openPerformance();
     } else if (row == MenuRows::Keyboard) {

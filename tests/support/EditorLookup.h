@@ -8,6 +8,8 @@
 #include "views/EditorMenu.h"
 #include "views/EditorStrings.h"
 #include "views/completion/AutoCompletion.h"
+#include "views/completion/CompletionSettingDialog.h"
+#include "views/completion/DocumentWordIndex.h"
 #include "views/display/TextAreaDisplay.h"
 #include "views/editing/EditingKeys.h"
 #include "views/editing/EditingOptionsDialog.h"
@@ -16,6 +18,8 @@
 #include "views/keyboard/EditorKeyboard.h"
 #include "views/lines/LineCommands.h"
 #include "views/search/SearchCommands.h"
+#include "views/search/SearchOptionsPopUp.h"
+#include "views/search/SearchPopUps.h"
 #include "views/settings/SettingsDialogs.h"
 
 #include <QWidget>

@@ -400,7 +400,7 @@ private slots:
     {
         host->txt = "let a;\rlet b;";
         Main_mobile *view = host->addEditorTab();
-        for (TextArea *area : {textAreaOf(view), partOf<SearchCommands>(view)->termField, partOf<SearchCommands>(view)->replacementField}) {
+        for (TextArea *area : {textAreaOf(view), partOf<SearchPopUps>(view)->termField, partOf<SearchPopUps>(view)->replacementField}) {
             QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(area);
             QCOMPARE(accessible->role(), QAccessible::EditableText);
             QVERIFY(accessible->textInterface() && accessible->editableTextInterface());
