@@ -27,6 +27,8 @@
 #include "views/editing/EditingOptionsDialog.h"
 #include "views/editing/SyntaxMarks.h"
 #include "views/files/DocumentCommands.h"
+#include "views/files/DocumentSaving.h"
+#include "views/files/ReopenCheck.h"
 #include "views/keyboard/EditorKeyboard.h"
 #include "views/lines/LineCommands.h"
 #include "views/lines/LineOutline.h"
@@ -182,9 +184,9 @@ void Main_mobile::runMenuRow(int row)
     } else if (row == MenuRows::Open) {
         m_documents->openDocument();
     } else if (row == MenuRows::Save) {
-        m_documents->saveDocument();
+        m_documents->saving->saveDocument();
     } else if (row == MenuRows::SaveAs) {
-        m_documents->saveAs();
+        m_documents->saving->saveAs();
     } else if (row == MenuRows::Close) {
         m_documents->closeDocument();
     } else if (rows.isCloseAllRow(row)) {
@@ -227,9 +229,9 @@ void Main_mobile::wireDocumentCommands()
     PopUp *closePrompt = m_dialogs->dialog(Dialog::ClosePrompt);
     closePrompt->setClosesOnOutsidePress(false);
     connect(closePrompt, &PopUp::outsidePress, m_documents, &DocumentCommands::cancelClose);
-    connect(m_dialogs->reopenYes, &QPushButton::clicked, m_documents, &DocumentCommands::takeReopened);
-    connect(m_dialogs->changedOverwrite, &QPushButton::clicked, m_documents, &DocumentCommands::overwriteChanged);
-    connect(m_dialogs->changedKeepBoth, &QPushButton::clicked, m_documents, &DocumentCommands::keepBothChanged);
+    connect(m_dialogs->reopenYes, &QPushButton::clicked, m_documents->reopenCheck, &ReopenCheck::takeReopened);
+    connect(m_dialogs->changedOverwrite, &QPushButton::clicked, m_documents->saving, &DocumentSaving::overwriteChanged);
+    connect(m_dialogs->changedKeepBoth, &QPushButton::clicked, m_documents->saving, &DocumentSaving::keepBothChanged);
 }
 
 void Main_mobile::layoutTextArea()

@@ -15,6 +15,7 @@
 #include "views/editing/EditingOptionsDialog.h"
 #include "views/editing/SyntaxMarks.h"
 #include "views/files/DocumentCommands.h"
+#include "views/files/DocumentSaving.h"
 #include "views/keyboard/EditorKeyboard.h"
 #include "views/lines/LineCommands.h"
 #include "views/search/SearchCommands.h"
