@@ -15,7 +15,7 @@ DialogPlacer::DialogPlacer(View &view, EditorDialogs &dialogs, const EditorKeybo
                            const EditorMetrics &metrics, TabHost &tabs)
     : QObject(&view), m_view(view), m_dialogs(dialogs), m_keys(keys), m_metrics(metrics), m_tabs(tabs)
 {
-    PopUp *menu = dialogs.myAlert();
+    PopUp *menu = dialogs.menu();
     connect(menu, &PopUp::opened, this, &DialogPlacer::fitMenuList);
     connect(menu, &PopUp::moved, this, &DialogPlacer::fitMenuList);
     for (const EditorDialogs::Frame &frame : EditorDialogs::frames()) {
@@ -70,7 +70,7 @@ void DialogPlacer::openCentred(Dialog dialog)
 
 void DialogPlacer::openMenu()
 {
-    PopUp *menu = m_dialogs.myAlert();
+    PopUp *menu = m_dialogs.menu();
     menu->setShownWhenOpen(true);
     menu->open(true);
     placeMenu();
@@ -79,19 +79,19 @@ void DialogPlacer::openMenu()
 void DialogPlacer::placeMenu()
 {
     // At the right edge under the action bar, no taller than the band above the banner.
-    PopUp *menu = m_dialogs.myAlert();
+    PopUp *menu = m_dialogs.menu();
     fitMenuList();
     menu->move(m_tabs.width() - menu->width() - dp(4), actionBarHeight() + m_tabBarHeight);
 }
 
 void DialogPlacer::fitMenuList()
 {
-    QListWidget *list = m_dialogs.list;
+    QListWidget *list = m_dialogs.menuList;
     const int content = list->sizeHintForRow(0) * list->count() + 2 * list->frameWidth();
     const int height = std::max(0, std::min(content, room()));
     if (list->height() != height) {
         list->setFixedHeight(height);
-        m_dialogs.myAlert()->fitContent();
+        m_dialogs.menu()->fitContent();
     }
 }
 
@@ -103,6 +103,6 @@ void DialogPlacer::recentreOpen()
 void DialogPlacer::placeOpen()
 {
     for (PopUp *popUp : m_dialogs.openRecentred()) place(popUp);
-    if (m_dialogs.myAlert()->isOpen()) placeMenu();
+    if (m_dialogs.menu()->isOpen()) placeMenu();
     emit bandChanged();
 }

@@ -20,15 +20,15 @@ public:
 
     QLabel *icon;
     QLabel *title;
-    QToolButton *btRech;     // the search state on and off
-    QToolButton *btPrev;
-    QToolButton *btNext;
-    TextInput *txtRech;
-    QToolButton *btOpts;     // shows or hides the search options
-    QToolButton *btRech2;    // shows or hides the search field dialog
-    QToolButton *btRepl;     // shows or hides the replacement field dialog
-    QToolButton *btReplSucc; // replace one
-    QToolButton *btReplTou;  // replace all
+    QToolButton *searchButton; // the search state on and off
+    QToolButton *undoButton;
+    QToolButton *redoButton;
+    TextInput *searchField;
+    QToolButton *optionsButton;     // shows or hides the search options
+    QToolButton *termButton;        // shows or hides the search field dialog
+    QToolButton *replacementButton; // shows or hides the replacement field dialog
+    QToolButton *replaceOneButton;
+    QToolButton *replaceAllButton;
     QToolButton *menuButton;
 
     QList<QWidget *> titleContent(const QString &state) const;

@@ -44,55 +44,55 @@ EditorDialogs::EditorDialogs(QObject *owner, QWidget *host, const EditorStrings 
 {
     for (const Frame &frame : frames()) m_dialogs[std::size_t(frame.dialog)] = new PopUp(host, frame.name);
 
-    list = new QListWidget(myAlert());
-    list->setObjectName("list");
-    list->setAccessibleName(strings.accMenu);
-    list->setFrameShape(QFrame::NoFrame);
-    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    QScroller::grabGesture(list->viewport(), QScroller::LeftMouseButtonGesture);
+    menuList = new QListWidget(menu());
+    menuList->setObjectName("list");
+    menuList->setAccessibleName(strings.accMenu);
+    menuList->setFrameShape(QFrame::NoFrame);
+    menuList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    menuList->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    QScroller::grabGesture(menuList->viewport(), QScroller::LeftMouseButtonGesture);
     // The list fills the menu: its height alone is capped to the room above the banner.
-    myAlert()->contentLayout()->setContentsMargins(0, 0, 0, 0);
-    myAlert()->contentLayout()->addWidget(list);
-    connect(myAlert(), &PopUp::closed, list, [this] { list->clearSelection(); });
+    menu()->contentLayout()->setContentsMargins(0, 0, 0, 0);
+    menu()->contentLayout()->addWidget(menuList);
+    connect(menu(), &PopUp::closed, menuList, [this] { menuList->clearSelection(); });
 
     PopUp *box = dialog(Dialog::Message);
-    alertRechText = dialogText(strings.langNoResult, box);
-    alertRechButton = dialogButton(strings.langOk, box);
-    alertRechWindows1252 = dialogButton(QCoreApplication::translate("Encodings", "Open as Windows-1252"), box);
-    alertRechWindows1252->setObjectName("alertRechWindows1252");
-    alertRechWindows1252->hide();
-    box->contentLayout()->addWidget(alertRechText);
-    box->contentLayout()->addLayout(buttonRow({alertRechWindows1252, alertRechButton}));
+    messageText = dialogText(strings.noResult, box);
+    messageButton = dialogButton(strings.ok, box);
+    reopenAsWindows1252 = dialogButton(QCoreApplication::translate("Encodings", "Open as Windows-1252"), box);
+    reopenAsWindows1252->setObjectName("alertRechWindows1252");
+    reopenAsWindows1252->hide();
+    box->contentLayout()->addWidget(messageText);
+    box->contentLayout()->addLayout(buttonRow({reopenAsWindows1252, messageButton}));
     // The user's answer to the message, told before the box closes; any other close (Back, Menu)
     // is no answer.
-    connect(alertRechButton, &QPushButton::clicked, this, [this, box] {
+    connect(messageButton, &QPushButton::clicked, this, [this, box] {
         emit messageAnswered();
         box->close();
     });
     connect(box, &PopUp::outsidePress, this, &EditorDialogs::messageAnswered);
 
     PopUp *ferm = dialog(Dialog::ClosePrompt);
-    fermText = dialogText(strings.langApp, ferm);
-    fermYes = dialogButton(strings.langOui, ferm);
-    fermNo = dialogButton(strings.langNon, ferm);
-    fermCancel = dialogButton(strings.langCancel, ferm);
-    ferm->contentLayout()->addWidget(fermText);
-    ferm->contentLayout()->addLayout(buttonRow({fermYes, fermNo, fermCancel}));
+    closeText = dialogText(strings.saveBeforeQuitting, ferm);
+    closeYes = dialogButton(strings.yes, ferm);
+    closeNo = dialogButton(strings.no, ferm);
+    closeCancel = dialogButton(strings.cancel, ferm);
+    ferm->contentLayout()->addWidget(closeText);
+    ferm->contentLayout()->addLayout(buttonRow({closeYes, closeNo, closeCancel}));
 
     PopUp *reopen = dialog(Dialog::ReopenPrompt);
-    reopenYes = dialogButton(strings.langOui, reopen);
-    reopenNo = dialogButton(strings.langNon, reopen);
-    reopenText = dialogText(strings.langReopen, reopen);
+    reopenYes = dialogButton(strings.yes, reopen);
+    reopenNo = dialogButton(strings.no, reopen);
+    reopenText = dialogText(strings.reopenQuestion, reopen);
     reopen->contentLayout()->addWidget(reopenText);
     reopen->contentLayout()->addLayout(buttonRow({reopenYes, reopenNo}));
     connect(reopenNo, &QPushButton::clicked, reopen, &PopUp::close);
 
     PopUp *changed = dialog(Dialog::ChangedOnDisk);
-    changedText = dialogText(strings.langChanged, changed);
-    changedOverwrite = dialogButton(strings.langOverwrite, changed);
-    changedKeepBoth = dialogButton(strings.langKeepBoth, changed);
-    changedCancel = dialogButton(strings.langCancel, changed);
+    changedText = dialogText(strings.changedOnDisk, changed);
+    changedOverwrite = dialogButton(strings.overwrite, changed);
+    changedKeepBoth = dialogButton(strings.keepBoth, changed);
+    changedCancel = dialogButton(strings.cancel, changed);
     changed->contentLayout()->addWidget(changedText);
     changed->contentLayout()->addLayout(buttonRow({changedOverwrite, changedKeepBoth, changedCancel}));
     connect(changedCancel, &QPushButton::clicked, changed, &PopUp::close);
@@ -101,16 +101,16 @@ EditorDialogs::EditorDialogs(QObject *owner, QWidget *host, const EditorStrings 
     // list names its own).
     const std::pair<Dialog, QString> roles[]{
         {Dialog::Menu, strings.accMenu},
-        {Dialog::Message, strings.langNoResult},
-        {Dialog::ClosePrompt, strings.langApp},
-        {Dialog::ReopenPrompt, strings.langReopen},
-        {Dialog::ChangedOnDisk, strings.langChanged},
-        {Dialog::Colours, strings.langColo},
-        {Dialog::Background, strings.langNouvDef},
+        {Dialog::Message, strings.noResult},
+        {Dialog::ClosePrompt, strings.saveBeforeQuitting},
+        {Dialog::ReopenPrompt, strings.reopenQuestion},
+        {Dialog::ChangedOnDisk, strings.changedOnDisk},
+        {Dialog::Colours, strings.colour},
+        {Dialog::Background, strings.backgroundColour},
         {Dialog::CompletionSetting, strings.menuLabels.value(8)},
-        {Dialog::Performance, strings.langPerf},
+        {Dialog::Performance, strings.performanceHeading},
         {Dialog::KeyboardSetting, strings.menuLabels.value(10)},
-        {Dialog::GoToLine, strings.langLigne},
+        {Dialog::GoToLine, strings.line},
         {Dialog::Search, strings.accSearchField},
         {Dialog::Replace, strings.accReplaceField},
     };
@@ -122,7 +122,7 @@ void EditorDialogs::setAccessibleName(Dialog which, const QString &headingOrMess
     if (PopUp *popUp = dialog(which)) popUp->setAccessibleName(headingOrMessage);
 }
 
-void EditorDialogs::layOutTexts(int vpopLab, int gap, int hostWidth)
+void EditorDialogs::layOutTexts(int dialogWidth, int gap, int hostWidth)
 {
     for (Dialog which : {Dialog::Message, Dialog::ClosePrompt, Dialog::ReopenPrompt, Dialog::ChangedOnDisk}) {
         PopUp *popUp = dialog(which);
@@ -131,8 +131,8 @@ void EditorDialogs::layOutTexts(int vpopLab, int gap, int hostWidth)
         // On a narrow screen the text takes what is left beside the dialog's margins, keeping a
         // gap to the screen's edges.
         const int room = hostWidth - margins.left() - margins.right() - 2 * gap;
-        const int width = room > 0 ? std::min(vpopLab, room) : vpopLab;
-        for (QLabel *text : {alertRechText, fermText, reopenText, changedText})
+        const int width = room > 0 ? std::min(dialogWidth, room) : dialogWidth;
+        for (QLabel *text : {messageText, closeText, reopenText, changedText})
             if (popUp->isAncestorOf(text)) text->setFixedWidth(std::max(0, width));
         if (popUp->isOpen()) popUp->fitContent();
     }

@@ -65,20 +65,20 @@ public:
     // Names a dialog for screen readers: by its heading or message, in the current language (never
     // by the identifier in the code). Each dialog starts with the name of its role.
     void setAccessibleName(Dialog dialog, const QString &headingOrMessage);
-    // Lays the message texts out vpopLab wide (as far as the host's width allows) with the gap
+    // Lays the message texts out dialogWidth wide (as far as the host's width allows) with the gap
     // spacing: at start-up and whenever the device turns.
-    void layOutTexts(int vpopLab, int gap, int hostWidth);
+    void layOutTexts(int dialogWidth, int gap, int hostWidth);
 
     // The menu and its list.
-    PopUp *myAlert() const { return dialog(Dialog::Menu); }
-    QListWidget *list;
-    // The message box: its text is the view's langNoResult.
-    QLabel *alertRechText;
-    QPushButton *alertRechButton;
-    QPushButton *alertRechWindows1252; // shown for a document refused as not UTF-8
+    PopUp *menu() const { return dialog(Dialog::Menu); }
+    QListWidget *menuList;
+    // The message box: its text is the last message shown.
+    QLabel *messageText;
+    QPushButton *messageButton;
+    QPushButton *reopenAsWindows1252; // shown for a document refused as not UTF-8
     // The close prompt and the reopen prompt.
-    QLabel *fermText;
-    QPushButton *fermYes, *fermNo, *fermCancel;
+    QLabel *closeText;
+    QPushButton *closeYes, *closeNo, *closeCancel;
     QLabel *reopenText;
     QPushButton *reopenYes, *reopenNo;
     // The question before a save writes over a file another program changed.

@@ -20,8 +20,8 @@ EditorHistory::EditorHistory(View &view, TextArea &textArea, EditorActionBar &ba
         apply(result);
     });
     connect(&textArea, &TextArea::focusLost, this, &EditorHistory::recordTyping);
-    connect(bar.btPrev, &QToolButton::clicked, this, [this] { apply(m_steps.prev(savedMark())); });
-    connect(bar.btNext, &QToolButton::clicked, this, [this] { apply(m_steps.next(savedMark())); });
+    connect(bar.undoButton, &QToolButton::clicked, this, [this] { apply(m_steps.prev(savedMark())); });
+    connect(bar.redoButton, &QToolButton::clicked, this, [this] { apply(m_steps.next(savedMark())); });
 }
 
 MyViewNavigator *EditorHistory::documentTab() const { return qobject_cast<MyViewNavigator *>(m_view.navigator()); }
@@ -42,8 +42,8 @@ void EditorHistory::recordTyping() { apply(m_steps.undoFocusOut(textAreaState())
 void EditorHistory::readSnapshot(const QVariantMap &snapshot)
 {
     m_steps.readSnapshot(snapshot);
-    m_bar.btPrev->setEnabled(m_steps.btPrev());
-    m_bar.btNext->setEnabled(m_steps.btNext());
+    m_bar.undoButton->setEnabled(m_steps.btPrev());
+    m_bar.redoButton->setEnabled(m_steps.btNext());
 }
 
 void EditorHistory::apply(const UndoResult &result)
@@ -54,8 +54,8 @@ void EditorHistory::apply(const UndoResult &result)
         m_textArea.selectRange(result.show->deb, result.show->fin);
     }
     if (result.colour) m_colouring.request();
-    m_bar.btPrev->setEnabled(result.btPrev);
-    m_bar.btNext->setEnabled(result.btNext);
+    m_bar.undoButton->setEnabled(result.btPrev);
+    m_bar.redoButton->setEnabled(result.btNext);
     if (result.setInitial) m_host.initial = true;
     if (result.mark) {
         if (MyViewNavigator *tab = documentTab()) tab->setMark(*result.mark);

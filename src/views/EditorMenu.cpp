@@ -9,26 +9,26 @@
 #include <QScrollBar>
 
 EditorMenu::EditorMenu(QObject *owner, EditorDialogs &dialogs, const TabHost &tabs, const EditorStrings &strings)
-    : QObject(owner), m_dialogs(dialogs), m_tabs(tabs), m_rows(strings.menuLabels, strings.langPrivacy, strings.langTFerm)
+    : QObject(owner), m_dialogs(dialogs), m_tabs(tabs), m_rows(strings.menuLabels, strings.privacy, strings.closeAll)
 {
     // A tap, or Enter on a row chosen with the arrow keys; a style may report both for one tap.
     const auto choose = [this](QListWidgetItem *item) {
-        if (m_dialogs.myAlert()->isOpen()) emit chosen(m_dialogs.list->row(item));
+        if (m_dialogs.menu()->isOpen()) emit chosen(m_dialogs.menuList->row(item));
     };
-    connect(dialogs.list, &QListWidget::itemClicked, this, choose);
-    connect(dialogs.list, &QListWidget::itemActivated, this, choose);
+    connect(dialogs.menuList, &QListWidget::itemClicked, this, choose);
+    connect(dialogs.menuList, &QListWidget::itemActivated, this, choose);
     // Held down, Open and Save as... open the folder browsers instead; the menu closes first,
     // so the release that follows runs no command.
-    connect(new RowLongPress(dialogs.list, 1500), &RowLongPress::held, this, [this](int row) {
+    connect(new RowLongPress(dialogs.menuList, 1500), &RowLongPress::held, this, [this](int row) {
         if (row != MenuRows::Open && row != MenuRows::SaveAs) return;
-        m_dialogs.myAlert()->close();
+        m_dialogs.menu()->close();
         emit browserAsked(row);
     });
 }
 
 void EditorMenu::refreshList()
 {
-    QListWidget *list = m_dialogs.list;
+    QListWidget *list = m_dialogs.menuList;
     // As wide as the longest label, so that no row is cut short.
     const QFontMetrics metrics(list->font());
     int width = dp(200);

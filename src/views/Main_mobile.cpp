@@ -110,15 +110,15 @@ void Main_mobile::initialise()
         m_host.hasEventKeyDown = true;
         m_host.registerKeyListener();
     }
-    m_bar->setTitleLines(m_metrics.titleOnOneLine, m_strings.langTitre);
-    m_bar->setSearchFieldWidth(int(m_metrics.langSearchSize));
+    m_bar->setTitleLines(m_metrics.titleOnOneLine, m_strings.title);
+    m_bar->setSearchFieldWidth(int(m_metrics.searchFieldWidth));
     showState();
-    m_dialogs->layOutTexts(int(m_metrics.vpopLab), int(m_metrics.gap), m_host.tabHost().width());
+    m_dialogs->layOutTexts(int(m_metrics.dialogWidth), int(m_metrics.gap), m_host.tabHost().width());
 
     // Tab types a tab in the text area; in the other fields it moves the focus.
     m_textArea->setTabChangesFocus(false);
     m_keys->listen(m_textArea->keyboard());
-    m_keys->listen(m_bar->txtRech->keyboard());
+    m_keys->listen(m_bar->searchField->keyboard());
     connect(m_keys, &EditorKeyboard::layoutChanged, this, [this] {
         layoutTextArea();
         m_placer->placeOpen();
@@ -133,8 +133,8 @@ void Main_mobile::initialise()
 
     // The first view of the run holds its menu open, unseen, until the consent request closes it.
     if (!m_host.hasAlert) {
-        m_dialogs->myAlert()->setShownWhenOpen(false);
-        m_dialogs->myAlert()->open(true);
+        m_dialogs->menu()->setShownWhenOpen(false);
+        m_dialogs->menu()->open(true);
     }
 }
 
@@ -176,7 +176,7 @@ void Main_mobile::showState()
 
 void Main_mobile::runMenuRow(int row)
 {
-    m_dialogs->myAlert()->close();
+    m_dialogs->menu()->close();
     if (QWidget *focused = QApplication::focusWidget()) focused->clearFocus();
     const MenuRows &rows = m_menu->rows();
     if (row == MenuRows::New) {
@@ -216,16 +216,16 @@ void Main_mobile::followTabBar()
     m_menu->followTabBar(m_host.showTB);
     tabs.setTabBarVisible(m_host.showTB);
     m_placer->setTabBarHeight(m_host.showTB ? m_host.tabBarHeight : 0);
-    const QString &closeText = m_host.showTB ? m_strings.langTab : m_strings.langApp;
-    m_dialogs->fermText->setText(closeText);
+    const QString &closeText = m_host.showTB ? m_strings.saveBeforeClosingTab : m_strings.saveBeforeQuitting;
+    m_dialogs->closeText->setText(closeText);
     m_dialogs->setAccessibleName(Dialog::ClosePrompt, closeText);
 }
 
 void Main_mobile::wireDocumentCommands()
 {
-    connect(m_dialogs->fermYes, &QPushButton::clicked, m_documents, &DocumentCommands::closeAfterSaving);
-    connect(m_dialogs->fermNo, &QPushButton::clicked, m_documents, [this] { m_documents->closeWithoutSaving(); });
-    connect(m_dialogs->fermCancel, &QPushButton::clicked, m_documents, &DocumentCommands::cancelClose);
+    connect(m_dialogs->closeYes, &QPushButton::clicked, m_documents, &DocumentCommands::closeAfterSaving);
+    connect(m_dialogs->closeNo, &QPushButton::clicked, m_documents, [this] { m_documents->closeWithoutSaving(); });
+    connect(m_dialogs->closeCancel, &QPushButton::clicked, m_documents, &DocumentCommands::cancelClose);
     PopUp *closePrompt = m_dialogs->dialog(Dialog::ClosePrompt);
     closePrompt->setClosesOnOutsidePress(false);
     connect(closePrompt, &PopUp::outsidePress, m_documents, &DocumentCommands::cancelClose);
@@ -252,10 +252,10 @@ void Main_mobile::followResize()
 {
     m_keys->resized();
     m_metrics.applyOrientation(Device::current());
-    m_bar->setTitleLines(m_metrics.titleOnOneLine, m_strings.langTitre);
-    m_bar->setSearchFieldWidth(int(m_metrics.langSearchSize));
+    m_bar->setTitleLines(m_metrics.titleOnOneLine, m_strings.title);
+    m_bar->setSearchFieldWidth(int(m_metrics.searchFieldWidth));
     if (m_settings) m_settings->resized();
-    m_dialogs->layOutTexts(int(m_metrics.vpopLab), int(m_metrics.gap), m_host.tabHost().width());
+    m_dialogs->layOutTexts(int(m_metrics.dialogWidth), int(m_metrics.gap), m_host.tabHost().width());
     // The menu's rows may be as wide as the new width allows.
     m_menu->refreshList();
     m_placer->placeOpen();
@@ -355,8 +355,8 @@ void Main_mobile::askConsent()
 {
     if (m_host.hasAlert) return;
     m_host.hasAlert = true;
-    m_dialogs->myAlert()->close();
-    m_dialogs->myAlert()->setShownWhenOpen(true);
+    m_dialogs->menu()->close();
+    m_dialogs->menu()->setShownWhenOpen(true);
     // The handlers live with the shared consent object, not with this view: the privacy row of
     // any tab relies on them, even after this tab is closed.
     UserMessagingPlatform &consent = m_host.consent();

@@ -87,14 +87,14 @@ private slots:
         QCOMPARE(text(), QString("one"));
         press(Qt::Key_Z);
         QCOMPARE(text(), QString());
-        QVERIFY(!barOf(editor())->btPrev->isEnabled());
+        QVERIFY(!barOf(editor())->undoButton->isEnabled());
         press(Qt::Key_Z); // nothing left: nothing happens
         QCOMPARE(text(), QString());
         press(redoKey, redoModifiers);
         QCOMPARE(text(), QString("one"));
         press(redoKey, redoModifiers);
         QCOMPARE(text(), QString("one two"));
-        QVERIFY(!barOf(editor())->btNext->isEnabled());
+        QVERIFY(!barOf(editor())->redoButton->isEnabled());
         // Typing goes on in the text area.
         QVERIFY(textAreaOf(editor())->hasFocus());
         press(Qt::Key_Z);
@@ -144,12 +144,12 @@ private slots:
         type("abc abc");
         press(Qt::Key_F);
         QCOMPARE(barOf(editor())->state(), QString("explorState"));
-        QVERIFY(barOf(editor())->txtRech->hasFocus());
-        QTest::keyClicks(barOf(editor())->txtRech, "ab");
+        QVERIFY(barOf(editor())->searchField->hasFocus());
+        QTest::keyClicks(barOf(editor())->searchField, "ab");
         settle();
         // In the search field, undo is the field's own: the document keeps its text.
         press(Qt::Key_Z);
-        QCOMPARE(barOf(editor())->txtRech->text(), QString());
+        QCOMPARE(barOf(editor())->searchField->text(), QString());
         QCOMPARE(text(), QString("abc abc"));
         press(Qt::Key_F);
         QCOMPARE(barOf(editor())->state(), QString("initialState"));

@@ -91,7 +91,7 @@ private slots:
         QCOMPARE(tab(1)->record().fileName, QString("monFichier2.js"));
         QCOMPARE(main->tabHost().selectedIndex(), 1);
         QVERIFY(main->showTB && main->tabHost().isTabBarVisible());
-        QCOMPARE(dialogsOf(editor())->list->count(), 14);
+        QCOMPARE(dialogsOf(editor())->menuList->count(), 14);
         editor()->runMenuRow(MenuRows::New);
         settle();
         QCOMPARE(tab(2)->record().fileName, QString("monFichier3.js"));
@@ -142,7 +142,7 @@ private slots:
         QCOMPARE(textAreaOf(editor())->text(), QString("changed on disk"));
         QVERIFY(tab(1)->record().mark.save);
         QCOMPARE(tab(1)->record().mark.pos, double(partOf<EditorHistory>(editor())->steps().undoPos()));
-        QVERIFY(barOf(editor())->btPrev->isEnabled());
+        QVERIFY(barOf(editor())->undoButton->isEnabled());
         QVERIFY(!dialogsOf(editor())->dialog(Dialog::ReopenPrompt)->isOpen());
     }
 
@@ -207,10 +207,10 @@ private slots:
         editor()->runMenuRow(MenuRows::Close);
         PopUp *prompt = dialogsOf(editor())->dialog(Dialog::ClosePrompt);
         QVERIFY(prompt->isOpen());
-        QCOMPARE(dialogsOf(editor())->fermText->text(), EditorStrings::load().langApp);
+        QCOMPARE(dialogsOf(editor())->closeText->text(), EditorStrings::load().saveBeforeQuitting);
         // Keyboards reach the prompt at once.
-        QCOMPARE(QApplication::focusWidget(), dialogsOf(editor())->fermYes);
-        QTest::mouseClick(dialogsOf(editor())->fermCancel, Qt::LeftButton);
+        QCOMPARE(QApplication::focusWidget(), dialogsOf(editor())->closeYes);
+        QTest::mouseClick(dialogsOf(editor())->closeCancel, Qt::LeftButton);
         QVERIFY(!prompt->isOpen());
         QCOMPARE(main->tabHost().count(), 1);
         QVERIFY(!main->hasExit);
@@ -228,7 +228,7 @@ private slots:
         QCOMPARE(main->tabHost().count(), 2);
         QCOMPARE(main->tabHost().selectedIndex(), 1);
         QVERIFY(dialogsOf(editor())->dialog(Dialog::ClosePrompt)->isOpen());
-        QTest::mouseClick(dialogsOf(editor())->fermNo, Qt::LeftButton);
+        QTest::mouseClick(dialogsOf(editor())->closeNo, Qt::LeftButton);
         settle();
         // No closed it; the first tab was saved, so the program ends with the saved tabs cleared.
         QVERIFY(main->hasExit);
@@ -242,7 +242,7 @@ private slots:
         tab(1)->changeRecord([](DocumentRecord &record) { record.mark.save = false; });
         editor()->runMenuRow(MenuRows::CloseAllOrPrivacy);
         settle();
-        QTest::mouseClick(dialogsOf(editor())->fermCancel, Qt::LeftButton);
+        QTest::mouseClick(dialogsOf(editor())->closeCancel, Qt::LeftButton);
         settle();
         QCOMPARE(main->tabHost().count(), 2);
         QVERIFY(!main->selFermMulti);
@@ -282,9 +282,9 @@ private slots:
         settle();
         PopUp *prompt = dialogsOf(editor())->dialog(Dialog::ClosePrompt);
         QVERIFY(prompt->isOpen());
-        if (answer == "no") QTest::mouseClick(dialogsOf(editor())->fermNo, Qt::LeftButton);
-        else if (answer.startsWith("yes")) QTest::mouseClick(dialogsOf(editor())->fermYes, Qt::LeftButton);
-        else if (answer == "cancel") QTest::mouseClick(dialogsOf(editor())->fermCancel, Qt::LeftButton);
+        if (answer == "no") QTest::mouseClick(dialogsOf(editor())->closeNo, Qt::LeftButton);
+        else if (answer.startsWith("yes")) QTest::mouseClick(dialogsOf(editor())->closeYes, Qt::LeftButton);
+        else if (answer == "cancel") QTest::mouseClick(dialogsOf(editor())->closeCancel, Qt::LeftButton);
         else if (answer == "back") QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         else if (answer == "outside") {
             for (QWidget *shade : main->tabHost().findChildren<QWidget *>("myAlertFermShade"))
@@ -363,8 +363,8 @@ private slots:
         QVERIFY(!tab(1)->record().mark.save);
         QVERIFY(main->showTB);
         QCOMPARE(main->numFich, 3u);
-        QVERIFY(barOf(editor())->btPrev->isEnabled());
-        QTest::mouseClick(barOf(editor())->btPrev, Qt::LeftButton);
+        QVERIFY(barOf(editor())->undoButton->isEnabled());
+        QTest::mouseClick(barOf(editor())->undoButton, Qt::LeftButton);
         settle();
         QCOMPARE(textAreaOf(editor())->text(), QString(""));
     }

@@ -87,7 +87,7 @@ private slots:
         // Nothing the user sees was touched: no deactivation, no entry recorded, the menu open.
         QVERIFY(main->lifecycle().isActive() && editor()->isActive());
         QCOMPARE(partOf<EditorHistory>(editor())->steps().undoArray().size(), entries);
-        QVERIFY(dialogsOf(editor())->myAlert()->isOpen());
+        QVERIFY(dialogsOf(editor())->menu()->isOpen());
         QVERIFY(!SettingsStore(dir.filePath("memoPositions.ini")).integer("selectedIndex"));
         main.reset();
 
@@ -99,8 +99,8 @@ private slots:
         QCOMPARE(textAreaOf(editor())->selectionActivePosition(), 1);
         QCOMPARE(main->numFich, 2u);
         // Undo steps back through what was typed.
-        QVERIFY(barOf(editor())->btPrev->isEnabled());
-        QTest::mouseClick(barOf(editor())->btPrev, Qt::LeftButton);
+        QVERIFY(barOf(editor())->undoButton->isEnabled());
+        QTest::mouseClick(barOf(editor())->undoButton, Qt::LeftButton);
         settle();
         QCOMPARE(textAreaOf(editor())->text(), QString());
         main->tabHost().setSelectedIndex(0);
@@ -132,7 +132,7 @@ private slots:
         QVERIFY(disk.fill());
 
         type(" lost");
-        QLabel *message = dialogsOf(editor())->alertRechText;
+        QLabel *message = dialogsOf(editor())->messageText;
         QTRY_VERIFY(dialogsOf(editor())->dialog(Dialog::Message)->isOpen());
         QVERIFY(message->text().contains("cannot be kept"));
         QCOMPARE(savedTexts(file), QStringList{"kept"}); // the file as it was, whole

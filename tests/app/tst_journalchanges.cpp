@@ -139,7 +139,7 @@ private slots:
         QFETCH(QVariant, after);
         // What the command starts from, written first.
         if (command == "undo" || command == "redo" || command == "save") commit("x");
-        if (command == "redo") press(barOf(editor())->btPrev);
+        if (command == "redo") press(barOf(editor())->undoButton);
         if (command == "close" || command == "select") {
             editor()->runMenuRow(MenuRows::New);
             settle();
@@ -152,8 +152,8 @@ private slots:
         qApp->installEventFilter(&input);
         if (command == "typing") commit("x");
         else if (command == "selection") textAreaOf(editor())->selectRange(1, 3);
-        else if (command == "undo") press(barOf(editor())->btPrev);
-        else if (command == "redo") press(barOf(editor())->btNext);
+        else if (command == "undo") press(barOf(editor())->undoButton);
+        else if (command == "redo") press(barOf(editor())->redoButton);
         else if (command == "save") {
             existing << address;
             QVERIFY(editor()->documents().saving->saveDocument());

@@ -90,8 +90,8 @@ private slots:
         settle();
         QVERIFY(!tab()->record().mark.save);
         QVERIFY(dialogsOf(editor())->dialog(Dialog::Message)->isOpen());
-        QVERIFY2(dialogsOf(editor())->alertRechText->text().contains("could not be saved"),
-                 qPrintable(dialogsOf(editor())->alertRechText->text()));
+        QVERIFY2(dialogsOf(editor())->messageText->text().contains("could not be saved"),
+                 qPrintable(dialogsOf(editor())->messageText->text()));
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), old);
@@ -122,8 +122,8 @@ private slots:
         QCOMPARE(textAreaOf(editor())->text(), QString("typed"));
         QVERIFY(!tab()->record().mark.save);
         QVERIFY(dialogsOf(editor())->dialog(Dialog::Message)->isOpen());
-        QVERIFY2(dialogsOf(editor())->alertRechText->text().contains("handed.js"),
-                 qPrintable(dialogsOf(editor())->alertRechText->text()));
+        QVERIFY2(dialogsOf(editor())->messageText->text().contains("handed.js"),
+                 qPrintable(dialogsOf(editor())->messageText->text()));
     }
 };
 

@@ -178,9 +178,9 @@ private slots:
         const QString path = writeFile("latin.js", "caf\xe9\n");
         open(path);
         PopUp *message = dialogsOf(editor())->dialog(Dialog::Message);
-        QPushButton *offer = dialogsOf(editor())->alertRechWindows1252;
+        QPushButton *offer = dialogsOf(editor())->reopenAsWindows1252;
         QVERIFY(message->isOpen());
-        QVERIFY(dialogsOf(editor())->alertRechText->text().contains("is not a UTF-8 text document"));
+        QVERIFY(dialogsOf(editor())->messageText->text().contains("is not a UTF-8 text document"));
         QVERIFY(offer->isVisible());
         QCOMPARE(offer->accessibleName(), QString("Open as Windows-1252"));
         QVERIFY(tab(0)->record().address.isEmpty());
@@ -204,7 +204,7 @@ private slots:
         QVERIFY(!tab(0)->record().mark.save);
         QCOMPARE(bytesOf(path), QByteArray("caf\xe9\n\x80"));
         QTRY_VERIFY(message->isOpen());
-        QCOMPARE(dialogsOf(editor())->alertRechText->text(),
+        QCOMPARE(dialogsOf(editor())->messageText->text(),
                  u"\u201clatin.js\u201d was not saved: \u201c\u0151\u201d cannot be written in windows-1252. Nothing was "
                  "written."_qs);
         QVERIFY(!offer->isVisible());
@@ -318,12 +318,12 @@ private slots:
         QVERIFY(!tab(0)->record().mark.save);
         QCOMPARE(bytesOf(path), QByteArray("let a;\nlet bb;"));
         QTRY_VERIFY(dialogsOf(editor())->dialog(Dialog::Message)->isOpen());
-        QVERIFY(dialogsOf(editor())->alertRechText->text().contains("it would be larger than"));
+        QVERIFY(dialogsOf(editor())->messageText->text().contains("it would be larger than"));
         // Open refuses what is past the same bound.
         writeFile("big.js", "let a;\nlet bb;\nlet c;");
         open(dir->filePath("big.js"));
         QCOMPARE(main->tabHost().count(), 1);
-        QVERIFY(dialogsOf(editor())->alertRechText->text().contains("is larger than"));
+        QVERIFY(dialogsOf(editor())->messageText->text().contains("is larger than"));
     }
 
     void aNewDocumentIsSavedWithNewlines()

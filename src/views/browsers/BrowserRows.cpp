@@ -123,6 +123,6 @@ void FolderListViewSaveMenuRow::bind(int index)
     if (!menu || index < 0 || index >= menu->rows().size()) return;
     const MenuRow &row = menu->rows()[index];
     setLabel(row.label);
-    setLabelColour(QColor(row.couleur));
-    setEnabled(row.activer);
+    setLabelColour(QColor(row.colour));
+    setEnabled(row.enabled);
 }

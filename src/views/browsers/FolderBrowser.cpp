@@ -14,16 +14,16 @@
 #include <QHBoxLayout>
 
 FolderBrowser::FolderBrowser(EditorHost &host, const BrowserStrings &texts)
-    : strings(texts), title(new QLabel(texts.langTitre, this)),
+    : strings(texts), title(new QLabel(texts.title, this)),
       upButton(iconButton(IconFont::ArrowUpward, texts.accUp, this)),
       menuButton(iconButton(IconFont::Menu, texts.accMenu, this)), currentDirLabel(new QLabel(this)),
-      unreadableNotice(new QLabel(texts.langUnreadable, this)), fileListing(new RowList(this)),
+      unreadableNotice(new QLabel(texts.unreadable, this)), fileListing(new RowList(this)),
       errorText(new QLabel(this)), body(new QVBoxLayout(this)), m_host(host)
 {
     setAttribute(Qt::WA_StyledBackground);
     setObjectName("FolderBrowser");
     title->setObjectName("title");
-    title->setAccessibleName(texts.langTitre);
+    title->setAccessibleName(texts.title);
     QFont bold = title->font();
     bold.setPixelSize(dp(20));
     bold.setBold(true);
@@ -34,7 +34,7 @@ FolderBrowser::FolderBrowser(EditorHost &host, const BrowserStrings &texts)
     currentDirLabel->setTextFormat(Qt::PlainText);
     currentDirLabel->setAccessibleDescription(texts.accCurrentDir);
     unreadableNotice->setObjectName("unreadableNotice");
-    unreadableNotice->setAccessibleName(texts.langUnreadable);
+    unreadableNotice->setAccessibleName(texts.unreadable);
     unreadableNotice->setWordWrap(true);
     unreadableNotice->setContentsMargins(dp(16), dp(12), dp(16), dp(12));
     unreadableNotice->hide();
@@ -69,7 +69,7 @@ void FolderBrowser::comp()
     menuPopUp = makeMenu(QStringLiteral("myAlert"), menuRows, menuList, [this](int row) { listChange(row); });
     connect(menuPopUp, &PopUp::opened, this, &FolderBrowser::fitMenuList);
     connect(menuPopUp, &PopUp::moved, this, &FolderBrowser::fitMenuList);
-    QPushButton *ok = makeButton(strings.langOk);
+    QPushButton *ok = makeButton(strings.ok);
     errorPopUp = makeDialog(QStringLiteral("alertError"), errorText, {ok});
     connect(ok, &QPushButton::clicked, errorPopUp, &PopUp::close);
     applyOrientation();
@@ -92,7 +92,7 @@ void FolderBrowser::enter(const ListingRow &row)
 {
     const QString folder = row.item.absoluteFilePath();
     if (QFileInfo(folder).isDir()) pushFolder(folder);
-    else showError(strings.langExistePlus);
+    else showError(strings.folderGone);
 }
 
 PopUp *FolderBrowser::makeMenu(const QString &name, const QVector<MenuRow> &rows, MenuRowList *&list,
@@ -235,10 +235,10 @@ void FolderBrowser::centerPopUp(PopUp *popUp)
 
 void FolderBrowser::applyOrientation()
 {
-    vpopLab = Device::current().isSideways() ? 800 : 480;
+    dialogWidth = Device::current().isSideways() ? 800 : 480;
     // The message never runs wider than the screen leaves room for.
-    const int room = navigator() ? navigator()->width() - dp(56) : int(vpopLab);
-    for (QLabel *message : m_messages) message->setFixedWidth(std::min(int(vpopLab), room));
+    const int room = navigator() ? navigator()->width() - dp(56) : int(dialogWidth);
+    for (QLabel *message : m_messages) message->setFixedWidth(std::min(int(dialogWidth), room));
 }
 
 void FolderBrowser::resizeHandler()

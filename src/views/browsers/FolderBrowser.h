@@ -34,7 +34,7 @@ public:
     quint32 adWidth = 320;
     quint32 adHeight = 50;
     // Width of the dialogs' messages: 800 sideways, 480 upright.
-    quint32 vpopLab = 480;
+    quint32 dialogWidth = 480;
 
     QLabel *title;
     QToolButton *upButton;

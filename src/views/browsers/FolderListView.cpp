@@ -12,7 +12,7 @@ FolderListView::FolderListView(EditorHost &host)
 void FolderListView::comp()
 {
     FolderBrowser::comp();
-    setMenuRows({{strings.langRetEdit}, {strings.langActu}, {strings.langRootDir}, {strings.langClos}});
+    setMenuRows({{strings.backToEditor}, {strings.refresh}, {strings.rootFolder}, {strings.close}});
 }
 
 ItemRenderer *FolderListView::makeRow() { return new FolderListViewRow(*this); }

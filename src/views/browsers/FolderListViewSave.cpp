@@ -23,12 +23,12 @@ FolderListViewSave::FolderListViewSave(EditorHost &host)
     : FolderBrowser(host, BrowserStrings::saveAs()), fileNameField(new TextInput(this)), fileNameLabel(new QLabel(this)),
       folderNameField(new TextInput(this)), newNameField(new TextInput(this))
 {
-    fileNameLabel->setText(strings.langFichName);
+    fileNameLabel->setText(strings.fileName);
     fileNameLabel->setObjectName("fileNameLabel");
     fileNameField->setObjectName("inp");
-    fileNameField->setAccessibleName(strings.langFichName);
-    folderNameField->setAccessibleName(strings.langNouvDoss);
-    newNameField->setAccessibleName(strings.langRenomHead);
+    fileNameField->setAccessibleName(strings.fileName);
+    folderNameField->setAccessibleName(strings.createFolder);
+    newNameField->setAccessibleName(strings.renameHeading);
     auto *nameRow = new QHBoxLayout;
     gap = Device::current().dpi >= 320 ? 20 : 12;
     nameRow->setContentsMargins(dp(8), int(gap) / 2, dp(8), int(gap) / 2);
@@ -36,7 +36,7 @@ FolderListViewSave::FolderListViewSave(EditorHost &host)
     nameRow->addWidget(fileNameLabel);
     nameRow->addWidget(fileNameField, 1);
     body->insertLayout(1, nameRow);
-    m_longPressRows = {{strings.langCouper}, {strings.langCopier}, {strings.langSuppr}, {strings.langRenom}};
+    m_longPressRows = {{strings.cut}, {strings.copy}, {strings.remove}, {strings.rename}};
     connect(fileNameField, &QLineEdit::textChanged, this, [this](const QString &text) { this->host().nomSauve = text; });
     connect(fileNameField, &QLineEdit::returnPressed, this, [this] {
         fileNameField->clearFocus();
@@ -96,8 +96,8 @@ PopUp *FolderListViewSave::prompt(const QString &name, QLabel *&message, void (F
                                   TextInput *field)
 {
     message = new QLabel;
-    QPushButton *yes = makeButton(strings.langOk);
-    QPushButton *cancel = makeButton(strings.langCancel);
+    QPushButton *yes = makeButton(strings.ok);
+    QPushButton *cancel = makeButton(strings.cancel);
     PopUp *dialog = makeDialog(name, message, {yes, cancel});
     if (field) {
         field->setParent(dialog);
@@ -150,9 +150,9 @@ void FolderListViewSave::changeDir()
 
 void FolderListViewSave::pasteRow(bool enabled)
 {
-    QVector<::MenuRow> rows{{strings.langRetEdit}, {strings.langEnr}, {strings.langDoss},
-                            {strings.langPast, enabled, enabled ? QStringLiteral("black") : QStringLiteral("#cccccc")},
-                            {strings.langActu}, {strings.langRootDir}};
+    QVector<::MenuRow> rows{{strings.backToEditor}, {strings.save}, {strings.newFolder},
+                            {strings.paste, enabled, enabled ? QStringLiteral("black") : QStringLiteral("#cccccc")},
+                            {strings.refresh}, {strings.rootFolder}};
     setMenuRows(rows);
 }
 
@@ -171,17 +171,17 @@ void FolderListViewSave::resizeHandler()
 void FolderListViewSave::saveDocument()
 {
     if (fileNameField->text().isEmpty()) {
-        showError(strings.langInpVid);
+        showError(strings.fileNameEmpty);
         return;
     }
     const auto target = FileOperations::resolve(currentFolder, fileNameField->text());
     if (!target) {
-        showError(strings.langOutside);
+        showError(strings.outsideFolder);
         return;
     }
     if (FileOperations::exists(*target)) {
-        m_overwriteText->setText(strings.langRemp);
-        openDialog(overwritePrompt, strings.langRemp);
+        m_overwriteText->setText(strings.replaceQuestion);
+        openDialog(overwritePrompt, strings.replaceQuestion);
         return;
     }
     write();
@@ -201,14 +201,14 @@ void FolderListViewSave::write()
     auto *record = qobject_cast<MyViewNavigator *>(tabs.navigator(tabs.indexOf(host.returnTab)));
     const auto *editor = record ? qobject_cast<EditorView *>(record->activeView()) : nullptr;
     if (!editor) {
-        showError(strings.langDocumentGone);
+        showError(strings.documentGone);
         return;
     }
     // The text as it is now: the tab may have been edited since the browser opened.
     const SharedText text = editor->text();
     const auto resolved = FileOperations::resolve(currentFolder, fileNameField->text());
     if (!resolved) {
-        showError(strings.langOutside);
+        showError(strings.outsideFolder);
         return;
     }
     const QString target = *resolved;
@@ -228,7 +228,7 @@ void FolderListViewSave::write()
     }
     FileStatus written;
     if (writeWholeFile(target, encoded.bytes, &written)) {
-        showError(strings.langErreur);
+        showError(strings.error);
         return;
     }
     host.initial = true;
@@ -253,8 +253,8 @@ void FolderListViewSave::write()
 void FolderListViewSave::askNewFolder()
 {
     folderNameField->clear();
-    m_newFolderText->setText(strings.langNouvDoss);
-    openDialog(newFolderPrompt, strings.langNouvDoss);
+    m_newFolderText->setText(strings.createFolder);
+    openDialog(newFolderPrompt, strings.createFolder);
 }
 
 void FolderListViewSave::createFolder()
@@ -284,7 +284,7 @@ void FolderListViewSave::pasteChosen()
     if (!host().couperCopier) return;
     const QString entry = *host().couperCopier;
     if (FileOperations::checkPaste(entry, currentFolder) == Outcome::SameFolder) {
-        showError(strings.langMemeDoss);
+        showError(strings.sameFolder);
         return;
     }
     if (host().copier) {
@@ -293,7 +293,7 @@ void FolderListViewSave::pasteChosen()
     }
     promptName = QFileInfo(entry).fileName();
     promptKind = kindWord(host().couperCopierIsDir);
-    const QString text = BrowserStrings::prompt(strings.langCouperHead, promptKind, promptName);
+    const QString text = BrowserStrings::prompt(strings.moveHeading, promptKind, promptName);
     m_moveText->setText(text);
     openDialog(movePrompt, text);
 }
@@ -309,17 +309,17 @@ void FolderListViewSave::pasteEntry()
     if (check == Outcome::Exists) {
         promptName = QFileInfo(entry).fileName();
         promptKind = kindWord(host().couperCopierIsDir);
-        const QString text = BrowserStrings::prompt(strings.langReplHead, promptKind, promptName);
+        const QString text = BrowserStrings::prompt(strings.replaceHeading, promptKind, promptName);
         m_replaceText->setText(text);
         openDialog(replacePrompt, text);
         return;
     }
     if (check == Outcome::SameFolder) {
-        showError(strings.langMemeDoss);
+        showError(strings.sameFolder);
         return;
     }
     if (check != Outcome::Done || FileOperations::paste(entry, currentFolder, host().copier, false) != Outcome::Done) {
-        showError(strings.langErreur);
+        showError(strings.error);
         return;
     }
     host().couperCopier.reset();
@@ -331,7 +331,7 @@ void FolderListViewSave::confirmReplace()
     replacePrompt->close();
     if (!host().couperCopier) return;
     if (FileOperations::paste(*host().couperCopier, currentFolder, host().copier, true) != Outcome::Done) {
-        showError(strings.langErreur);
+        showError(strings.error);
         return;
     }
     host().couperCopier.reset();
@@ -343,7 +343,7 @@ void FolderListViewSave::askRemove()
     const ListingRow *row = selectedRow();
     if (!row) return;
     promptName = kindWord(row->num == 1);
-    const QString text = BrowserStrings::prompt(strings.langSupprHead, promptName, row->name);
+    const QString text = BrowserStrings::prompt(strings.removeHeading, promptName, row->name);
     m_removeText->setText(text);
     openDialog(removePrompt, text);
 }
@@ -355,7 +355,7 @@ void FolderListViewSave::confirmRemove()
     if (!row) return;
     const Outcome outcome = FileOperations::remove(row->item.absoluteFilePath());
     if (outcome == Outcome::Done) refresh();
-    else showError(outcome == Outcome::Gone ? strings.langExistePlus : strings.langErreur);
+    else showError(outcome == Outcome::Gone ? strings.folderGone : strings.error);
 }
 
 void FolderListViewSave::askRename()
@@ -365,8 +365,8 @@ void FolderListViewSave::askRename()
     // The field starts with the entry's own name, ready to be edited.
     newNameField->setText(row->name);
     newNameField->selectAll();
-    m_renameText->setText(strings.langRenomHead);
-    openDialog(renamePrompt, strings.langRenomHead);
+    m_renameText->setText(strings.renameHeading);
+    openDialog(renamePrompt, strings.renameHeading);
 }
 
 void FolderListViewSave::confirmRename()
@@ -383,9 +383,9 @@ void FolderListViewSave::confirmRename()
 QString FolderListViewSave::failureText(FileOperations::Outcome outcome) const
 {
     switch (outcome) {
-    case Outcome::Exists: return strings.langExiste;
-    case Outcome::Outside: return strings.langOutside;
-    default: return strings.langErreur;
+    case Outcome::Exists: return strings.folderExists;
+    case Outcome::Outside: return strings.outsideFolder;
+    default: return strings.error;
     }
 }
 

@@ -26,7 +26,7 @@ void openBrowser(EditorHost &host, const QString &kind, const QString &text)
     if (saving) host.txt = text;
     const QDir start = host.getRootDir();
     auto *browser = new ViewNavigator;
-    browser->setLabel(saving ? BrowserStrings::saveAs().langTitre : BrowserStrings::open().langTitre);
+    browser->setLabel(saving ? BrowserStrings::saveAs().title : BrowserStrings::open().title);
     browser->pushView(kind, start.absolutePath());
     tabs.addTab(browser);
     tabs.setSelectedIndex(tabs.count() - 1);

@@ -18,7 +18,7 @@ CompletionSettingDialog::CompletionSettingDialog(const EditorParts &parts, QObje
 {
     const EditorStrings &strings = parts.strings;
     onOffChoice = new ChoiceDialog(parts.dialogs.dialog(Dialog::CompletionSetting), strings.menuLabels.value(MenuRows::Completion),
-                                   {strings.langOn, strings.langOff}, strings.langVal, strings.langCancel);
+                                   {strings.on, strings.off}, strings.apply, strings.cancel);
     docWordsBox = new QCheckBox(QCoreApplication::translate("AutoCompletion", "Words from the document"), onOffChoice->popUp);
     docWordsBox->setObjectName("docWords");
     docWordsBox->setAccessibleName(docWordsBox->text());

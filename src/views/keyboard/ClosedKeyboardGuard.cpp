@@ -11,7 +11,7 @@
 ClosedKeyboardGuard::ClosedKeyboardGuard(const EditorParts &parts, QObject *owner) : QObject(owner), m_keys(parts.keys)
 {
     parts.textArea.installEventFilter(this);
-    parts.actionBar.txtRech->installEventFilter(this);
+    parts.actionBar.searchField->installEventFilter(this);
 }
 
 bool ClosedKeyboardGuard::eventFilter(QObject *watched, QEvent *event)

@@ -94,7 +94,7 @@ bool EditorKeyboard::downHandler(QKeyEvent *event)
     if (key == Qt::Key_Menu || key == Qt::Key_F10) {
         const KeyboardRules::MenuAction action = KeyboardRules::menu(openDialogs());
         if (action.closeMenu) {
-            m_hooks.closeDialog(m_dialogs.myAlert()->objectName());
+            m_hooks.closeDialog(m_dialogs.menu()->objectName());
         } else {
             if (QWidget *focused = QApplication::focusWidget()) focused->clearFocus();
             for (const QString &name : action.close) m_hooks.closeDialog(name);

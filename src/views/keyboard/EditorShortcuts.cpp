@@ -37,13 +37,13 @@ bool EditorShortcuts::run(KeyboardRules::Command command)
         // The button takes the focus when pressed, which records the typing since the last
         // entry; the key records it alike and leaves the focus where it is.
         m_history.recordTyping();
-        (command == Command::Undo ? m_bar.btPrev : m_bar.btNext)->click();
+        (command == Command::Undo ? m_bar.undoButton : m_bar.redoButton)->click();
         return true;
     }
     case Command::Search: {
         // The search button of the bar shown: in replace mode, the one of the search term,
         // which takes the focus when pressed to see whether a selection becomes the term.
-        QToolButton *button = m_bar.state() == QLatin1String("replState") ? m_bar.btRech2 : m_bar.btRech;
+        QToolButton *button = m_bar.state() == QLatin1String("replState") ? m_bar.termButton : m_bar.searchButton;
         if (button->focusPolicy() & Qt::ClickFocus) button->setFocus(Qt::MouseFocusReason);
         button->click();
         return true;

@@ -29,8 +29,8 @@ LineCommands::LineCommands(const EditorParts &parts) : QObject(&parts.view), m_p
     lineEntry->setMinimumHeight(dp(40));
     lineEntry->setMinimumWidth(dp(96));
     lineEntry->installEventFilter(this);
-    cancelButton = new QPushButton(strings.langCancel, popUp);
-    goButton = new QPushButton(strings.langOuiLign, popUp);
+    cancelButton = new QPushButton(strings.cancel, popUp);
+    goButton = new QPushButton(strings.goTo, popUp);
     // The entry and the buttons share a row, so that the dialog fits a phone held sideways.
     auto *row = new QHBoxLayout;
     row->addWidget(lineEntry, 1);
@@ -67,7 +67,7 @@ void LineCommands::fillIn()
 {
     TextArea *are = &m_parts.textArea;
     const LineRange::Heading reading = LineRange::heading(are->text(), are->selectionAnchorPosition(),
-                                                          are->selectionActivePosition(), m_parts.strings.langLigne);
+                                                          are->selectionActivePosition(), m_parts.strings.line);
     heading->setText(reading.text);
     dialog()->setAccessibleName(reading.text);
     if (reading.entry) lineEntry->setText(*reading.entry);
@@ -89,8 +89,8 @@ void LineCommands::goToLines()
 {
     if (outline && outline->takeEnter()) return; // a name typed: its row
     const LineRange::Reading reading = LineRange::read(lineEntry->text(), m_parts.textArea.text());
-    if (reading.outcome == LineRange::Outcome::Empty) return refuse(m_parts.strings.langInpVid);
-    if (reading.outcome == LineRange::Outcome::Refused) return refuse(m_parts.strings.langErrSyntax);
+    if (reading.outcome == LineRange::Outcome::Empty) return refuse(m_parts.strings.fieldEmpty);
+    if (reading.outcome == LineRange::Outcome::Refused) return refuse(m_parts.strings.syntaxError);
     m_selection.accept(reading.begin, reading.end);
     dialog()->close();
 }

@@ -17,6 +17,6 @@ void ReplaceMode::toggle()
     m_highlight.drop();
     const bool entering = m_bar.state() != QLatin1String("replState");
     m_bar.setState(entering ? "replState" : "initialState");
-    m_menu.setReplaceLabel(entering ? m_strings.langReplEx : m_strings.langRepl);
+    m_menu.setReplaceLabel(entering ? m_strings.exitReplace : m_strings.replace);
     if (!entering) m_popUps.closeBoth();
 }

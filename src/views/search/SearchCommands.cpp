@@ -17,7 +17,7 @@
 
 SearchCommands::SearchCommands(const EditorParts &parts)
     : QObject(&parts.view), popUps(new SearchPopUps(parts, this)), optionsPopUp(new SearchOptionsPopUp(parts, this)),
-      count(new QLabel(parts.actionBar.txtRech)), highlight(parts), replaceMode(parts, highlight, *popUps), m_parts(parts),
+      count(new QLabel(parts.actionBar.searchField)), highlight(parts), replaceMode(parts, highlight, *popUps), m_parts(parts),
       m_messages(new SearchMessages(parts, this))
 {
     connect(optionsPopUp, &SearchOptionsPopUp::changed, this, &SearchCommands::optionsChanged);
@@ -31,12 +31,12 @@ SearchCommands::SearchCommands(const EditorParts &parts)
     connect(&worker, &OccurrenceSearch::finished, this, &SearchCommands::listFinished);
 
     EditorActionBar &bar = parts.actionBar;
-    bar.txtRech->setPlaceholderText(parts.strings.accSearch);
-    bar.txtRech->installEventFilter(this);
-    connect(bar.txtRech, &QLineEdit::textChanged, this, &SearchCommands::searchFieldChanged);
-    connect(bar.btRech, &QToolButton::clicked, this, &SearchCommands::toggleSearch);
-    connect(bar.btReplSucc, &QToolButton::clicked, this, &SearchCommands::replaceOne);
-    connect(bar.btReplTou, &QToolButton::clicked, this, &SearchCommands::replaceAll);
+    bar.searchField->setPlaceholderText(parts.strings.accSearch);
+    bar.searchField->installEventFilter(this);
+    connect(bar.searchField, &QLineEdit::textChanged, this, &SearchCommands::searchFieldChanged);
+    connect(bar.searchButton, &QToolButton::clicked, this, &SearchCommands::toggleSearch);
+    connect(bar.replaceOneButton, &QToolButton::clicked, this, &SearchCommands::replaceOne);
+    connect(bar.replaceAllButton, &QToolButton::clicked, this, &SearchCommands::replaceAll);
     connect(popUps, &SearchPopUps::termEdited, this, [this] {
         replaceTermChanged();
         showOptions();
@@ -60,7 +60,7 @@ void SearchCommands::toggleSearch()
     const bool entering = m_parts.actionBar.state() == QLatin1String("initialState");
     m_parts.actionBar.setState(entering ? "explorState" : "initialState");
     // The user asked to search: the field is ready for typing.
-    if (entering) m_parts.actionBar.txtRech->setFocus();
+    if (entering) m_parts.actionBar.searchField->setFocus();
     // The count is of the text as it is now, which replace mode may have changed.
     if (entering && !search.list().isFor(m_parts.textArea.text(), fieldPattern())) refresh();
     else updateCount();
@@ -93,7 +93,7 @@ void SearchCommands::refresh()
 
 SearchPattern SearchCommands::fieldPattern() const
 {
-    return SearchPattern(m_parts.actionBar.txtRech->text(), optionsPopUp->options());
+    return SearchPattern(m_parts.actionBar.searchField->text(), optionsPopUp->options());
 }
 
 SearchPattern SearchCommands::replaceTermPattern() const
@@ -181,7 +181,7 @@ void SearchCommands::updateCount()
 
 void SearchCommands::placeCount()
 {
-    TextInput *field = m_parts.actionBar.txtRech;
+    TextInput *field = m_parts.actionBar.searchField;
     // The term ends before the count, which keeps its own gap from the field's end.
     const int width = count->text().isEmpty() ? 0 : count->fontMetrics().horizontalAdvance(count->text()) + dp(8);
     const int end = count->text().isEmpty() ? 0 : dp(4);
@@ -207,14 +207,14 @@ void SearchCommands::showOptions()
 bool SearchCommands::eventFilter(QObject *watched, QEvent *event)
 {
     // The event first: while the view is taken down, the bar may have gone before its field.
-    if (event->type() == QEvent::KeyPress && watched == m_parts.actionBar.txtRech) {
+    if (event->type() == QEvent::KeyPress && watched == m_parts.actionBar.searchField) {
         const int key = static_cast<QKeyEvent *>(event)->key();
-        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !m_parts.actionBar.txtRech->text().isEmpty()) {
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !m_parts.actionBar.searchField->text().isEmpty()) {
             findNext();
             return true;
         }
     }
-    if (event->type() == QEvent::Resize && watched == m_parts.actionBar.txtRech) placeCount();
+    if (event->type() == QEvent::Resize && watched == m_parts.actionBar.searchField) placeCount();
     return QObject::eventFilter(watched, event);
 }
 

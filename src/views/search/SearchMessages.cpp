@@ -29,11 +29,11 @@ QString SearchMessages::invalidText(const SearchPattern &term)
 void SearchMessages::show(SearchMessage message, bool takeFocus)
 {
     switch (message) {
-    case SearchMessage::NoResult: return show(m_strings.langNoResult, takeFocus);
+    case SearchMessage::NoResult: return show(m_strings.noResult, takeFocus);
     case SearchMessage::NoTerm:
         m_asksTerm = true;
-        return show(m_strings.langNoRech, takeFocus);
-    case SearchMessage::AllReplaced: return show(m_strings.langNoReplTou, takeFocus);
+        return show(m_strings.searchFieldEmpty, takeFocus);
+    case SearchMessage::AllReplaced: return show(m_strings.replaceEnd, takeFocus);
     case SearchMessage::Stopped:
         return show(optionsTr("The regular expression takes too long: search stopped"), takeFocus);
     case SearchMessage::StoppedBeforeEnd:

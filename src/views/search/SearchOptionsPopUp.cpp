@@ -21,7 +21,7 @@ SearchOptionsPopUp::SearchOptionsPopUp(const EditorParts &parts, QObject *owner)
     optionBoxes = new SearchOptionBoxes(optionsPopUp);
     optionsPopUp->contentLayout()->setContentsMargins(dp(12), dp(8), dp(12), dp(8));
     optionsPopUp->contentLayout()->addWidget(optionBoxes);
-    optionsPopUp->setOwnButton(m_bar.btOpts);
+    optionsPopUp->setOwnButton(m_bar.optionsButton);
     optionsPopUp->setAccessibleName(QCoreApplication::translate("SearchOptions", "Search options"));
     for (SearchOptionBoxes *boxes : {optionBoxes, termOptionBoxes})
         connect(boxes, &SearchOptionBoxes::changed, this, &SearchOptionsPopUp::setOptions);
@@ -30,7 +30,7 @@ SearchOptionsPopUp::SearchOptionsPopUp(const EditorParts &parts, QObject *owner)
         m_options = SearchOptionBoxes::stored(m_host.so());
         emit loaded();
     });
-    connect(m_bar.btOpts, &QToolButton::clicked, this, &SearchOptionsPopUp::toggle);
+    connect(m_bar.optionsButton, &QToolButton::clicked, this, &SearchOptionsPopUp::toggle);
 }
 
 void SearchOptionsPopUp::setOptions(SearchOptions chosen)
@@ -61,7 +61,7 @@ void SearchOptionsPopUp::toggle()
     // Under the options button, inside the view.
     const ViewNavigator *navigator = m_view.navigator();
     if (!navigator) return;
-    const QToolButton *button = m_bar.btOpts;
+    const QToolButton *button = m_bar.optionsButton;
     const QPoint below = button->mapTo(navigator->window(), QPoint(0, button->height()));
     const QPoint at = popUp->parentWidget()->mapFrom(navigator->window(), below);
     popUp->move(std::clamp(at.x() + button->width() - popUp->width(), dp(4),

@@ -43,10 +43,10 @@ SearchPopUps::SearchPopUps(const EditorParts &parts, QObject *owner)
     PopUp *replacementPopUp = m_dialogs.dialog(Dialog::Replace);
     termField = popUpField(termPopUp, "areRech", searchTr("Search term"), searchTr("Search for"));
     replacementField = popUpField(replacementPopUp, "areRepl", searchTr("Replacement"), searchTr("Replace with"));
-    termPopUp->setOwnButton(m_bar.btRech2);
-    replacementPopUp->setOwnButton(m_bar.btRepl);
-    connect(m_bar.btRech2, &QToolButton::clicked, this, &SearchPopUps::toggleTermPopUp);
-    connect(m_bar.btRepl, &QToolButton::clicked, this, &SearchPopUps::toggleReplacementPopUp);
+    termPopUp->setOwnButton(m_bar.termButton);
+    replacementPopUp->setOwnButton(m_bar.replacementButton);
+    connect(m_bar.termButton, &QToolButton::clicked, this, &SearchPopUps::toggleTermPopUp);
+    connect(m_bar.replacementButton, &QToolButton::clicked, this, &SearchPopUps::toggleReplacementPopUp);
     connect(qApp, &QApplication::focusChanged, this, &SearchPopUps::focusMoved);
     connect(termPopUp, &PopUp::opened, this, &SearchPopUps::termPopUpOpened);
     connect(termField, &TextArea::userChanged, this, [this] {
@@ -95,12 +95,12 @@ void SearchPopUps::place()
     // above the banner, or above the keyboard typing in the pop-up's field.
     const ViewNavigator *navigator = m_view.navigator();
     if (!navigator) return;
-    const int width = std::min(int(m_metrics.vpopLab), navigator->width() - 2 * dp(8));
+    const int width = std::min(int(m_metrics.dialogWidth), navigator->width() - 2 * dp(8));
     for (Dialog dialog : {Dialog::Search, Dialog::Replace}) {
         PopUp *popUp = m_dialogs.dialog(dialog);
         const DialogBand band = m_placer.band(popUp);
         const int room = band.height - dp(8);
-        const int height = std::min(std::max(dp(96), std::min(dp(m_metrics.rechH), room)), std::max(0, room));
+        const int height = std::min(std::max(dp(96), std::min(dp(m_metrics.searchPopUpHeight), room)), std::max(0, room));
         // The search term's pop-up also holds the options.
         const int needed = std::max(popUp->layout()->heightForWidth(width), popUp->layout()->sizeHint().height());
         popUp->setFixedSize(width, std::max(height, std::min(needed, room)));
@@ -110,7 +110,7 @@ void SearchPopUps::place()
 
 void SearchPopUps::focusMoved(QWidget *old, QWidget *now)
 {
-    if (now != m_bar.btRech2) return;
+    if (now != m_bar.termButton) return;
     m_textAreaHadSelection = old && (old == &m_textArea || m_textArea.isAncestorOf(old))
                              && m_textArea.selectionAnchorPosition() != m_textArea.selectionActivePosition();
 }

@@ -30,9 +30,9 @@ QStringList ColoursDialog::swatchNames()
 ColoursDialog::ColoursDialog(const EditorParts &parts)
     : QObject(&parts.view), popUp(parts.dialogs.dialog(Dialog::Colours)), categoryList(new QListWidget(popUp)),
       preview(new QFrame(popUp)), hexField(new TextInput(popUp)),
-      defaultButton(dialogButton(parts.strings.langDef, popUp)),
-      applyButton(dialogButton(parts.strings.langVal, popUp)),
-      cancelButton(dialogButton(parts.strings.langCancel, popUp)), m_parts(parts), m_stored(parts),
+      defaultButton(dialogButton(parts.strings.defaultLabel, popUp)),
+      applyButton(dialogButton(parts.strings.apply, popUp)),
+      cancelButton(dialogButton(parts.strings.cancel, popUp)), m_parts(parts), m_stored(parts),
       m_colourGroup(new QBoxLayout(QBoxLayout::TopToBottom)), m_body(new QBoxLayout(QBoxLayout::TopToBottom)),
       m_swatchGrid(new QGridLayout)
 {
@@ -52,13 +52,13 @@ ColoursDialog::ColoursDialog(const EditorParts &parts)
         item->setSizeHint(QSize(0, dp(36)));
         widest = std::max(widest, metrics.horizontalAdvance(label));
     }
-    categoryList->setFixedWidth(std::max(dp(m_parts.metrics.coulSize), widest + dp(40)));
+    categoryList->setFixedWidth(std::max(dp(m_parts.metrics.colourListWidth), widest + dp(40)));
 
     preview->setObjectName("previewColor");
     preview->setMinimumSize(dp(48), dp(36));
     preview->setAccessibleName(tr("Preview"));
     auto *field = new QHBoxLayout;
-    auto *label = new QLabel(m_parts.strings.langColo + QStringLiteral("  0x"), popUp);
+    auto *label = new QLabel(m_parts.strings.colour + QStringLiteral("  0x"), popUp);
     hexField->setObjectName("ti");
     hexField->setAccessibleName(tr("Hexadecimal color"));
     hexField->setMinimumHeight(dp(36));

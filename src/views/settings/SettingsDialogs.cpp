@@ -21,14 +21,14 @@ SettingsDialogs::SettingsDialogs(const EditorParts &parts, std::function<void()>
     : QObject(&parts.view), colours(new ColoursDialog(parts)), m_parts(parts), m_applyColourScheme(std::move(applyColourScheme))
 {
     const EditorStrings &strings = parts.strings;
-    backgroundChoice = new ChoiceDialog(m_parts.dialogs.dialog(Dialog::Background), strings.langNouvDef, {strings.langBlac, strings.langWhit},
-                           strings.langVal, strings.langCancel);
+    backgroundChoice = new ChoiceDialog(m_parts.dialogs.dialog(Dialog::Background), strings.backgroundColour, {strings.black, strings.white},
+                           strings.apply, strings.cancel);
     connect(backgroundChoice->popUp, &PopUp::opened, this,
             [this] { backgroundChoice->select(m_parts.host.so().colour("coloBGC").value_or(0) == 0 ? 0 : 1); });
     connect(backgroundChoice, &ChoiceDialog::applied, this, &SettingsDialogs::applyBackground);
 
     keyboardChoice = new ChoiceDialog(m_parts.dialogs.dialog(Dialog::KeyboardSetting), strings.menuLabels.value(MenuRows::Keyboard),
-                          {strings.langKBC, strings.langKBN}, strings.langVal, strings.langCancel);
+                          {strings.customKeyboard, strings.nativeKeyboard}, strings.apply, strings.cancel);
     connect(keyboardChoice->popUp, &PopUp::opened, this, [this] { keyboardChoice->select(Input::isNative ? 1 : 0); });
     connect(keyboardChoice, &ChoiceDialog::applied, this, &SettingsDialogs::applyKeyboard);
 
@@ -39,7 +39,7 @@ void SettingsDialogs::buildPerformance()
 {
     const EditorStrings &strings = m_parts.strings;
     performancePopUp = m_parts.dialogs.dialog(Dialog::Performance);
-    performancePopUp->setAccessibleName(strings.langPerf);
+    performancePopUp->setAccessibleName(strings.performanceHeading);
     countField = new TextInput(performancePopUp);
     countField->setObjectName("txtPerf");
     countField->setAccessibleName(tr("Ranges per frame"));
@@ -50,12 +50,12 @@ void SettingsDialogs::buildPerformance()
     paintAllBox->setObjectName("cbPerf");
     paintAllBox->setAccessibleName(paintAllBox->text());
     paintAllBox->setMinimumHeight(dp(40));
-    defPerfButton = dialogButton(strings.langDef, performancePopUp);
-    applyPerfButton = dialogButton(strings.langVal, performancePopUp);
-    cancelPerfButton = dialogButton(strings.langCancel, performancePopUp);
+    defPerfButton = dialogButton(strings.defaultLabel, performancePopUp);
+    applyPerfButton = dialogButton(strings.apply, performancePopUp);
+    cancelPerfButton = dialogButton(strings.cancel, performancePopUp);
 
     QVBoxLayout *content = scrollingContent(performancePopUp);
-    content->addWidget(dialogText(strings.langPerf, performancePopUp));
+    content->addWidget(dialogText(strings.performanceHeading, performancePopUp));
     content->addWidget(countField);
     content->addWidget(paintAllBox);
     performancePopUp->contentLayout()->addLayout(buttonRow({defPerfButton, applyPerfButton, cancelPerfButton}));

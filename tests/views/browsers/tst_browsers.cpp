@@ -161,7 +161,7 @@ private slots:
         textAreaOf(editor)->setText("typed");
         partOf<DialogPlacer>(editor)->openMenu();
         settle();
-        QListWidget *list = dialogsOf(editor)->list;
+        QListWidget *list = dialogsOf(editor)->menuList;
         const QPoint at = list->visualItemRect(list->item(row)).center();
         const size_t callsBefore = *storage ? (*storage)->calls.size() : 0;
         QTest::mousePress(list->viewport(), Qt::LeftButton, {}, at);
@@ -172,7 +172,7 @@ private slots:
         settle();
         QCOMPARE(host->tabs.count(), 2);
         QTEST(QString(active()->kind()), "kind");
-        QVERIFY(!dialogsOf(editor)->myAlert()->isOpen());
+        QVERIFY(!dialogsOf(editor)->menu()->isOpen());
         // The row's own command (the document picker) did not run as well.
         QCOMPARE(*storage ? (*storage)->calls.size() : 0, callsBefore);
         QCOMPARE(host->selInd, 0);
@@ -681,13 +681,13 @@ private slots:
         view->fileNameField->clear();
         view->saveDocument();
         QVERIFY(view->errorPopUp->isOpen());
-        QCOMPARE(view->vpopLab, 480u);
+        QCOMPARE(view->dialogWidth, 480u);
         Device sideways;
         sideways.orientation = "rotatedLeft";
         Device::setCurrent(sideways);
         host->tabs.resize(854, 480);
         settle();
-        QCOMPARE(view->vpopLab, 800u);
+        QCOMPARE(view->dialogWidth, 800u);
         const QRect dialog = view->errorPopUp->geometry();
         const int band = view->navigator()->height() - view->actionBarHeight() - int(view->adHeight);
         QCOMPARE(dialog.x(), (view->navigator()->width() - dialog.width()) / 2);
@@ -769,10 +769,10 @@ private slots:
         longPress("b.js");
         chooseLongPressRow(FolderListViewSave::Cut);
         QVERIFY(host->couperCopier && !host->copier && !host->couperCopierIsDir);
-        QVERIFY(active()->menuRows[FolderListViewSave::Paste].activer);
+        QVERIFY(active()->menuRows[FolderListViewSave::Paste].enabled);
         tap("A");
         auto *view = active<FolderListViewSave>();
-        QVERIFY(view->menuRows[FolderListViewSave::Paste].activer);
+        QVERIFY(view->menuRows[FolderListViewSave::Paste].enabled);
         chooseMenuRow(FolderListViewSave::Paste);
         QVERIFY(view->movePrompt->isOpen());
         QVERIFY(messageOf(view->movePrompt).contains("b.js"));
@@ -781,7 +781,7 @@ private slots:
         QVERIFY(!QFile::exists(home->path("b.js")));
         QVERIFY(!host->couperCopier);
         QCOMPARE(listed(), (QStringList{"B", "b.js"}));
-        QVERIFY(!active()->menuRows[FolderListViewSave::Paste].activer);
+        QVERIFY(!active()->menuRows[FolderListViewSave::Paste].enabled);
         // The grey Paste row cannot be chosen: the menu stays open and nothing runs.
         auto *after = active<FolderListViewSave>();
         after->handleClick();
@@ -804,7 +804,7 @@ private slots:
         auto *view = active<FolderListViewSave>();
         QCOMPARE(messageOf(view->errorPopUp), QString("You are in the same directory"));
         QVERIFY(host->couperCopier);
-        QVERIFY(view->menuRows[FolderListViewSave::Paste].activer);
+        QVERIFY(view->menuRows[FolderListViewSave::Paste].enabled);
     }
 
     void copyAFolderIntoItsOwnFolderFails()

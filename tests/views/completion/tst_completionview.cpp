@@ -92,8 +92,8 @@ private slots:
         QVERIFY(!popUp()->isOpen());
         QCOMPARE(partOf<EditorHistory>(view)->steps().undoArray().size(), entries + 1);
         QCOMPARE(partOf<EditorHistory>(view)->steps().undoArray().last(), (UndoEntry{"getElementById(id);", 0, 0}));
-        QVERIFY(barOf(view)->btPrev->isEnabled());
-        QVERIFY(!barOf(view)->btNext->isEnabled());
+        QVERIFY(barOf(view)->undoButton->isEnabled());
+        QVERIFY(!barOf(view)->redoButton->isEnabled());
         QCOMPARE(view->documentTab()->record().mark.save, saved);
         QCOMPARE((*tokenizer)->calls.back().args.value(0).toString(), QString("getElementById(id);"));
     }
@@ -176,13 +176,13 @@ private slots:
         Input::isNative = native;
         QCOMPARE(keyboard->systemKeyboardOpened(), openedOnce);
         QCOMPARE(keyboard->isOpen(), open);
-        for (QWidget *control : std::initializer_list<QWidget *>{textAreaOf(view), barOf(view)->txtRech}) {
+        for (QWidget *control : std::initializer_list<QWidget *>{textAreaOf(view), barOf(view)->searchField}) {
             QInputMethodEvent commit;
             commit.setCommitString("x");
             QCoreApplication::sendEvent(control, &commit);
         }
         QTEST(textAreaOf(view)->text().toString(), "typed");
-        QTEST(barOf(view)->txtRech->text(), "typed");
+        QTEST(barOf(view)->searchField->text(), "typed");
         QTest::keyClick(textAreaOf(view), Qt::Key_Y); // a physical key
         Input::isNative = false;
         QVERIFY(textAreaOf(view)->text().toString().endsWith('y'));

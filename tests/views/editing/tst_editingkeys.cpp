@@ -119,9 +119,9 @@ private slots:
         partOf<EditorHistory>(view)->steps().undoClick({textAreaOf(view)->text(), 7, 7});
         QTest::keyClick(textAreaOf(view), Qt::Key_Return);
         QCOMPARE(textAreaOf(view)->text(), QString("  f() {\r      \r  }"));
-        QVERIFY(barOf(view)->btPrev->isEnabled());
+        QVERIFY(barOf(view)->undoButton->isEnabled());
         textAreaOf(view)->clearFocus(); // a press on the undo button takes the focus: the typing is recorded
-        barOf(view)->btPrev->click();
+        barOf(view)->undoButton->click();
         QCOMPARE(textAreaOf(view)->text(), QString("  f() {}"));
     }
 

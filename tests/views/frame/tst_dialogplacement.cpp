@@ -87,7 +87,7 @@ class TestDialogPlacement : public QObject
         }
         if (name == "myAlertRech") {
             view->runMenuRow(MenuRows::Replace);
-            QTest::mouseClick(barOf(view)->btRech2, Qt::LeftButton);
+            QTest::mouseClick(barOf(view)->termButton, Qt::LeftButton);
             return partOf<SearchPopUps>(view)->termField;
         }
         if (name == "myAlertFerm") {
@@ -153,7 +153,7 @@ private slots:
         dialogsOf(view)->open(*EditorDialogs::named(name));
         key(Qt::Key_Menu);
         QVERIFY(!dialog(name)->isOpen());
-        QVERIFY(dialogsOf(view)->myAlert()->isOpen());
+        QVERIFY(dialogsOf(view)->menu()->isOpen());
     }
 
     // The empty-term message brings the term pop-up back when the user answers it, not when a
@@ -172,20 +172,20 @@ private slots:
         QFETCH(QString, how);
         QFETCH(bool, reopens);
         view->runMenuRow(MenuRows::Replace);
-        QTest::mouseClick(barOf(view)->btReplTou, Qt::LeftButton);
+        QTest::mouseClick(barOf(view)->replaceAllButton, Qt::LeftButton);
         PopUp *box = dialog(Dialog::Message);
-        QCOMPARE(dialogsOf(view)->alertRechText->text(), QString("Field \"search\" empty"));
-        if (how == "button") QTest::mouseClick(dialogsOf(view)->alertRechButton, Qt::LeftButton);
+        QCOMPARE(dialogsOf(view)->messageText->text(), QString("Field \"search\" empty"));
+        if (how == "button") QTest::mouseClick(dialogsOf(view)->messageButton, Qt::LeftButton);
         if (how == "outside") QTest::mouseClick(host->tabs.findChild<QWidget *>("alertRechShade"), Qt::LeftButton, {}, QPoint(5, 5));
         if (how == "back") QVERIFY(key(Qt::Key_Back));
         if (how == "menu") key(Qt::Key_Menu);
         QVERIFY(!box->isOpen());
         QCOMPARE(dialog(Dialog::Search)->isOpen(), reopens);
-        QCOMPARE(dialogsOf(view)->myAlert()->isOpen(), how == "menu");
+        QCOMPARE(dialogsOf(view)->menu()->isOpen(), how == "menu");
 
         dialogsOf(view)->closeAll();
-        view->showMessage(EditorStrings::load().langNoResult);
-        QTest::mouseClick(dialogsOf(view)->alertRechButton, Qt::LeftButton);
+        view->showMessage(EditorStrings::load().noResult);
+        QTest::mouseClick(dialogsOf(view)->messageButton, Qt::LeftButton);
         QVERIFY(!dialog(Dialog::Search)->isOpen());
     }
 
@@ -273,7 +273,7 @@ private slots:
         QFETCH(bool, toSideways);
         hold(!toSideways);
         QTest::mouseClick(barOf(view)->menuButton, Qt::LeftButton);
-        PopUp *menu = dialogsOf(view)->myAlert();
+        PopUp *menu = dialogsOf(view)->menu();
         QVERIFY(menu->isVisible());
         hold(toSideways);
         QVERIFY(menu->isOpen());
@@ -282,7 +282,7 @@ private slots:
         QCOMPARE(placed.top(), bannerBand().top());
         QVERIFY(placed.bottom() <= bannerBand().bottom());
         QVERIFY(placed.left() >= 0);
-        QListWidget *list = dialogsOf(view)->list;
+        QListWidget *list = dialogsOf(view)->menuList;
         QCOMPARE(list->height() < list->sizeHintForRow(0) * list->count(), toSideways);
     }
 

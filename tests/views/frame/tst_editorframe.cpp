@@ -74,28 +74,28 @@ private slots:
         QCoreApplication::processEvents();
         auto *restored = qobject_cast<Main_mobile *>(navigator->activeView());
         QCOMPARE(textAreaOf(restored)->text(), QString("restored"));
-        QVERIFY(barOf(restored)->btPrev->isEnabled());
-        QVERIFY(!barOf(restored)->btNext->isEnabled());
+        QVERIFY(barOf(restored)->undoButton->isEnabled());
+        QVERIFY(!barOf(restored)->redoButton->isEnabled());
     }
 
     void menuRowsFollowTheTabBar()
     {
         Main_mobile *view = host->addEditorTab();
-        QCOMPARE(dialogsOf(view)->list->count(), 13);
-        QCOMPARE(dialogsOf(view)->list->item(12)->text(), QString("Privacy Policy"));
-        QCOMPARE(dialogsOf(view)->fermText->text(), EditorStrings::load().langApp);
+        QCOMPARE(dialogsOf(view)->menuList->count(), 13);
+        QCOMPARE(dialogsOf(view)->menuList->item(12)->text(), QString("Privacy Policy"));
+        QCOMPARE(dialogsOf(view)->closeText->text(), EditorStrings::load().saveBeforeQuitting);
         host->showTB = true;
         host->tabBarHeight = 44;
         view->followTabBar();
-        QCOMPARE(dialogsOf(view)->list->count(), 14);
-        QCOMPARE(dialogsOf(view)->list->item(12)->text(), QString("All close"));
-        QCOMPARE(dialogsOf(view)->list->item(13)->text(), QString("Privacy Policy"));
-        QCOMPARE(dialogsOf(view)->fermText->text(), EditorStrings::load().langTab);
+        QCOMPARE(dialogsOf(view)->menuList->count(), 14);
+        QCOMPARE(dialogsOf(view)->menuList->item(12)->text(), QString("All close"));
+        QCOMPARE(dialogsOf(view)->menuList->item(13)->text(), QString("Privacy Policy"));
+        QCOMPARE(dialogsOf(view)->closeText->text(), EditorStrings::load().saveBeforeClosingTab);
         QCOMPARE(partOf<DialogPlacer>(view)->tabBarHeight(), 44);
         QVERIFY(host->tabs.isTabBarVisible());
         host->showTB = false;
         view->followTabBar();
-        QCOMPARE(dialogsOf(view)->list->count(), 13);
+        QCOMPARE(dialogsOf(view)->menuList->count(), 13);
         QCOMPARE(partOf<DialogPlacer>(view)->tabBarHeight(), 0);
         QVERIFY(!host->tabs.isTabBarVisible());
     }
@@ -127,10 +127,10 @@ private slots:
         Main_mobile *view = host->addEditorTab();
         view->runMenuRow(MenuRows::Replace);
         QCOMPARE(barOf(view)->state(), QString("replState"));
-        QCOMPARE(dialogsOf(view)->list->item(4)->text(), QString("Exit replace"));
+        QCOMPARE(dialogsOf(view)->menuList->item(4)->text(), QString("Exit replace"));
         view->runMenuRow(MenuRows::Replace);
         QCOMPARE(barOf(view)->state(), QString("initialState"));
-        QCOMPARE(dialogsOf(view)->list->item(4)->text(), QString("Replace"));
+        QCOMPARE(dialogsOf(view)->menuList->item(4)->text(), QString("Replace"));
     }
 
     void titleLinesFollowDensityAndOrientation_data()
@@ -159,7 +159,7 @@ private slots:
     {
         Main_mobile *first = host->addEditorTab();
         QVERIFY(host->hasAlert);
-        QVERIFY(!dialogsOf(first)->myAlert()->isOpen()); // the hidden menu was closed by the request
+        QVERIFY(!dialogsOf(first)->menu()->isOpen()); // the hidden menu was closed by the request
         host->addEditorTab();
         QCOMPARE((*host->umpHalf)->functions(), QStringList{"userMessagingPlatform"});
         (*host->umpHalf)->send("SUCCESS", "");
@@ -212,7 +212,7 @@ private slots:
         host->tabs.resize(854, 480);
         QCoreApplication::processEvents();
         QCOMPARE(box->pos(), centeredDialogPosition(view->navigator()->size(), actionBar, 50, 0, box->size()));
-        QTest::mouseClick(dialogsOf(view)->alertRechButton, Qt::LeftButton);
+        QTest::mouseClick(dialogsOf(view)->messageButton, Qt::LeftButton);
         QVERIFY(!box->isOpen());
     }
 
@@ -250,17 +250,17 @@ private slots:
             const QString name = dialogsOf(view)->dialog(frame.dialog)->accessibleName();
             QVERIFY2(!name.isEmpty() && name != frame.name, frame.name);
         }
-        QCOMPARE(dialogsOf(view)->dialog(Dialog::ReopenPrompt)->accessibleName(), EditorStrings::load().langReopen);
+        QCOMPARE(dialogsOf(view)->dialog(Dialog::ReopenPrompt)->accessibleName(), EditorStrings::load().reopenQuestion);
         view->followTabBar();
-        QCOMPARE(dialogsOf(view)->dialog(Dialog::ClosePrompt)->accessibleName(), dialogsOf(view)->fermText->text());
-        view->showMessage(EditorStrings::load().langErrSyntax);
-        QCOMPARE(dialogsOf(view)->dialog(Dialog::Message)->accessibleName(), EditorStrings::load().langErrSyntax);
+        QCOMPARE(dialogsOf(view)->dialog(Dialog::ClosePrompt)->accessibleName(), dialogsOf(view)->closeText->text());
+        view->showMessage(EditorStrings::load().syntaxError);
+        QCOMPARE(dialogsOf(view)->dialog(Dialog::Message)->accessibleName(), EditorStrings::load().syntaxError);
         if (language == "fr") QCOMPARE(dialogsOf(view)->dialog(Dialog::Message)->accessibleName(), QString("Erreur de syntaxe"));
         installTranslator("en");
         Q_UNUSED(first);
     }
 
-    // Messages are laid out vpopLab wide (within the screen) with the gap spacing; the title is
+    // Messages are laid out dialogWidth wide (within the screen) with the gap spacing; the title is
     // bold in every tab's action bar.
     void messagesAndTitleFollowTheDevice_data()
     {
@@ -288,9 +288,9 @@ private slots:
         QCoreApplication::processEvents();
         const EditorMetrics metrics = EditorMetrics::forDevice(device);
         for (Main_mobile *each : {first, view}) {
-            for (QLabel *text : {dialogsOf(each)->fermText, dialogsOf(each)->alertRechText, dialogsOf(each)->reopenText}) {
+            for (QLabel *text : {dialogsOf(each)->closeText, dialogsOf(each)->messageText, dialogsOf(each)->reopenText}) {
                 const int room = screen.width() - 2 * dp(16) - 2 * int(metrics.gap);
-                QCOMPARE(text->width(), std::min(int(metrics.vpopLab), room));
+                QCOMPARE(text->width(), std::min(int(metrics.dialogWidth), room));
             }
             QCOMPARE(dialogsOf(each)->dialog(Dialog::ClosePrompt)->contentLayout()->spacing(), int(metrics.gap));
             barOf(each)->title->ensurePolished();
@@ -303,7 +303,7 @@ private slots:
     {
         Main_mobile *view = host->addEditorTab();
         QTest::mouseClick(barOf(view)->menuButton, Qt::LeftButton);
-        PopUp *menu = dialogsOf(view)->myAlert();
+        PopUp *menu = dialogsOf(view)->menu();
         QVERIFY(menu->isOpen() && menu->isVisible());
         QWidget *shade = host->tabs.findChild<QWidget *>("myAlertShade");
         QVERIFY(shade);
@@ -332,12 +332,12 @@ private slots:
         QApplication::setActiveWindow(&host->tabs);
         QTest::mouseClick(textAreaOf(view)->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
         QTest::keyClicks(textAreaOf(view), "ab");
-        QVERIFY(barOf(view)->btPrev->isEnabled());
-        QTest::mouseClick(barOf(view)->btPrev, Qt::LeftButton);
+        QVERIFY(barOf(view)->undoButton->isEnabled());
+        QTest::mouseClick(barOf(view)->undoButton, Qt::LeftButton);
         QCOMPARE(textAreaOf(view)->text(), QString());
-        QVERIFY(!barOf(view)->btPrev->isEnabled());
-        QVERIFY(barOf(view)->btNext->isEnabled());
-        QTest::mouseClick(barOf(view)->btNext, Qt::LeftButton);
+        QVERIFY(!barOf(view)->undoButton->isEnabled());
+        QVERIFY(barOf(view)->redoButton->isEnabled());
+        QTest::mouseClick(barOf(view)->redoButton, Qt::LeftButton);
         QCOMPARE(textAreaOf(view)->text(), QString("ab"));
         QCOMPARE(textAreaOf(view)->selectionActivePosition(), 2);
         QVERIFY(textAreaOf(view)->hasFocus());
@@ -384,13 +384,13 @@ private slots:
         QFETCH(QString, language);
         installTranslator(language);
         Main_mobile *view = host->addEditorTab();
-        QCOMPARE(dialogsOf(view)->list->item(0)->text(), QString("Nouveau Fichier"));
-        QCOMPARE(dialogsOf(view)->list->item(3)->text(), QString("Enregistrer sous..."));
-        QCOMPARE(dialogsOf(view)->list->item(8)->text(), QString::fromUtf8("Auto-complétion"));
-        QCOMPARE(dialogsOf(view)->list->item(12)->text(), QString::fromUtf8("Politique de confidentialité"));
-        QCOMPARE(EditorStrings::load().langOui, EditorStrings::load().langOn);
-        QCOMPARE(EditorStrings::load().langNoRech, QString("Champ \"rechercher\" vide"));
-        QCOMPARE(EditorStrings::load().langApp,
+        QCOMPARE(dialogsOf(view)->menuList->item(0)->text(), QString("Nouveau Fichier"));
+        QCOMPARE(dialogsOf(view)->menuList->item(3)->text(), QString("Enregistrer sous..."));
+        QCOMPARE(dialogsOf(view)->menuList->item(8)->text(), QString::fromUtf8("Auto-complétion"));
+        QCOMPARE(dialogsOf(view)->menuList->item(12)->text(), QString::fromUtf8("Politique de confidentialité"));
+        QCOMPARE(EditorStrings::load().yes, EditorStrings::load().on);
+        QCOMPARE(EditorStrings::load().searchFieldEmpty, QString("Champ \"rechercher\" vide"));
+        QCOMPARE(EditorStrings::load().saveBeforeQuitting,
                  QString("Vous allez fermer l'application, voulez-vous enregistrer le fichier ?"));
         installTranslator("en");
     }
@@ -412,8 +412,8 @@ private slots:
         QCOMPARE(document->textInterface()->text(0, 6), QString("let a;"));
         document->editableTextInterface()->replaceText(4, 5, "x\ny");
         QCOMPARE(textAreaOf(view)->text(), QString("let x\ry;\rlet b;"));
-        QVERIFY(barOf(view)->btPrev->isEnabled());
-        QTest::mouseClick(barOf(view)->btPrev, Qt::LeftButton);
+        QVERIFY(barOf(view)->undoButton->isEnabled());
+        QTest::mouseClick(barOf(view)->undoButton, Qt::LeftButton);
         QCOMPARE(textAreaOf(view)->text(), host->txt);
     }
 
@@ -435,11 +435,11 @@ private slots:
         QFETCH(bool, replaceState);
         QFETCH(int, rows);
         Main_mobile *view = host->addEditorTab();
-        QListWidget *list = dialogsOf(view)->list;
+        QListWidget *list = dialogsOf(view)->menuList;
         QAccessibleInterface *menu = QAccessible::queryAccessibleInterface(list);
         QTest::mouseClick(barOf(view)->menuButton, Qt::LeftButton);
         for (int i = 0; i < menu->childCount(); ++i) QVERIFY(menu->child(i)->rect().isValid());
-        dialogsOf(view)->myAlert()->close();
+        dialogsOf(view)->menu()->close();
 
         host->showTB = true;
         host->tabBarHeight = 44;

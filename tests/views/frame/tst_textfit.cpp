@@ -80,12 +80,12 @@ private slots:
         if (!smallScreen || sideways) QCOMPARE(title->text(), QString("Kordane"));
         QVERIFY2(title->width() >= title->fontMetrics().horizontalAdvance(title->text()),
                  qPrintable(QString("%1 < %2").arg(title->width()).arg(title->fontMetrics().horizontalAdvance(title->text()))));
-        QVERIFY(inWindow(title).right() < inWindow(barOf(view)->btRech).left());
+        QVERIFY(inWindow(title).right() < inWindow(barOf(view)->searchButton).left());
 
         // The search term stays whole beside its match count.
-        QTest::mouseClick(barOf(view)->btRech, Qt::LeftButton);
+        QTest::mouseClick(barOf(view)->searchButton, Qt::LeftButton);
         settle();
-        TextInput *field = barOf(view)->txtRech;
+        TextInput *field = barOf(view)->searchField;
         QTest::keyClicks(field, "jQuery");
         textAreaOf(view)->selectRange(0, 0);
         QTest::keyClick(field, Qt::Key_Return);
@@ -109,20 +109,20 @@ private slots:
         QVERIFY2(count->width() >= count->fontMetrics().horizontalAdvance(count->text()), qPrintable(QString::number(count->width())));
         QVERIFY2(!termPlace.intersects(count->geometry()),
                  qPrintable(QString("%1 over %2").arg(QDebug::toString(count->geometry()), QDebug::toString(termPlace))));
-        QVERIFY(!inWindow(count).intersects(inWindow(barOf(view)->btOpts)));
+        QVERIFY(!inWindow(count).intersects(inWindow(barOf(view)->optionsButton)));
         if (title->isVisible()) QVERIFY(inWindow(title).right() < inWindow(field).left());
         if (barOf(view)->icon->isVisible()) QVERIFY(inWindow(barOf(view)->icon).right() < inWindow(field).left());
         QVERIFY(inWindow(field).left() >= 0);
-        QVERIFY(inWindow(field).right() < inWindow(barOf(view)->btOpts).left());
-        QVERIFY(inWindow(barOf(view)->btOpts).right() < inWindow(barOf(view)->btRech).left());
+        QVERIFY(inWindow(field).right() < inWindow(barOf(view)->optionsButton).left());
+        QVERIFY(inWindow(barOf(view)->optionsButton).right() < inWindow(barOf(view)->searchButton).left());
         QVERIFY(inWindow(barOf(view)->menuButton).right() < host->tabs.width());
 
         // Out of the search state, the icon and the title come back.
-        QTest::mouseClick(barOf(view)->btRech, Qt::LeftButton);
+        QTest::mouseClick(barOf(view)->searchButton, Qt::LeftButton);
         settle();
         QVERIFY(barOf(view)->icon->isVisible());
         QVERIFY(title->isVisible());
-        QVERIFY(inWindow(title).right() < inWindow(barOf(view)->btRech).left());
+        QVERIFY(inWindow(title).right() < inWindow(barOf(view)->searchButton).left());
 
         // The colours dialog lists its six categories at once.
         view->runMenuRow(MenuRows::TextColour);

@@ -97,7 +97,7 @@ private slots:
         textAreaOf(view)->setFocus();
         QVERIFY(key(view, Qt::Key_Menu));
         QCOMPARE(openDialogs(), QStringList({"myAlert"}));
-        QVERIFY(dialogsOf(view)->myAlert()->isVisible());
+        QVERIFY(dialogsOf(view)->menu()->isVisible());
         QVERIFY(!textAreaOf(view)->hasFocus());
         QVERIFY(key(view, Qt::Key_F10));
         QCOMPARE(openDialogs(), QStringList());
@@ -214,7 +214,7 @@ private slots:
         key(view, Qt::Key_Menu);
         key(view, Qt::Key_Menu);
         tapText();
-        barOf(view)->txtRech->setFocus();
+        barOf(view)->searchField->setFocus();
         runDeferred();
         QCOMPARE(keyboard().functions(), QStringList({"keyboardInit"}));
         QCOMPARE(textAreaOf(view)->text(), QString("let x"));

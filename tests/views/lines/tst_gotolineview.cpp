@@ -60,7 +60,7 @@ private slots:
         lines->lineEntry->setText(entry);
         QTest::mouseClick(lines->goButton, Qt::LeftButton);
         QVERIFY(box(view)->isOpen());
-        QTEST(dialogsOf(view)->alertRechText->text(), "message");
+        QTEST(dialogsOf(view)->messageText->text(), "message");
         // Neither cancel nor a press outside closes the dialog under its message.
         QTest::mouseClick(lines->cancelButton, Qt::LeftButton);
         QVERIFY(dialog(view)->isOpen());

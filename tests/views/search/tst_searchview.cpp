@@ -28,7 +28,7 @@ class TestSearchView : public QObject
     static PopUp *box(Main_mobile *view) { return dialogsOf(view)->dialog(Dialog::Message); }
     static QString message(Main_mobile *view)
     {
-        return box(view)->isOpen() ? dialogsOf(view)->alertRechText->text() : QString();
+        return box(view)->isOpen() ? dialogsOf(view)->messageText->text() : QString();
     }
     // The yellow ranges painted in a line (from 0), as "start+length".
     static QStringList highlights(Main_mobile *view, int line)
@@ -57,9 +57,9 @@ class TestSearchView : public QObject
     Main_mobile *searchHugeText(int caret)
     {
         Main_mobile *view = openView(hugeText());
-        press(barOf(view)->btRech);
+        press(barOf(view)->searchButton);
         textAreaOf(view)->selectRange(caret, caret);
-        QTest::keyClicks(barOf(view)->txtRech, "needle");
+        QTest::keyClicks(barOf(view)->searchField, "needle");
         return view;
     }
 
@@ -71,17 +71,17 @@ private slots:
     void enterStepsFromTheCaretAndKeepsTheSelection()
     {
         Main_mobile *view = openView("var a;\rvar b;\rvar c;");
-        press(barOf(view)->btRech);
+        press(barOf(view)->searchButton);
         QCOMPARE(barOf(view)->state(), QString("explorState"));
-        QVERIFY(barOf(view)->txtRech->hasFocus());
+        QVERIFY(barOf(view)->searchField->hasFocus());
         textAreaOf(view)->selectRange(8, 9); // "a" of line 2
         const quint32 beforeTyping = partOf<EditorColouring>(view)->latestRequest();
-        QTest::keyClicks(barOf(view)->txtRech, "var");
+        QTest::keyClicks(barOf(view)->searchField, "var");
         QCOMPARE(partOf<EditorColouring>(view)->latestRequest(), beforeTyping + 3); // one colouring per change of the field
         QCOMPARE((*tokenizer)->calls.back().args.value(1).toUInt(), partOf<EditorColouring>(view)->latestRequest());
         QVERIFY(!partOf<EditorColouring>(view)->hasHighlight());
 
-        QTest::keyClick(barOf(view)->txtRech, Qt::Key_Return);
+        QTest::keyClick(barOf(view)->searchField, Qt::Key_Return);
         QCOMPARE(highlights(view, 2), QStringList{"0+3"}); // painted at once
         QCOMPARE(partOf<EditorColouring>(view)->highlightBegin(), 14);
         QCOMPARE(partOf<EditorColouring>(view)->highlightEnd(), 17);
@@ -93,11 +93,11 @@ private slots:
         answerLatest(view);
         QCOMPARE(highlights(view, 2), QStringList{"0+3"});
 
-        QTest::keyClick(barOf(view)->txtRech, Qt::Key_Return); // wraps to the first
+        QTest::keyClick(barOf(view)->searchField, Qt::Key_Return); // wraps to the first
         QCOMPARE(partOf<EditorColouring>(view)->highlightBegin(), 0);
-        QTest::keyClick(barOf(view)->txtRech, Qt::Key_Enter);
+        QTest::keyClick(barOf(view)->searchField, Qt::Key_Enter);
         QCOMPARE(partOf<EditorColouring>(view)->highlightBegin(), 7);
-        QCOMPARE(barOf(view)->txtRech->text(), QString("var")); // Enter typed nothing
+        QCOMPARE(barOf(view)->searchField->text(), QString("var")); // Enter typed nothing
         QVERIFY(!box(view)->isOpen());
 
         // An edit drops the highlight from the next repaint.
@@ -113,9 +113,9 @@ private slots:
         FrameTicker::instance().setDriven(true);
         host->loopMax = 1;
         Main_mobile *view = openView(QStringList(400, "var a;").join('\r')); // far more than a screen
-        press(barOf(view)->btRech);
-        QTest::keyClicks(barOf(view)->txtRech, "var");
-        QTest::keyClick(barOf(view)->txtRech, Qt::Key_Return);
+        press(barOf(view)->searchButton);
+        QTest::keyClicks(barOf(view)->searchField, "var");
+        QTest::keyClick(barOf(view)->searchField, Qt::Key_Return);
         QCOMPARE(highlights(view, 0), QStringList{"0+3"});
         QStringList lists(14, "[]");
         QStringList keywords; // the match itself is one
@@ -135,9 +135,9 @@ private slots:
         lines[350] = "let found = 2;";
         Main_mobile *view = openView(lines.join('\r'));
         textAreaOf(view)->selectRange(0, 0);
-        press(barOf(view)->btRech);
-        QTest::keyClicks(barOf(view)->txtRech, "found");
-        QTest::keyClick(barOf(view)->txtRech, Qt::Key_Return);
+        press(barOf(view)->searchButton);
+        QTest::keyClicks(barOf(view)->searchField, "found");
+        QTest::keyClick(barOf(view)->searchField, Qt::Key_Return);
         const int found = int(textAreaOf(view)->text().toString().indexOf("found"));
         QVERIFY(!textAreaOf(view)->characterRect(found).isEmpty());
         QVERIFY(!textAreaOf(view)->characterRect(found + 4).isEmpty());
@@ -147,12 +147,12 @@ private slots:
     void enterAfterTheTextChangedByCodeHighlightsTheTerm()
     {
         Main_mobile *view = openView("ab xx ab");
-        press(barOf(view)->btRech);
-        QTest::keyClicks(barOf(view)->txtRech, "ab");
-        QTest::keyClick(barOf(view)->txtRech, Qt::Key_Return);
+        press(barOf(view)->searchButton);
+        QTest::keyClicks(barOf(view)->searchField, "ab");
+        QTest::keyClick(barOf(view)->searchField, Qt::Key_Return);
         textAreaOf(view)->setText("xxxxx ab"); // as an undo or a reload does: no edit is reported
         textAreaOf(view)->selectRange(0, 0);
-        QTest::keyClick(barOf(view)->txtRech, Qt::Key_Return);
+        QTest::keyClick(barOf(view)->searchField, Qt::Key_Return);
         QCOMPARE(partOf<EditorColouring>(view)->highlightBegin(), 6);
     }
 
@@ -168,11 +168,11 @@ private slots:
         QFETCH(QString, language);
         installTranslator(language);
         Main_mobile *view = openView("abc");
-        press(barOf(view)->btRech);
-        QTest::keyClicks(barOf(view)->txtRech, "abcd");
-        QTest::keyClick(barOf(view)->txtRech, Qt::Key_Return);
+        press(barOf(view)->searchButton);
+        QTest::keyClicks(barOf(view)->searchField, "abcd");
+        QTest::keyClick(barOf(view)->searchField, Qt::Key_Return);
         QTEST(message(view), "text");
-        QVERIFY(!barOf(view)->txtRech->hasFocus());
+        QVERIFY(!barOf(view)->searchField->hasFocus());
         installTranslator("en");
     }
 
@@ -181,41 +181,41 @@ private slots:
         Main_mobile *view = openView("var a = 1;\rvar b = a;");
         view->runMenuRow(MenuRows::Replace);
         QCOMPARE(barOf(view)->state(), QString("replState"));
-        QCOMPARE(dialogsOf(view)->list->item(MenuRows::Replace)->text(), QString("Exit replace"));
+        QCOMPARE(dialogsOf(view)->menuList->item(MenuRows::Replace)->text(), QString("Exit replace"));
         textAreaOf(view)->setFocus();
         textAreaOf(view)->selectRange(0, 3);
-        press(barOf(view)->btRech2);
+        press(barOf(view)->termButton);
         PopUp *rech = dialogsOf(view)->dialog(Dialog::Search);
         QVERIFY(rech->isOpen() && !rech->isModal());
         QCOMPARE(partOf<SearchPopUps>(view)->termField->text(), QString("var"));
         QCOMPARE(partOf<SearchPopUps>(view)->replaceTerm, QString("var"));
 
-        press(barOf(view)->btRepl);
+        press(barOf(view)->replacementButton);
         PopUp *repl = dialogsOf(view)->dialog(Dialog::Replace);
         QVERIFY(repl->isOpen() && !repl->isModal());
         QVERIFY(!rech->isOpen()); // a press outside closes the other one
         partOf<SearchPopUps>(view)->replacementField->setFocus();
         QTest::keyClicks(partOf<SearchPopUps>(view)->replacementField, "let");
         QCOMPARE(partOf<SearchPopUps>(view)->replacementText, QString("let"));
-        press(barOf(view)->btRepl); // its own button closes it, and only that
+        press(barOf(view)->replacementButton); // its own button closes it, and only that
         QVERIFY(!repl->isOpen());
 
         const int entries = int(partOf<EditorHistory>(view)->steps().undoArray().size());
         const quint32 before = partOf<EditorColouring>(view)->latestRequest();
-        press(barOf(view)->btReplTou);
+        press(barOf(view)->replaceAllButton);
         QCOMPARE(textAreaOf(view)->text(), QString("let a = 1;\rlet b = a;"));
         QCOMPARE(message(view), QString("Replace end"));
         QVERIFY(partOf<EditorColouring>(view)->latestRequest() > before);
         QVERIFY(!view->documentTab()->record().mark.save);
         QCOMPARE(partOf<EditorHistory>(view)->steps().undoArray().back().txt, textAreaOf(view)->text());
         QVERIFY(partOf<EditorHistory>(view)->steps().undoArray().size() > entries);
-        press(dialogsOf(view)->alertRechButton);
-        press(barOf(view)->btPrev);
+        press(dialogsOf(view)->messageButton);
+        press(barOf(view)->undoButton);
         QCOMPARE(textAreaOf(view)->text(), QString("var a = 1;\rvar b = a;"));
 
         view->runMenuRow(MenuRows::Replace);
         QCOMPARE(barOf(view)->state(), QString("initialState"));
-        QCOMPARE(dialogsOf(view)->list->item(MenuRows::Replace)->text(), QString("Replace"));
+        QCOMPARE(dialogsOf(view)->menuList->item(MenuRows::Replace)->text(), QString("Replace"));
     }
 
     void replaceOneSelectsThenReplaces()
@@ -225,22 +225,22 @@ private slots:
         partOf<SearchPopUps>(view)->replaceTerm = "a";
         partOf<SearchPopUps>(view)->replacementText = "bb";
         textAreaOf(view)->selectRange(0, 0);
-        press(barOf(view)->btReplSucc);
+        press(barOf(view)->replaceOneButton);
         QCOMPARE(textAreaOf(view)->selectedText(), QString("a"));
         QCOMPARE(textAreaOf(view)->selectionAnchorPosition(), 0);
         QVERIFY(textAreaOf(view)->hasFocus());
         QVERIFY(view->documentTab()->record().mark.save);
         const int entries = int(partOf<EditorHistory>(view)->steps().undoArray().size());
         const quint32 beforeReplacing = partOf<EditorColouring>(view)->latestRequest();
-        press(barOf(view)->btReplSucc);
+        press(barOf(view)->replaceOneButton);
         QCOMPARE(textAreaOf(view)->text(), QString("bb a"));
         QCOMPARE(partOf<EditorColouring>(view)->latestRequest(), beforeReplacing + 1);
         QCOMPARE(textAreaOf(view)->selectedText(), QString("bb"));
         QCOMPARE(int(partOf<EditorHistory>(view)->steps().undoArray().size()), entries); // recorded on the next focus loss
         QVERIFY(!view->documentTab()->record().mark.save); // closing the tab must ask
         QVERIFY(!box(view)->isOpen());
-        press(barOf(view)->btReplSucc);
-        press(barOf(view)->btReplSucc);
+        press(barOf(view)->replaceOneButton);
+        press(barOf(view)->replaceOneButton);
         QCOMPARE(textAreaOf(view)->text(), QString("bb bb"));
         QCOMPARE(message(view), QString("Replace end"));
     }
@@ -256,10 +256,10 @@ private slots:
         QFETCH(bool, all);
         Main_mobile *view = openView("abc");
         view->runMenuRow(MenuRows::Replace);
-        press(all ? barOf(view)->btReplTou : barOf(view)->btReplSucc);
+        press(all ? barOf(view)->replaceAllButton : barOf(view)->replaceOneButton);
         QCOMPARE(message(view), QString("Field \"search\" empty"));
         QVERIFY(!dialogsOf(view)->dialog(Dialog::Search)->isOpen());
-        press(dialogsOf(view)->alertRechButton);
+        press(dialogsOf(view)->messageButton);
         QVERIFY(!box(view)->isOpen());
         QVERIFY(dialogsOf(view)->dialog(Dialog::Search)->isOpen());
         QVERIFY(partOf<SearchPopUps>(view)->termField->hasFocus());
@@ -272,7 +272,7 @@ private slots:
         view->runMenuRow(MenuRows::Replace);
         partOf<SearchPopUps>(view)->replaceTerm = "abcd";
         const quint32 before = partOf<EditorColouring>(view)->latestRequest();
-        press(barOf(view)->btReplTou);
+        press(barOf(view)->replaceAllButton);
         QCOMPARE(message(view), QString("No result"));
         QCOMPARE(textAreaOf(view)->text(), QString("abc"));
         QVERIFY(partOf<EditorHistory>(view)->steps().undoArray().isEmpty());
@@ -283,9 +283,9 @@ private slots:
     void enteringReplaceModeDropsTheHighlight()
     {
         Main_mobile *view = openView("ab ab");
-        press(barOf(view)->btRech);
-        QTest::keyClicks(barOf(view)->txtRech, "ab");
-        QTest::keyClick(barOf(view)->txtRech, Qt::Key_Return);
+        press(barOf(view)->searchButton);
+        QTest::keyClicks(barOf(view)->searchField, "ab");
+        QTest::keyClick(barOf(view)->searchField, Qt::Key_Return);
         QVERIFY(partOf<EditorColouring>(view)->hasHighlight());
         const quint32 before = partOf<EditorColouring>(view)->latestRequest();
         view->runMenuRow(MenuRows::Replace);
@@ -317,7 +317,7 @@ private slots:
         const QStringList names{partOf<SearchPopUps>(view)->termField->accessibleName(), partOf<SearchPopUps>(view)->replacementField->accessibleName(),
                                 dialogsOf(view)->dialog(Dialog::Search)->accessibleName(),
                                 dialogsOf(view)->dialog(Dialog::Replace)->accessibleName(),
-                                barOf(view)->btOpts->accessibleName(),
+                                barOf(view)->optionsButton->accessibleName(),
                                 dialogsOf(view)->dialog(Dialog::SearchOptions)->accessibleName(),
                                 partOf<SearchOptionsPopUp>(view)->optionBoxes->matchCase->accessibleName(),
                                 partOf<SearchOptionsPopUp>(view)->optionBoxes->wholeWord->accessibleName(),
@@ -334,16 +334,16 @@ private slots:
         SearchOptionBoxes *boxes = partOf<SearchOptionsPopUp>(view)->optionBoxes;
         QVERIFY(boxes->matchCase->isChecked() && boxes->wholeWord->isChecked());
         QVERIFY(!boxes->regularExpression->isChecked());
-        press(barOf(view)->btRech);
-        QVERIFY(barOf(view)->btOpts->isVisible());
-        press(barOf(view)->btOpts);
+        press(barOf(view)->searchButton);
+        QVERIFY(barOf(view)->optionsButton->isVisible());
+        press(barOf(view)->optionsButton);
         PopUp *opts = dialogsOf(view)->dialog(Dialog::SearchOptions);
         QVERIFY(opts->isOpen() && !opts->isModal());
         press(boxes->matchCase);
         QCOMPARE(host->store.boolean("searchMatchCase"), std::optional<bool>(false));
         QVERIFY(!partOf<SearchOptionsPopUp>(view)->termOptionBoxes->matchCase->isChecked());
         QVERIFY(opts->isOpen());
-        press(barOf(view)->btOpts);
+        press(barOf(view)->optionsButton);
         QVERIFY(!opts->isOpen());
         partOf<SearchOptionsPopUp>(view)->termOptionBoxes->regularExpression->click();
         QCOMPARE(host->store.boolean("searchRegExp"), std::optional<bool>(true));
@@ -358,14 +358,14 @@ private slots:
     {
         Main_mobile *view = openView("Var var\rvar");
         QLabel *count = partOf<SearchCommands>(view)->count;
-        press(barOf(view)->btRech);
+        press(barOf(view)->searchButton);
         QCOMPARE(count->text(), QString());
-        QTest::keyClicks(barOf(view)->txtRech, "var");
+        QTest::keyClicks(barOf(view)->searchField, "var");
         QCOMPARE(count->text(), QString("0 / 2"));
         textAreaOf(view)->selectRange(0, 0);
-        QTest::keyClick(barOf(view)->txtRech, Qt::Key_Return);
+        QTest::keyClick(barOf(view)->searchField, Qt::Key_Return);
         QCOMPARE(count->text(), QString("1 / 2"));
-        QTest::keyClick(barOf(view)->txtRech, Qt::Key_Return);
+        QTest::keyClick(barOf(view)->searchField, Qt::Key_Return);
         QCOMPARE(count->text(), QString("2 / 2"));
         partOf<SearchOptionsPopUp>(view)->setOptions({false, false, false});
         QCOMPARE(count->text(), QString("0 / 3"));
@@ -373,7 +373,7 @@ private slots:
         textAreaOf(view)->selectRange(0, 0);
         QTest::keyClicks(textAreaOf(view), "var ");
         QCOMPARE(count->text(), QString("0 / 4"));
-        QTest::keyClicks(barOf(view)->txtRech, "x");
+        QTest::keyClicks(barOf(view)->searchField, "x");
         QCOMPARE(count->text(), QString("0 / 0"));
         QVERIFY(count->isVisible());
         QCOMPARE(count->accessibleName(), QString("0 / 0"));
@@ -386,12 +386,12 @@ private slots:
         Main_mobile *view = openView("a1 b22\rc333");
         partOf<SearchOptionsPopUp>(view)->setOptions({true, false, true});
         QLabel *count = partOf<SearchCommands>(view)->count;
-        press(barOf(view)->btRech);
-        QTest::keyClicks(barOf(view)->txtRech, "([a-z])(\\d+)");
+        press(barOf(view)->searchButton);
+        QTest::keyClicks(barOf(view)->searchField, "([a-z])(\\d+)");
         QCOMPARE(count->text(), QString("…"));
         QTRY_COMPARE(count->text(), QString("0 / 3"));
         textAreaOf(view)->selectRange(2, 2);
-        QTest::keyClick(barOf(view)->txtRech, Qt::Key_Return);
+        QTest::keyClick(barOf(view)->searchField, Qt::Key_Return);
         QTRY_COMPARE(partOf<EditorColouring>(view)->highlightBegin(), 3);
         QCOMPARE(partOf<EditorColouring>(view)->highlightEnd(), 6);
         QTRY_COMPARE(count->text(), QString("2 / 3"));
@@ -399,7 +399,7 @@ private slots:
         view->runMenuRow(MenuRows::Replace);
         partOf<SearchPopUps>(view)->replaceTerm = "([a-z])(\\d+)";
         partOf<SearchPopUps>(view)->replacementText = "\\2\\1";
-        press(barOf(view)->btReplTou);
+        press(barOf(view)->replaceAllButton);
         QTRY_COMPARE(textAreaOf(view)->text(), QString("1a 22b\r333c"));
         QCOMPARE(message(view), QString("Replace end"));
         QCOMPARE(partOf<EditorHistory>(view)->steps().undoArray().back().txt, textAreaOf(view)->text());
@@ -424,22 +424,22 @@ private slots:
         const QString text = "a b;\r// " + QString("abc ").repeated(30) + "\rc;";
         Main_mobile *view = openView(text);
         partOf<SearchOptionsPopUp>(view)->setOptions({true, false, true});
-        press(barOf(view)->btRech);
-        barOf(view)->txtRech->setText("(\\w+\\s?)+;");
+        press(barOf(view)->searchButton);
+        barOf(view)->searchField->setText("(\\w+\\s?)+;");
         QTRY_COMPARE(partOf<SearchCommands>(view)->count->text(), QString("0 / 1+"));
         QTEST(message(view), "stopped");
-        press(dialogsOf(view)->alertRechButton);
+        press(dialogsOf(view)->messageButton);
         // Enter steps through what was found before the search stopped.
-        barOf(view)->txtRech->setFocus();
+        barOf(view)->searchField->setFocus();
         textAreaOf(view)->selectRange(0, 0);
-        QTest::keyClick(barOf(view)->txtRech, Qt::Key_Return);
+        QTest::keyClick(barOf(view)->searchField, Qt::Key_Return);
         QCOMPARE(partOf<EditorColouring>(view)->highlightBegin(), 0);
         QCOMPARE(partOf<EditorColouring>(view)->highlightEnd(), 4);
         QCOMPARE(partOf<SearchCommands>(view)->count->text(), QString("1 / 1+"));
         view->runMenuRow(MenuRows::Replace);
         partOf<SearchPopUps>(view)->replaceTerm = "(\\w+\\s?)+;";
         partOf<SearchPopUps>(view)->replacementText = "<\\0>";
-        press(barOf(view)->btReplTou);
+        press(barOf(view)->replaceAllButton);
         QTRY_VERIFY(box(view)->isOpen());
         QTEST(message(view), "refused");
         QCOMPARE(textAreaOf(view)->text(), text);
@@ -458,7 +458,7 @@ private slots:
         textAreaOf(view)->selectRange(0, 0);
         for (int i = 0; i < 6; ++i) {
             QVERIFY(!box(view)->isOpen());
-            press(barOf(view)->btReplSucc);
+            press(barOf(view)->replaceOneButton);
         }
         QCOMPARE(textAreaOf(view)->text(), QString("ab ab ab"));
         QCOMPARE(message(view), QString("Replace end"));
@@ -468,17 +468,17 @@ private slots:
     {
         Main_mobile *view = openView("a\\b");
         partOf<SearchOptionsPopUp>(view)->setOptions({true, false, true});
-        press(barOf(view)->btRech);
-        QTest::keyClicks(barOf(view)->txtRech, "\\");
+        press(barOf(view)->searchButton);
+        QTest::keyClicks(barOf(view)->searchField, "\\");
         QCOMPARE(partOf<SearchCommands>(view)->count->text(), QString("—"));
         QCOMPARE(partOf<SearchOptionsPopUp>(view)->optionBoxes->error->text(), QString("Invalid regular expression: \\ at end of pattern (1)"));
-        QTest::keyClick(barOf(view)->txtRech, Qt::Key_Return);
+        QTest::keyClick(barOf(view)->searchField, Qt::Key_Return);
         QCOMPARE(message(view), QString("Invalid regular expression: \\ at end of pattern (1)"));
         QVERIFY(!partOf<EditorColouring>(view)->hasHighlight());
-        press(dialogsOf(view)->alertRechButton);
+        press(dialogsOf(view)->messageButton);
         view->runMenuRow(MenuRows::Replace);
         partOf<SearchPopUps>(view)->replaceTerm = "(";
-        press(barOf(view)->btReplTou);
+        press(barOf(view)->replaceAllButton);
         QVERIFY(message(view).startsWith("Invalid regular expression: "));
         QCOMPARE(textAreaOf(view)->text(), QString("a\\b"));
     }
@@ -496,9 +496,9 @@ private slots:
         QTest::keyClicks(textAreaOf(view), "needle ");
         const int expected = int(text.size() / hugeLine.size()) + 1;
         QTRY_COMPARE(count->text(), QString("0 / %1").arg(expected));
-        barOf(view)->txtRech->setFocus();
+        barOf(view)->searchField->setFocus();
         textAreaOf(view)->selectRange(8, 8);
-        QTest::keyClick(barOf(view)->txtRech, Qt::Key_Return);
+        QTest::keyClick(barOf(view)->searchField, Qt::Key_Return);
         QCOMPARE(partOf<EditorColouring>(view)->highlightBegin(), 11);
         QCOMPARE(count->text(), QString("2 / %1").arg(expected));
     }
@@ -508,10 +508,10 @@ private slots:
     void enterOnAHugeTextStepsBeforeTheListIsReady()
     {
         Main_mobile *view = searchHugeText(20);
-        QTest::keyClick(barOf(view)->txtRech, Qt::Key_Return);
+        QTest::keyClick(barOf(view)->searchField, Qt::Key_Return);
         QTRY_COMPARE(partOf<EditorColouring>(view)->highlightBegin(), 20);
         QTRY_COMPARE(partOf<SearchCommands>(view)->count->text(), QString("2 / %1").arg(hugeText().size() / hugeLine.size()));
-        QTest::keyClick(barOf(view)->txtRech, Qt::Key_Return);
+        QTest::keyClick(barOf(view)->searchField, Qt::Key_Return);
         QCOMPARE(partOf<EditorColouring>(view)->highlightBegin(), 36);
         QCOMPARE(textAreaOf(view)->text().mid(partOf<EditorColouring>(view)->highlightBegin(), 6), QString("needle"));
     }
@@ -520,7 +520,7 @@ private slots:
     void aSearchOfAnOlderTextIsNeverShown()
     {
         Main_mobile *view = searchHugeText(0);
-        QTest::keyClick(barOf(view)->txtRech, Qt::Key_Return);
+        QTest::keyClick(barOf(view)->searchField, Qt::Key_Return);
         const QString text = hugeText();
         textAreaOf(view)->setText("xx" + text); // no edit is reported
         textAreaOf(view)->selectRange(0, 0);
