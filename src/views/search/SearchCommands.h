@@ -12,7 +12,6 @@ class QLabel;
 class SearchMessages;
 class SearchOptionsPopUp;
 class SearchPopUps;
-class TextArea;
 
 // Search and replace of one editor view: the search field of the action bar with its count,
 // finding the next match, and the two replace buttons. The logic is SearchReplace's; this unit

@@ -11,12 +11,13 @@ struct EditorStrings;
 // What the search and the replace commands tell the user in the view's message box.
 enum class SearchMessage {
     NoResult,
-    NoTerm,       // replace mode without a search term: answering opens the term's pop-up
+    NoTerm, // replace mode without a search term: answering opens the term's pop-up
     AllReplaced,
-    Stopped,      // a regular expression took too long
+    Stopped,          // a regular expression took too long
     StoppedBeforeEnd, // so replace changes nothing
 };
 
+// Shows those messages, and tells when the one asking for a search term is answered.
 class SearchMessages : public QObject
 {
     Q_OBJECT
