@@ -47,7 +47,7 @@ private slots:
         text.replace('\n', '\r');
         qInfo("%lld characters", qlonglong(text.size()));
         host = std::make_unique<FakeHost>();
-        host->hasAlert = true;
+        host->startUpSteps().takeConsentStep();
         registerKeyboardHalf([this] { return &host->tabs; });
         host->tabs.show();
         view = host->addEditorTab();

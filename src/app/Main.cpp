@@ -20,8 +20,18 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
-#include <algorithm>
-#include <limits>
+namespace {
+// The tab bar's scroll, in the skin's words.
+int tabBarScrollRequest(TabsState::Scroll scroll)
+{
+    switch (scroll) {
+    case TabsState::Scroll::ToEnd: return ScrollingTabBarSkin::ToEnd;
+    case TabsState::Scroll::ToSelected: return ScrollingTabBarSkin::ToSelected;
+    case TabsState::Scroll::None: break;
+    }
+    return ScrollingTabBarSkin::None;
+}
+} // namespace
 
 Main::Main(const MainPaths &paths)
     : vn1(new MyViewNavigator), fadeEffect(new FadeEffect(this)), m_so(paths.settings),
@@ -36,7 +46,8 @@ Main::Main(const MainPaths &paths)
                  "settings in memory only.",
                  qPrintable(m_so.refusal()));
     scrollerTabBar = new ScrollingTabBarSkin(*m_tabHost, [this] { onElementAdd(); });
-    connect(m_tabHost, &TabHost::tabBarHeightMeasured, this, [this](int height) { tabBarHeight = height; });
+    connect(m_tabHost, &TabHost::tabBarHeightMeasured, this,
+            [this](int height) { tabsState().setTabBarHeight(height); });
     setWindowTitle(QStringLiteral("Kordane"));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -51,7 +62,7 @@ Main::Main(const MainPaths &paths)
     connect(m_tabHost, &TabHost::selectedIndexChanged, &m_journalHooks, &JournalListener::changed);
     ViewNavigator::registerViewKind(FolderListView::viewKind, [this] { return new FolderListView(*this); });
     ViewNavigator::registerViewKind(FolderListViewSave::viewKind, [this] { return new FolderListViewSave(*this); });
-    vn1->changeRecord([this](DocumentRecord &record) { record.fileName = nom; });
+    vn1->changeRecord([this](DocumentRecord &record) { record.fileName = BrowsersState::defaultFileName(); });
     vn1->pushView(EditorView::viewKind);
     m_tabHost->addTab(vn1);
 }
@@ -68,12 +79,7 @@ void Main::start()
     QMetaObject::invokeMethod(this, &Main::creationCompleteHandler, Qt::QueuedConnection);
 }
 
-void Main::preinitializeHandler()
-{
-    const QSize banner = BannerPlacement::bannerSize(Device::current().dpi);
-    adWidth = quint32(banner.width());
-    adHeight = quint32(banner.height());
-}
+void Main::preinitializeHandler() { m_bannerSize = BannerPlacement::bannerSize(Device::current().dpi); }
 
 void Main::initializeHandler()
 {
@@ -98,8 +104,8 @@ void Main::restoreTabs()
         if (record && saved.viewKind() == QLatin1String(EditorView::viewKind)) restored.emplace_back(record, stack.toMap());
     }
     if (visited == 0) return;
-    initial = true;
-    scrollVal = ScrollingTabBarSkin::ToSelected;
+    tabsState().markTouched();
+    tabsState().requestScroll(TabsState::Scroll::ToSelected);
     // Written with the tabs when the journal wrote them; the settings keep those of the last
     // trip to the background, which may be older.
     const int selected = state.contains("selectedIndex") ? state.value("selectedIndex").toInt()
@@ -107,8 +113,8 @@ void Main::restoreTabs()
     m_tabHost->setSelectedIndex(selected >= 0 && selected < m_tabHost->count() ? selected : 0);
     const qlonglong counter = state.contains("numFich") ? state.value("numFich").toLongLong()
                                                         : m_so.unsignedValue("numFich").value_or(1);
-    numFich = quint32(std::clamp<qlonglong>(counter, 1, std::numeric_limits<quint32>::max()));
-    if (m_tabHost->count() > 1) showTB = true;
+    tabsState().restoreLastDocumentNumber(counter);
+    if (m_tabHost->count() > 1) tabsState().setTabBarShown(true);
     // Each editor tab takes back its saved stack: its views are rebuilt with their saved data.
     for (const auto &[record, stack] : restored) record->rebuild(stack);
 }
@@ -150,18 +156,22 @@ void Main::creationCompleteHandler()
                 onRead(DocumentEvent{.type = DocumentEvent::READ, .uri = uri, .content = read.value, .encoding = encoding});
         });
     });
-    const auto storedLoopMax = m_so.unsignedValue("loopMax");
-    loopMax = storedLoopMax && *storedLoopMax > 0 ? *storedLoopMax : loopMaxDef;
-    loopMaxBool = m_so.boolean("loopMaxBool").value_or(loopMaxBoolDef);
+    paintSettings().restore(m_so.unsignedValue("loopMax"), m_so.boolean("loopMaxBool"));
     connect(m_lifecycle, &ApplicationLifecycle::invokeRequested, this, &Main::openChem);
     m_lifecycle->startDeliveringInvokes();
     fadeEffect->setTarget(m_tabHost);
     fadeEffect->setDuration(500);
     fadeEffect->setOpacity(0.5, 1);
-    if (!showTB) m_tabHost->setTabBarVisible(false);
+    if (!tabsState().tabBarShown()) m_tabHost->setTabBarVisible(false);
 }
 
-QDir Main::getRootDir() { return QDir(FolderListing::startFolder(m_so.text("dir"), &initialDir)); }
+QDir Main::browserStartFolder()
+{
+    QString top;
+    const QDir start(FolderListing::startFolder(m_so.text("dir"), &top));
+    browsersState().setTopFolder(top);
+    return start;
+}
 
 double Main::scaleFactor()
 {
@@ -175,23 +185,27 @@ UserMessagingPlatform &Main::consent()
     return *m_consent;
 }
 
-void Main::bannerShow(bool nonPersonalized) { m_banner.show(m_tabHost->height(), int(adHeight), nonPersonalized); }
-
-void Main::resizeHandler()
+void Main::showBanner(bool nonPersonalized)
 {
-    m_banner.resizeHandler(Device::current().isSideways(), m_tabHost->height(), int(adHeight));
+    m_banner.show(m_tabHost->height(), m_bannerSize.height(), nonPersonalized);
+}
+
+void Main::refitBanner()
+{
+    m_banner.resizeHandler(Device::current().isSideways(), m_tabHost->height(), m_bannerSize.height());
 }
 
 void Main::onDeactivate()
 {
     m_tabHost->setActive(false);
-    if (hasSoSave) onDeactiv();
-    hasSoSave = true;
+    if (leaving().deactivated()) saveTabs();
 }
 
-void Main::onDeactiv()
+bool Main::tabsWorthKeeping() const { return !leaving().leavingForGood() && !tabsState().firstTabUntouched(); }
+
+void Main::saveTabs()
 {
-    if (hasExit || !initial) return;
+    if (!tabsWorthKeeping()) return;
     // The saved tabs carry their own selected tab and counter, which a restart prefers to the
     // settings: whenever the program is killed after going to the background, the two agree.
     const QVariantMap state = navigatorState(ViewNavigator::ViewData::Kept);
@@ -200,7 +214,7 @@ void Main::onDeactiv()
     // Newer than anything the journal still holds.
     m_journal.drop();
     m_so.setValue("selectedIndex", state.value("selectedIndex"));
-    m_so.setValue("numFich", numFich);
+    m_so.setValue("numFich", tabsState().lastDocumentNumber());
     m_so.flush();
 }
 
@@ -210,19 +224,21 @@ QVariantMap Main::navigatorState(ViewNavigator::ViewData which) const
     // While a browser shows, the tab it returns to; counted as the restored tabs will stand, without
     // the browser's tab, which may lie before it.
     const FolderBrowser *browser = activeBrowser();
-    const int selected = activeEditor() ? m_tabHost->selectedIndex() : browser ? browser->returnIndex() : selInd;
+    const int selected = activeEditor() ? m_tabHost->selectedIndex()
+                         : browser      ? browser->returnIndex()
+                                        : browsersState().openedFromIndex();
     int browsersBefore = 0;
     for (int i = 0; i < selected; ++i)
         browsersBefore += !qobject_cast<MyViewNavigator *>(m_tabHost->navigator(i));
     state["selectedIndex"] = selected - browsersBefore;
-    state["numFich"] = numFich;
+    state["numFich"] = tabsState().lastDocumentNumber();
     return state;
 }
 
 std::optional<StateJournal::Write> Main::journalCapture()
 {
     // As for a trip to the background: nothing before the user did anything, nothing once leaving.
-    if (hasExit || !initial) return std::nullopt;
+    if (!tabsWorthKeeping()) return std::nullopt;
     m_viewState.setProperty("navigatorState", navigatorState(ViewNavigator::ViewData::Live));
     return [capture = m_viewState.capture()] { return capture.write(); };
 }
@@ -267,7 +283,7 @@ void Main::openChemSAFCL(const QStringList &arguments)
     const QString address = arguments.first();
     if (address.isEmpty()) return;
     // The request closes the close prompt: a close-all going on would take the tab it opens.
-    selFermMulti = false;
+    tabsState().stopCloseAll();
     if (EditorView *editor = activeEditor()) editor->closeDialogs();
     if (FolderBrowser *browser = activeBrowser()) {
         for (PopUp *popUp : browser->popUps())
@@ -302,11 +318,12 @@ void Main::onEdit(const DocumentEvent &event)
 
 void Main::scrollToSel()
 {
-    scrollerTabBar->scrollTo(scrollVal);
-    if (selFermMulti && activeEditor()) ferme();
+    int request = tabBarScrollRequest(tabsState().takeScrollRequest());
+    scrollerTabBar->scrollTo(request);
+    if (tabsState().closingAll() && activeEditor()) closeAllStep();
 }
 
-void Main::ferme()
+void Main::closeAllStep()
 {
     const int count = m_tabHost->count();
     if (count == 0) return;
@@ -314,9 +331,9 @@ void Main::ferme()
     auto *record = qobject_cast<MyViewNavigator *>(m_tabHost->navigator(count - 1));
     // A browser tab holds no document: it goes without a question.
     if (!record || record->record().mark.save) {
-        scrollVal = ScrollingTabBarSkin::ToSelected;
+        tabsState().requestScroll(TabsState::Scroll::ToSelected);
         m_tabHost->removeTab(count - 1);
-        if (m_tabHost->count() == 1) setShowTB(false);
+        if (m_tabHost->count() == 1) setTabBarShown(false);
         if (m_tabHost->count() == 0) exitProgram();
         return;
     }
@@ -324,9 +341,9 @@ void Main::ferme()
     if (EditorView *editor = activeEditor()) editor->whenCreated([editor] { editor->openClosePrompt(); });
 }
 
-void Main::setShowTB(bool shown)
+void Main::setTabBarShown(bool shown)
 {
-    showTB = shown;
+    tabsState().setTabBarShown(shown);
     m_tabHost->setTabBarVisible(shown);
 }
 
@@ -340,16 +357,16 @@ void Main::addDocumentTab(MyViewNavigator *navigator)
 void Main::removeDocumentTab(int index)
 {
     const int last = m_tabHost->count() - 1;
-    scrollVal = ScrollingTabBarSkin::ToSelected;
+    tabsState().requestScroll(TabsState::Scroll::ToSelected);
     m_tabHost->removeTab(index);
     fadeEffect->play();
     if (m_tabHost->count() > 0) m_tabHost->setSelectedIndex(DocumentText::selectionAfterRemoval(index, last));
-    if (m_tabHost->count() == 1) setShowTB(false);
+    if (m_tabHost->count() == 1) setTabBarShown(false);
 }
 
 void Main::exitProgram()
 {
-    hasExit = true;
+    leaving().leaveForGood();
     m_journal.drop();
     m_viewState.clear();
     m_lifecycle->exit();

@@ -27,7 +27,7 @@ struct MainPaths
 };
 
 // The application object: the window, the tab host with one navigator per document, the settings
-// store, and the fields through which views hand values to each other. It runs the start-up.
+// store, and the state views share. It runs the start-up.
 class Main : public QWidget, public EditorHost
 {
     Q_OBJECT
@@ -54,25 +54,27 @@ public:
     void openChemSAFCL(const QStringList &arguments);
     ApplicationLifecycle &lifecycle() { return *m_lifecycle; }
     ViewStateStore &viewState() { return m_viewState; }
+    // The banner's size on this device's screen.
+    QSize bannerSize() const { return m_bannerSize; }
 
     // EditorHost
-    SettingsStore &so() override { return m_so; }
+    SettingsStore &settings() override { return m_so; }
     TabHost &tabHost() override { return *m_tabHost; }
     UserMessagingPlatform &consent() override;
-    void bannerShow(bool nonPersonalized = false) override;
-    void resizeHandler() override;
-    void onDeactiv() override;
+    void showBanner(bool nonPersonalized = false) override;
+    void refitBanner() override;
+    void saveTabs() override;
     void openAddress(const QUrl &address) override;
     void registerKeyListener() override;
     EditorView *activeEditor() const override;
     FolderBrowser *activeBrowser() const;
     void addDocumentTab(MyViewNavigator *navigator) override;
     void removeDocumentTab(int index) override;
-    void setShowTB(bool shown) override;
-    void ferme() override;
+    void setTabBarShown(bool shown) override;
+    void closeAllStep() override;
     void exitProgram() override;
     void quitApplication() override;
-    QDir getRootDir() override;
+    QDir browserStartFolder() override;
     void playFade() override;
 
     void downHandler(QKeyEvent *event);
@@ -94,6 +96,8 @@ private:
     QVariantMap navigatorState(ViewNavigator::ViewData which) const;
     std::optional<StateJournal::Write> journalCapture();
     void journalFailed(const QString &reason);
+    // Nothing is kept before the user did anything, nor once the program is leaving for good.
+    bool tabsWorthKeeping() const;
 
     SettingsStore m_so;
     ViewStateStore m_viewState;
@@ -107,6 +111,7 @@ private:
     TabHost *m_tabHost;
     ApplicationLifecycle *m_lifecycle;
     BannerPlacement m_banner;
+    QSize m_bannerSize{320, 50};
     std::unique_ptr<UserMessagingPlatform> m_consent;
     double m_scaleFactor = 0;
 };

@@ -17,9 +17,9 @@ EditorColouring::~EditorColouring() = default;
 void EditorColouring::start()
 {
     EditorHost *host = &m_host;
-    m_engine = std::make_unique<XMLCodeHinting>([host] { return PaintBudget{host->loopMax, host->loopMaxBool}; });
+    m_engine = std::make_unique<XMLCodeHinting>([host] { return host->paintSettings().budget(); });
     m_field = &m_textArea.colours();
-    EditorColours::writeMissingDefaults(m_host.so());
+    EditorColours::writeMissingDefaults(m_host.settings());
     readStoredColours();
 }
 
@@ -59,7 +59,7 @@ void EditorColouring::screenPainted() { paintHighlight(); }
 void EditorColouring::readStoredColours()
 {
     if (!m_engine) return;
-    SettingsStore &store = m_host.so();
+    SettingsStore &store = m_host.settings();
     for (const CategoryColour &category : categoryColours)
         m_engine->setCategoryColour(category, QColor::fromRgb(store.colour(category.key).value_or(category.colour)));
 }
@@ -71,7 +71,7 @@ void EditorColouring::setTextColour(const QColor &colour)
 
 void EditorColouring::followStoredColours()
 {
-    SettingsStore &store = m_host.so();
+    SettingsStore &store = m_host.settings();
     const auto background = store.colour("coloBGC");
     if (!background || !m_engine) return;
     bool schemeChanged = false;

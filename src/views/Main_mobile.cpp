@@ -48,7 +48,7 @@ Main_mobile::Main_mobile(EditorHost &host)
       m_dialogs(new EditorDialogs(this, &host.tabHost(), m_strings)),
       m_keys(new EditorKeyboard(this, *m_dialogs,
                                 {[this](const QString &name) { closeDialogByKey(name); }, [this] { m_placer->openMenu(); }})),
-      m_display(new TextAreaDisplay(*m_textArea, host.so(), this)),
+      m_display(new TextAreaDisplay(*m_textArea, host.settings(), this)),
       m_placer(new DialogPlacer(*this, *m_dialogs, *m_keys, m_metrics, host.tabHost())),
       m_messages(new EditorMessages(this, *m_dialogs, *m_placer)),
       m_menu(new EditorMenu(this, *m_dialogs, host.tabHost(), m_strings)),
@@ -106,10 +106,7 @@ void Main_mobile::closeDialogs() { m_dialogs->closeAll(); }
 
 void Main_mobile::initialise()
 {
-    if (!m_host.hasEventKeyDown) {
-        m_host.hasEventKeyDown = true;
-        m_host.registerKeyListener();
-    }
+    if (m_host.startUpSteps().claimKeyListener()) m_host.registerKeyListener();
     m_bar->setTitleLines(m_metrics.titleOnOneLine, m_strings.title);
     m_bar->setSearchFieldWidth(int(m_metrics.searchFieldWidth));
     showState();
@@ -132,7 +129,7 @@ void Main_mobile::initialise()
     connect(m_bar->menuButton, &QToolButton::clicked, m_placer, &DialogPlacer::openMenu);
 
     // The first view of the run holds its menu open, unseen, until the consent request closes it.
-    if (!m_host.hasAlert) {
+    if (!m_host.startUpSteps().consentStepTaken()) {
         m_dialogs->menu()->setShownWhenOpen(false);
         m_dialogs->menu()->open(true);
     }
@@ -213,10 +210,11 @@ void Main_mobile::runMenuRow(int row)
 void Main_mobile::followTabBar()
 {
     TabHost &tabs = m_host.tabHost();
-    m_menu->followTabBar(m_host.showTB);
-    tabs.setTabBarVisible(m_host.showTB);
-    m_placer->setTabBarHeight(m_host.showTB ? m_host.tabBarHeight : 0);
-    const QString &closeText = m_host.showTB ? m_strings.saveBeforeClosingTab : m_strings.saveBeforeQuitting;
+    m_menu->followTabBar(m_host.tabsState().tabBarShown());
+    tabs.setTabBarVisible(m_host.tabsState().tabBarShown());
+    m_placer->setTabBarHeight(m_host.tabsState().tabBarRoom());
+    const QString &closeText =
+        m_host.tabsState().tabBarShown() ? m_strings.saveBeforeClosingTab : m_strings.saveBeforeQuitting;
     m_dialogs->closeText->setText(closeText);
     m_dialogs->setAccessibleName(Dialog::ClosePrompt, closeText);
 }
@@ -262,13 +260,13 @@ void Main_mobile::followResize()
     // Again once the layouts that the turn changed are done: only then do the dialogs' controls
     // report the sizes they take in the new orientation.
     callLater(this, [this] { m_placer->placeOpen(); });
-    m_host.resizeHandler();
+    m_host.refitBanner();
     if (m_completion) callLater(m_completion, [this] { m_completion->placeAgain(); });
 }
 
 void Main_mobile::applyColourScheme()
 {
-    const quint32 coloBGC = m_host.so().colour("coloBGC").value_or(0);
+    const quint32 coloBGC = m_host.settings().colour("coloBGC").value_or(0);
     const EditorColours::Scheme scheme = EditorColours::scheme(coloBGC);
     m_display->applyScheme(coloBGC);
     // The engine's default colour is always the text colour of the area.
@@ -289,8 +287,8 @@ void Main_mobile::completeCreation()
     applyColourScheme();
     m_display->apply();
 
-    SharedText startText = m_host.txt;
-    m_placer->setTabBarHeight(m_host.tabHost().isTabBarVisible() && m_host.showTB ? m_host.tabBarHeight : 0);
+    SharedText startText = m_host.tabsState().takeStartText();
+    m_placer->setTabBarHeight(m_host.tabHost().isTabBarVisible() ? m_host.tabsState().tabBarRoom() : 0);
     const QVariantMap snapshot = data().toMap();
     if (snapshot.contains("are")) startText = SharedText::fromVariant(snapshot.value("are")).value_or(SharedText());
     // A file opened from the open browser into a new tab.
@@ -306,8 +304,8 @@ void Main_mobile::completeCreation()
 
 void Main_mobile::activate()
 {
-    m_host.nomSauve.clear();
-    m_host.hasSoSave = false;
+    m_host.browsersState().forgetSaveName();
+    m_host.leaving().viewActivated();
     followTabBar();
     m_colouring->followStoredColours();
     applyEditingOptions();
@@ -315,7 +313,7 @@ void Main_mobile::activate()
 
 void Main_mobile::applyEditingOptions()
 {
-    m_editing = EditingOptions::read(m_host.so());
+    m_editing = EditingOptions::read(m_host.settings());
     m_display->apply();
     emit editingOptionsChanged();
 }
@@ -326,8 +324,7 @@ void Main_mobile::deactivate()
     // snapshot, whatever order the window system reports the two in.
     m_history->recordTyping();
     setData(snapshot(m_history->steps()));
-    if (m_host.hasSoSave) m_host.onDeactiv();
-    m_host.hasSoSave = true;
+    if (m_host.leaving().deactivated()) m_host.saveTabs();
 }
 
 QVariantMap Main_mobile::snapshot(const UndoHistory &history) const
@@ -353,8 +350,7 @@ QVariant Main_mobile::liveData() const
 
 void Main_mobile::askConsent()
 {
-    if (m_host.hasAlert) return;
-    m_host.hasAlert = true;
+    if (!m_host.startUpSteps().takeConsentStep()) return;
     m_dialogs->menu()->close();
     m_dialogs->menu()->setShownWhenOpen(true);
     // The handlers live with the shared consent object, not with this view: the privacy row of
@@ -362,7 +358,7 @@ void Main_mobile::askConsent()
     UserMessagingPlatform &consent = m_host.consent();
     EditorHost *host = &m_host;
     connect(&consent, &UserMessagingPlatform::umpEvent, &consent, [host](const UserMessagingPlatformEvent &event) {
-        if (event.type == UserMessagingPlatformEvent::SUCCESS) host->bannerShow();
+        if (event.type == UserMessagingPlatformEvent::SUCCESS) host->showBanner();
     });
     connect(&consent, &UserMessagingPlatform::ioError, &consent, [host](const QString &error) {
         if (opensPrivacyPage(error)) host->openAddress(privacyPageUrl(Device::current().isFrench()));

@@ -176,7 +176,7 @@ private slots:
         main->openChemSAFCL({QUrl::fromLocalFile(file.fileName()).toString()});
         settle();
         QCOMPARE(textAreaOf(running.editor())->text(), QString("q"));
-        QCOMPARE(main->so().text("dir"), home.filePath("code"));
+        QCOMPARE(main->settings().text("dir"), home.filePath("code"));
         key(Qt::Key_O, Qt::ControlModifier | Qt::ShiftModifier);
         QCOMPARE(browser()->currentFolder, home.filePath("code"));
         QCOMPARE(browser()->currentDirLabel->text(), home.filePath("code"));
@@ -202,7 +202,7 @@ private slots:
     void anAddressStoredByAnEarlierRunStandsForItsFolder()
     {
         QVERIFY(QDir(home.path()).mkpath("older"));
-        main->so().setValue("dir", QUrl::fromLocalFile(home.filePath("older/q.js")).toString());
+        main->settings().setValue("dir", QUrl::fromLocalFile(home.filePath("older/q.js")).toString());
         key(Qt::Key_O, Qt::ControlModifier | Qt::ShiftModifier);
         QCOMPARE(browser()->currentFolder, home.filePath("older"));
         QCOMPARE(browser()->nativePath, home.filePath("older"));
@@ -237,7 +237,7 @@ private slots:
         key(Qt::Key_O, Qt::ControlModifier | Qt::ShiftModifier);
         QVERIFY(browser());
         main->lifecycle().setActive(false);
-        QCOMPARE(main->so().integer("selectedIndex"), 0);
+        QCOMPARE(main->settings().integer("selectedIndex"), 0);
         main.reset();
         running.start(paths());
         QCOMPARE(main->tabHost().count(), 1);
@@ -274,7 +274,7 @@ private slots:
         settle();
         // Nothing was unsaved: every tab went, the browser's first, and the program ended.
         QCOMPARE(main->tabHost().count(), 0);
-        QVERIFY(main->hasExit);
+        QVERIFY(main->leaving().leavingForGood());
     }
 
     void closeFromTheBrowserKeepsTheTabs()

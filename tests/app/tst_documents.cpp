@@ -90,7 +90,7 @@ private slots:
         QCOMPARE(main->tabHost().count(), 2);
         QCOMPARE(tab(1)->record().fileName, QString("monFichier2.js"));
         QCOMPARE(main->tabHost().selectedIndex(), 1);
-        QVERIFY(main->showTB && main->tabHost().isTabBarVisible());
+        QVERIFY(main->tabsState().tabBarShown() && main->tabHost().isTabBarVisible());
         QCOMPARE(dialogsOf(editor())->menuList->count(), 14);
         editor()->runMenuRow(MenuRows::New);
         settle();
@@ -105,15 +105,15 @@ private slots:
         QCOMPARE(tab(0)->record().address, QString("file:///docs/first%20one.js"));
         QCOMPARE(textAreaOf(editor())->text(), QString("a\rb"));
         // The browsers start in the document's folder.
-        QCOMPARE(main->so().text("dir"), QString("/docs"));
-        QVERIFY(main->initial);
+        QCOMPARE(main->settings().text("dir"), QString("/docs"));
+        QVERIFY(!main->tabsState().firstTabUntouched());
         QVERIFY(!main->tabHost().isTabBarVisible());
     }
 
     void openingAfterTypingMakesANewTab()
     {
         type("x");
-        QVERIFY(main->initial);
+        QVERIFY(!main->tabsState().firstTabUntouched());
         answerRead("file:///docs/b.js", "second");
         QCOMPARE(main->tabHost().count(), 2);
         QCOMPARE(main->tabHost().selectedIndex(), 1);
@@ -196,7 +196,7 @@ private slots:
         editor()->runMenuRow(MenuRows::Close);
         settle();
         QCOMPARE(main->tabHost().count(), 1);
-        QVERIFY(!main->showTB);
+        QVERIFY(!main->tabsState().tabBarShown());
         QCOMPARE(main->tabHost().measuredTabBarHeight() > 0, true);
         QCOMPARE(main->tabHost().tabBar()->height(), 0);
     }
@@ -213,7 +213,7 @@ private slots:
         QTest::mouseClick(dialogsOf(editor())->closeCancel, Qt::LeftButton);
         QVERIFY(!prompt->isOpen());
         QCOMPARE(main->tabHost().count(), 1);
-        QVERIFY(!main->hasExit);
+        QVERIFY(!main->leaving().leavingForGood());
     }
 
     void closeAllWalksFromTheLast()
@@ -231,7 +231,7 @@ private slots:
         QTest::mouseClick(dialogsOf(editor())->closeNo, Qt::LeftButton);
         settle();
         // No closed it; the first tab was saved, so the program ends with the saved tabs cleared.
-        QVERIFY(main->hasExit);
+        QVERIFY(main->leaving().leavingForGood());
         QVERIFY(!QFile::exists(paths().viewState));
     }
 
@@ -245,7 +245,7 @@ private slots:
         QTest::mouseClick(dialogsOf(editor())->closeCancel, Qt::LeftButton);
         settle();
         QCOMPARE(main->tabHost().count(), 2);
-        QVERIFY(!main->selFermMulti);
+        QVERIFY(!main->tabsState().closingAll());
     }
 
     // A close-all goes on after No and after a Yes written at once; any other answer ends it,
@@ -294,7 +294,7 @@ private slots:
             main->openChemSAFCL({"file:///w/handed.js"});
         }
         settle();
-        QCOMPARE(main->selFermMulti, goesOn);
+        QCOMPARE(main->tabsState().closingAll(), goesOn);
         if (goesOn) {
             // The last tab went; the middle one asks now.
             QCOMPARE(main->tabHost().count(), 2);
@@ -361,8 +361,8 @@ private slots:
         QCOMPARE(textAreaOf(editor())->text(), QString("two"));
         QCOMPARE(tab(2)->record().fileName, QString("monFichier3.js"));
         QVERIFY(!tab(1)->record().mark.save);
-        QVERIFY(main->showTB);
-        QCOMPARE(main->numFich, 3u);
+        QVERIFY(main->tabsState().tabBarShown());
+        QCOMPARE(main->tabsState().lastDocumentNumber(), 3u);
         QVERIFY(barOf(editor())->undoButton->isEnabled());
         QTest::mouseClick(barOf(editor())->undoButton, Qt::LeftButton);
         settle();
@@ -478,7 +478,7 @@ private slots:
         QCOMPARE(requests.count(), 0);
         QCOMPARE(main->tabHost().count(), 1);
         QCOMPARE(textAreaOf(editor())->text(), QString());
-        QVERIFY(!main->initial);
+        QVERIFY(main->tabsState().firstTabUntouched());
         QTEST(dialogsOf(editor())->dialog(Dialog::Message)->isOpen(), "message");
     }
 };

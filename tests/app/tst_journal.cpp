@@ -97,7 +97,7 @@ private slots:
         QCOMPARE(textAreaOf(editor())->text(), QString("two"));
         QCOMPARE(textAreaOf(editor())->selectionAnchorPosition(), 3);
         QCOMPARE(textAreaOf(editor())->selectionActivePosition(), 1);
-        QCOMPARE(main->numFich, 2u);
+        QCOMPARE(main->tabsState().lastDocumentNumber(), 2u);
         // Undo steps back through what was typed.
         QVERIFY(barOf(editor())->undoButton->isEnabled());
         QTest::mouseClick(barOf(editor())->undoButton, Qt::LeftButton);

@@ -4,7 +4,6 @@
 #include "platform/Metrics.h"
 #include "platform/SettingsStore.h"
 #include "platform/TabHost.h"
-#include "skins/ScrollingTabBarSkin.h"
 #include "views/DialogPlacement.h"
 #include "views/EditorActionBar.h"
 #include "views/browsers/BrowserRows.h"
@@ -145,7 +144,7 @@ int FolderBrowser::actionBarHeight() const { return navigator() ? navigator()->a
 
 void FolderBrowser::listFolder()
 {
-    initialDir = m_host.initialDir;
+    initialDir = m_host.browsersState().topFolder();
     const QString folder = data().toString();
     if (folder.isEmpty()) return;
     currentFolder = folder;
@@ -170,7 +169,7 @@ const ListingRow *FolderBrowser::selectedRow() const
 
 void FolderBrowser::pushFolder(const QString &folder)
 {
-    ++m_host.popViews;
+    m_host.browsersState().deeper();
     navigator()->pushView(kind(), folder);
 }
 
@@ -181,8 +180,8 @@ void FolderBrowser::refresh() { navigator()->replaceView(kind(), currentFolder);
 void FolderBrowser::goToRoot()
 {
     const QString home = QDir::homePath();
-    m_host.so().setValue("dir", QDir::toNativeSeparators(home));
-    m_host.so().flush();
+    m_host.settings().setValue("dir", QDir::toNativeSeparators(home));
+    m_host.settings().flush();
     pushFolder(home);
 }
 
@@ -190,8 +189,12 @@ void FolderBrowser::quit() { m_host.quitApplication(); }
 
 int FolderBrowser::returnIndex() const
 {
-    const int index = m_host.tabHost().indexOf(m_host.returnTab);
-    return index >= 0 ? index : m_host.selInd;
+    return m_host.browsersState().returnIndex(m_host.tabHost().indexOf(returnTab()));
+}
+
+ViewNavigator *FolderBrowser::returnTab() const
+{
+    return qobject_cast<ViewNavigator *>(m_host.browsersState().returnTab());
 }
 
 void FolderBrowser::closeOwnTab()
@@ -204,10 +207,10 @@ void FolderBrowser::backToEditor()
 {
     TabHost &tabs = m_host.tabHost();
     tabs.setSelectedIndex(returnIndex());
-    m_host.scrollVal = ScrollingTabBarSkin::ToSelected;
+    m_host.tabsState().requestScroll(TabsState::Scroll::ToSelected);
     closeOwnTab();
     m_host.playFade();
-    if (tabs.count() > 1) m_host.setShowTB(true);
+    if (tabs.count() > 1) m_host.setTabBarShown(true);
 }
 
 void FolderBrowser::handleClick() { openMenu(); }
@@ -243,7 +246,7 @@ void FolderBrowser::applyOrientation()
 
 void FolderBrowser::resizeHandler()
 {
-    m_host.resizeHandler();
+    m_host.refitBanner();
     applyOrientation();
     fitMenuList();
     if (menuPopUp && menuPopUp->isOpen()) placeMenu();
@@ -270,13 +273,13 @@ bool FolderBrowser::downHandler(QKeyEvent *event)
     bool closed = false;
     for (PopUp *popUp : popUps()) {
         if (!popUp || !popUp->isOpen()) continue;
-        ++m_host.popViews;
+        m_host.browsersState().deeper();
         popUp->close();
         closed = true;
     }
-    if (m_host.popViews > 0) --m_host.popViews;
+    const bool leaves = m_host.browsersState().stepBack();
     if (closed) return true;
-    if (m_host.popViews == 0) {
+    if (leaves) {
         backToEditor();
         return true;
     }

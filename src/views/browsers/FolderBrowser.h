@@ -57,6 +57,8 @@ public:
     virtual void backToEditor();
     // Where the editor tab the browser came from is now.
     int returnIndex() const;
+    // That editor tab, while it is open.
+    ViewNavigator *returnTab() const;
     void refresh();
     void goToRoot();
     void quit();

@@ -6,7 +6,6 @@
 #include "platform/Metrics.h"
 #include "platform/SettingsStore.h"
 #include "platform/TabHost.h"
-#include "skins/ScrollingTabBarSkin.h"
 #include "views/EditorView.h"
 #include "views/browsers/BrowserRows.h"
 #include "views/browsers/FileOperations.h"
@@ -37,7 +36,8 @@ FolderListViewSave::FolderListViewSave(EditorHost &host)
     nameRow->addWidget(fileNameField, 1);
     body->insertLayout(1, nameRow);
     m_longPressRows = {{strings.cut}, {strings.copy}, {strings.remove}, {strings.rename}};
-    connect(fileNameField, &QLineEdit::textChanged, this, [this](const QString &text) { this->host().nomSauve = text; });
+    connect(fileNameField, &QLineEdit::textChanged, this,
+            [this](const QString &text) { this->host().browsersState().chooseSaveName(text); });
     connect(fileNameField, &QLineEdit::returnPressed, this, [this] {
         fileNameField->clearFocus();
         saveDocument();
@@ -69,8 +69,8 @@ bool FolderListViewSave::downHandler(QKeyEvent *event)
 void FolderListViewSave::comp()
 {
     FolderBrowser::comp();
-    pasteRow(host().couperCopier.has_value());
-    fileNameField->setText(host().nomSauve.isEmpty() ? host().nom : host().nomSauve);
+    pasteRow(!host().clipboard().isEmpty());
+    fileNameField->setText(host().browsersState().proposedSaveName());
 
     longPressMenu = makeMenu(QStringLiteral("myAlertLongPress"), m_longPressRows, longPressList, [this](int row) {
         switch (row) {
@@ -137,7 +137,7 @@ void FolderListViewSave::listChange(int row)
 
 void FolderListViewSave::backToEditor()
 {
-    host().selFermMulti = false;
+    host().tabsState().stopCloseAll();
     FolderBrowser::backToEditor();
 }
 
@@ -198,7 +198,7 @@ void FolderListViewSave::write()
     EditorHost &host = this->host();
     TabHost &tabs = host.tabHost();
     // The tab the browser came from, while it is open.
-    auto *record = qobject_cast<MyViewNavigator *>(tabs.navigator(tabs.indexOf(host.returnTab)));
+    auto *record = qobject_cast<MyViewNavigator *>(tabs.navigator(tabs.indexOf(returnTab())));
     const auto *editor = record ? qobject_cast<EditorView *>(record->activeView()) : nullptr;
     if (!editor) {
         showError(strings.documentGone);
@@ -213,8 +213,8 @@ void FolderListViewSave::write()
     }
     const QString target = *resolved;
     const QFileInfo info(target);
-    host.so().setValue("dir", QDir::toNativeSeparators(info.absolutePath()));
-    host.so().flush();
+    host.settings().setValue("dir", QDir::toNativeSeparators(info.absolutePath()));
+    host.settings().flush();
     // The document keeps its own line breaks; written whole or not at all, so that a failed write
     // leaves the old file as it was.
     // And its encoding, but a UTF-8 document written here carries no byte-order mark.
@@ -231,14 +231,14 @@ void FolderListViewSave::write()
         showError(strings.error);
         return;
     }
-    host.initial = true;
+    host.tabsState().markTouched();
     tabs.setSelectedIndex(tabs.indexOf(record));
     // The clean state is the text written, so that undoing back to it shows it saved.
     const SavedMark mark = editor->markSaved(text);
-    host.scrollVal = ScrollingTabBarSkin::ToSelected;
+    host.tabsState().requestScroll(TabsState::Scroll::ToSelected);
     closeOwnTab();
     host.playFade();
-    if (tabs.count() > 1) host.setShowTB(true);
+    if (tabs.count() > 1) host.setTabBarShown(true);
     record->changeRecord([&](DocumentRecord &saved) {
         saved.mark = {true, mark.pos};
         saved.fileName = info.fileName();
@@ -270,9 +270,10 @@ void FolderListViewSave::takeIntoClipboard(bool copy)
 {
     const ListingRow *row = selectedRow();
     if (!row) return;
-    host().couperCopier = row->item.absoluteFilePath();
-    host().couperCopierIsDir = row->num == 1;
-    host().copier = copy;
+    const QString path = row->item.absoluteFilePath();
+    const bool folder = row->num == 1;
+    if (copy) host().clipboard().copy(path, folder);
+    else host().clipboard().cut(path, folder);
     pasteRow(true);
 }
 
@@ -281,18 +282,19 @@ void FolderListViewSave::copyEntry() { takeIntoClipboard(true); }
 
 void FolderListViewSave::pasteChosen()
 {
-    if (!host().couperCopier) return;
-    const QString entry = *host().couperCopier;
+    const auto held = host().clipboard().entry();
+    if (!held) return;
+    const QString entry = held->path;
     if (FileOperations::checkPaste(entry, currentFolder) == Outcome::SameFolder) {
         showError(strings.sameFolder);
         return;
     }
-    if (host().copier) {
+    if (held->copy) {
         pasteEntry();
         return;
     }
     promptName = QFileInfo(entry).fileName();
-    promptKind = kindWord(host().couperCopierIsDir);
+    promptKind = kindWord(held->folder);
     const QString text = BrowserStrings::prompt(strings.moveHeading, promptKind, promptName);
     m_moveText->setText(text);
     openDialog(movePrompt, text);
@@ -303,12 +305,13 @@ void FolderListViewSave::confirmMove() { pasteEntry(); }
 void FolderListViewSave::pasteEntry()
 {
     movePrompt->close();
-    if (!host().couperCopier) return;
-    const QString entry = *host().couperCopier;
+    const auto held = host().clipboard().entry();
+    if (!held) return;
+    const QString entry = held->path;
     const Outcome check = FileOperations::checkPaste(entry, currentFolder);
     if (check == Outcome::Exists) {
         promptName = QFileInfo(entry).fileName();
-        promptKind = kindWord(host().couperCopierIsDir);
+        promptKind = kindWord(held->folder);
         const QString text = BrowserStrings::prompt(strings.replaceHeading, promptKind, promptName);
         m_replaceText->setText(text);
         openDialog(replacePrompt, text);
@@ -318,23 +321,24 @@ void FolderListViewSave::pasteEntry()
         showError(strings.sameFolder);
         return;
     }
-    if (check != Outcome::Done || FileOperations::paste(entry, currentFolder, host().copier, false) != Outcome::Done) {
+    if (check != Outcome::Done || FileOperations::paste(entry, currentFolder, held->copy, false) != Outcome::Done) {
         showError(strings.error);
         return;
     }
-    host().couperCopier.reset();
+    host().clipboard().clear();
     refresh();
 }
 
 void FolderListViewSave::confirmReplace()
 {
     replacePrompt->close();
-    if (!host().couperCopier) return;
-    if (FileOperations::paste(*host().couperCopier, currentFolder, host().copier, true) != Outcome::Done) {
+    const auto held = host().clipboard().entry();
+    if (!held) return;
+    if (FileOperations::paste(held->path, currentFolder, held->copy, true) != Outcome::Done) {
         showError(strings.error);
         return;
     }
-    host().couperCopier.reset();
+    host().clipboard().clear();
     refresh();
 }
 

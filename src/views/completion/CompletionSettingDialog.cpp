@@ -31,7 +31,7 @@ CompletionSettingDialog::CompletionSettingDialog(const EditorParts &parts, QObje
         docWordsBox->setChecked(docWordsOn());
     });
     connect(onOffChoice, &ChoiceDialog::applied, this, [this](int choice) {
-        SettingsStore &store = m_host.so();
+        SettingsStore &store = m_host.settings();
         store.setValue("coloACP", choice == 0);
         store.setValue("docWords", docWordsBox->isChecked());
         store.flush();
@@ -41,7 +41,7 @@ CompletionSettingDialog::CompletionSettingDialog(const EditorParts &parts, QObje
 
 void CompletionSettingDialog::open() { m_placer.openCentred(Dialog::CompletionSetting); }
 
-bool CompletionSettingDialog::isOn() const { return m_host.so().boolean("coloACP").value_or(true); }
+bool CompletionSettingDialog::isOn() const { return m_host.settings().boolean("coloACP").value_or(true); }
 
 // Off until the user turns them on: the vocabulary's offers are the feature's default.
-bool CompletionSettingDialog::docWordsOn() const { return m_host.so().boolean("docWords").value_or(false); }
+bool CompletionSettingDialog::docWordsOn() const { return m_host.settings().boolean("docWords").value_or(false); }

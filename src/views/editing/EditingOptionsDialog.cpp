@@ -47,7 +47,7 @@ EditingOptionsDialog::EditingOptionsDialog(const EditorParts &parts, AutoComplet
         boxes[i] = box;
         order << box;
         connect(box, &QCheckBox::clicked, this, [this, option](bool ticked) {
-            EditingOptions::write(m_parts.host.so(), option, ticked);
+            EditingOptions::write(m_parts.host.settings(), option, ticked);
             emit changed();
         });
     }
@@ -57,7 +57,7 @@ EditingOptionsDialog::EditingOptionsDialog(const EditorParts &parts, AutoComplet
     popUp->setMinimumWidth(dp(240));
     connect(closeButton, &QPushButton::clicked, popUp, &PopUp::close);
     connect(popUp, &PopUp::opened, this, [this] {
-        const EditingOptions options = EditingOptions::read(m_parts.host.so());
+        const EditingOptions options = EditingOptions::read(m_parts.host.settings());
         for (int i = 0; i < EditingOptions::Count; ++i) boxes[i]->setChecked(options.on[i]);
     });
 

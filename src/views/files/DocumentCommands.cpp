@@ -5,7 +5,6 @@
 #include "platform/SettingsStore.h"
 #include "platform/TabHost.h"
 #include "platform/TextFile.h"
-#include "skins/ScrollingTabBarSkin.h"
 #include "views/DialogPlacer.h"
 #include "views/EditorView.h"
 #include "views/EditorDialogs.h"
@@ -33,14 +32,14 @@ MyViewNavigator *DocumentCommands::record() const { return qobject_cast<MyViewNa
 void DocumentCommands::newDocument()
 {
     EditorHost &host = m_parts.host;
-    ++host.numFich;
-    host.txt.clear();
-    if (!host.showTB) host.setShowTB(true);
+    const quint32 number = host.tabsState().takeNewDocumentNumber();
+    host.tabsState().setStartText({});
+    if (!host.tabsState().tabBarShown()) host.setTabBarShown(true);
     auto *tab = new MyViewNavigator;
-    tab->changeRecord([&host](DocumentRecord &record) { record.fileName = DocumentText::newDocumentName(host.numFich); });
+    tab->changeRecord([number](DocumentRecord &record) { record.fileName = DocumentText::newDocumentName(number); });
     tab->pushView(EditorView::viewKind);
-    host.scrollVal = ScrollingTabBarSkin::ToEnd;
-    host.initial = true;
+    host.tabsState().requestScroll(TabsState::Scroll::ToEnd);
+    host.tabsState().markTouched();
     host.addDocumentTab(tab);
 }
 
@@ -56,7 +55,7 @@ MyViewNavigator *DocumentCommands::newDocumentTab(EditorHost &host, const Docume
 {
     auto *tab = new MyViewNavigator;
     tab->setRecord(record);
-    host.txt = text;
+    host.tabsState().setStartText(text);
     tab->pushView(EditorView::viewKind, EditorView::startData(record, text));
     return tab;
 }
@@ -75,8 +74,8 @@ std::optional<QString> DocumentCommands::openByPath(const QString &path)
         return std::nullopt;
     }
     const Document document = Document::byPath(path, read.text, read.encoding, read.stamp.toText());
-    m_parts.host.so().setValue("dir", document.browserFolder());
-    m_parts.host.so().flush();
+    m_parts.host.settings().setValue("dir", document.browserFolder());
+    m_parts.host.settings().flush();
     if (MyViewNavigator *tab = record()) {
         DocumentRecord opened = document.record;
         opened.mark = tab->record().mark;
@@ -114,8 +113,8 @@ void DocumentCommands::removeThisTab()
 
 void DocumentCommands::closeAll()
 {
-    m_parts.host.selFermMulti = true;
-    m_parts.host.ferme();
+    m_parts.host.tabsState().startCloseAll();
+    m_parts.host.closeAllStep();
 }
 
 void DocumentCommands::closeAfterSaving()
@@ -123,7 +122,7 @@ void DocumentCommands::closeAfterSaving()
     m_parts.dialogs.dialog(Dialog::ClosePrompt)->close();
     // Only a save written at once closes the tab, and only then may a close-all go on: the
     // picker's answer, or its cancel, comes later, and the tab stays.
-    if (!saving->saveDocument(true)) m_parts.host.selFermMulti = false;
+    if (!saving->saveDocument(true)) m_parts.host.tabsState().stopCloseAll();
 }
 
 void DocumentCommands::closeWithoutSaving(bool fromButton)
@@ -134,13 +133,13 @@ void DocumentCommands::closeWithoutSaving(bool fromButton)
         return;
     }
     if (fromButton) m_parts.dialogs.dialog(Dialog::ClosePrompt)->close();
-    const bool closingAll = host.selFermMulti;
+    const bool closingAll = host.tabsState().closingAll();
     removeThisTab();
-    if (closingAll) host.ferme();
+    if (closingAll) host.closeAllStep();
 }
 
 void DocumentCommands::cancelClose()
 {
-    m_parts.host.selFermMulti = false;
+    m_parts.host.tabsState().stopCloseAll();
     m_parts.dialogs.dialog(Dialog::ClosePrompt)->close();
 }

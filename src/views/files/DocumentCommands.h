@@ -39,7 +39,7 @@ public:
     static QString stampOf(const QString &address);
 
     // A new tab for a document read, its view starting with the document's text (also left in
-    // the host's txt).
+    // the tabs' start text).
     static MyViewNavigator *newDocumentTab(EditorHost &host, const DocumentRecord &record, const QString &text);
 
     DocumentSaving *saving;

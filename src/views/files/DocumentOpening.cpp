@@ -4,7 +4,6 @@
 #include "platform/EventServices.h"
 #include "platform/SettingsStore.h"
 #include "platform/TabHost.h"
-#include "skins/ScrollingTabBarSkin.h"
 #include "views/EditorHost.h"
 #include "views/EditorView.h"
 #include "views/files/DocumentCommands.h"
@@ -32,8 +31,8 @@ void storeBrowserFolder(EditorHost &host, const Document &document)
 {
     const QString folder = document.browserFolder();
     if (folder.isEmpty()) return;
-    host.so().setValue("dir", folder);
-    host.so().flush();
+    host.settings().setValue("dir", folder);
+    host.settings().flush();
 }
 
 }
@@ -52,7 +51,7 @@ Receiver openDocumentRead(EditorHost &host, const Document &document, ViewNaviga
     TabHost &tabs = host.tabHost();
     // While the program is in the background a tab may have no view yet: the first tab takes a
     // document only when its view is there to show it.
-    const bool firstTabUntouched = !host.initial && editorOf(tabs.navigator(0));
+    const bool firstTabUntouched = host.tabsState().firstTabUntouched() && editorOf(tabs.navigator(0));
     const Placement placement = receiver(tabRecords(tabs), document.wanted, firstTabUntouched);
     if (placement.receiver == Receiver::HoldingTab) {
         QPointer<ViewNavigator> tab = tabs.navigator(placement.index);
@@ -65,7 +64,7 @@ Receiver openDocumentRead(EditorHost &host, const Document &document, ViewNaviga
     } else if (placement.receiver == Receiver::FirstTab) {
         auto *first = qobject_cast<MyViewNavigator *>(tabs.navigator(0));
         tabs.setSelectedIndex(0);
-        host.initial = true;
+        host.tabsState().markTouched();
         storeBrowserFolder(host, document);
         DocumentRecord record = document.record;
         record.mark = first->record().mark;
@@ -76,12 +75,12 @@ Receiver openDocumentRead(EditorHost &host, const Document &document, ViewNaviga
             editor->showText(text);
         });
     } else {
-        host.initial = true;
+        host.tabsState().markTouched();
         storeBrowserFolder(host, document);
         host.addDocumentTab(DocumentCommands::newDocumentTab(host, document.record, document.areaText));
     }
-    host.scrollVal = ScrollingTabBarSkin::ToSelected;
+    host.tabsState().requestScroll(TabsState::Scroll::ToSelected);
     if (leaving) tabs.removeTab(tabs.indexOf(leaving));
-    if (tabs.count() > 1) host.setShowTB(true);
+    if (tabs.count() > 1) host.setTabBarShown(true);
     return placement.receiver;
 }

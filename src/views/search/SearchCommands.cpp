@@ -281,7 +281,7 @@ void SearchCommands::replaceOne()
     // that no file has from now on: closing it must ask.
     if (MyViewNavigator *tab = qobject_cast<MyViewNavigator *>(m_parts.view.navigator()); tab && tab->record().mark.save)
         tab->setMark({false, m_parts.history.steps().undoPos()});
-    m_parts.host.initial = true;
+    m_parts.host.tabsState().markTouched();
     if (step.allReplaced) m_messages->show(SearchMessage::AllReplaced, true);
 }
 

@@ -27,7 +27,7 @@ SearchOptionsPopUp::SearchOptionsPopUp(const EditorParts &parts, QObject *owner)
         connect(boxes, &SearchOptionBoxes::changed, this, &SearchOptionsPopUp::setOptions);
     // The choices are the store's once the view has its host.
     connect(&m_view, &View::initialized, this, [this] {
-        m_options = SearchOptionBoxes::stored(m_host.so());
+        m_options = SearchOptionBoxes::stored(m_host.settings());
         emit loaded();
     });
     connect(m_bar.optionsButton, &QToolButton::clicked, this, &SearchOptionsPopUp::toggle);
@@ -37,7 +37,7 @@ void SearchOptionsPopUp::setOptions(SearchOptions chosen)
 {
     if (chosen == m_options) return;
     m_options = chosen;
-    SearchOptionBoxes::store(m_host.so(), m_options);
+    SearchOptionBoxes::store(m_host.settings(), m_options);
     emit changed();
 }
 

@@ -24,7 +24,7 @@ SettingsDialogs::SettingsDialogs(const EditorParts &parts, std::function<void()>
     backgroundChoice = new ChoiceDialog(m_parts.dialogs.dialog(Dialog::Background), strings.backgroundColour, {strings.black, strings.white},
                            strings.apply, strings.cancel);
     connect(backgroundChoice->popUp, &PopUp::opened, this,
-            [this] { backgroundChoice->select(m_parts.host.so().colour("coloBGC").value_or(0) == 0 ? 0 : 1); });
+            [this] { backgroundChoice->select(m_parts.host.settings().colour("coloBGC").value_or(0) == 0 ? 0 : 1); });
     connect(backgroundChoice, &ChoiceDialog::applied, this, &SettingsDialogs::applyBackground);
 
     keyboardChoice = new ChoiceDialog(m_parts.dialogs.dialog(Dialog::KeyboardSetting), strings.menuLabels.value(MenuRows::Keyboard),
@@ -63,7 +63,7 @@ void SettingsDialogs::buildPerformance()
     chainFocus({countField, paintAllBox, defPerfButton, applyPerfButton, cancelPerfButton});
 
     connect(performancePopUp, &PopUp::opened, this, [this] {
-        performance.load(m_parts.host.loopMax, m_parts.host.loopMaxBool);
+        performance.load(m_parts.host.paintSettings().count(), m_parts.host.paintSettings().allAtOnce());
         showPerformance();
         countField->selectAll(); // a number typed replaces the one shown
     });
@@ -101,10 +101,9 @@ void SettingsDialogs::applyPerformance()
 {
     if (!performancePopUp->isOpen()) return;
     EditorHost &host = m_parts.host;
-    const PerformanceSettings::Values values = performance.applied(host.loopMax);
-    host.loopMax = values.loopMax;
-    host.loopMaxBool = values.loopMaxBool;
-    SettingsStore &store = host.so();
+    const PerformanceSettings::Values values = performance.applied(host.paintSettings().count());
+    host.paintSettings().set(values.loopMax, values.loopMaxBool);
+    SettingsStore &store = host.settings();
     store.setValue("loopMax", values.loopMax);
     store.setValue("loopMaxBool", values.loopMaxBool);
     store.flush();
@@ -113,7 +112,7 @@ void SettingsDialogs::applyPerformance()
 
 void SettingsDialogs::applyBackground(int choice)
 {
-    SettingsStore &store = m_parts.host.so();
+    SettingsStore &store = m_parts.host.settings();
     store.setValue("coloBGC", choice == 0 ? 0u : 0xFFFFFFu);
     store.flush();
     backgroundChoice->popUp->close();
@@ -124,7 +123,7 @@ void SettingsDialogs::applyBackground(int choice)
 void SettingsDialogs::applyKeyboard(int choice)
 {
     Input::isNative = choice != 0;
-    SettingsStore &store = m_parts.host.so();
+    SettingsStore &store = m_parts.host.settings();
     store.setValue("KB", Input::isNative);
     store.flush();
     keyboardChoice->popUp->close();

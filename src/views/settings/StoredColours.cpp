@@ -10,7 +10,7 @@ StoredColours::StoredColours(const EditorParts &parts) : m_host(parts.host), m_c
 
 ColourSettings::Colours StoredColours::read() const
 {
-    SettingsStore &store = m_host.so();
+    SettingsStore &store = m_host.settings();
     ColourSettings::Colours stored{};
     for (int i = 0; i < ColourSettings::categories; ++i) {
         const auto &entry = categoryColours[i];
@@ -21,7 +21,7 @@ ColourSettings::Colours StoredColours::read() const
 
 void StoredColours::write(const ColourSettings::Colours &colours)
 {
-    SettingsStore &store = m_host.so();
+    SettingsStore &store = m_host.settings();
     for (int i = 0; i < ColourSettings::categories; ++i)
         store.setValue(categoryColours[i].key, colours[i]);
     store.flush();

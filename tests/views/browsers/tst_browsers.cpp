@@ -175,9 +175,9 @@ private slots:
         QVERIFY(!dialogsOf(editor)->menu()->isOpen());
         // The row's own command (the document picker) did not run as well.
         QCOMPARE(*storage ? (*storage)->calls.size() : 0, callsBefore);
-        QCOMPARE(host->selInd, 0);
-        QCOMPARE(host->popViews, 1u);
-        if (row == MenuRows::SaveAs) QCOMPARE(host->txt, QString("typed"));
+        QCOMPARE(host->browsersState().openedFromIndex(), 0);
+        QCOMPARE(host->browsersState().depth(), 1u);
+        if (row == MenuRows::SaveAs) QCOMPARE(host->tabsState().takeStartText(), QString("typed"));
         // A short press is an ordinary tap again.
         QVERIFY(key(Qt::Key_Escape));
         QCOMPARE(host->tabs.count(), 1);
@@ -202,7 +202,7 @@ private slots:
         openBrowser(*host, FolderListView::viewKind);
         QCOMPARE(host->tabs.count(), 2);
         QCOMPARE(host->tabs.selectedIndex(), 1);
-        QCOMPARE(host->selInd, 0);
+        QCOMPARE(host->browsersState().openedFromIndex(), 0);
     }
 
     void everyControlIsNamedInTheLanguageOfTheDevice_data()
@@ -354,7 +354,7 @@ private slots:
         FolderListView *view = open<FolderListView>();
         QVERIFY(view);
         QCOMPARE(host->tabs.count(), 2);
-        QCOMPARE(host->popViews, 1u);
+        QCOMPARE(host->browsersState().depth(), 1u);
         QCOMPARE(listed(), (QStringList{"A", ".dot", "b.js", "C.js"}));
         QCOMPARE(view->currentDirLabel->text(), QDir::toNativeSeparators(home->path()));
         QVERIFY(view->actionContent().contains(view->upButton));
@@ -372,7 +372,7 @@ private slots:
         active()->up();
         settle();
         QCOMPARE(active()->nativePath, QString("/"));
-        QCOMPARE(host->popViews, 3u);
+        QCOMPARE(host->browsersState().depth(), 3u);
     }
 
     void backKeyCountAfterWalkingAndRootFolder()
@@ -384,12 +384,12 @@ private slots:
         chooseMenuRow(2); // Root folder
         QCOMPARE(host->store.text("dir"), QDir::toNativeSeparators(home->path()));
         QCOMPARE(active()->currentFolder, home->path());
-        QCOMPARE(host->popViews, 4u);
+        QCOMPARE(host->browsersState().depth(), 4u);
         // With the menu open, Back closes it alone.
         active()->handleClick();
         QVERIFY(key(Qt::Key_Escape));
         QVERIFY(!active()->menuPopUp->isOpen());
-        QCOMPARE(host->popViews, 4u);
+        QCOMPARE(host->browsersState().depth(), 4u);
         const QStringList shown{home->path("A/B"), home->path("A"), home->path()};
         for (const QString &folder : shown) {
             QVERIFY(key(Qt::Key_Escape));
@@ -407,7 +407,7 @@ private slots:
         home->add({"A/new.js"});
         chooseMenuRow(1);
         QCOMPARE(listed(), (QStringList{"B", "new.js"}));
-        QCOMPARE(host->popViews, 2u);
+        QCOMPARE(host->browsersState().depth(), 2u);
     }
 
     void missingFolderListsHomeUnderItsOwnPath()
@@ -425,13 +425,13 @@ private slots:
         QCOMPARE(host->tabs.count(), 1);
         QCOMPARE(textAreaOf(editor)->text(), QString("b"));
         QCOMPARE(editor->documentTab()->label(), QString("b.js"));
-        QVERIFY(host->initial);
+        QVERIFY(!host->tabsState().firstTabUntouched());
         QCOMPARE(host->store.text("dir"), QDir::toNativeSeparators(home->path()));
     }
 
     void openIntoANewTab()
     {
-        host->initial = true;
+        host->tabsState().markTouched();
         open<FolderListView>();
         tap("A");
         tap("B");
@@ -442,12 +442,12 @@ private slots:
         QCOMPARE(textAreaOf(opened)->text(), QString("deep"));
         QCOMPARE(opened->documentTab()->record().fileName, QString("deep.js"));
         QCOMPARE(QDir(*opened->documentTab()->record().folder).absolutePath(), home->path("A/B"));
-        QVERIFY(host->showTB);
+        QVERIFY(host->tabsState().tabBarShown());
     }
 
     void openTheFileATabHoldsAlready()
     {
-        host->initial = true;
+        host->tabsState().markTouched();
         editor->documentTab()->changeRecord([this](DocumentRecord &record) {
             record.folder = home->path();
             record.fileName = "C.js";
@@ -493,7 +493,7 @@ private slots:
         QCOMPARE(active(), view);
         QVERIFY(view->errorPopUp->isOpen());
         QCOMPARE(messageOf(view->errorPopUp), QString("The directory no longer exists"));
-        QCOMPARE(host->popViews, 1u);
+        QCOMPARE(host->browsersState().depth(), 1u);
     }
 
     void saveWritesTheTextAndUpdatesTheRecord()
@@ -519,7 +519,7 @@ private slots:
         QCOMPARE(QDir(*record->record().folder).absolutePath(), home->path("A/B"));
         QVERIFY(record->record().mark.save);
         QCOMPARE(host->store.text("dir"), QDir::toNativeSeparators(home->path("A/B")));
-        QVERIFY(host->initial);
+        QVERIFY(!host->tabsState().firstTabUntouched());
     }
 
     void saveKeepsTheDocumentsLineBreaks_data()
@@ -586,7 +586,7 @@ private slots:
         auto *view = open<FolderListViewSave>("new text");
         tap("b.js");
         QCOMPARE(view->fileNameField->text(), QString("b.js"));
-        QCOMPARE(host->nomSauve, QString("b.js"));
+        QCOMPARE(host->browsersState().chosenSaveName(), QString("b.js"));
         view->saveDocument();
         QVERIFY(view->overwritePrompt->isOpen());
         buttonsOf(view->overwritePrompt).last()->click(); // Cancel
@@ -621,16 +621,16 @@ private slots:
 
     void backOnTheFirstSaveViewReturnsWithoutSaving()
     {
-        host->selFermMulti = true;
+        host->tabsState().startCloseAll();
         auto *view = open<FolderListViewSave>("text");
         view->askNewFolder();
         QVERIFY(key(Qt::Key_Escape));
         QVERIFY(!view->newFolderPrompt->isOpen());
         QCOMPARE(host->tabs.count(), 2);
-        QVERIFY(host->selFermMulti);
+        QVERIFY(host->tabsState().closingAll());
         QVERIFY(key(Qt::Key_Escape));
         QCOMPARE(host->tabs.count(), 1);
-        QVERIFY(!host->selFermMulti);
+        QVERIFY(!host->tabsState().closingAll());
     }
 
     void backWhileTheCodeKeyboardIsOpenDoesNothingHere()
@@ -639,7 +639,7 @@ private slots:
         emit view->fileNameField->keyboard()->customSoftKeyboardActivate(480, 300);
         QVERIFY(!key(Qt::Key_Escape));
         QCOMPARE(host->tabs.count(), 2);
-        QCOMPARE(host->popViews, 1u);
+        QCOMPARE(host->browsersState().depth(), 1u);
         // Once the keyboard has closed, Back is the browser's again.
         emit view->fileNameField->keyboard()->softKeyboardDeactivate();
         settle();
@@ -768,7 +768,8 @@ private slots:
         open<FolderListViewSave>();
         longPress("b.js");
         chooseLongPressRow(FolderListViewSave::Cut);
-        QVERIFY(host->couperCopier && !host->copier && !host->couperCopierIsDir);
+        const auto held = host->clipboard().entry();
+        QVERIFY(held && !held->copy && !held->folder);
         QVERIFY(active()->menuRows[FolderListViewSave::Paste].enabled);
         tap("A");
         auto *view = active<FolderListViewSave>();
@@ -779,7 +780,7 @@ private slots:
         confirm(view->movePrompt);
         QVERIFY(QFile::exists(home->path("A/b.js")));
         QVERIFY(!QFile::exists(home->path("b.js")));
-        QVERIFY(!host->couperCopier);
+        QVERIFY(host->clipboard().isEmpty());
         QCOMPARE(listed(), (QStringList{"B", "b.js"}));
         QVERIFY(!active()->menuRows[FolderListViewSave::Paste].enabled);
         // The grey Paste row cannot be chosen: the menu stays open and nothing runs.
@@ -803,7 +804,7 @@ private slots:
         chooseMenuRow(FolderListViewSave::Paste);
         auto *view = active<FolderListViewSave>();
         QCOMPARE(messageOf(view->errorPopUp), QString("You are in the same directory"));
-        QVERIFY(host->couperCopier);
+        QVERIFY(!host->clipboard().isEmpty());
         QVERIFY(view->menuRows[FolderListViewSave::Paste].enabled);
     }
 
@@ -816,7 +817,7 @@ private slots:
         tap("B");
         chooseMenuRow(FolderListViewSave::Paste);
         QCOMPARE(messageOf(active<FolderListViewSave>()->errorPopUp), QString("An error has occurred."));
-        QVERIFY(host->couperCopier);
+        QVERIFY(!host->clipboard().isEmpty());
         QCOMPARE(home->specs(), (QStringList{".dot=d", "A/", "A/B/", "A/B/deep.js=deep", "C.js=c", "b.js=b"}));
     }
 
@@ -832,11 +833,11 @@ private slots:
         QVERIFY(view->replacePrompt->isOpen());
         buttonsOf(view->replacePrompt).last()->click();
         QCOMPARE(home->specs("A"), (QStringList{"A/B/", "A/B/deep.js=deep", "A/C.js=other"}));
-        QVERIFY(host->couperCopier);
+        QVERIFY(!host->clipboard().isEmpty());
         chooseMenuRow(FolderListViewSave::Paste);
         confirm(view->replacePrompt);
         QCOMPARE(home->specs("A"), (QStringList{"A/B/", "A/B/deep.js=deep", "A/C.js=c"}));
-        QVERIFY(!host->couperCopier);
+        QVERIFY(host->clipboard().isEmpty());
     }
 
     // Every row of the menu is drawn, whatever the view went through before it opened.

@@ -24,7 +24,7 @@ class TestSyntaxMarksView : public QObject
     void open(const QString &text, const QString &language = QStringLiteral("en"))
     {
         host = FakeHost::shown(language);
-        host->txt = text;
+        host->tabsState().setStartText(text);
         view = host->addEditorTab();
         QApplication::setActiveWindow(&host->tabs);
     }

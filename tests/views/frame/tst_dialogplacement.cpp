@@ -115,11 +115,11 @@ private slots:
         installTranslator("en");
         keyboardHalf = ScriptedHalf::install(CustomKeyboard::extensionId);
         host = std::make_unique<FakeHost>();
-        host->hasAlert = true; // no consent step: the menu starts closed
+        host->startUpSteps().takeConsentStep(); // no consent step: the menu starts closed
         host->tabs.show();
         host->tabs.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&host->tabs));
-        host->txt = "line 1;\rline 2;\rline 3;";
+        host->tabsState().setStartText("line 1;\rline 2;\rline 3;");
         view = host->addEditorTab();
         QVERIFY(view);
         runDeferred();

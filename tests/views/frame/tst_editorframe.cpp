@@ -62,9 +62,12 @@ private slots:
 
     void startTextComesFromHandOverOrSnapshot()
     {
-        host->txt = "let a = 1;\rlet b = 2;";
+        const QString startText = "let a = 1;\rlet b = 2;";
+        host->tabsState().setStartText(startText);
         Main_mobile *view = host->addEditorTab();
-        QCOMPARE(textAreaOf(view)->text(), host->txt);
+        QCOMPARE(textAreaOf(view)->text(), startText);
+        // Taken by the view: the next one does not start with it.
+        QCOMPARE(host->tabsState().takeStartText(), QString());
         QCOMPARE(textAreaOf(view)->lineCount(), 2);
 
         auto *navigator = new MyViewNavigator;
@@ -84,8 +87,8 @@ private slots:
         QCOMPARE(dialogsOf(view)->menuList->count(), 13);
         QCOMPARE(dialogsOf(view)->menuList->item(12)->text(), QString("Privacy Policy"));
         QCOMPARE(dialogsOf(view)->closeText->text(), EditorStrings::load().saveBeforeQuitting);
-        host->showTB = true;
-        host->tabBarHeight = 44;
+        host->tabsState().setTabBarShown(true);
+        host->tabsState().setTabBarHeight(44);
         view->followTabBar();
         QCOMPARE(dialogsOf(view)->menuList->count(), 14);
         QCOMPARE(dialogsOf(view)->menuList->item(12)->text(), QString("All close"));
@@ -93,7 +96,7 @@ private slots:
         QCOMPARE(dialogsOf(view)->closeText->text(), EditorStrings::load().saveBeforeClosingTab);
         QCOMPARE(partOf<DialogPlacer>(view)->tabBarHeight(), 44);
         QVERIFY(host->tabs.isTabBarVisible());
-        host->showTB = false;
+        host->tabsState().setTabBarShown(false);
         view->followTabBar();
         QCOMPARE(dialogsOf(view)->menuList->count(), 13);
         QCOMPARE(partOf<DialogPlacer>(view)->tabBarHeight(), 0);
@@ -158,7 +161,7 @@ private slots:
     void consentIsRequestedOncePerRun()
     {
         Main_mobile *first = host->addEditorTab();
-        QVERIFY(host->hasAlert);
+        QVERIFY(host->startUpSteps().consentStepTaken());
         QVERIFY(!dialogsOf(first)->menu()->isOpen()); // the hidden menu was closed by the request
         host->addEditorTab();
         QCOMPARE((*host->umpHalf)->functions(), QStringList{"userMessagingPlatform"});
@@ -315,7 +318,7 @@ private slots:
     {
         Main_mobile *view = host->addEditorTab("a.js");
         textAreaOf(view)->setText("typed");
-        host->hasSoSave = false;
+        host->leaving().viewActivated();
         host->tabs.setActive(false);
         const QVariantMap snapshot = view->data().toMap();
         QCOMPARE(snapshot.value("are").toString(), QString("typed"));
@@ -323,7 +326,7 @@ private slots:
         QCOMPARE(snapshot.value("save").toBool(), true);
         QVERIFY(!snapshot.contains("dir"));
         QCOMPARE(host->saves, 0);
-        QVERIFY(host->hasSoSave);
+        QVERIFY(host->leaving().deactivatedSinceShown());
     }
 
     void undoRecordsTheTypingBeforeItSteps()
@@ -398,7 +401,8 @@ private slots:
     // edits; its edits go the way of typing, so that undo takes them back.
     void textControlsAreEditableTextsToReaders()
     {
-        host->txt = "let a;\rlet b;";
+        const QString startText = "let a;\rlet b;";
+        host->tabsState().setStartText(startText);
         Main_mobile *view = host->addEditorTab();
         for (TextArea *area : {textAreaOf(view), partOf<SearchPopUps>(view)->termField, partOf<SearchPopUps>(view)->replacementField}) {
             QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(area);
@@ -414,7 +418,7 @@ private slots:
         QCOMPARE(textAreaOf(view)->text(), QString("let x\ry;\rlet b;"));
         QVERIFY(barOf(view)->undoButton->isEnabled());
         QTest::mouseClick(barOf(view)->undoButton, Qt::LeftButton);
-        QCOMPARE(textAreaOf(view)->text(), host->txt);
+        QCOMPARE(textAreaOf(view)->text(), startText);
     }
 
     // A screen reader keeps the rows it has read; after the rows change, each must still be
@@ -441,11 +445,11 @@ private slots:
         for (int i = 0; i < menu->childCount(); ++i) QVERIFY(menu->child(i)->rect().isValid());
         dialogsOf(view)->menu()->close();
 
-        host->showTB = true;
-        host->tabBarHeight = 44;
+        host->tabsState().setTabBarShown(true);
+        host->tabsState().setTabBarHeight(44);
         view->followTabBar();
         if (!tabBarShown) {
-            host->showTB = false;
+            host->tabsState().setTabBarShown(false);
             view->followTabBar();
         }
         if (replaceState) view->runMenuRow(MenuRows::Replace);

@@ -65,10 +65,10 @@ private slots:
         Device::setCurrent(device);
         installTranslator(language);
         host = std::make_unique<FakeHost>();
-        host->hasAlert = true;
+        host->startUpSteps().takeConsentStep();
         host->tabs.resize(device.windowSize());
         host->tabs.show();
-        host->txt = "var a = jQuery(1);\rjQuery.each(x);";
+        host->tabsState().setStartText("var a = jQuery(1);\rjQuery.each(x);");
         Main_mobile *view = host->addEditorTab();
         QApplication::setActiveWindow(&host->tabs);
         settle();

@@ -49,7 +49,7 @@ private slots:
         Device::setCurrent(Device{});
         keyboardHalf = ScriptedHalf::install(CustomKeyboard::extensionId);
         host = std::make_unique<FakeHost>();
-        host->hasAlert = true; // no consent step: the menu starts closed
+        host->startUpSteps().takeConsentStep(); // no consent step: the menu starts closed
         host->tabs.show();
         host->tabs.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&host->tabs));
@@ -83,11 +83,11 @@ private slots:
 
     void backOnTheClosePromptStopsACloseAll()
     {
-        host->selFermMulti = true;
+        host->tabsState().startCloseAll();
         view->openClosePrompt();
         QVERIFY(key(view, Qt::Key_Back));
         QCOMPARE(openDialogs(), QStringList());
-        QVERIFY(!host->selFermMulti);
+        QVERIFY(!host->tabsState().closingAll());
     }
 
     void menuTogglesTheMenuAndClosesTheOthers()

@@ -14,7 +14,7 @@ class TestGoToLineView : public QObject
     {
         QStringList lines;
         for (int i = 1; i <= 20; ++i) lines << QString("line %1;").arg(i);
-        host->txt = lines.join('\r');
+        host->tabsState().setStartText(lines.join('\r'));
         Main_mobile *view = host->addEditorTab();
         QApplication::setActiveWindow(&host->tabs);
         return view;

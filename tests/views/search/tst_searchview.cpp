@@ -20,7 +20,7 @@ class TestSearchView : public QObject
 
     Main_mobile *openView(const QString &text)
     {
-        host->txt = text;
+        host->tabsState().setStartText(text);
         Main_mobile *view = host->addEditorTab("a.js");
         QApplication::setActiveWindow(&host->tabs);
         return view;
@@ -111,7 +111,7 @@ private slots:
     void theHighlightStaysThroughALongPainting()
     {
         FrameTicker::instance().setDriven(true);
-        host->loopMax = 1;
+        host->paintSettings().set(1, host->paintSettings().allAtOnce());
         Main_mobile *view = openView(QStringList(400, "var a;").join('\r')); // far more than a screen
         press(barOf(view)->searchButton);
         QTest::keyClicks(barOf(view)->searchField, "var");

@@ -279,16 +279,15 @@ private slots:
         else QTest::mouseClick(settings().applyPerfButton, Qt::LeftButton);
         QVERIFY(!dialog->isOpen());
         QCOMPARE(partOf<EditorColouring>(view)->latestRequest(), before); // the next colouring uses the new values; nothing now
-        QTEST(host->loopMax, "loopMax");
-        QCOMPARE(host->loopMaxBool, tick);
+        QTEST(host->paintSettings().count(), "loopMax");
+        QCOMPARE(host->paintSettings().allAtOnce(), tick);
         QTEST(*stored()->unsignedValue("loopMax"), "loopMax");
         QCOMPARE(stored()->boolean("loopMaxBool"), tick);
     }
 
     void performanceFieldAndBox()
     {
-        host->loopMax = 40;
-        host->loopMaxBool = true;
+        host->paintSettings().set(40, true);
         view->runMenuRow(MenuRows::Performance);
         QCOMPARE(settings().countField->text(), QString("40"));
         QVERIFY(!settings().countField->isEnabled());
@@ -299,9 +298,9 @@ private slots:
         tap(settings().paintAllBox);
         QTest::mouseClick(settings().cancelPerfButton, Qt::LeftButton);
         QVERIFY(!stored()->contains("loopMax"));
-        QCOMPARE(host->loopMax, 40u);
+        QCOMPARE(host->paintSettings().count(), 40u);
         // Cancelled with the box ticked, shown again with it unticked: the field is enabled.
-        host->loopMaxBool = false;
+        host->paintSettings().set(host->paintSettings().count(), false);
         view->runMenuRow(MenuRows::Performance);
         QVERIFY(settings().countField->isEnabled());
         QCOMPARE(settings().countField->text(), QString("40"));
