@@ -56,7 +56,7 @@ void EditorHistory::apply(const UndoResult &result)
     if (result.colour) m_colouring.request();
     m_bar.undoButton->setEnabled(result.canUndo);
     m_bar.redoButton->setEnabled(result.canRedo);
-    if (result.setInitial) m_host.tabsState().markTouched();
+    if (result.markTouched) m_host.tabsState().markTouched();
     if (result.mark) {
         if (MyViewNavigator *tab = documentTab()) tab->setMark(*result.mark);
     }

@@ -104,7 +104,7 @@ UndoResult UndoHistory::recordChange(const SavedMark &mark)
     m_canRedo = false;
     UndoResult result = buttons();
     result.colour = true;
-    result.setInitial = true;
+    result.markTouched = true;
     if (mark.isSaved) result.mark = SavedMark{false, m_position};
     return result;
 }

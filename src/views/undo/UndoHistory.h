@@ -21,15 +21,15 @@ struct UndoEntry
 //      select from show->anchor to show->caret;
 //   2. colour: send a colouring request and clear the search-highlight flag;
 //   3. enable the undo and redo buttons as canUndo and canRedo say;
-//   4. setInitial: set the application's initial flag;
-//   5. mark: copy the new save and pos into the tab's document record.
+//   4. markTouched: the tabs are touched: the first tab no longer takes the next document;
+//   5. mark: copy the new saved mark into the tab's document record.
 struct UndoResult
 {
     std::optional<UndoEntry> show;
     bool colour = false;
     bool canUndo = false;
     bool canRedo = false;
-    bool setInitial = false;
+    bool markTouched = false;
     std::optional<SavedMark> mark; // only when the mark changed
 };
 

@@ -38,7 +38,7 @@ struct Editor
     bool canUndo = false; // both buttons laid out disabled
     bool canRedo = false;
     SavedMark mark;
-    bool initial = false;
+    bool touched = false;
 
     UndoEntry state() const { return {text, anchor, caret}; }
     QString shown() const { return marked(text, anchor, caret); }
@@ -53,7 +53,7 @@ struct Editor
         }
         canUndo = result.canUndo;
         canRedo = result.canRedo;
-        if (result.setInitial) initial = true;
+        if (result.markTouched) touched = true;
         if (result.mark) mark = *result.mark;
     }
 
@@ -290,7 +290,7 @@ private slots:
         UndoHistory history;
         const UndoResult result = history.recordChange({});
         QVERIFY(result.colour);
-        QVERIFY(result.setInitial);
+        QVERIFY(result.markTouched);
         QVERIFY(!result.show);
         QCOMPARE(result.mark, SavedMark({false, -1}));
         QVERIFY(!history.recordChange({false, -1}).mark); // a cleared mark is left alone
