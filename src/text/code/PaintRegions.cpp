@@ -46,6 +46,34 @@ void PaintRegions::remove(Span span)
     m_left = std::move(kept);
 }
 
+void PaintRegions::follow(int begin, int oldEnd, int end)
+{
+    const int shift = end - oldEnd;
+    // A position inside the window goes to the window's edge that keeps the span covering it.
+    const auto moved = [&](int position, int inside) {
+        if (position == textEnd || position <= begin) return position;
+        return position >= oldEnd ? position + shift : inside;
+    };
+    std::vector<Span> spans;
+    spans.reserve(m_left.size() + 1);
+    const auto add = [&spans](Span span) {
+        if (span.first >= span.second) return;
+        if (!spans.empty() && spans.back().second >= span.first) spans.back().second = std::max(spans.back().second, span.second);
+        else spans.push_back(span);
+    };
+    bool windowAdded = false;
+    for (const Span &s : m_left) {
+        const Span span{moved(s.first, begin), moved(s.second, end)};
+        if (!windowAdded && span.first >= begin) {
+            add({begin, end});
+            windowAdded = true;
+        }
+        add(span);
+    }
+    if (!windowAdded) add({begin, end});
+    m_left = std::move(spans);
+}
+
 std::vector<PaintRegions::Span> PaintRegions::takeVisible(Span visible)
 {
     std::vector<Span> parts;

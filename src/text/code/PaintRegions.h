@@ -26,6 +26,9 @@ public:
 
     // Everything is left to paint.
     void restart() { m_left = {{0, textEnd}}; }
+    // The answer took in a delta that replaced [begin, oldEnd) of the text by [begin, end): what
+    // was left moves with the text, and the window is left to paint too.
+    void follow(int begin, int oldEnd, int end);
     bool isDone() const { return m_left.empty(); }
 
     // The parts of visible still to paint, taken out of what is left.
