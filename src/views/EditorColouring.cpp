@@ -14,6 +14,9 @@ EditorColouring::EditorColouring(TextArea &textArea, EditorHost &host) : m_textA
     connect(&textArea, &TextArea::textReset, this, [this] {
         if (m_engine) m_engine->forgetScreen();
     });
+    connect(&textArea, &TextArea::replaced, this, [this](int position, int removed, int added) {
+        if (m_engine) m_engine->followEdit(position, removed, added);
+    });
 }
 
 EditorColouring::~EditorColouring() = default;

@@ -57,6 +57,12 @@ class TestColourDeltas : public QObject
         engine.paintAnswer(&field, answer(1, ranges), &client);
         return field.colours;
     }
+    // An edit of the field's text, told to the engine as the view tells it.
+    void edit(ShadowField &field, int position, int removed, int added)
+    {
+        field.change(position, removed, added);
+        m_engine->followEdit(position, removed, added);
+    }
     static Answer heldText()
     {
         return {{12, {{10, 15}, {50, 55}, {120, 125}, {180, 185}}}, {13, {{20, 30}, {130, 140}}}, {5, {{0, 3}}}};
@@ -102,6 +108,11 @@ private slots:
             << Answer{{12, {{100, 101}, {120, 121}, {140, 141}, {160, 161}, {180, 181}}}} << 0 << 50 << 2u
             << Answer{{12, {{100, 101}, {120, 121}, {140, 141}, {160, 161}, {180, 181}}}}
             << QStringList{"100:101", "120:121"};
+        // "//" typed over the "/" closing a comment: the answer finds the text changed after it,
+        // the field dropped the colour of the "/" it replaced.
+        QTest::newRow("the edit is not where the answer places it")
+            << Answer{{13, {{10, 19}}}} << TextChange{18, 1, 2} << Window{19, 21, 1} << Answer{} << 0 << 200 << 100u
+            << Answer{{13, {{10, 19}}}} << QStringList{"18:19"};
         QTest::newRow("a blank between tokens")
             << heldText() << TextChange{40, 0, 1} << Window{40, 41, 1} << Answer{} << 0 << 200 << 100u
             << Answer{{12, {{10, 15}, {51, 56}, {121, 126}, {181, 186}}}, {13, {{20, 30}, {131, 141}}}, {5, {{0, 3}}}}
@@ -121,7 +132,7 @@ private slots:
 
         ShadowField field(200);
         paintWhole(field, 1, held);
-        field.change(edit.position, edit.removed, edit.added);
+        this->edit(field, edit.position, edit.removed, edit.added);
         const std::vector<QRgb> kept = field.colours;
         const std::vector<QRgb> final = wholeColours(int(kept.size()), after);
         m_client.latest = 2;
@@ -205,8 +216,8 @@ private slots:
         ShadowField field(200);
         field.visible = {0, 200};
         paintWhole(field, 1, heldText());
-        field.change(52, 0, 1); // request 2
-        field.change(182, 0, 1); // request 3
+        edit(field, 52, 0, 1); // request 2
+        edit(field, 182, 0, 1); // request 3
         m_client.latest = 3;
         field.takePainted();
         m_engine->paintAnswer(&field, delta(2, 1, 50, 56, 1, {{12, {{50, 56}}}}), &m_client);
@@ -214,7 +225,8 @@ private slots:
         QCOMPARE(m_engine->acceptedRequest(), 2u);
         QCOMPARE(m_engine->heldAnswer(), 2u);
         m_engine->paintAnswer(&field, delta(3, 2, 181, 187, 1, {{12, {{181, 187}}}}), &m_client);
-        QCOMPARE(field.takePainted(), (QStringList{"50:56", "181:187"}));
+        // Both windows and what lies between: the edits were not where the answers place them.
+        QCOMPARE(field.takePainted(), (QStringList{"50:56", "121:126", "181:187", "131:141"}));
         const Answer after{{12, {{10, 15}, {50, 56}, {121, 126}, {181, 187}}}, {13, {{20, 30}, {131, 141}}}, {5, {{0, 3}}}};
         QCOMPARE(listsOf(m_engine->acceptedMatch()), after);
         QCOMPARE(field.colours, wholeColours(202, after));
@@ -262,7 +274,7 @@ private slots:
             field.setWholeTextColour(Qt::white);
             m_engine->forgetScreen();
         }
-        field.change(52, 0, 1);
+        edit(field, 52, 0, 1);
         m_client.latest = 2;
         field.takePainted();
         m_engine->paintAnswer(&field, delta(2, 1, 50, 56, 1, {{12, {{50, 56}}}}), &m_client);
@@ -282,7 +294,7 @@ private slots:
         m_engine->paintAnswer(&field, answer(1, heldText()), &m_client);
         FrameTicker::instance().advance();
         QVERIFY(m_engine->isPainting());
-        field.change(52, 0, 1);
+        edit(field, 52, 0, 1);
         m_client.latest = 2;
         m_engine->paintAnswer(&field, delta(2, 1, 50, 56, 1, {{12, {{50, 56}}}}), &m_client);
         for (int frames = 0; m_engine->isPainting(); ++frames) {

@@ -46,14 +46,42 @@ void PaintRegions::remove(Span span)
     m_left = std::move(kept);
 }
 
+namespace {
+// Where position goes once [begin, oldEnd) became [begin, end); one inside goes to `inside`, the
+// window's edge that keeps a span covering it.
+int movedPosition(int position, int begin, int oldEnd, int end, int inside)
+{
+    if (position == PaintRegions::textEnd || position <= begin) return position;
+    return position >= oldEnd ? position + (end - oldEnd) : inside;
+}
+} // namespace
+
+PaintRegions::Span PaintRegions::joinedAfter(std::optional<Span> span, int begin, int oldEnd, int end)
+{
+    if (!span) return {begin, end};
+    return {std::min(begin, movedPosition(span->first, begin, oldEnd, end, begin)),
+            std::max(end, movedPosition(span->second, begin, oldEnd, end, end))};
+}
+
+void PaintRegions::add(Span span)
+{
+    if (span.first >= span.second) return;
+    std::vector<Span> spans;
+    spans.reserve(m_left.size() + 1);
+    for (const Span &s : m_left) {
+        if (s.second < span.first || s.first > span.second) {
+            spans.push_back(s);
+            continue;
+        }
+        span = {std::min(s.first, span.first), std::max(s.second, span.second)};
+    }
+    spans.insert(std::upper_bound(spans.begin(), spans.end(), span), span);
+    m_left = std::move(spans);
+}
+
 void PaintRegions::follow(int begin, int oldEnd, int end)
 {
-    const int shift = end - oldEnd;
-    // A position inside the window goes to the window's edge that keeps the span covering it.
-    const auto moved = [&](int position, int inside) {
-        if (position == textEnd || position <= begin) return position;
-        return position >= oldEnd ? position + shift : inside;
-    };
+    const auto moved = [&](int position, int inside) { return movedPosition(position, begin, oldEnd, end, inside); };
     std::vector<Span> spans;
     spans.reserve(m_left.size() + 1);
     const auto add = [&spans](Span span) {

@@ -98,6 +98,24 @@ void XMLCodeHinting::start(const PaintBudget &budget, quint32 request)
     LargeMemory::releaseAside(std::exchange(m_incoming, ColourMatch()).ranges); // the old answer's ranges are not kept
     PaintRegions::normalize(m_match);
     m_regions.restart();
+    m_windowsSince.reset();
+    m_editsSince.reset();
+    beginPainting(budget);
+}
+
+void XMLCodeHinting::followEdit(int position, int removed, int added)
+{
+    m_editsSince = PaintRegions::joinedAfter(m_editsSince, position, position + removed, position + added);
+}
+
+void XMLCodeHinting::beginDeltaPainting(const PaintBudget &budget)
+{
+    // The latest request's text is the field's: both hulls are in its positions now.
+    std::optional<PaintRegions::Span> hull = std::exchange(m_windowsSince, std::nullopt);
+    if (const auto edits = std::exchange(m_editsSince, std::nullopt))
+        hull = hull ? PaintRegions::Span{std::min(hull->first, edits->first), std::max(hull->second, edits->second)}
+                    : *edits;
+    if (hull) m_regions.add(*hull);
     beginPainting(budget);
 }
 
@@ -132,7 +150,7 @@ void XMLCodeHinting::takeDelta(const QString &payload, const AnswerDecoder::Vari
     if (!variables || !AnswerDecoder::readMatch(variables->ranges, m_incoming) || !applyDelta(delta, request)) return;
     m_reading.reset(); // an older answer still being read is overtaken
     if (!latest) return;
-    beginPainting(budget);
+    beginDeltaPainting(budget);
     if (paintNow) paintStep();
 }
 
@@ -144,6 +162,7 @@ bool XMLCodeHinting::applyDelta(const AnswerDecoder::Delta &delta, quint32 reque
     if (!fits) return false;
     m_acceptedRequest = request;
     m_regions.follow(delta.begin, delta.oldEnd(), delta.end);
+    m_windowsSince = PaintRegions::joinedAfter(m_windowsSince, delta.begin, delta.oldEnd(), delta.end);
     return true;
 }
 
@@ -155,7 +174,7 @@ void XMLCodeHinting::finishReading(bool read)
     } else if (!reading->delta) {
         start(reading->budget, reading->request);
     } else if (applyDelta(*reading->delta, reading->request) && reading->request == m_client->latestRequest()) {
-        beginPainting(reading->budget);
+        beginDeltaPainting(reading->budget);
     }
     // The deltas that waited go on from what is held now; after a failed reading they find no base.
     for (const QString &payload : std::exchange(reading->waiting, {})) take(payload, false);

@@ -96,6 +96,10 @@ public:
     // What the field shows no longer follows the held answer (its colours were dropped or painted
     // over): the next answer paints the whole text.
     void forgetScreen() { m_regions.restart(); }
+    // The field's text was edited: removed characters at position replaced by added ones. The
+    // field moved its colours with the text; the next delta answered paints the edit's part
+    // too, where the answer may place the edit elsewhere ("ab" taken from "abab").
+    void followEdit(int position, int removed, int added);
 
     static constexpr qsizetype readAtOnce = 300'000; // about rangesPerFrame ranges
     static constexpr std::size_t rangesPerFrame = 25'000;
@@ -118,6 +122,8 @@ private:
                    quint32 request, bool paintNow);
     // The delta read into m_incoming goes into the held answer; false when it does not fit.
     bool applyDelta(const AnswerDecoder::Delta &delta, quint32 request);
+    // Paints what the field does not show of the held answer, from the latest request's delta.
+    void beginDeltaPainting(const PaintBudget &budget);
     void finishReading(bool read);
     // A newer request is out: the text may have changed since this answer's request, so its
     // positions wait for the next answer, which takes over.
@@ -136,6 +142,11 @@ private:
     ColourMatch m_incoming; // decoded here first, so that a malformed answer leaves the accepted one alone
     PaintPlan m_plan; // the units of the answer and the budget per frame
     PaintRegions m_regions; // what the field does not show yet of m_match, in m_match's positions
+    // Since the last painting began: all the windows of the answers taken in (m_match's positions)
+    // and all the edits of the text (the text's positions). Their hull goes into the next
+    // delta's painting: there the field's colours and the answers may have moved the text apart.
+    std::optional<PaintRegions::Span> m_windowsSince;
+    std::optional<PaintRegions::Span> m_editsSince;
     bool m_allAtOnce = false;
     bool m_painting = false;
     std::unique_ptr<Reading> m_reading; // a large accepted answer, read a part per frame
