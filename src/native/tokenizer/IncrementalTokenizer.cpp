@@ -65,12 +65,16 @@ std::optional<IncrementalTokenizer::Window> IncrementalTokenizer::update(const S
     // Widened until no range of either text crosses an edge.
     for (bool widened = true; widened;) {
         widened = false;
+        const auto widen = [&widened](qint64 &edge, qint64 to) {
+            edge = to;
+            widened = true;
+        };
         for (std::size_t k = 0; k < tokenCategoryCount; ++k) {
             const List &before = old->ranges.byCategory[k], &after = now.byCategory[k];
-            for (const TokenRange *r : {crossing(before, begin), crossing(after, begin)})
-                if (r) begin = r->begin, widened = true;
-            if (const TokenRange *r = crossing(after, end)) end = r->end, widened = true;
-            if (const TokenRange *r = crossing(before, end - shift)) end = r->end + shift, widened = true;
+            if (const TokenRange *r = crossing(before, begin)) widen(begin, r->begin);
+            if (const TokenRange *r = crossing(after, begin)) widen(begin, r->begin);
+            if (const TokenRange *r = crossing(after, end)) widen(end, r->end);
+            if (const TokenRange *r = crossing(before, end - shift)) widen(end, r->end + shift);
         }
     }
     Window window{quint32(begin), quint32(end), shift, {}};
