@@ -3,8 +3,8 @@
 #include <QtGlobal>
 
 // What the tokenizer bridge and the colouring engine need from the editor view that asks for
-// colouring. A client that goes away (its tab closed) stops being the bridge's answer target,
-// so a late answer never reaches a dead view.
+// colouring. A client that goes away (its tab closed) is forgotten by the bridge with its
+// pending requests, so a late answer never reaches a dead view.
 class ColourClient
 {
 public:

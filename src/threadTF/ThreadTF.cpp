@@ -4,6 +4,7 @@
 #include "platform/EventServices.h"
 #include "platform/ExtensionContext.h"
 #include "platform/LargeMemory.h"
+#include "text/code/AnswerDecoder.h"
 
 #include <stdexcept>
 
@@ -38,7 +39,7 @@ ThreadTF::~ThreadTF() = default;
 std::optional<ContentType> ThreadTF::sendRequest(const SharedText &text, ColourClient *client, quint32 request,
                                                  quint32 held)
 {
-    m_client = client;
+    if (client) m_pending[request] = client;
     // The text goes as a SharedText: neither this request nor the next keystroke copies it.
     QVariantList args{QVariant::fromValue(text), request};
     if (held != 0) args.append(held);
@@ -49,7 +50,7 @@ std::optional<ContentType> ThreadTF::sendRequest(const SharedText &text, ColourC
 
 void ThreadTF::forget(ColourClient *client)
 {
-    if (s_instance && s_instance->m_client == client) s_instance->m_client = nullptr;
+    if (s_instance) std::erase_if(s_instance->m_pending, [client](const auto &entry) { return entry.second == client; });
 }
 
 void ThreadTF::onStatus(const QString &code, const QString &text)
@@ -58,10 +59,16 @@ void ThreadTF::onStatus(const QString &code, const QString &text)
     // handling below is over, and this copy is then let go last, beside the screen.
     callLater(m_extension.get(), [kept = text]() mutable { LargeMemory::releaseAside(std::move(kept)); });
     if (code == QLatin1String("LOG")) qCDebug(lcExtensions) << "tokenizer:" << text;
-    if (code != QLatin1String("CHANGE") || !m_client) return;
+    if (code != QLatin1String("CHANGE")) return;
+    const auto variables = AnswerDecoder::leadingVariables(text);
+    const auto request = variables ? AnswerDecoder::readRequestNumber(variables->requestNumber) : std::nullopt;
+    const auto sender = request ? m_pending.find(*request) : m_pending.end();
+    if (sender == m_pending.end()) return;
+    ColourClient *client = sender->second;
+    m_pending.erase(m_pending.begin(), std::next(sender));
     // A failure while an answer is handled must not reach the extension nor stop later requests.
     try {
-        m_client->receiveAnswer(text);
+        client->receiveAnswer(text);
     } catch (...) {
     }
 }
