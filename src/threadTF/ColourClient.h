@@ -22,4 +22,7 @@ public:
     // The answer to the latest request was a delta from an answer the engine does not hold: the
     // client asks again for a whole answer.
     virtual void wholeAnswerNeeded() {}
+    // The client's latest request gave way to another client's and will get no answer: the
+    // client asks again, or it would wait for colours until its next change.
+    virtual void requestGivenWay() {}
 };

@@ -6,6 +6,7 @@
 #include "platform/LargeMemory.h"
 #include "text/code/AnswerDecoder.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 bool ThreadTF::s_permit = false;
@@ -50,7 +51,9 @@ std::optional<ContentType> ThreadTF::sendRequest(const SharedText &text, ColourC
 
 void ThreadTF::forget(ColourClient *client)
 {
-    if (s_instance) std::erase_if(s_instance->m_pending, [client](const auto &entry) { return entry.second == client; });
+    if (!s_instance) return;
+    std::erase_if(s_instance->m_pending, [client](const auto &entry) { return entry.second == client; });
+    std::erase(s_instance->m_givenWay, client);
 }
 
 void ThreadTF::onStatus(const QString &code, const QString &text)
@@ -65,10 +68,26 @@ void ThreadTF::onStatus(const QString &code, const QString &text)
     const auto sender = request ? m_pending.find(*request) : m_pending.end();
     if (sender == m_pending.end()) return;
     ColourClient *client = sender->second;
+    for (auto it = m_pending.begin(); it != sender; ++it) {
+        ColourClient *waiting = it->second;
+        const auto isWaiting = [waiting](const auto &entry) { return entry.second == waiting; };
+        const bool asksLater = std::any_of(std::next(sender), m_pending.end(), isWaiting);
+        if (waiting != client && !asksLater && std::find(m_givenWay.begin(), m_givenWay.end(), waiting) == m_givenWay.end())
+            m_givenWay.push_back(waiting);
+    }
     m_pending.erase(m_pending.begin(), std::next(sender));
     // A failure while an answer is handled must not reach the extension nor stop later requests.
-    try {
-        client->receiveAnswer(text);
-    } catch (...) {
+    const auto guarded = [](const auto &handle) {
+        try {
+            handle();
+        } catch (...) {
+        }
+    };
+    guarded([&] { client->receiveAnswer(text); });
+    // Each one taken out first: asking again, or being destroyed meanwhile, changes the list.
+    while (!m_givenWay.empty()) {
+        ColourClient *waiting = m_givenWay.front();
+        m_givenWay.erase(m_givenWay.begin());
+        guarded([waiting] { waiting->requestGivenWay(); });
     }
 }

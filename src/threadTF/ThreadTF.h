@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class ExtensionContext;
 
@@ -42,6 +43,7 @@ private:
     static std::unique_ptr<ThreadTF> s_instance;
     std::unique_ptr<ExtensionContext> m_extension;
     // The requests not answered yet and who sent them. The tokenizer answers in the order of the
-    // requests, so those before an answer were given way to and are forgotten with it.
+    // requests, so those before an answer gave way to a newer one and are forgotten with it.
     std::map<quint32, ColourClient *> m_pending;
+    std::vector<ColourClient *> m_givenWay; // clients left with no request out, told once the answer is handled
 };

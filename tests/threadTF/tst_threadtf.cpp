@@ -13,6 +13,7 @@ class Client : public ColourClient
 public:
     QStringList payloads;
     bool throws = false;
+    int givenWay = 0;
 
     void receiveAnswer(const QString &payload) override
     {
@@ -21,6 +22,7 @@ public:
     }
     quint32 latestRequest() const override { return 0; }
     void paintingEnded() override {}
+    void requestGivenWay() override { ++givenWay; }
 };
 
 } // namespace
@@ -153,6 +155,33 @@ private slots:
         ThreadTF::open()->sendRequest("a", &client, request);
         answer(code, answerTo(request));
         QCOMPARE(client.payloads, QStringList());
+    }
+
+    // The tokenizer keeps only the newest of the requests waiting for it: a view whose latest
+    // request gave way to another view's is told so, once, and only then.
+    void aViewWhoseRequestGaveWayIsToldSo()
+    {
+        Client gaveWay, stillAsking, answered;
+        auto closed = std::make_unique<Client>();
+        const quint32 a = nextRequest(), b = nextRequest(), c = nextRequest(), d = nextRequest(), e = nextRequest(),
+                      f = nextRequest(), g = nextRequest();
+        ThreadTF::open()->sendRequest("a", &gaveWay, a);
+        ThreadTF::open()->sendRequest("b", &gaveWay, b);
+        ThreadTF::open()->sendRequest("c", &stillAsking, c);
+        ThreadTF::open()->sendRequest("d", closed.get(), d);
+        ThreadTF::open()->sendRequest("e", &answered, e);
+        ThreadTF::open()->sendRequest("f", &answered, f);
+        ThreadTF::open()->sendRequest("g", &stillAsking, g);
+        closed.reset();
+        answer("CHANGE", answerTo(f)); // a to e gave way
+        QCOMPARE(answered.payloads, QStringList{answerTo(f)});
+        QCOMPARE(gaveWay.givenWay, 1);
+        QCOMPARE(stillAsking.givenWay, 0); // g is still to come
+        QCOMPARE(answered.givenWay, 0);
+        answer("CHANGE", answerTo(g));
+        QCOMPARE(stillAsking.payloads, QStringList{answerTo(g)});
+        QCOMPARE(gaveWay.givenWay, 1);
+        QVERIFY(gaveWay.payloads.isEmpty());
     }
 
     void aFailingTargetDoesNotStopLaterRequests()
