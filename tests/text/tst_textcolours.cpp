@@ -349,6 +349,42 @@ private slots:
         }
     }
 
+    // Colours replaced again and again fill the table of formats, which then drops those no
+    // character shows any more: what is shown stays right, in one call or over many.
+    void replacedFormatsMakeRoom_data()
+    {
+        QTest::addColumn<bool>("inOneCall");
+        QTest::newRow("one call after another") << false;
+        QTest::newRow("all in one call") << true;
+    }
+    void replacedFormatsMakeRoom()
+    {
+        QFETCH(bool, inOneCall);
+        const int B = TextColours::blockLength;
+        TextColours colours;
+        colours.reset(3 * B);
+        const QTextCharFormat red = coloured(0xFF0000), blue = coloured(0x0000FF);
+        std::vector<QTextCharFormat> shades;
+        for (int i = 0; i < 600; ++i) shades.push_back(coloured(qRgb(0, 1 + i / 256, i % 256)));
+        // Red kept at both ends; blue shown, then covered, then shown again after the table made room.
+        std::vector<ColourField::Run> runs{{0, 10, &red}, {2 * B + 5, 2 * B + 9, &red}, {B, B + 5, &blue}};
+        for (const QTextCharFormat &shade : shades) runs.push_back({B, B + 5, &shade});
+        runs.push_back({B + 20, B + 22, &blue});
+        if (inOneCall) {
+            colours.applyFormats(runs);
+        } else {
+            for (const auto &run : runs) colours.applyFormats({&run, 1});
+        }
+        const auto colourAt = [&](int begin, int end) {
+            const auto ranges = colours.formats(begin, end);
+            return ranges.size() == 1 && ranges[0].length == end - begin ? ranges[0].format.foreground().color() : QColor();
+        };
+        QCOMPARE(colourAt(0, 10), QColor(0xFF0000));
+        QCOMPARE(colourAt(2 * B + 5, 2 * B + 9), QColor(0xFF0000));
+        QCOMPARE(colourAt(B, B + 5), shades.back().foreground().color());
+        QCOMPARE(colourAt(B + 20, B + 22), QColor(0x0000FF));
+    }
+
     void theEnginePaintsTheField()
     {
         show("var x = 10;");

@@ -92,15 +92,23 @@ quint8 TextColours::at(int position) const
     return block.at(position - block.start);
 }
 
-void TextColours::fill(int begin, int end, quint8 index)
+std::size_t TextColours::fill(int begin, int end, quint8 index, std::size_t near)
 {
-    for (std::size_t i = blockAt(begin); i < m_blocks.size() && m_blocks[i].start < end; ++i) {
+    // Runs come mostly in order: the block of the last one, or the next, is likely that of this one.
+    const auto holds = [&](std::size_t b) {
+        return b < m_blocks.size() && m_blocks[b].start <= begin && begin < m_blocks[b].start + m_blocks[b].length;
+    };
+    std::size_t i = holds(near) ? near : holds(near + 1) ? near + 1 : blockAt(begin);
+    std::size_t last = i;
+    for (; i < m_blocks.size() && m_blocks[i].start < end; ++i) {
+        last = i;
         Block &block = m_blocks[i];
         if (!block.bytes && (!index || !allocate(block, block.length + spareBytes))) continue;
         const int from = std::max(begin, block.start) - block.start;
         const int to = std::min(end, block.start + block.length) - block.start;
         std::memset(block.bytes.get() + from, index, std::size_t(to - from));
     }
+    return last;
 }
 
 void TextColours::applyFormats(std::span<const Run> runs)
@@ -111,13 +119,27 @@ void TextColours::applyFormats(std::span<const Run> runs)
     const auto flush = [&] {
         if (low < high && repaint) repaint(low, high);
     };
+    // The runs of a slice share a few formats: each is looked up in the table once, and checked
+    // against the table at each use, since making room in it moves the indices.
+    std::vector<std::pair<const QTextCharFormat *, quint8>> known;
+    std::size_t near = 0; // the block of the last run
+    const auto indexOf = [&](const QTextCharFormat *format) -> quint8 {
+        if (!format) return 0;
+        const auto found = std::find_if(known.begin(), known.end(), [&](const auto &k) { return k.first == format; });
+        if (found != known.end() && found->second && found->second < m_table.size() && m_table[found->second] == *format)
+            return found->second;
+        const quint8 index = formatIndex(*format);
+        if (found != known.end()) found->second = index;
+        else known.emplace_back(format, index);
+        return index;
+    };
     for (const Run &run : runs) {
         const int begin = std::max(run.begin, 0);
         const int end = std::min(run.end, m_length);
         if (begin >= end) continue;
         if (!run.format && !isColoured()) continue; // nothing there to drop
         if (!isColoured()) layOutBlocks();
-        fill(begin, end, run.format ? formatIndex(*run.format) : 0);
+        near = fill(begin, end, indexOf(run.format), near);
         if (begin > high || end < low) {
             flush();
             low = begin;

@@ -66,7 +66,8 @@ private:
     void dropBlocks();
     std::size_t blockAt(int position) const;
     quint8 at(int position) const;
-    void fill(int begin, int end, quint8 index);
+    // Returns the block of end; near is a guess of the block of begin.
+    std::size_t fill(int begin, int end, quint8 index, std::size_t near);
     void renumber(std::size_t from);
     void remove(int position, int count);
     void insert(int position, int count, quint8 index);
