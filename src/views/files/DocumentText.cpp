@@ -18,15 +18,25 @@ QString withOneKindOfBreak(QString text)
     return text;
 }
 
-// "\r" and "\n" change places; any other character stays.
-QString swapped(QString text)
+// "\r" and "\n" change places; any other character stays. In place, without a branch: the
+// compiler vectorises it, and a text held once is not copied.
+void swapBreaks(QString &text)
 {
-    if (!text.contains(QLatin1Char('\r')) && !text.contains(QLatin1Char('\n'))) return text;
-    for (QChar &c : text) {
-        if (c == QLatin1Char('\r')) c = QLatin1Char('\n');
-        else if (c == QLatin1Char('\n')) c = QLatin1Char('\r');
+    auto *c = reinterpret_cast<char16_t *>(text.data());
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t unit = c[i];
+        c[i] = unit ^ char16_t(unit == u'\r' || unit == u'\n' ? u'\r' ^ u'\n' : 0);
     }
-    return text;
+}
+
+qsizetype countOf(const QString &text, char16_t wanted)
+{
+    const auto *c = reinterpret_cast<const char16_t *>(text.constData());
+    const qsizetype size = text.size();
+    qsizetype count = 0;
+    for (qsizetype i = 0; i < size; ++i) count += c[i] == wanted;
+    return count;
 }
 
 } // namespace
@@ -47,6 +57,8 @@ QString lineBreakOf(const QString &stored)
             return count > other.count || (count == other.count && count > 0 && first < other.first);
         }
     };
+    // Most documents hold no "\r" at all: one quick count settles them.
+    if (countOf(stored, u'\r') == 0) return unixBreak;
     Style styles[] = {{unixBreak}, {crlf}, {cr}};
     const auto *c = reinterpret_cast<const char16_t *>(stored.constData());
     const qsizetype size = stored.size();
@@ -65,20 +77,21 @@ QString lineBreakOf(const QString &stored)
     return most->lineBreak;
 }
 
-AreaText fromStorage(const QString &stored)
+AreaText fromStorage(QString stored)
 {
     const QString lineBreak = lineBreakOf(stored);
-    if (lineBreak == unixBreak) return {swapped(stored), lineBreak};
-    QString text = stored;
-    if (lineBreak == crlf) text.replace(crlf, cr);
-    return {std::move(text), lineBreak};
+    if (lineBreak == unixBreak) swapBreaks(stored);
+    else if (lineBreak == crlf) stored.replace(crlf, cr);
+    return {std::move(stored), lineBreak};
 }
 
 QString toStorage(const QString &areaText, const QString &lineBreak)
 {
     if (lineBreak == cr) return areaText;
     if (lineBreak == crlf) return QString(areaText).replace(QLatin1Char('\r'), crlf);
-    return swapped(areaText);
+    QString text = areaText;
+    swapBreaks(text);
+    return text;
 }
 
 bool sameAsTextArea(const QString &stored, const QString &areaText, const QString &lineBreak)

@@ -72,6 +72,25 @@ private slots:
         QVERIFY(DocumentText::sameAsTextArea(stored, area.text, style));
     }
 
+    // A huge document read from disk is held once: its text area's text is the same buffer.
+    void aTextHeldOnceIsNotCopied_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::newRow("\\n") << "let a = 1;\n";
+        QTest::newRow("\\r") << "let a = 1;\r";
+        QTest::newRow("no break") << "let a = 1;";
+    }
+    void aTextHeldOnceIsNotCopied()
+    {
+        QFETCH(QString, line);
+        QString stored = line.repeated(1000);
+        const QString expected = QString(line).replace(QLatin1Char('\n'), QLatin1Char('\r')).repeated(1000);
+        const QChar *buffer = stored.constData();
+        const DocumentText::AreaText area = DocumentText::fromStorage(std::move(stored));
+        QCOMPARE(area.text.constData(), buffer);
+        QCOMPARE(area.text, expected);
+    }
+
     // Opening a document again compares texts with every kind of line break as one.
     void sameTextsLineEndsAside()
     {
