@@ -1,8 +1,10 @@
 #include "DocumentText.h"
 
 #include "components/DocumentRecord.h"
+#include "platform/ParallelPieces.h"
 
 #include <QUrl>
+#include <atomic>
 
 namespace DocumentText {
 
@@ -18,25 +20,36 @@ QString withOneKindOfBreak(QString text)
     return text;
 }
 
+// Runs work(from, to) over pieces of [0, size) side by side; a huge text takes a few of them.
+void inPieces(qsizetype size, const std::function<void(qsizetype from, qsizetype to)> &work)
+{
+    const int pieces = ParallelPieces::countFor(size * qsizetype(sizeof(QChar)));
+    ParallelPieces::run(pieces, [&](int piece) { work(size * piece / pieces, size * (piece + 1) / pieces); });
+}
+
 // "\r" and "\n" change places; any other character stays. In place, without a branch: the
 // compiler vectorises it, and a text held once is not copied.
 void swapBreaks(QString &text)
 {
     auto *c = reinterpret_cast<char16_t *>(text.data());
-    const qsizetype size = text.size();
-    for (qsizetype i = 0; i < size; ++i) {
-        const char16_t unit = c[i];
-        c[i] = unit ^ char16_t(unit == u'\r' || unit == u'\n' ? u'\r' ^ u'\n' : 0);
-    }
+    inPieces(text.size(), [c](qsizetype from, qsizetype to) {
+        for (qsizetype i = from; i < to; ++i) {
+            const char16_t unit = c[i];
+            c[i] = unit ^ char16_t(unit == u'\r' || unit == u'\n' ? u'\r' ^ u'\n' : 0);
+        }
+    });
 }
 
-qsizetype countOf(const QString &text, char16_t wanted)
+bool holds(const QString &text, char16_t wanted)
 {
     const auto *c = reinterpret_cast<const char16_t *>(text.constData());
-    const qsizetype size = text.size();
-    qsizetype count = 0;
-    for (qsizetype i = 0; i < size; ++i) count += c[i] == wanted;
-    return count;
+    std::atomic<bool> found = false;
+    inPieces(text.size(), [c, wanted, &found](qsizetype from, qsizetype to) {
+        qsizetype count = 0;
+        for (qsizetype i = from; i < to; ++i) count += c[i] == wanted;
+        if (count > 0) found = true;
+    });
+    return found;
 }
 
 } // namespace
@@ -57,8 +70,8 @@ QString lineBreakOf(const QString &stored)
             return count > other.count || (count == other.count && count > 0 && first < other.first);
         }
     };
-    // Most documents hold no "\r" at all: one quick count settles them.
-    if (countOf(stored, u'\r') == 0) return unixBreak;
+    // Most documents hold no "\r" at all: one quick look settles them.
+    if (!holds(stored, u'\r')) return unixBreak;
     Style styles[] = {{unixBreak}, {crlf}, {cr}};
     const auto *c = reinterpret_cast<const char16_t *>(stored.constData());
     const qsizetype size = stored.size();
