@@ -4,7 +4,7 @@
 #include "platform/EventServices.h"
 #include "platform/ExtensionContext.h"
 #include "platform/LargeMemory.h"
-#include "text/code/AnswerDecoder.h"
+#include "threadTF/AnswerVariables.h"
 
 #include <algorithm>
 #include <stdexcept>

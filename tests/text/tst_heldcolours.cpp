@@ -43,6 +43,15 @@ HeldColours heldOf(const Ranges &ranges)
     return HeldColours(std::move(match));
 }
 
+// A delta's window holding ranges in the first category.
+ColourMatch windowOf(const Ranges &ranges)
+{
+    ColourMatch window;
+    window.ranges = ranges;
+    for (int k = 1; k <= ColourMatch::categoryCount; ++k) window.starts[k] = ranges.size();
+    return window;
+}
+
 Ranges read(const ColourList &list) { return Ranges(list.begin(), list.end()); }
 
 Ranges readBackward(const ColourList &list)
@@ -100,10 +109,7 @@ private slots:
         QFETCH(Ranges, window);
         const Ranges before = evenly(count);
         HeldColours held = heldOf(before);
-        ColourMatch delta;
-        delta.ranges = window;
-        for (int k = 1; k <= ColourMatch::categoryCount; ++k) delta.starts[k] = window.size();
-        QVERIFY(held.applyWindow(begin, oldEnd, oldEnd + shift, delta));
+        QVERIFY(held.applyWindow(begin, oldEnd, oldEnd + shift, windowOf(window)));
 
         Ranges expected = edited(before, begin, oldEnd, shift, window);
         QCOMPARE(read(held.category(0)), expected);
@@ -126,10 +132,7 @@ private slots:
         // A second edit reads the blocks the first one left: a range typed in the middle.
         const qint32 middle = expected.empty() ? 0 : expected[expected.size() / 2].begin;
         const Ranges typed{{middle, middle + 1}};
-        ColourMatch next;
-        next.ranges = typed;
-        for (int k = 1; k <= ColourMatch::categoryCount; ++k) next.starts[k] = typed.size();
-        QVERIFY(held.applyWindow(middle, middle, middle + 1, next));
+        QVERIFY(held.applyWindow(middle, middle, middle + 1, windowOf(typed)));
         expected = edited(expected, middle, middle, 1, typed);
         QCOMPARE(read(held.category(0)), expected);
         QCOMPARE(readBackward(held.category(0)), expected);
@@ -139,10 +142,7 @@ private slots:
     {
         const Ranges before = evenly(blockSize + 10);
         HeldColours held = heldOf(before);
-        ColourMatch delta;
-        delta.ranges = {{95, 130}};
-        for (int k = 1; k <= ColourMatch::categoryCount; ++k) delta.starts[k] = 1;
-        QVERIFY(!held.applyWindow(100, 120, 125, delta));
+        QVERIFY(!held.applyWindow(100, 120, 125, windowOf({{95, 130}})));
         QCOMPARE(read(held.category(0)), before);
     }
 
@@ -163,10 +163,7 @@ private slots:
             const qint32 end = begin + qint32(random(step % 7 == 0 ? 50'000 : 40));
             Ranges window;
             for (qint32 at = begin; at + 3 <= end && window.size() < 6000; at += 4 + qint32(random(5))) window.push_back({at, at + 3});
-            ColourMatch delta;
-            delta.ranges = window;
-            for (int k = 1; k <= ColourMatch::categoryCount; ++k) delta.starts[k] = window.size();
-            QVERIFY(held.applyWindow(begin, oldEnd, end, delta));
+            QVERIFY(held.applyWindow(begin, oldEnd, end, windowOf(window)));
             expected = edited(expected, begin, oldEnd, end - oldEnd, window);
             QCOMPARE(held.category(0).size(), expected.size());
         }
