@@ -29,7 +29,9 @@
 #include "native/tokenizer/JsCharacters.h"
 
 #include <QChar>
+#include <algorithm>
 #include <array>
+#include <limits>
 
 namespace {
 
@@ -76,17 +78,20 @@ inline bool isBlank(char16_t c) { return has(c, Blank) || (c >= 128 && isUnicode
 inline int hexValue(char16_t c) { return c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10; }
 
 // The length of the escape \uXXXX or \u{X…} at p (p[0] is '\\') and its code point; 0 if none.
-int identifierEscape(const char16_t *p, char32_t &cp)
+// looked is the last unit read, which leading zeros may put far on.
+int identifierEscape(const char16_t *p, char32_t &cp, const char16_t *&looked)
 {
+    looked = p; // \uXXXX reads a few units on, within the margin
     if (p[1] != 'u') return 0;
     cp = 0;
     if (p[2] == '{') {
         const char16_t *q = p + 3;
         for (; has(*q, HexDigit); ++q) {
             cp = cp * 16 + hexValue(*q);
-            if (cp > 0x10FFFF) return 0;
+            if (cp > 0x10FFFF) break;
         }
-        return (*q == '}' && q > p + 3) ? int(q + 1 - p) : 0;
+        looked = q;
+        return (*q == '}' && q > p + 3 && cp <= 0x10FFFF) ? int(q + 1 - p) : 0;
     }
     for (int i = 2; i < 6; ++i) {
         if (!has(p[i], HexDigit)) return 0;
@@ -110,7 +115,8 @@ const JsWords::Word *escapedBuiltIn(const char16_t *from, const char16_t *to)
     for (const char16_t *q = from; q < to; ++length) {
         if (length == JsWords::longestWord) return nullptr;
         char32_t cp = *q;
-        q += *q == '\\' ? identifierEscape(q, cp) : 1;
+        const char16_t *looked = q;
+        q += *q == '\\' ? identifierEscape(q, cp, looked) : 1;
         if (cp >= 128) return nullptr;
         spelled[length] = char16_t(cp);
     }
@@ -119,37 +125,109 @@ const JsWords::Word *escapedBuiltIn(const char16_t *from, const char16_t *to)
 }
 
 constexpr std::ptrdiff_t cancelCheckInterval = 1 << 16;
+// How far past a token's end the lexer may peek without noting it (escapes, surrogates, '<!--').
+constexpr std::ptrdiff_t readMargin = 32;
+constexpr quint32 readToEnd = std::numeric_limits<quint32>::max();
 
 } // namespace
 
 bool JsLexer::tokenize(const QString &text, TokenRanges &out, const std::atomic<bool> *cancel)
 {
-    // utf16() guarantees the terminating 0 that the scanning loops use as a sentinel.
-    const auto *begin = reinterpret_cast<const char16_t *>(text.utf16());
     std::array<std::size_t, tokenCategoryCount> sizes;
     for (std::size_t i = 0; i < tokenCategoryCount; ++i) sizes[i] = out.byCategory[i].size();
-    JsLexer script(begin, begin + text.size(), out, cancel, false);
-    if (!script.run()) return false;
-    if (!script.m_moduleStatement || script.m_module) return true;
+    JsLexer script(text, true, false, out, cancel);
+    if (script.read(readToEnd) == Stop::Cancelled) return false;
+    if (!script.needsModuleRead()) return true;
     for (std::size_t i = 0; i < tokenCategoryCount; ++i) out.byCategory[i].resize(sizes[i]);
-    return JsLexer(begin, begin + text.size(), out, cancel, true).run();
+    return JsLexer(text, true, true, out, cancel).read(readToEnd) != Stop::Cancelled;
 }
 
-JsLexer::JsLexer(const char16_t *begin, const char16_t *end, TokenRanges &out, const std::atomic<bool> *cancel,
-                 bool module)
-    : m_begin(begin), m_end(end), m_p(begin), m_lastTokenEnd(begin), m_regexFailEnd(begin), m_out(out),
-      m_cancel(cancel), m_module(module)
-{
-}
-
-bool JsLexer::run()
+// utf16() guarantees the terminating 0 that the scanning loops use as a sentinel.
+JsLexer::JsLexer(const QString &piece, bool last, bool module, TokenRanges &out, const std::atomic<bool> *cancel)
+    : m_begin(reinterpret_cast<const char16_t *>(piece.utf16())), m_end(m_begin + piece.size()), m_base(0),
+      m_last(last), m_p(m_begin), m_lastTokenEnd(m_begin), m_regexFailEnd(m_begin), m_readAhead(m_begin),
+      m_out(out), m_cancel(cancel), m_module(module)
 {
     if (m_p[0] == '#' && m_p[1] == '!') lineComment(m_p + 2);
-    const char16_t *nextCancelCheck = m_p;
+}
+
+JsLexer::JsLexer(const QString &piece, quint32 base, bool last, const State &from, quint32 reach, TokenRanges &out,
+                 const std::atomic<bool> *cancel)
+    : m_begin(reinterpret_cast<const char16_t *>(piece.utf16())), m_end(m_begin + piece.size()), m_base(base),
+      m_last(last), m_p(m_begin), m_lastTokenEnd(m_begin), m_regexFailEnd(advanced(m_begin, from.regexFailAhead)),
+      m_prev(from.prev), m_stack(from.stack), m_expressionBodyDepth(from.expressionBodyDepth),
+      m_functions(from.functions), m_pending(from.pending), m_pendingDepth(from.pendingDepth),
+      m_asyncEnd(from.asyncHere ? m_begin : nullptr), m_yieldEnd(from.yieldHere ? m_begin : nullptr),
+      m_readAhead(advanced(m_begin, reach > base ? reach - base : 0)), m_out(out), m_cancel(cancel),
+      m_module(from.module), m_moduleStatement(from.moduleStatement), m_scriptRuleUsed(from.scriptRuleUsed)
+{
+    for (const Open open : m_stack)
+        if (open >= Open::Block) ++m_braces;
+}
+
+quint32 JsLexer::reach() const
+{
+    return m_base + quint32(std::max(m_readAhead - m_begin, m_p - m_begin + readMargin));
+}
+
+JsLexer::State JsLexer::state() const
+{
+    State taken;
+    taken.prev = m_prev;
+    taken.pending = m_pending;
+    taken.asyncHere = m_asyncEnd == m_p;
+    taken.yieldHere = m_yieldEnd == m_p;
+    taken.module = m_module;
+    taken.moduleStatement = m_moduleStatement;
+    taken.scriptRuleUsed = m_scriptRuleUsed;
+    taken.regexFailAhead = m_regexFailEnd > m_p ? quint32(m_regexFailEnd - m_p) : 0;
+    taken.pendingDepth = m_pending ? m_pendingDepth : 0; // unused while no head is pending
+    taken.expressionBodyDepth = m_expressionBodyDepth;
+    taken.stack = m_stack;
+    taken.functions = m_functions;
+    return taken;
+}
+
+// Pointers stay within the piece and the one past its sentinel.
+const char16_t *JsLexer::advanced(const char16_t *from, std::ptrdiff_t by) const
+{
+    return from + std::min(by, m_end + 1 - from);
+}
+
+const char16_t *JsLexer::pointerAt(quint32 position) const
+{
+    return advanced(m_begin, position >= m_base ? std::ptrdiff_t(position - m_base) : 0);
+}
+
+void JsLexer::noteRead(const char16_t *at) const
+{
+    if (at >= m_readAhead) m_readAhead = std::min(at + 1, m_end + 1);
+}
+
+std::optional<JsLexer::Stop> JsLexer::pause()
+{
+    if (m_p >= m_nextCancelCheck) {
+        if (m_cancel && m_cancel->load(std::memory_order_relaxed)) return Stop::Cancelled;
+        m_nextCancelCheck = advanced(m_p, cancelCheckInterval);
+    }
+    // What the lexer reads near the piece's end may lie beyond it: it reads on in a longer one.
+    const char16_t *exhaustedFrom = m_last                          ? m_end + 1
+                                    : m_end - m_begin < readMargin ? m_begin
+                                                                   : m_end - readMargin + 1;
+    if (!m_last && (m_p >= exhaustedFrom || m_readAhead > m_end)) return Stop::Exhausted;
+    if (m_p >= m_stopAt && m_p == m_lastTokenEnd) return Stop::Boundary;
+    m_nextStop = std::min({m_nextCancelCheck, m_p < m_stopAt ? m_stopAt : m_p + 1, exhaustedFrom});
+    return std::nullopt;
+}
+
+JsLexer::Stop JsLexer::read(quint32 position)
+{
+    m_stopAt = pointerAt(position);
+    const char16_t *nextStop = m_p; // pause at once: it sets the next stops
     for (;;) {
-        if (m_p >= nextCancelCheck) {
-            if (m_cancel && m_cancel->load(std::memory_order_relaxed)) return false;
-            nextCancelCheck = m_p + cancelCheckInterval;
+        if (m_p >= nextStop) {
+            if (const std::optional<Stop> stop = pause()) return *stop;
+            nextStop = m_nextStop;
         }
         const char16_t c = *m_p;
         if (has(c, IdStart)) {
@@ -159,7 +237,7 @@ bool JsLexer::run()
         }
         switch (c) {
         case 0:
-            if (m_p >= m_end) return true;
+            if (m_p >= m_end) return m_last ? Stop::End : Stop::Exhausted;
             ++m_p;
             continue;
         case ' ': case '\t': case '\v': case '\f': case '\n': case '\r':
@@ -324,14 +402,17 @@ bool JsLexer::lineBreakBetween(const char16_t *from, const char16_t *to) const
 
 Q_ALWAYS_INLINE void JsLexer::add(TokenCategory category, const char16_t *from, const char16_t *to)
 {
-    if (to > from) m_out.add(category, quint32(from - m_begin), quint32(to - m_begin));
+    if (to > from) m_out.add(category, m_base + quint32(from - m_begin), m_base + quint32(to - m_begin));
 }
 
 bool JsLexer::isIdentifierStartAt(const char16_t *at) const
 {
     char32_t cp = *at;
     if (cp == '\\') {
-        if (!identifierEscape(at, cp)) return false;
+        const char16_t *looked = at;
+        const int units = identifierEscape(at, cp, looked);
+        noteRead(looked);
+        if (!units) return false;
     } else if (cp >= 128) {
         int units = 1;
         cp = codePointAt(at, units);
@@ -347,7 +428,9 @@ const char16_t *JsLexer::identifierEnd(const char16_t *from, bool &plain) const
         const char16_t c = *q;
         if (c == '\\') {
             char32_t cp = 0;
-            const int units = identifierEscape(q, cp);
+            const char16_t *looked = q;
+            const int units = identifierEscape(q, cp, looked);
+            noteRead(looked);
             if (!units || !isIdPartCodePoint(cp)) return q;
             plain = false;
             q += units;
@@ -367,15 +450,19 @@ const char16_t *JsLexer::identifierEnd(const char16_t *from, bool &plain) const
 const char16_t *JsLexer::phraseEnd(const char16_t *from, std::initializer_list<std::u16string_view> words) const
 {
     const char16_t *q = from;
+    const auto fail = [&] {
+        noteRead(q + 1); // the unit after too, for a surrogate pair
+        return nullptr;
+    };
     for (const auto word : words) {
-        if (!isBlank(*q)) return nullptr;
+        if (!isBlank(*q)) return fail();
         while (isBlank(*q)) ++q;
         for (const char16_t letter : word) { // the sentinel differs from every letter
-            if (*q != letter) return nullptr;
+            if (*q != letter) return fail();
             ++q;
         }
         int units = 1;
-        if (*q == '\\' || isIdPartCodePoint(codePointAt(q, units))) return nullptr;
+        if (*q == '\\' || isIdPartCodePoint(codePointAt(q, units))) return fail();
     }
     return q;
 }
@@ -461,6 +548,7 @@ void JsLexer::wordInContext(const JsWords::Word &word, const char16_t *start)
         // async x =>, async (…) =>, async function, async m() {}, async *m() {}
         const char16_t *q = m_p;
         while (isBlank(*q)) ++q;
+        noteRead(q);
         if (*q == '(' || *q == '*' || *q == '[' || *q == '#' || *q == '\\' || *q >= 128 || has(*q, IdStart)) {
             startFunctionHead(Async);
             m_asyncEnd = m_p;
@@ -470,6 +558,7 @@ void JsLexer::wordInContext(const JsWords::Word &word, const char16_t *start)
         if (m_stack.empty()) {
             const char16_t *q = m_p;
             while (isBlank(*q) || isLineTerminator(*q)) ++q;
+            noteRead(q);
             // import(…) and import.meta are expressions, found in scripts too
             if (word.text == u"export" || (*q != '(' && *q != '.')) {
                 m_moduleStatement = true;
@@ -595,6 +684,7 @@ bool JsLexer::regex()
         if (c == '\\') {
             if (isLineTerminator(q[1]) || q + 1 >= m_end) {
                 m_regexFailEnd = q + 1;
+                noteRead(m_regexFailEnd);
                 return false;
             }
             q += 2;
@@ -608,6 +698,7 @@ bool JsLexer::regex()
             ++q;
         } else {
             m_regexFailEnd = q;
+            noteRead(q);
             return false;
         }
     }

@@ -1,0 +1,289 @@
+// Reading again only what an edit can change.
+//
+// While it reads, the lexer's state is kept at checkpoints: token boundaries about every
+// checkpointSpacing code units. The ranges are kept per segment, from one checkpoint to the next,
+// with positions counted from the segment's start, so that an edit moves the later segments by
+// their start alone. Each checkpoint also keeps its reach: how far the reading had looked when it
+// got there (a regex that finds no closing '/' looks to its line's end). An update reads again
+// from the last checkpoint whose reach stops before the edit, in pieces of the new text, and stops
+// at the first kept checkpoint after the edit where its state equals the kept one: from there on
+// both texts are the same and so is their reading. Whether a text is read as a module is known
+// only at its end; a text read whole as a module is read whole again.
+
+#include "native/tokenizer/IncrementalTokenizer.h"
+
+#include "native/tokenizer/JsLexer.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+// How far apart the states are kept: an update reads about one such stretch before the edit and
+// one after it.
+constexpr quint32 checkpointSpacing = 16 * 1024;
+// Deeper states are not kept: copying and comparing them would cost what they hold.
+constexpr std::size_t deepestKeptState = 256;
+
+using RangeCounts = std::array<std::size_t, tokenCategoryCount>;
+
+RangeCounts countsOf(const TokenRanges &ranges)
+{
+    RangeCounts counts;
+    for (std::size_t c = 0; c < tokenCategoryCount; ++c) counts[c] = ranges.byCategory[c].size();
+    return counts;
+}
+
+void truncate(TokenRanges &ranges, const RangeCounts &counts)
+{
+    for (std::size_t c = 0; c < tokenCategoryCount; ++c) ranges.byCategory[c].resize(counts[c]);
+}
+
+// Where a reading can go on from: the text's start (no state) or a token boundary.
+struct Checkpoint
+{
+    quint32 position = 0;
+    quint32 reach = 0;
+    std::optional<JsLexer::State> state;
+    RangeCounts counts{}; // the reading's ranges before it
+};
+
+struct SegmentBody
+{
+    std::optional<JsLexer::State> state; // the state at the segment's start; none at the text's start
+    std::vector<TokenRange> ranges;      // by category, positions from the segment's start
+    std::array<quint32, tokenCategoryCount + 1> categoryStarts{};
+};
+
+struct Segment
+{
+    quint32 start = 0;
+    quint32 reach = 0;
+    std::unique_ptr<SegmentBody> body;
+};
+
+// The segments of a reading: one from each checkpoint to the next, the last to the reading's end.
+std::vector<Segment> segmentsOf(std::vector<Checkpoint> &checkpoints, const TokenRanges &ranges)
+{
+    std::vector<Segment> segments;
+    segments.reserve(checkpoints.size());
+    for (std::size_t k = 0; k < checkpoints.size(); ++k) {
+        Checkpoint &from = checkpoints[k];
+        const RangeCounts to = k + 1 < checkpoints.size() ? checkpoints[k + 1].counts : countsOf(ranges);
+        auto body = std::make_unique<SegmentBody>();
+        body->state = std::move(from.state);
+        std::size_t total = 0;
+        for (std::size_t c = 0; c < tokenCategoryCount; ++c) total += to[c] - from.counts[c];
+        body->ranges.reserve(total);
+        for (std::size_t c = 0; c < tokenCategoryCount; ++c) {
+            body->categoryStarts[c] = quint32(body->ranges.size());
+            const std::vector<TokenRange> &list = ranges.byCategory[c];
+            for (std::size_t i = from.counts[c]; i < to[c]; ++i)
+                body->ranges.push_back({list[i].begin - from.position, list[i].end - from.position});
+        }
+        body->categoryStarts[tokenCategoryCount] = quint32(body->ranges.size());
+        segments.push_back({from.position, from.reach, std::move(body)});
+    }
+    return segments;
+}
+
+// A reading of a text from a checkpoint on, until its end or, where kept segments are given, the
+// first of them (at its start moved by shift) where its state equals the kept one.
+class Reading
+{
+public:
+    enum class Outcome { Met, End, Cancelled };
+
+    Reading(const SharedText &text, Checkpoint from, bool module, TokenRanges &out, const std::atomic<bool> *cancel)
+        : m_text(text), m_module(module), m_out(out), m_cancel(cancel)
+    {
+        checkpoints.push_back(std::move(from));
+    }
+
+    Outcome run(const std::vector<Segment> &kept, std::size_t firstTarget, qint64 shift, quint32 pieceLength)
+    {
+        const quint32 length = quint32(m_text.size());
+        std::size_t target = firstTarget;
+        for (;;) {
+            const quint32 base = checkpoints.back().position;
+            const bool last = qint64(base) + pieceLength >= length;
+            const QString piece = base == 0 && last ? m_text.toString() : m_text.mid(base, last ? -1 : pieceLength);
+            JsLexer lexer = checkpoints.back().state
+                                ? JsLexer(piece, base, last, *checkpoints.back().state, checkpoints.back().reach,
+                                          m_out, m_cancel)
+                                : JsLexer(piece, last, m_module, m_out, m_cancel);
+            quint64 nextCheckpoint = quint64(base) + checkpointSpacing;
+            for (;;) {
+                const quint32 at = lexer.position();
+                while (target < kept.size() && kept[target].start + shift < at) ++target;
+                const quint64 meeting = target < kept.size() ? quint64(kept[target].start + shift) : ~quint64(0);
+                const quint64 stopAt = std::max(std::min(nextCheckpoint, meeting), quint64(at) + 1);
+                const JsLexer::Stop stop = lexer.read(quint32(std::min<quint64>(stopAt, ~quint32(0))));
+                if (stop == JsLexer::Stop::Cancelled) return Outcome::Cancelled;
+                if (stop == JsLexer::Stop::End) {
+                    needsModuleRead = lexer.needsModuleRead();
+                    return Outcome::End;
+                }
+                if (stop == JsLexer::Stop::Exhausted) break;
+                const quint32 boundary = lexer.position();
+                if (boundary == meeting) {
+                    const JsLexer::State &keptState = *kept[target].body->state;
+                    if (lexer.depth() <= deepestKeptState && lexer.state() == keptState) {
+                        metSegment = target;
+                        return Outcome::Met;
+                    }
+                    ++target;
+                }
+                if (boundary >= nextCheckpoint) {
+                    const bool keepable = lexer.depth() <= deepestKeptState;
+                    if (keepable)
+                        checkpoints.push_back({boundary, lexer.reach(), lexer.state(), countsOf(m_out)});
+                    nextCheckpoint = quint64(boundary) + (keepable ? checkpointSpacing : checkpointSpacing / 16);
+                }
+            }
+            // The piece ran out: read on from the last checkpoint, in a longer piece when the piece
+            // held none beyond its start (a long token).
+            if (checkpoints.back().position == base) pieceLength = quint32(std::min<quint64>(quint64(pieceLength) * 2, length));
+            truncate(m_out, checkpoints.back().counts);
+        }
+    }
+
+    std::vector<Checkpoint> checkpoints; // the first is where the reading started
+    std::size_t metSegment = 0;
+    bool needsModuleRead = false;
+
+private:
+    const SharedText &m_text;
+    const bool m_module;
+    TokenRanges &m_out;
+    const std::atomic<bool> *m_cancel;
+};
+
+} // namespace
+
+struct IncrementalTokenizer::Kept
+{
+    SharedText text;
+    std::vector<Segment> segments; // in text order, the first at 0
+    bool readAsModule = false;     // a module statement came after script-only reading
+};
+
+IncrementalTokenizer::IncrementalTokenizer() = default;
+IncrementalTokenizer::~IncrementalTokenizer() = default;
+
+bool IncrementalTokenizer::tokenizeWhole(const SharedText &text, TokenRanges &out, const std::atomic<bool> *cancel)
+{
+    m_kept.reset();
+    const RangeCounts before = countsOf(out);
+    const auto readWhole = [](Reading &reading) {
+        return reading.run({}, 0, 0, std::numeric_limits<quint32>::max()) == Reading::Outcome::End;
+    };
+    Reading script(text, {0, 0, std::nullopt, before}, false, out, cancel);
+    if (!readWhole(script)) return false;
+    auto kept = std::make_unique<Kept>();
+    if (script.needsModuleRead) {
+        truncate(out, before);
+        Reading module(text, {0, 0, std::nullopt, before}, true, out, cancel);
+        if (!readWhole(module)) return false;
+        kept->segments = segmentsOf(module.checkpoints, out);
+        kept->readAsModule = true;
+    } else {
+        kept->segments = segmentsOf(script.checkpoints, out);
+    }
+    kept->text = text;
+    m_kept = std::move(kept);
+    return true;
+}
+
+std::optional<IncrementalTokenizer::Window> IncrementalTokenizer::update(const SharedText &text,
+                                                                         const std::atomic<bool> *cancel)
+{
+    if (!m_kept) return std::nullopt;
+    const qint64 oldLength = m_kept->text.size();
+    const qint64 newLength = text.size();
+    const qint64 shift = newLength - oldLength;
+    const qint64 prefix = SharedText::commonPrefix(m_kept->text, text);
+    if (prefix == oldLength && prefix == newLength) {
+        m_kept->text = text;
+        return Window{quint32(newLength), quint32(newLength), 0, {}};
+    }
+    const quint32 editBegin = quint32(prefix);
+    const qint64 suffix = SharedText::commonSuffix(m_kept->text, text, prefix);
+    const quint32 oldEditEnd = quint32(oldLength - suffix);
+    const quint32 newEditEnd = quint32(newLength - suffix);
+
+    const auto whole = [&]() -> std::optional<Window> {
+        Window window{0, quint32(newLength), shift, {}};
+        if (!tokenizeWhole(text, window.ranges, cancel)) return std::nullopt;
+        return window;
+    };
+    if (m_kept->readAsModule) return whole();
+
+    // Read again from the last checkpoint whose reading looked at nothing the edit changed.
+    std::vector<Segment> &segments = m_kept->segments;
+    std::size_t from = std::size_t(std::upper_bound(segments.begin(), segments.end(), editBegin,
+                                                    [](quint32 at, const Segment &s) { return at < s.start; })
+                                   - segments.begin());
+    do --from;
+    while (from > 0 && segments[from].reach > editBegin);
+    const quint32 begin = segments[from].start;
+    std::size_t firstTarget = from + 1;
+    while (firstTarget < segments.size() && segments[firstTarget].start < oldEditEnd) ++firstTarget;
+
+    Window window{begin, quint32(newLength), shift, {}};
+    const std::optional<JsLexer::State> &state = segments[from].body->state;
+    Reading reading(text, {begin, segments[from].reach, state, countsOf(window.ranges)}, false, window.ranges, cancel);
+    const quint32 pieceLength = quint32(std::min<quint64>(quint64(newEditEnd - begin) + 2 * checkpointSpacing,
+                                                          std::numeric_limits<quint32>::max()));
+    const Reading::Outcome outcome = reading.run(segments, firstTarget, shift, pieceLength);
+    if (outcome == Reading::Outcome::Cancelled) {
+        clear();
+        return std::nullopt;
+    }
+    if (outcome == Reading::Outcome::End && reading.needsModuleRead) return whole();
+
+    std::size_t keptFrom = segments.size(); // the first kept segment after what was read again
+    if (outcome == Reading::Outcome::Met) {
+        keptFrom = reading.metSegment;
+        window.end = quint32(segments[keptFrom].start + shift);
+    }
+    for (std::size_t k = keptFrom; k < segments.size(); ++k) {
+        segments[k].start = quint32(segments[k].start + shift);
+        segments[k].reach = quint32(segments[k].reach + shift);
+    }
+    std::vector<Segment> fresh = segmentsOf(reading.checkpoints, window.ranges);
+    const std::size_t replaced = keptFrom - from;
+    const std::size_t inPlace = std::min(replaced, fresh.size());
+    std::move(fresh.begin(), fresh.begin() + qsizetype(inPlace), segments.begin() + qsizetype(from));
+    const auto rest = segments.begin() + qsizetype(from + inPlace);
+    if (fresh.size() > inPlace)
+        segments.insert(rest, std::make_move_iterator(fresh.begin() + qsizetype(inPlace)),
+                        std::make_move_iterator(fresh.end()));
+    else
+        segments.erase(rest, rest + qsizetype(replaced - inPlace));
+    m_kept->text = text;
+    return window;
+}
+
+TokenRanges IncrementalTokenizer::ranges() const
+{
+    TokenRanges all;
+    if (!m_kept) return all;
+    for (std::size_t c = 0; c < tokenCategoryCount; ++c) {
+        std::size_t total = 0;
+        for (const Segment &segment : m_kept->segments)
+            total += segment.body->categoryStarts[c + 1] - segment.body->categoryStarts[c];
+        std::vector<TokenRange> &list = all.byCategory[c];
+        list.reserve(total);
+        for (const Segment &segment : m_kept->segments) {
+            const SegmentBody &body = *segment.body;
+            for (quint32 i = body.categoryStarts[c]; i < body.categoryStarts[c + 1]; ++i)
+                list.push_back({body.ranges[i].begin + segment.start, body.ranges[i].end + segment.start});
+        }
+    }
+    return all;
+}
+
+bool IncrementalTokenizer::holdsText() const { return m_kept != nullptr; }
+
+void IncrementalTokenizer::clear() { m_kept.reset(); }
