@@ -7,8 +7,10 @@
 // got there (a regex that finds no closing '/' looks to its line's end). An update reads again
 // from the last checkpoint whose reach stops before the edit, in pieces of the new text, and stops
 // at the first kept checkpoint after the edit where its state equals the kept one: from there on
-// both texts are the same and so is their reading. Whether a text is read as a module is known
-// only at its end; a text read whole as a module is read whole again.
+// both texts are the same and so is their reading. When an edit changed the reading to the end
+// (a comment opened), the segments it replaced are kept as well, so that the edit that undoes it
+// (the comment closed) meets them again. Whether a text is read as a module is known only at its
+// end; a text read whole as a module is read whole again.
 
 #include "native/tokenizer/IncrementalTokenizer.h"
 
@@ -16,6 +18,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <span>
 
 namespace {
 
@@ -87,8 +90,42 @@ std::vector<Segment> segmentsOf(std::vector<Checkpoint> &checkpoints, const Toke
     return segments;
 }
 
-// A reading of a text from a checkpoint on, until its end or, where kept segments are given, the
-// first of them (at its start moved by shift) where its state equals the kept one.
+void move(std::span<Segment> segments, qint64 by)
+{
+    for (Segment &segment : segments) {
+        segment.start = quint32(segment.start + by);
+        segment.reach = quint32(segment.reach + by);
+    }
+}
+
+// Adds the ranges of category c of segment to list, at their place in the text.
+void appendRanges(const Segment &segment, std::size_t c, std::vector<TokenRange> &list)
+{
+    const SegmentBody &body = *segment.body;
+    for (quint32 i = body.categoryStarts[c]; i < body.categoryStarts[c + 1]; ++i)
+        list.push_back({body.ranges[i].begin + segment.start, body.ranges[i].end + segment.start});
+}
+
+// The segments of an earlier reading where a new one may meet it: their starts moved by shift are
+// positions of the text read, before which that reading's text is the same.
+struct Targets
+{
+    const std::vector<Segment> *segments = nullptr;
+    std::size_t next = 0; // the first not passed yet
+    qint64 shift = 0;
+
+    quint64 nextPosition() const
+    {
+        return next < segments->size() ? quint64((*segments)[next].start + shift) : ~quint64(0);
+    }
+    void passTo(quint32 at)
+    {
+        while (next < segments->size() && (*segments)[next].start + shift < at) ++next;
+    }
+};
+
+// A reading of a text from a checkpoint on, until its end or the first target where its state
+// equals the target's.
 class Reading
 {
 public:
@@ -100,10 +137,10 @@ public:
         checkpoints.push_back(std::move(from));
     }
 
-    Outcome run(const std::vector<Segment> &kept, std::size_t firstTarget, qint64 shift, quint32 pieceLength)
+    // On Met, the targets' next is the segment met.
+    Outcome run(std::span<Targets> targets, quint32 pieceLength)
     {
         const quint32 length = quint32(m_text.size());
-        std::size_t target = firstTarget;
         for (;;) {
             const quint32 base = checkpoints.back().position;
             const bool last = qint64(base) + pieceLength >= length;
@@ -115,8 +152,11 @@ public:
             quint64 nextCheckpoint = quint64(base) + checkpointSpacing;
             for (;;) {
                 const quint32 at = lexer.position();
-                while (target < kept.size() && kept[target].start + shift < at) ++target;
-                const quint64 meeting = target < kept.size() ? quint64(kept[target].start + shift) : ~quint64(0);
+                quint64 meeting = ~quint64(0);
+                for (Targets &t : targets) {
+                    t.passTo(at);
+                    meeting = std::min(meeting, t.nextPosition());
+                }
                 const quint64 stopAt = std::max(std::min(nextCheckpoint, meeting), quint64(at) + 1);
                 const JsLexer::Stop stop = lexer.read(quint32(std::min<quint64>(stopAt, ~quint32(0))));
                 if (stop == JsLexer::Stop::Cancelled) return Outcome::Cancelled;
@@ -126,20 +166,25 @@ public:
                 }
                 if (stop == JsLexer::Stop::Exhausted) break;
                 const quint32 boundary = lexer.position();
-                if (boundary == meeting) {
-                    const JsLexer::State &keptState = *kept[target].body->state;
-                    if (lexer.depth() <= deepestKeptState && lexer.state() == keptState) {
-                        metSegment = target;
+                for (std::size_t i = 0; i < targets.size(); ++i) {
+                    Targets &t = targets[i];
+                    if (t.nextPosition() != boundary) continue;
+                    if (lexer.depth() <= deepestKeptState && lexer.state() == *(*t.segments)[t.next].body->state) {
+                        metTargets = i;
                         return Outcome::Met;
                     }
-                    ++target;
+                    ++t.next;
                 }
-                if (boundary >= nextCheckpoint) {
-                    const bool keepable = lexer.depth() <= deepestKeptState;
-                    if (keepable)
-                        checkpoints.push_back({boundary, lexer.reach(), lexer.state(), countsOf(m_out)});
-                    nextCheckpoint = quint64(boundary) + (keepable ? checkpointSpacing : checkpointSpacing / 16);
+                if (boundary < nextCheckpoint) continue;
+                quint64 upcoming = ~quint64(0);
+                for (const Targets &t : targets) upcoming = std::min(upcoming, t.nextPosition());
+                if (upcoming - boundary < checkpointSpacing / 4) {
+                    nextCheckpoint = upcoming; // the target's checkpoint serves, met or not: no sliver of a segment
+                    continue;
                 }
+                const bool keepable = lexer.depth() <= deepestKeptState;
+                if (keepable) checkpoints.push_back({boundary, lexer.reach(), lexer.state(), countsOf(m_out)});
+                nextCheckpoint = quint64(boundary) + (keepable ? checkpointSpacing : checkpointSpacing / 16);
             }
             // The piece ran out: read on from the last checkpoint, in a longer piece when the piece
             // held none beyond its start (a long token).
@@ -149,7 +194,7 @@ public:
     }
 
     std::vector<Checkpoint> checkpoints; // the first is where the reading started
-    std::size_t metSegment = 0;
+    std::size_t metTargets = 0; // which of the targets was met
     bool needsModuleRead = false;
 
 private:
@@ -166,6 +211,45 @@ struct IncrementalTokenizer::Kept
     SharedText text;
     std::vector<Segment> segments; // in text order, the first at 0
     bool readAsModule = false;     // a module statement came after script-only reading
+
+    // The segments after an edit that an earlier update read anew to the end (a comment opened):
+    // the next edit may undo it (the comment closed), and then its reading meets them again.
+    struct Previous
+    {
+        std::vector<Segment> segments; // positions of a text of length length
+        qint64 length = 0;
+        qint64 standing = 0; // how much of that text's end every later version still ends with
+
+        // Drops the segments no longer before the same text.
+        void keepStanding(qint64 suffix)
+        {
+            standing = std::min(standing, suffix);
+            const auto gone = std::find_if(segments.begin(), segments.end(),
+                                           [&](const Segment &s) { return length - s.start <= standing; });
+            segments.erase(segments.begin(), gone);
+        }
+    };
+    Previous previous;
+
+    // The last segment whose reading looked at nothing from editBegin on.
+    std::size_t resumeSegment(quint32 editBegin) const
+    {
+        std::size_t from = std::size_t(std::upper_bound(segments.begin(), segments.end(), editBegin,
+                                                        [](quint32 at, const Segment &s) { return at < s.start; })
+                                       - segments.begin());
+        do --from;
+        while (from > 0 && segments[from].reach > editBegin);
+        return from;
+    }
+
+    // Puts read, then following, in the place of segments [from, to).
+    void replace(std::size_t from, std::size_t to, std::vector<Segment> read, std::vector<Segment> following)
+    {
+        segments.erase(segments.begin() + qsizetype(from), segments.begin() + qsizetype(to));
+        read.insert(read.end(), std::make_move_iterator(following.begin()), std::make_move_iterator(following.end()));
+        segments.insert(segments.begin() + qsizetype(from), std::make_move_iterator(read.begin()),
+                        std::make_move_iterator(read.end()));
+    }
 };
 
 IncrementalTokenizer::IncrementalTokenizer() = default;
@@ -176,7 +260,7 @@ bool IncrementalTokenizer::tokenizeWhole(const SharedText &text, TokenRanges &ou
     m_kept.reset();
     const RangeCounts before = countsOf(out);
     const auto readWhole = [](Reading &reading) {
-        return reading.run({}, 0, 0, std::numeric_limits<quint32>::max()) == Reading::Outcome::End;
+        return reading.run({}, std::numeric_limits<quint32>::max()) == Reading::Outcome::End;
     };
     Reading script(text, {0, 0, std::nullopt, before}, false, out, cancel);
     if (!readWhole(script)) return false;
@@ -219,48 +303,55 @@ std::optional<IncrementalTokenizer::Window> IncrementalTokenizer::update(const S
     };
     if (m_kept->readAsModule) return whole();
 
-    // Read again from the last checkpoint whose reading looked at nothing the edit changed.
     std::vector<Segment> &segments = m_kept->segments;
-    std::size_t from = std::size_t(std::upper_bound(segments.begin(), segments.end(), editBegin,
-                                                    [](quint32 at, const Segment &s) { return at < s.start; })
-                                   - segments.begin());
-    do --from;
-    while (from > 0 && segments[from].reach > editBegin);
+    const std::size_t from = m_kept->resumeSegment(editBegin);
     const quint32 begin = segments[from].start;
     std::size_t firstTarget = from + 1;
     while (firstTarget < segments.size() && segments[firstTarget].start < oldEditEnd) ++firstTarget;
+
+    Kept::Previous &previous = m_kept->previous;
+    previous.keepStanding(suffix);
+    std::array<Targets, 2> targets{{{&segments, firstTarget, shift}, {&previous.segments, 0, newLength - previous.length}}};
 
     Window window{begin, quint32(newLength), shift, {}};
     const std::optional<JsLexer::State> &state = segments[from].body->state;
     Reading reading(text, {begin, segments[from].reach, state, countsOf(window.ranges)}, false, window.ranges, cancel);
     const quint32 pieceLength = quint32(std::min<quint64>(quint64(newEditEnd - begin) + 2 * checkpointSpacing,
                                                           std::numeric_limits<quint32>::max()));
-    const Reading::Outcome outcome = reading.run(segments, firstTarget, shift, pieceLength);
+    const Reading::Outcome outcome = reading.run(targets, pieceLength);
     if (outcome == Reading::Outcome::Cancelled) {
         clear();
         return std::nullopt;
     }
     if (outcome == Reading::Outcome::End && reading.needsModuleRead) return whole();
 
-    std::size_t keptFrom = segments.size(); // the first kept segment after what was read again
-    if (outcome == Reading::Outcome::Met) {
-        keptFrom = reading.metSegment;
+    // What follows what was read: the kept segments from the one met, those of the previous
+    // reading from the one met, or nothing.
+    std::vector<Segment> read = segmentsOf(reading.checkpoints, window.ranges);
+    const bool metKept = outcome == Reading::Outcome::Met && reading.metTargets == 0;
+    const bool metPrevious = outcome == Reading::Outcome::Met && reading.metTargets == 1;
+    std::vector<Segment> following;
+    if (metPrevious) {
+        // The kept ranges after the edit are not the new ones: the window runs to the end.
+        following.assign(std::make_move_iterator(previous.segments.begin() + qsizetype(targets[1].next)),
+                         std::make_move_iterator(previous.segments.end()));
+        move(following, targets[1].shift);
+        for (std::size_t c = 0; c < tokenCategoryCount; ++c)
+            for (const Segment &segment : following) appendRanges(segment, c, window.ranges.byCategory[c]);
+    }
+    const std::size_t keptFrom = metKept ? targets[0].next : segments.size();
+    if (metKept) {
         window.end = quint32(segments[keptFrom].start + shift);
+        move(std::span(segments).subspan(keptFrom), shift);
+    } else if (metPrevious || (segments.size() - firstTarget) * 4 > previous.segments.size()) {
+        // The reading replaced the kept segments after the edit: they become the previous reading,
+        // unless they are next to nothing beside the one there (a comment typed into).
+        previous = {{std::make_move_iterator(segments.begin() + qsizetype(firstTarget)),
+                     std::make_move_iterator(segments.end())},
+                    oldLength,
+                    suffix};
     }
-    for (std::size_t k = keptFrom; k < segments.size(); ++k) {
-        segments[k].start = quint32(segments[k].start + shift);
-        segments[k].reach = quint32(segments[k].reach + shift);
-    }
-    std::vector<Segment> fresh = segmentsOf(reading.checkpoints, window.ranges);
-    const std::size_t replaced = keptFrom - from;
-    const std::size_t inPlace = std::min(replaced, fresh.size());
-    std::move(fresh.begin(), fresh.begin() + qsizetype(inPlace), segments.begin() + qsizetype(from));
-    const auto rest = segments.begin() + qsizetype(from + inPlace);
-    if (fresh.size() > inPlace)
-        segments.insert(rest, std::make_move_iterator(fresh.begin() + qsizetype(inPlace)),
-                        std::make_move_iterator(fresh.end()));
-    else
-        segments.erase(rest, rest + qsizetype(replaced - inPlace));
+    m_kept->replace(from, keptFrom, std::move(read), std::move(following));
     m_kept->text = text;
     return window;
 }
@@ -273,13 +364,8 @@ TokenRanges IncrementalTokenizer::ranges() const
         std::size_t total = 0;
         for (const Segment &segment : m_kept->segments)
             total += segment.body->categoryStarts[c + 1] - segment.body->categoryStarts[c];
-        std::vector<TokenRange> &list = all.byCategory[c];
-        list.reserve(total);
-        for (const Segment &segment : m_kept->segments) {
-            const SegmentBody &body = *segment.body;
-            for (quint32 i = body.categoryStarts[c]; i < body.categoryStarts[c + 1]; ++i)
-                list.push_back({body.ranges[i].begin + segment.start, body.ranges[i].end + segment.start});
-        }
+        all.byCategory[c].reserve(total);
+        for (const Segment &segment : m_kept->segments) appendRanges(segment, c, all.byCategory[c]);
     }
     return all;
 }

@@ -223,6 +223,11 @@ private slots:
         QTest::newRow("becomes a module and a script again")
             << "\r<!-- old comment\r" << QList<int>{18, 18} << QList<int>{0, 19}
             << QStringList{"import x from 'y';\r", ""} << qint64(0);
+        // The states kept along a line that a would-be regex read to its end depend on that end,
+        // also once an edit before them has moved them.
+        QTest::newRow("a regex's line end, after a shift")
+            << QStringLiteral("x = /[ ") + QStringLiteral("a + b ").repeated(7000) + u'\r' << QList<int>{-1, 10 + 7 + 42000 - 6}
+            << QList<int>{0, 0} << QStringList{"var q = 1;", "]/"} << qint64(0);
         QTest::newRow("an import where nothing read as a script")
             << "\r" << QList<int>{1, 1} << QList<int>{0, 7} << QStringList{"export const e = 1;\r", ""} << qint64(0);
     }
