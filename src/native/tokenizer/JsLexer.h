@@ -3,6 +3,7 @@
 #include "native/tokenizer/TokenRanges.h"
 
 #include <QString>
+#include <algorithm>
 #include <atomic>
 #include <optional>
 #include <vector>
@@ -99,7 +100,11 @@ private:
     std::optional<Stop> pause();
     const char16_t *pointerAt(quint32 position) const;
     const char16_t *advanced(const char16_t *from, std::ptrdiff_t by) const;
-    void noteRead(const char16_t *at) const;
+    // Notes a unit looked at beyond the token being read.
+    void noteRead(const char16_t *at) const
+    {
+        if (at >= m_readAhead) m_readAhead = std::min(at + 1, m_end + 1);
+    }
 
     void word();
     void wordInContext(const JsWords::Word &word, const char16_t *start);
