@@ -151,14 +151,16 @@ int main(int argc, char *argv[])
         const std::vector<double> nearDeleted = deleteKeys(tokenizer, text, early, 10);
         nearComment.insert(nearComment.end(), nearDeleted.begin(), nearDeleted.end());
 
-        // "/*" typed in the second half runs to the end; "*/" typed after it ends it again.
+        // "/*" typed in the second half runs to the end, a note typed in it, "*/" ends it again.
         const qsizetype late = lineStartAfter(whole.size() * 3 / 4);
-        std::vector<double> opening, closing;
+        const QString note = QStringLiteral("note ");
+        std::vector<double> opening, inComment, closing;
         for (int i = 0; i < 3; ++i) {
-            const std::vector<double> opened = typeKeys(tokenizer, text, late, QStringLiteral("/*"));
-            opening.push_back(opened.back());
-            closing.push_back(typeKeys(tokenizer, text, late + 2, QStringLiteral("*/")).back());
-            deleteKeys(tokenizer, text, late, 4);
+            opening.push_back(typeKeys(tokenizer, text, late, QStringLiteral("/*")).back());
+            const std::vector<double> typedIn = typeKeys(tokenizer, text, late + 2, note);
+            inComment.insert(inComment.end(), typedIn.begin(), typedIn.end());
+            closing.push_back(typeKeys(tokenizer, text, late + 2 + note.size(), QStringLiteral("*/")).back());
+            deleteKeys(tokenizer, text, late, 4 + note.size());
         }
 
         const Times wholeTimes = summary(wholeRuns);
@@ -172,6 +174,7 @@ int main(int argc, char *argv[])
         row("key: typing in a string", summary(stringTyping));
         row("key: typing and deleting \"/* note */\"", summary(nearComment));
         row("key: \"/*\" that opens a comment to the end", summary(opening));
+        row("key: typing in that comment", summary(inComment));
         row("key: \"*/\" that closes it", summary(closing));
         out << QStringLiteral("  kept beside the text: %1 MB resident (a whole answer's ranges: %2 MB; the text: %3 MB)\n")
                    .arg(double(keptBytes) / 1e6, 0, 'f', 1)

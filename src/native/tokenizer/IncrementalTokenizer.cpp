@@ -137,6 +137,9 @@ public:
         checkpoints.push_back(std::move(from));
     }
 
+    // The text holds no "*/" from position on (see JsLexer::noCommentEndFrom).
+    void noCommentEndFrom(quint32 position) { m_noCommentEnd = position; }
+
     // On Met, the targets' next is the segment met.
     Outcome run(std::span<Targets> targets, quint32 pieceLength)
     {
@@ -149,6 +152,7 @@ public:
                                 ? JsLexer(piece, base, last, *checkpoints.back().state, checkpoints.back().reach,
                                           m_out, m_cancel)
                                 : JsLexer(piece, last, m_module, m_out, m_cancel);
+            if (m_noCommentEnd) lexer.noCommentEndFrom(*m_noCommentEnd, length);
             quint64 nextCheckpoint = quint64(base) + checkpointSpacing;
             for (;;) {
                 const quint32 at = lexer.position();
@@ -200,6 +204,7 @@ public:
 private:
     const SharedText &m_text;
     const bool m_module;
+    std::optional<quint32> m_noCommentEnd;
     TokenRanges &m_out;
     const std::atomic<bool> *m_cancel;
 };
@@ -240,6 +245,21 @@ struct IncrementalTokenizer::Kept
         do --from;
         while (from > 0 && segments[from].reach > editBegin);
         return from;
+    }
+
+    // Where the text's last range starts when it is a block comment left open to the end.
+    std::optional<quint32> openCommentAtEnd() const
+    {
+        const Segment &last = segments.back();
+        const SegmentBody &body = *last.body;
+        const std::size_t comment = std::size_t(TokenCategory::Comment);
+        if (body.categoryStarts[comment] == body.categoryStarts[comment + 1]) return std::nullopt;
+        const TokenRange range = body.ranges[body.categoryStarts[comment + 1] - 1];
+        const quint32 begin = range.begin + last.start, end = range.end + last.start;
+        const auto holds = [&](quint32 at, const char *two) { return text.at(at) == two[0] && text.at(at + 1) == two[1]; };
+        if (end != text.size() || end - begin < 2 || !holds(begin, "/*")) return std::nullopt;
+        if (end - begin >= 4 && holds(end - 2, "*/")) return std::nullopt; // closed at the very end
+        return begin;
     }
 
     // Puts read, then following, in the place of segments [from, to).
@@ -318,6 +338,8 @@ std::optional<IncrementalTokenizer::Window> IncrementalTokenizer::update(const S
     Reading reading(text, {begin, segments[from].reach, state, countsOf(window.ranges)}, false, window.ranges, cancel);
     const quint32 pieceLength = quint32(std::min<quint64>(quint64(newEditEnd - begin) + 2 * checkpointSpacing,
                                                           std::numeric_limits<quint32>::max()));
+    if (const std::optional<quint32> open = m_kept->openCommentAtEnd())
+        reading.noCommentEndFrom(quint32(std::max(*open + 2, oldEditEnd) + shift));
     const Reading::Outcome outcome = reading.run(targets, pieceLength);
     if (outcome == Reading::Outcome::Cancelled) {
         clear();

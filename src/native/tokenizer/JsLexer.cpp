@@ -145,7 +145,7 @@ JsLexer::Stop JsLexer::read(quint32 position)
         }
         switch (c) {
         case 0:
-            if (m_p >= m_end) return m_last ? Stop::End : Stop::Exhausted;
+            if (m_p >= m_end) return m_last || m_ranToTextEnd ? Stop::End : Stop::Exhausted;
             ++m_p;
             continue;
         case ' ': case '\t': case '\v': case '\f': case '\n': case '\r':
@@ -638,13 +638,19 @@ void JsLexer::blockComment()
     const char16_t *q = m_p + 2;
     for (;; ++q) {
         if (*q == '*' && q[1] == '/') {
-            q += 2;
-            break;
+            add(TokenCategory::Comment, m_p, q + 2);
+            m_p = q + 2;
+            return;
         }
-        if (q >= m_end) break; // unterminated: it runs to the end
+        if (q >= m_commentScanEnd) break; // unterminated: it runs to the end
     }
-    add(TokenCategory::Comment, m_p, q);
-    m_p = q;
+    if (m_commentScanEnd == m_end) {
+        add(TokenCategory::Comment, m_p, q);
+    } else { // no "*/" follows, in the piece or past it
+        m_out.add(TokenCategory::Comment, position(), m_textLength);
+        m_ranToTextEnd = true;
+    }
+    m_p = m_end;
 }
 
 void JsLexer::startFunctionHead(quint8 kind)

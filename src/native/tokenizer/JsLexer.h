@@ -48,6 +48,9 @@ public:
     State state() const;
     // The depth of the open brackets and bodies, what state() copies and compares.
     std::size_t depth() const { return m_stack.size() + m_functions.size(); }
+    // The text, length units long, holds no "*/" from position on: a block comment that gets
+    // there runs to the text's end, wherever the piece ends (read() then returns End).
+    void noCommentEndFrom(quint32 position, quint32 length);
     // At the end: a module statement came after something read as a script only would; the text
     // must be read again, whole, as a module.
     bool needsModuleRead() const { return m_moduleStatement && !m_module; }
@@ -151,6 +154,9 @@ private:
     const char16_t *m_asyncEnd = nullptr; // end of the last 'async' that starts a head
     const char16_t *m_yieldEnd = nullptr; // end of the last yield keyword
     mutable const char16_t *m_readAhead; // past the farthest unit looked at beyond a token's end
+    const char16_t *m_commentScanEnd;    // m_end, or where the text holds no "*/" any more
+    quint32 m_textLength = 0;            // with m_commentScanEnd before m_end
+    bool m_ranToTextEnd = false;         // a comment ran on past the piece to the text's end
     const char16_t *m_stopAt = nullptr; // where read() returns at the next boundary
     const char16_t *m_nextStop = nullptr; // where the loop next calls pause()
     const char16_t *m_nextCancelCheck = nullptr;

@@ -204,7 +204,7 @@ private slots:
     void handCases_data()
     {
         QTest::addColumn<QString>("middle");
-        QTest::addColumn<QList<int>>("positions"); // in middle; -1: the text's start, -2: its end
+        QTest::addColumn<QList<int>>("positions"); // in middle; -1: the text's start, -2 - n: n before its end
         QTest::addColumn<QList<int>>("removed");
         QTest::addColumn<QStringList>("inserted");
         QTest::addColumn<qint64>("widest"); // the widest window any edit may give; 0: any
@@ -213,6 +213,12 @@ private slots:
                                                 << QStringList{"x", "y", "z"} << near;
         QTest::newRow("block comment to the end, closed again")
             << "a = b;\rc = d;" << QList<int>{0, 9} << QList<int>{0, 0} << QStringList{"/*", "*/"} << qint64(0);
+        QTest::newRow("typing in a block comment left open, then closing it")
+            << "a = 1;" << QList<int>{0, 2, 3, 4, 5, 0} << QList<int>{0, 0, 0, 0, 0, 6} << QStringList{"/*", "n", "o", "*", "/", ""}
+            << qint64(0);
+        QTest::newRow("a comment closed at the very end, opened, typed in")
+            << "" << QList<int>{-2, -5, -3, -4, -3} << QList<int>{0, 0, 1, 0, 0} << QStringList{"\r/* x */", "y", "", "q", "/"}
+            << qint64(0);
         QTest::newRow("a quote left open, closed") << "s = 'abc';" << QList<int>{5, 5} << QList<int>{0, 1}
                                                    << QStringList{"'", ""} << near;
         QTest::newRow("a template opened") << "t = 1;" << QList<int>{4} << QList<int>{0} << QStringList{"`"} << qint64(0);
@@ -241,9 +247,9 @@ private slots:
         const QString before = generatedCode(100'000, false, 7), after = generatedCode(100'000, false, 8);
         Session session(before + middle + after);
         for (qsizetype i = 0; i < positions.size(); ++i) {
-            const qsizetype at = positions[i] == -1   ? 0
-                                 : positions[i] == -2 ? session.text().size()
-                                                      : before.size() + positions[i];
+            const qsizetype at = positions[i] == -1  ? 0
+                                 : positions[i] < 0 ? session.text().size() + positions[i] + 2
+                                                    : before.size() + positions[i];
             const qint64 width = session.apply({at, removed[i], inserted[i]});
             QVERIFY2(width >= 0, qPrintable(QStringLiteral("edit %1").arg(i)));
             if (widest) QVERIFY2(width <= widest, qPrintable(QStringLiteral("edit %1 read %2 units").arg(i).arg(width)));
