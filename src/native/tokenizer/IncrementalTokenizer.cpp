@@ -10,7 +10,8 @@
 // both texts are the same and so is their reading. When an edit changed the reading to the end
 // (a comment opened), the segments it replaced are kept as well, so that the edit that undoes it
 // (the comment closed) meets them again. Whether a text is read as a module is known only at its
-// end; a text read whole as a module is read whole again.
+// end. A text read whole as a module (its first module statement follows what a script reads
+// otherwise) is read whole again after an edit before that statement, and as a module otherwise.
 
 #include "native/tokenizer/IncrementalTokenizer.h"
 
@@ -166,6 +167,7 @@ public:
                 if (stop == JsLexer::Stop::Cancelled) return Outcome::Cancelled;
                 if (stop == JsLexer::Stop::End) {
                     needsModuleRead = lexer.needsModuleRead();
+                    moduleDecidedBy = lexer.moduleDecidedBy();
                     return Outcome::End;
                 }
                 if (stop == JsLexer::Stop::Exhausted) break;
@@ -200,6 +202,7 @@ public:
     std::vector<Checkpoint> checkpoints; // the first is where the reading started
     std::size_t metTargets = 0; // which of the targets was met
     bool needsModuleRead = false;
+    quint32 moduleDecidedBy = 0; // with needsModuleRead, for a reading from the start
 
 private:
     const SharedText &m_text;
@@ -216,6 +219,7 @@ struct IncrementalTokenizer::Kept
     SharedText text;
     std::vector<Segment> segments; // in text order, the first at 0
     bool readAsModule = false;     // a module statement came after script-only reading
+    quint32 moduleDecidedBy = 0;   // then: edits from here on leave it one to read as a module
 
     // The segments after an edit that an earlier update read anew to the end (a comment opened):
     // the next edit may undo it (the comment closed), and then its reading meets them again.
@@ -291,6 +295,7 @@ bool IncrementalTokenizer::tokenizeWhole(const SharedText &text, TokenRanges &ou
         if (!readWhole(module)) return false;
         kept->segments = segmentsOf(module.checkpoints, out);
         kept->readAsModule = true;
+        kept->moduleDecidedBy = script.moduleDecidedBy;
     } else {
         kept->segments = segmentsOf(script.checkpoints, out);
     }
@@ -321,7 +326,7 @@ std::optional<IncrementalTokenizer::Window> IncrementalTokenizer::update(const S
         if (!tokenizeWhole(text, window.ranges, cancel)) return std::nullopt;
         return window;
     };
-    if (m_kept->readAsModule) return whole();
+    if (m_kept->readAsModule && editBegin < m_kept->moduleDecidedBy) return whole();
 
     std::vector<Segment> &segments = m_kept->segments;
     const std::size_t from = m_kept->resumeSegment(editBegin);
@@ -335,7 +340,8 @@ std::optional<IncrementalTokenizer::Window> IncrementalTokenizer::update(const S
 
     Window window{begin, quint32(newLength), shift, {}};
     const std::optional<JsLexer::State> &state = segments[from].body->state;
-    Reading reading(text, {begin, segments[from].reach, state, countsOf(window.ranges)}, false, window.ranges, cancel);
+    Reading reading(text, {begin, segments[from].reach, state, countsOf(window.ranges)}, m_kept->readAsModule,
+                    window.ranges, cancel);
     const quint32 pieceLength = quint32(std::min<quint64>(quint64(newEditEnd - begin) + 2 * checkpointSpacing,
                                                           std::numeric_limits<quint32>::max()));
     if (const std::optional<quint32> open = m_kept->openCommentAtEnd())

@@ -469,6 +469,7 @@ void JsLexer::wordInContext(const JsWords::Word &word, const char16_t *start)
             noteRead(q);
             // import(…) and import.meta are expressions, found in scripts too
             if (word.text == u"export" || (*q != '(' && *q != '.')) {
+                if (!m_moduleStatement) m_firstModuleStatementReach = reach();
                 m_moduleStatement = true;
                 if (!m_scriptRuleUsed) m_module = true; // what came before reads the same either way
             }

@@ -54,6 +54,9 @@ public:
     // At the end: a module statement came after something read as a script only would; the text
     // must be read again, whole, as a module.
     bool needsModuleRead() const { return m_moduleStatement && !m_module; }
+    // Then, for a reading from the text's start: the text stays one to read as a module whatever
+    // changes at or after this position (its first module statement is decided by then).
+    quint32 moduleDecidedBy() const { return m_firstModuleStatementReach; }
 
 private:
     // What the last significant token was: enough to tell a regex from a division and a block
@@ -166,6 +169,7 @@ private:
                                     // import or export if nothing before read otherwise
     bool m_moduleStatement = false; // a top-level import or export was seen
     bool m_scriptRuleUsed = false;  // a span was read in a way that a module would read otherwise
+    quint32 m_firstModuleStatementReach = 0;
 };
 
 // What steers the lexer from a token boundary on, positions counted from the boundary: where two

@@ -234,6 +234,9 @@ private slots:
         QTest::newRow("a regex's line end, after a shift")
             << QStringLiteral("x = /[ ") + QStringLiteral("a + b ").repeated(7000) + u'\r' << QList<int>{-1, 10 + 7 + 42000 - 6}
             << QList<int>{0, 0} << QStringList{"var q = 1;", "]/"} << qint64(0);
+        QTest::newRow("edits after and before the import of a text read as a module")
+            << "\r<!-- old comment\rimport x from 'y';\r" << QList<int>{37, 52, 5, 18} << QList<int>{0, 0, 0, 19}
+            << QStringList{"a = await /r/;\r", "\r<!-- c\r", "x", ""} << qint64(0);
         QTest::newRow("an import where nothing read as a script")
             << "\r" << QList<int>{1, 1} << QList<int>{0, 7} << QStringList{"export const e = 1;\r", ""} << qint64(0);
     }
@@ -254,6 +257,14 @@ private slots:
             QVERIFY2(width >= 0, qPrintable(QStringLiteral("edit %1").arg(i)));
             if (widest) QVERIFY2(width <= widest, qPrintable(QStringLiteral("edit %1 read %2 units").arg(i).arg(width)));
         }
+    }
+
+    // The first part of a text read as a module, read again after its import: still as a module.
+    void moduleReadAgainFromTheStart()
+    {
+        Session session(QStringLiteral("<!-- c\rimport x from 'y';\r") + generatedCode(60'000, false, 12));
+        const qsizetype lineAfterImport = session.text().indexOf(u'\r', 60) + 1;
+        QVERIFY(session.apply({lineAfterImport, 0, "a = await /r/;\r"}) >= 0);
     }
 
     void deletingEverything()
