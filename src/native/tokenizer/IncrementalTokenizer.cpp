@@ -59,6 +59,7 @@ struct SegmentBody
     std::array<quint32, tokenCategoryCount + 1> categoryStarts{};
 };
 
+// The ranges from one checkpoint to the next; start and reach are positions of the text.
 struct Segment
 {
     quint32 start = 0;
@@ -91,7 +92,7 @@ std::vector<Segment> segmentsOf(std::vector<Checkpoint> &checkpoints, const Toke
     return segments;
 }
 
-void move(std::span<Segment> segments, qint64 by)
+void shiftSegments(std::span<Segment> segments, qint64 by)
 {
     for (Segment &segment : segments) {
         segment.start = quint32(segment.start + by);
@@ -108,7 +109,7 @@ void appendRanges(const Segment &segment, std::size_t c, std::vector<TokenRange>
 }
 
 // The segments of an earlier reading where a new one may meet it: their starts moved by shift are
-// positions of the text read, before which that reading's text is the same.
+// positions of the text read from which on both texts are the same.
 struct Targets
 {
     const std::vector<Segment> *segments = nullptr;
@@ -146,55 +147,18 @@ public:
     {
         const quint32 length = quint32(m_text.size());
         for (;;) {
-            const quint32 base = checkpoints.back().position;
+            const Checkpoint &from = checkpoints.back();
+            const quint32 base = from.position;
             const bool last = qint64(base) + pieceLength >= length;
             const QString piece = base == 0 && last ? m_text.toString() : m_text.mid(base, last ? -1 : pieceLength);
-            JsLexer lexer = checkpoints.back().state
-                                ? JsLexer(piece, base, last, *checkpoints.back().state, checkpoints.back().reach,
-                                          m_out, m_cancel)
-                                : JsLexer(piece, last, m_module, m_out, m_cancel);
+            JsLexer lexer = from.state ? JsLexer(piece, base, last, *from.state, from.reach, m_out, m_cancel)
+                                       : JsLexer(piece, last, m_module, m_out, m_cancel);
             if (m_noCommentEnd) lexer.noCommentEndFrom(*m_noCommentEnd, length);
-            quint64 nextCheckpoint = quint64(base) + checkpointSpacing;
-            for (;;) {
-                const quint32 at = lexer.position();
-                quint64 meeting = ~quint64(0);
-                for (Targets &t : targets) {
-                    t.passTo(at);
-                    meeting = std::min(meeting, t.nextPosition());
-                }
-                const quint64 stopAt = std::max(std::min(nextCheckpoint, meeting), quint64(at) + 1);
-                const JsLexer::Stop stop = lexer.read(quint32(std::min<quint64>(stopAt, ~quint32(0))));
-                if (stop == JsLexer::Stop::Cancelled) return Outcome::Cancelled;
-                if (stop == JsLexer::Stop::End) {
-                    needsModuleRead = lexer.needsModuleRead();
-                    moduleDecidedBy = lexer.moduleDecidedBy();
-                    return Outcome::End;
-                }
-                if (stop == JsLexer::Stop::Exhausted) break;
-                const quint32 boundary = lexer.position();
-                for (std::size_t i = 0; i < targets.size(); ++i) {
-                    Targets &t = targets[i];
-                    if (t.nextPosition() != boundary) continue;
-                    if (lexer.depth() <= deepestKeptState && lexer.state() == *(*t.segments)[t.next].body->state) {
-                        metTargets = i;
-                        return Outcome::Met;
-                    }
-                    ++t.next;
-                }
-                if (boundary < nextCheckpoint) continue;
-                quint64 upcoming = ~quint64(0);
-                for (const Targets &t : targets) upcoming = std::min(upcoming, t.nextPosition());
-                if (upcoming - boundary < checkpointSpacing / 4) {
-                    nextCheckpoint = upcoming; // the target's checkpoint serves, met or not: no sliver of a segment
-                    continue;
-                }
-                const bool keepable = lexer.depth() <= deepestKeptState;
-                if (keepable) checkpoints.push_back({boundary, lexer.reach(), lexer.state(), countsOf(m_out)});
-                nextCheckpoint = quint64(boundary) + (keepable ? checkpointSpacing : checkpointSpacing / 16);
-            }
+            if (const std::optional<Outcome> outcome = readPiece(lexer, targets)) return *outcome;
             // The piece ran out: read on from the last checkpoint, in a longer piece when the piece
             // held none beyond its start (a long token).
-            if (checkpoints.back().position == base) pieceLength = quint32(std::min<quint64>(quint64(pieceLength) * 2, length));
+            if (checkpoints.back().position == base)
+                pieceLength = quint32(std::min<quint64>(quint64(pieceLength) * 2, length));
             truncate(m_out, checkpoints.back().counts);
         }
     }
@@ -205,6 +169,49 @@ public:
     quint32 moduleDecidedBy = 0; // with needsModuleRead, for a reading from the start
 
 private:
+    // Reads lexer's piece on, keeping checkpoints; nothing when the piece ran out.
+    std::optional<Outcome> readPiece(JsLexer &lexer, std::span<Targets> targets)
+    {
+        quint64 nextCheckpoint = quint64(lexer.position()) + checkpointSpacing;
+        for (;;) {
+            const quint32 at = lexer.position();
+            quint64 meeting = ~quint64(0);
+            for (Targets &t : targets) {
+                t.passTo(at);
+                meeting = std::min(meeting, t.nextPosition());
+            }
+            const quint64 stopAt = std::max(std::min(nextCheckpoint, meeting), quint64(at) + 1);
+            const JsLexer::Stop stop = lexer.read(quint32(std::min<quint64>(stopAt, ~quint32(0))));
+            if (stop == JsLexer::Stop::Cancelled) return Outcome::Cancelled;
+            if (stop == JsLexer::Stop::Exhausted) return std::nullopt;
+            if (stop == JsLexer::Stop::End) {
+                needsModuleRead = lexer.needsModuleRead();
+                moduleDecidedBy = lexer.moduleDecidedBy();
+                return Outcome::End;
+            }
+            const quint32 boundary = lexer.position();
+            for (std::size_t i = 0; i < targets.size(); ++i) {
+                Targets &t = targets[i];
+                if (t.nextPosition() != boundary) continue;
+                if (lexer.depth() <= deepestKeptState && lexer.state() == *(*t.segments)[t.next].body->state) {
+                    metTargets = i;
+                    return Outcome::Met;
+                }
+                ++t.next;
+            }
+            if (boundary < nextCheckpoint) continue;
+            quint64 upcoming = ~quint64(0);
+            for (const Targets &t : targets) upcoming = std::min(upcoming, t.nextPosition());
+            if (upcoming - boundary < checkpointSpacing / 4) {
+                nextCheckpoint = upcoming; // the checkpoint there serves, met or not: no sliver of a segment
+                continue;
+            }
+            const bool keepable = lexer.depth() <= deepestKeptState;
+            if (keepable) checkpoints.push_back({boundary, lexer.reach(), lexer.state(), countsOf(m_out)});
+            nextCheckpoint = quint64(boundary) + (keepable ? checkpointSpacing : checkpointSpacing / 16);
+        }
+    }
+
     const SharedText &m_text;
     const bool m_module;
     std::optional<quint32> m_noCommentEnd;
@@ -363,14 +370,14 @@ std::optional<IncrementalTokenizer::Window> IncrementalTokenizer::update(const S
         // The kept ranges after the edit are not the new ones: the window runs to the end.
         following.assign(std::make_move_iterator(previous.segments.begin() + qsizetype(targets[1].next)),
                          std::make_move_iterator(previous.segments.end()));
-        move(following, targets[1].shift);
+        shiftSegments(following, targets[1].shift);
         for (std::size_t c = 0; c < tokenCategoryCount; ++c)
             for (const Segment &segment : following) appendRanges(segment, c, window.ranges.byCategory[c]);
     }
     const std::size_t keptFrom = metKept ? targets[0].next : segments.size();
     if (metKept) {
         window.end = quint32(segments[keptFrom].start + shift);
-        move(std::span(segments).subspan(keptFrom), shift);
+        shiftSegments(std::span(segments).subspan(keptFrom), shift);
     } else if (metPrevious || (segments.size() - firstTarget) * 4 > previous.segments.size()) {
         // The reading replaced the kept segments after the edit: they become the previous reading,
         // unless they are next to nothing beside the one there (a comment typed into).
