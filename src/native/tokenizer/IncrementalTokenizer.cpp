@@ -158,7 +158,7 @@ public:
             // The piece ran out: read on from the last checkpoint, in a longer piece when the piece
             // held none beyond its start (a long token).
             if (checkpoints.back().position == base)
-                pieceLength = quint32(std::min<quint64>(quint64(pieceLength) * 2, length));
+                pieceLength = quint32(std::min<quint64>(quint64(pieceLength) * 4, length));
             truncate(m_out, checkpoints.back().counts);
         }
     }
