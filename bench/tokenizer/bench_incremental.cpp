@@ -59,7 +59,8 @@ QString generatedScript(qsizetype length)
         "const s%1 = 'it\\'s' + \"a \\\"quote\\\"\" + `t ${x%1 + 1} done`;\n",
         "/* block %1\n   comment */ let c%1 = { a: 1, b: [1, 2, 3], 'k': /x/ };\n",
         "// line comment %1\n",
-        "class K%1 extends Base { static p = %1; async *gen() { yield* other(); await x; } get v() { return this.p; } }\n",
+        "class K%1 extends Base { static p = %1; async *gen() { yield* other(); await x; } get v() { return this.p; } "
+        "}\n",
         "var g%1 = async (x) => { for await (const y of x) { await y; } };\n",
         "x%1 = y / z / w; if (q) /rx/.exec(s); else { o = { f() {}, }; }\n",
         "el%1.innerHTML = '<div class=\"x\">' + n.toFixed(2) + \"</div>\"; 0x1F + 1e-3 + 10n;\n",
@@ -134,10 +135,13 @@ int main(int argc, char *argv[])
         const qint64 keptBytes = residentBytes() - residentBefore;
 
         // Each case types at the start of a top-level line, there or further on.
-        const auto lineStartAfter = [&](qsizetype from) { return text.toString().indexOf(QLatin1String("\nconst s"), from) + 1; };
+        const auto lineStartAfter = [&](qsizetype from) {
+            return text.toString().indexOf(QLatin1String("\nconst s"), from) + 1;
+        };
         const qsizetype middle = lineStartAfter(whole.size() / 2);
         const QString statement = QStringLiteral("let typed = [1, 'two', `three`]; ");
-        const std::vector<double> typing = typeKeys(tokenizer, text, middle, statement.repeated(typed / statement.size() + 1).left(typed));
+        const std::vector<double> typing =
+            typeKeys(tokenizer, text, middle, statement.repeated(typed / statement.size() + 1).left(typed));
         deleteKeys(tokenizer, text, middle, typed);
 
         const qsizetype inString = text.toString().indexOf(QLatin1String("'<div"), whole.size() / 2) + 2;
@@ -164,19 +168,27 @@ int main(int argc, char *argv[])
         }
 
         const Times wholeTimes = summary(wholeRuns);
-        out << QStringLiteral("%1 MB script (%2 M code units), microseconds, median / worst\n").arg(megabytes).arg(double(whole.size()) / 1e6, 0, 'f', 1);
+        out << QStringLiteral("%1 MB script (%2 M code units), microseconds, median / worst\n")
+                   .arg(megabytes)
+                   .arg(double(whole.size()) / 1e6, 0, 'f', 1);
         const auto row = [&](const char *what, const Times &times) {
-            out << QStringLiteral("  %1 %2 / %3\n").arg(QLatin1String(what), -50).arg(times.median, 10, 'f', 1).arg(times.worst, 10, 'f', 1);
+            out << QStringLiteral("  %1 %2 / %3\n")
+                       .arg(QLatin1String(what), -50)
+                       .arg(times.median, 10, 'f', 1)
+                       .arg(times.worst, 10, 'f', 1);
         };
         row("whole tokenization (today, every key)", wholeTimes);
-        out << QStringLiteral("  %1 %2\n").arg(QLatin1String("first request (whole, keeping states)"), -50).arg(firstMicroseconds, 10, 'f', 1);
+        out << QStringLiteral("  %1 %2\n")
+                   .arg(QLatin1String("first request (whole, keeping states)"), -50)
+                   .arg(firstMicroseconds, 10, 'f', 1);
         row("key: typing a statement in the middle", summary(typing));
         row("key: typing in a string", summary(stringTyping));
         row("key: typing and deleting \"/* note */\"", summary(nearComment));
         row("key: \"/*\" that opens a comment to the end", summary(opening));
         row("key: typing in that comment", summary(inComment));
         row("key: \"*/\" that closes it", summary(closing));
-        out << QStringLiteral("  kept beside the text: %1 MB resident (a whole answer's ranges: %2 MB; the text: %3 MB)\n")
+        out << QStringLiteral(
+                   "  kept beside the text: %1 MB resident (a whole answer's ranges: %2 MB; the text: %3 MB)\n")
                    .arg(double(keptBytes) / 1e6, 0, 'f', 1)
                    .arg(double(answerBytes) / 1e6, 0, 'f', 1)
                    .arg(double(whole.size()) * 2 / 1e6, 0, 'f', 1);

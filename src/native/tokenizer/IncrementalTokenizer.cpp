@@ -164,7 +164,7 @@ public:
     }
 
     std::vector<Checkpoint> checkpoints; // the first is where the reading started
-    std::size_t metTargets = 0; // which of the targets was met
+    std::size_t metTargets = 0;          // which of the targets was met
     bool needsModuleRead = false;
     quint32 moduleDecidedBy = 0; // with needsModuleRead, for a reading from the start
 
@@ -267,7 +267,9 @@ struct IncrementalTokenizer::Kept
         if (body.categoryStarts[comment] == body.categoryStarts[comment + 1]) return std::nullopt;
         const TokenRange range = body.ranges[body.categoryStarts[comment + 1] - 1];
         const quint32 begin = range.begin + last.start, end = range.end + last.start;
-        const auto holds = [&](quint32 at, const char *two) { return text.at(at) == two[0] && text.at(at + 1) == two[1]; };
+        const auto holds = [&](quint32 at, const char *two) {
+            return text.at(at) == two[0] && text.at(at + 1) == two[1];
+        };
         if (end != text.size() || end - begin < 2 || !holds(begin, "/*")) return std::nullopt;
         if (end - begin >= 4 && holds(end - 2, "*/")) return std::nullopt; // closed at the very end
         return begin;
@@ -343,14 +345,15 @@ std::optional<IncrementalTokenizer::Window> IncrementalTokenizer::update(const S
 
     Kept::Previous &previous = m_kept->previous;
     previous.keepStanding(suffix);
-    std::array<Targets, 2> targets{{{&segments, firstTarget, shift}, {&previous.segments, 0, newLength - previous.length}}};
+    std::array<Targets, 2> targets{
+        {{&segments, firstTarget, shift}, {&previous.segments, 0, newLength - previous.length}}};
 
     Window window{begin, quint32(newLength), shift, {}};
     const std::optional<JsLexer::State> &state = segments[from].body->state;
     Reading reading(text, {begin, segments[from].reach, state, countsOf(window.ranges)}, m_kept->readAsModule,
                     window.ranges, cancel);
-    const quint32 pieceLength = quint32(std::min<quint64>(quint64(newEditEnd - begin) + 2 * checkpointSpacing,
-                                                          std::numeric_limits<quint32>::max()));
+    const quint32 pieceLength = quint32(
+        std::min<quint64>(quint64(newEditEnd - begin) + 2 * checkpointSpacing, std::numeric_limits<quint32>::max()));
     if (const std::optional<quint32> open = m_kept->openCommentAtEnd())
         reading.noCommentEndFrom(quint32(std::max(*open + 2, oldEditEnd) + shift));
     const Reading::Outcome outcome = reading.run(targets, pieceLength);

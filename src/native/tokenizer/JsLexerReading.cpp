@@ -42,17 +42,14 @@ JsLexer::JsLexer(const QString &piece, quint32 base, bool last, const State &fro
       m_functions(from.functions), m_pending(from.pending), m_pendingDepth(from.pendingDepth),
       m_asyncEnd(from.asyncHere ? m_begin : nullptr), m_yieldEnd(from.yieldHere ? m_begin : nullptr),
       m_readAhead(advanced(m_begin, reach > base ? reach - base : 0)), m_commentScanEnd(m_end), m_out(out),
-      m_cancel(cancel),
-      m_module(from.module), m_moduleStatement(from.moduleStatement), m_scriptRuleUsed(from.scriptRuleUsed)
+      m_cancel(cancel), m_module(from.module), m_moduleStatement(from.moduleStatement),
+      m_scriptRuleUsed(from.scriptRuleUsed)
 {
     for (const Open open : m_stack)
         if (open >= Open::Block) ++m_braces;
 }
 
-quint32 JsLexer::reach() const
-{
-    return m_base + quint32(std::max(m_readAhead - m_begin, m_p - m_begin + readMargin));
-}
+quint32 JsLexer::reach() const { return m_base + quint32(std::max(m_readAhead - m_begin, m_p - m_begin + readMargin)); }
 
 JsLexer::State JsLexer::state() const
 {
@@ -97,7 +94,7 @@ std::optional<JsLexer::Stop> JsLexer::pause()
         m_nextCancelCheck = advanced(m_p, cancelCheckInterval);
     }
     // What the lexer reads near the piece's end may lie beyond it: it reads on in a longer one.
-    const char16_t *exhaustedFrom = m_last                          ? m_end + 1
+    const char16_t *exhaustedFrom = m_last                         ? m_end + 1
                                     : m_end - m_begin < readMargin ? m_begin
                                                                    : m_end - readMargin + 1;
     if (!m_last && (m_p >= exhaustedFrom || m_readAhead > m_end)) return Stop::Exhausted;

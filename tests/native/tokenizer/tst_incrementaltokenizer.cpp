@@ -21,7 +21,8 @@ QString generatedCode(qsizetype length, bool oneLine, quint32 seed)
         "const s%1 = 'it''s' + \"a \\\"quote\\\"\" + `t ${x%1 + `in ${y}`} done`;\r",
         "/* block %1\r   comment */ let c%1 = { a: 1, b: [1, 2, 3], 'k': /x/ };\r",
         "// line comment %1 with ' and \" and ` and /*\r",
-        "class K%1 extends Base { static #p = %1; async *gen() { yield* other(); await x; } get v() { return this.#p; } }\r",
+        "class K%1 extends Base { static #p = %1; async *gen() { yield* other(); await x; } get v() { return this.#p; "
+        "} }\r",
         "var g%1 = async (x) => { for await (const y of x) { await y; } };\rvar h%1 = function* () { yield /re/; };\r",
         "x%1 = y / z / w; if (q) /rx/.exec(s); else { o = { f() {}, }; }\r",
         "switch (v%1) { case 1: label: { break label; } default: ({}).toString(); }\r",
@@ -44,7 +45,8 @@ QString crossing(const TokenRanges &ranges, quint32 begin, quint32 end)
     for (std::size_t c = 0; c < tokenCategoryCount; ++c)
         for (const TokenRange &r : ranges.byCategory[c])
             for (const quint32 edge : {begin, end})
-                if (r.begin < edge && edge < r.end) return QStringLiteral("range %1-%2 crosses %3").arg(r.begin).arg(r.end).arg(edge);
+                if (r.begin < edge && edge < r.end)
+                    return QStringLiteral("range %1-%2 crosses %3").arg(r.begin).arg(r.end).arg(edge);
     return {};
 }
 
@@ -74,7 +76,9 @@ QString firstDifference(const TokenRanges &actual, const TokenRanges &expected)
         const auto describe = [](auto it, auto end) {
             return it == end ? QStringLiteral("nothing") : QStringLiteral("%1-%2").arg(it->begin).arg(it->end);
         };
-        return QStringLiteral("category %1: %2 where a fresh reading has %3").arg(c).arg(describe(ai, a.end()), describe(ei, e.end()));
+        return QStringLiteral("category %1: %2 where a fresh reading has %3")
+            .arg(c)
+            .arg(describe(ai, a.end()), describe(ei, e.end()));
     }
     return {};
 }
@@ -108,7 +112,8 @@ public:
         const std::optional<IncrementalTokenizer::Window> window = m_tokenizer.update(m_text);
         if (!window) return fail(QStringLiteral("no window"), edit);
         if (window->shift != now.size() - oldSize) return fail(QStringLiteral("shift %1").arg(window->shift), edit);
-        if (window->begin > window->end || window->end > now.size()) return fail(QStringLiteral("window out of the text"), edit);
+        if (window->begin > window->end || window->end > now.size())
+            return fail(QStringLiteral("window out of the text"), edit);
         QString fault = crossing(m_kept, window->begin, quint32(window->end - window->shift));
         if (fault.isEmpty()) fault = crossing(expected, window->begin, window->end);
         if (fault.isEmpty()) fault = firstDifference(throughWindow(m_kept, *window), expected);
@@ -157,8 +162,7 @@ Edit randomEdit(QRandomGenerator &random, qsizetype length, const Edit &previous
     case 1: // where the states are kept, about every 16 K units: an edit just after one can change what led to it
         at = qBound<qsizetype>(0, (at / 16384) * 16384 + random.bounded(-8, 48), length);
         break;
-    default:
-        break;
+    default: break;
     }
     switch (random.bounded(4)) {
     case 0: return {at, qMin<qsizetype>(length - at, random.bounded(1, 40)), {}};
@@ -194,8 +198,8 @@ private slots:
         Edit edit{0, 0, {}};
         for (int n = 0; n < 300; ++n) {
             edit = randomEdit(random, session.text().size(), edit);
-            if (session.text().size() < 50'000) edit = {random.bounded(int(session.text().size() + 1)), 0,
-                                                        generatedCode(20'000, oneLine, seed + n)};
+            if (session.text().size() < 50'000)
+                edit = {random.bounded(int(session.text().size() + 1)), 0, generatedCode(20'000, oneLine, seed + n)};
             QVERIFY2(session.apply(edit) >= 0, qPrintable(QStringLiteral("edit %1").arg(n)));
         }
     }
@@ -209,31 +213,32 @@ private slots:
         QTest::addColumn<QStringList>("inserted");
         QTest::addColumn<qint64>("widest"); // the widest window any edit may give; 0: any
         const qint64 near = 4 * 16 * 1024;
-        QTest::newRow("typing inside a string") << "s = 'abc';" << QList<int>{7, 8, 9} << QList<int>{0, 0, 0}
-                                                << QStringList{"x", "y", "z"} << near;
+        QTest::newRow("typing inside a string")
+            << "s = 'abc';" << QList<int>{7, 8, 9} << QList<int>{0, 0, 0} << QStringList{"x", "y", "z"} << near;
         QTest::newRow("block comment to the end, closed again")
             << "a = b;\rc = d;" << QList<int>{0, 9} << QList<int>{0, 0} << QStringList{"/*", "*/"} << qint64(0);
         QTest::newRow("typing in a block comment left open, then closing it")
-            << "a = 1;" << QList<int>{0, 2, 3, 4, 5, 0} << QList<int>{0, 0, 0, 0, 0, 6} << QStringList{"/*", "n", "o", "*", "/", ""}
-            << qint64(0);
+            << "a = 1;" << QList<int>{0, 2, 3, 4, 5, 0} << QList<int>{0, 0, 0, 0, 0, 6}
+            << QStringList{"/*", "n", "o", "*", "/", ""} << qint64(0);
         QTest::newRow("a comment closed at the very end, opened, typed in")
-            << "" << QList<int>{-2, -5, -3, -4, -3} << QList<int>{0, 0, 1, 0, 0} << QStringList{"\r/* x */", "y", "", "q", "/"}
-            << qint64(0);
-        QTest::newRow("a quote left open, closed") << "s = 'abc';" << QList<int>{5, 5} << QList<int>{0, 1}
-                                                   << QStringList{"'", ""} << near;
-        QTest::newRow("a template opened") << "t = 1;" << QList<int>{4} << QList<int>{0} << QStringList{"`"} << qint64(0);
-        QTest::newRow("edits at the start") << "" << QList<int>{-1, -1, -1} << QList<int>{0, 0, 2}
-                                            << QStringList{"x", "#!", ""} << qint64(0);
-        QTest::newRow("edits at the end") << "" << QList<int>{-2, -2} << QList<int>{0, 0}
-                                          << QStringList{"\r// c", "\r/* d"} << qint64(0);
+            << "" << QList<int>{-2, -5, -3, -4, -3} << QList<int>{0, 0, 1, 0, 0}
+            << QStringList{"\r/* x */", "y", "", "q", "/"} << qint64(0);
+        QTest::newRow("a quote left open, closed")
+            << "s = 'abc';" << QList<int>{5, 5} << QList<int>{0, 1} << QStringList{"'", ""} << near;
+        QTest::newRow("a template opened")
+            << "t = 1;" << QList<int>{4} << QList<int>{0} << QStringList{"`"} << qint64(0);
+        QTest::newRow("edits at the start")
+            << "" << QList<int>{-1, -1, -1} << QList<int>{0, 0, 2} << QStringList{"x", "#!", ""} << qint64(0);
+        QTest::newRow("edits at the end")
+            << "" << QList<int>{-2, -2} << QList<int>{0, 0} << QStringList{"\r// c", "\r/* d"} << qint64(0);
         QTest::newRow("becomes a module and a script again")
             << "\r<!-- old comment\r" << QList<int>{18, 18} << QList<int>{0, 19}
             << QStringList{"import x from 'y';\r", ""} << qint64(0);
         // The states kept along a line that a would-be regex read to its end depend on that end,
         // also once an edit before them has moved them.
         QTest::newRow("a regex's line end, after a shift")
-            << QStringLiteral("x = /[ ") + QStringLiteral("a + b ").repeated(7000) + u'\r' << QList<int>{-1, 10 + 7 + 42000 - 6}
-            << QList<int>{0, 0} << QStringList{"var q = 1;", "]/"} << qint64(0);
+            << QStringLiteral("x = /[ ") + QStringLiteral("a + b ").repeated(7000) + u'\r'
+            << QList<int>{-1, 10 + 7 + 42000 - 6} << QList<int>{0, 0} << QStringList{"var q = 1;", "]/"} << qint64(0);
         QTest::newRow("edits after and before the import of a text read as a module")
             << "\r<!-- old comment\rimport x from 'y';\r" << QList<int>{37, 52, 5, 18} << QList<int>{0, 0, 0, 19}
             << QStringList{"a = await /r/;\r", "\r<!-- c\r", "x", ""} << qint64(0);
@@ -250,12 +255,13 @@ private slots:
         const QString before = generatedCode(100'000, false, 7), after = generatedCode(100'000, false, 8);
         Session session(before + middle + after);
         for (qsizetype i = 0; i < positions.size(); ++i) {
-            const qsizetype at = positions[i] == -1  ? 0
+            const qsizetype at = positions[i] == -1 ? 0
                                  : positions[i] < 0 ? session.text().size() + positions[i] + 2
                                                     : before.size() + positions[i];
             const qint64 width = session.apply({at, removed[i], inserted[i]});
             QVERIFY2(width >= 0, qPrintable(QStringLiteral("edit %1").arg(i)));
-            if (widest) QVERIFY2(width <= widest, qPrintable(QStringLiteral("edit %1 read %2 units").arg(i).arg(width)));
+            if (widest)
+                QVERIFY2(width <= widest, qPrintable(QStringLiteral("edit %1 read %2 units").arg(i).arg(width)));
         }
     }
 
@@ -279,10 +285,11 @@ private slots:
     {
         const QString text = generatedCode(40'000, false, 10);
         Session session(text);
-        const std::optional<IncrementalTokenizer::Window> window = session.tokenizer().update(SharedText(QString(text)));
+        const std::optional<IncrementalTokenizer::Window> window =
+            session.tokenizer().update(SharedText(QString(text)));
         QVERIFY(window);
         QCOMPARE(window->begin, window->end);
-        QVERIFY(window->ranges.byCategory[std::size_t(TokenCategory::Comment)].empty());
+        QCOMPARE(firstDifference(window->ranges, TokenRanges()), QString());
         QCOMPARE(firstDifference(session.tokenizer().ranges(), freshRanges(text)), QString());
     }
 

@@ -56,7 +56,9 @@ class TestJsLexerResume : public QObject
     static void addCases()
     {
         QTest::addColumn<QString>("text");
-        const auto add = [](const char *name, const char16_t *text) { QTest::newRow(name) << QString::fromUtf16(text); };
+        const auto add = [](const char *name, const char16_t *text) {
+            QTest::newRow(name) << QString::fromUtf16(text);
+        };
         add("regex or division", u"a = b / c; if (x) /re/.test(y); f(x) / 2; x = y\r/re/g; a.return / 2; ++\r/r/");
         add("a regex that finds no closing slash", u"x = / not closed here; y = a / b / c;\r z = /ok/;");
         add("blocks and objects", u"{ a: 1 } / 2; x = { a: 1 } / 2; return {\r} ; ({ f() {} }) / 3; l: { } /r/");
@@ -64,7 +66,8 @@ class TestJsLexerResume : public QObject
         add("generators and async",
             u"function* g() { yield /re/; yield\r/x/; } async function h() { await /re/; } await / 2; yield / 3;"
             u" ({ async *m() { yield* /r/; await /s/ } }); async\r function k() { await /t/ }");
-        add("heads pending", u"async   (x) => { await /r/ }; async x => await /s/; async function* q() { yield await /u/ }");
+        add("heads pending",
+            u"async   (x) => { await /r/ }; async x => await /s/; async function* q() { yield await /u/ }");
         add("templates", u"t = `a ${ b + `c ${ d } e` } f` / 2; `${ { a: 1 } }` / 3; `open ${ x");
         add("comments", u"/* a */ x /* b */ / 2; // c\r y = 1 /* d\r e */ /re/; <!-- html\r --> also\r x-->y");
         add("phrases", u"default   xml   namespace = n; use   namespace   n; for each (x in y) {} default xml");
