@@ -108,6 +108,130 @@ void appendRanges(const Segment &segment, std::size_t c, std::vector<TokenRange>
         list.push_back({body.ranges[i].begin + segment.start, body.ranges[i].end + segment.start});
 }
 
+// A range at a place that may lie before the text's start (an old range moved back by a deletion).
+struct Placed
+{
+    qint64 begin = 0;
+    qint64 end = 0;
+    bool operator==(const TokenRange &r) const { return begin == r.begin && end == r.end; }
+};
+
+// The ranges of one category of some segments, at their place in the text moved by shift, in
+// text order.
+class SegmentRanges
+{
+public:
+    SegmentRanges(std::span<const Segment> segments, std::size_t category, qint64 shift)
+        : m_segments(segments), m_category(category), m_shift(shift)
+    {
+    }
+
+    // Calls visit(range) for the ranges from the first (or the last) until it returns false.
+    template<typename Visit>
+    void forward(Visit visit) const
+    {
+        for (const Segment &segment : m_segments) {
+            const SegmentBody &body = *segment.body;
+            for (quint32 i = body.categoryStarts[m_category]; i < body.categoryStarts[m_category + 1]; ++i)
+                if (!visit(placed(segment, body.ranges[i]))) return;
+        }
+    }
+    template<typename Visit>
+    void backward(Visit visit) const
+    {
+        for (auto segment = m_segments.rbegin(); segment != m_segments.rend(); ++segment) {
+            const SegmentBody &body = *segment->body;
+            for (quint32 i = body.categoryStarts[m_category + 1]; i-- > body.categoryStarts[m_category];)
+                if (!visit(placed(*segment, body.ranges[i]))) return;
+        }
+    }
+    // The range holding position strictly inside, if any.
+    std::optional<Placed> around(qint64 position) const
+    {
+        const auto segment = std::upper_bound(m_segments.begin(), m_segments.end(), position - m_shift,
+                                              [](qint64 p, const Segment &s) { return p < qint64(s.start); });
+        if (segment == m_segments.begin()) return std::nullopt;
+        const Segment &holding = *(segment - 1);
+        const SegmentBody &body = *holding.body;
+        const auto first = body.ranges.begin() + body.categoryStarts[m_category];
+        const auto last = body.ranges.begin() + body.categoryStarts[m_category + 1];
+        const auto range = std::upper_bound(first, last, position, [&](qint64 p, const TokenRange &r) {
+            return p < qint64(r.end) + holding.start + m_shift;
+        });
+        if (range == last) return std::nullopt;
+        const Placed placedRange = placed(holding, *range);
+        return placedRange.begin < position ? std::optional(placedRange) : std::nullopt;
+    }
+
+private:
+    Placed placed(const Segment &segment, const TokenRange &range) const
+    {
+        return {range.begin + segment.start + m_shift, range.end + segment.start + m_shift};
+    }
+
+    std::span<const Segment> m_segments;
+    std::size_t m_category;
+    qint64 m_shift;
+};
+
+std::optional<Placed> rangeAround(const std::vector<TokenRange> &list, qint64 position)
+{
+    const auto range = std::upper_bound(list.begin(), list.end(), position,
+                                        [](qint64 p, const TokenRange &r) { return p < qint64(r.end); });
+    if (range == list.end() || range->begin >= position) return std::nullopt;
+    return Placed{range->begin, range->end};
+}
+
+// Narrows window to where the new ranges differ from those of old, the segments the kept text
+// had in it; the edit, [editBegin, editEnd) of the new text, stays inside.
+void narrow(IncrementalTokenizer::Window &window, std::span<const Segment> old, quint32 editBegin, quint32 editEnd)
+{
+    qint64 begin = editBegin, end = editEnd;
+    for (std::size_t c = 0; c < tokenCategoryCount; ++c) {
+        const std::vector<TokenRange> &fresh = window.ranges.byCategory[c];
+        std::size_t i = 0;
+        bool differs = false;
+        SegmentRanges(old, c, 0).forward([&](const Placed &r) {
+            differs = i == fresh.size() || !(r == fresh[i]);
+            if (differs) begin = std::min(begin, i < fresh.size() ? std::min<qint64>(r.begin, fresh[i].begin) : r.begin);
+            ++i;
+            return !differs;
+        });
+        if (!differs && i < fresh.size()) begin = std::min<qint64>(begin, fresh[i].begin);
+        std::size_t j = fresh.size();
+        differs = false;
+        SegmentRanges(old, c, window.shift).backward([&](const Placed &r) {
+            differs = j == 0 || !(r == fresh[j - 1]);
+            if (differs) end = std::max(end, j > 0 ? std::max<qint64>(r.end, fresh[j - 1].end) : r.end);
+            --j;
+            return !differs;
+        });
+        if (!differs && j > 0) end = std::max<qint64>(end, fresh[j - 1].end);
+    }
+    // Widened where a range that both texts share crosses an edge.
+    for (bool widened = true; widened;) {
+        widened = false;
+        for (std::size_t c = 0; c < tokenCategoryCount; ++c) {
+            const SegmentRanges kept(old, c, window.shift);
+            for (const std::optional<Placed> &r :
+                 {rangeAround(window.ranges.byCategory[c], begin), SegmentRanges(old, c, 0).around(begin)})
+                if (r) begin = r->begin, widened = true;
+            for (const std::optional<Placed> &r : {rangeAround(window.ranges.byCategory[c], end), kept.around(end)})
+                if (r) end = r->end, widened = true;
+        }
+    }
+    for (std::vector<TokenRange> &list : window.ranges.byCategory) {
+        const auto from = std::lower_bound(list.begin(), list.end(), begin,
+                                           [](const TokenRange &r, qint64 p) { return qint64(r.begin) < p; });
+        const auto to = std::lower_bound(from, list.end(), end,
+                                         [](const TokenRange &r, qint64 p) { return qint64(r.begin) < p; });
+        list.erase(to, list.end());
+        list.erase(list.begin(), from);
+    }
+    window.begin = quint32(begin);
+    window.end = quint32(end);
+}
+
 // The segments of an earlier reading where a new one may meet it: their starts moved by shift are
 // positions of the text read from which on both texts are the same.
 struct Targets
@@ -291,7 +415,8 @@ IncrementalTokenizer::~IncrementalTokenizer() = default;
 bool IncrementalTokenizer::tokenizeWhole(const SharedText &text, TokenRanges &out, const std::atomic<bool> *cancel)
 {
     m_kept.reset();
-    const RangeCounts before = countsOf(out);
+    for (std::vector<TokenRange> &list : out.byCategory) list.clear();
+    const RangeCounts before{};
     const auto readWhole = [](Reading &reading) {
         return reading.run({}, std::numeric_limits<quint32>::max()) == Reading::Outcome::End;
     };
@@ -378,8 +503,9 @@ std::optional<IncrementalTokenizer::Window> IncrementalTokenizer::update(const S
             for (const Segment &segment : following) appendRanges(segment, c, window.ranges.byCategory[c]);
     }
     const std::size_t keptFrom = metKept ? targets[0].next : segments.size();
+    if (metKept) window.end = quint32(segments[keptFrom].start + shift);
+    narrow(window, std::span<const Segment>(segments).subspan(from, keptFrom - from), editBegin, newEditEnd);
     if (metKept) {
-        window.end = quint32(segments[keptFrom].start + shift);
         shiftSegments(std::span(segments).subspan(keptFrom), shift);
     } else if (metPrevious || (segments.size() - firstTarget) * 4 > previous.segments.size()) {
         // The reading replaced the kept segments after the edit: they become the previous reading,
