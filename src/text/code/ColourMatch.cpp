@@ -75,8 +75,10 @@ void ColourList::replace(qint32 begin, qint32 oldEnd, qint32 shift, std::span<co
         append(window); // all the ranges lie before the window
         return;
     }
-    std::size_t removed = 0;
-    for (Cursor at = first; at != after; ++at) ++removed; // what the window meets
+    // What the window meets, counted by blocks: a large removal costs no walk over its ranges.
+    std::size_t removed = after.m_at;
+    for (std::size_t block = first.m_block; block < after.m_block; ++block) removed += m_blocks[block].size;
+    removed -= first.m_at;
     m_size = m_size - removed + window.size();
 
     if (first.m_block == after.m_block) {
