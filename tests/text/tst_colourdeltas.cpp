@@ -236,7 +236,7 @@ private slots:
     // A delta from an answer still being read waits for its end, and the view may already build on it.
     void aDeltaFromAnAnswerBeingReadWaitsForIt()
     {
-        const int perFrame = int(XMLCodeHinting::rangesPerFrame);
+        const int perFrame = 25'000;
         m_budget.unitsPerFrame = quint32(2 * perFrame);
         RecordingField field;
         const std::vector<ColourRange> many = ranges(perFrame + perFrame / 2, 1000);
@@ -246,6 +246,7 @@ private slots:
         m_engine->paintAnswer(&field, delta(2, 1, 0, 12, 2, {{5, {{0, 3}}}}), &m_client);
         QCOMPARE(m_engine->heldAnswer(), 2u);
         QCOMPARE(m_client.wholeAsked, 0);
+        m_engine->takeReadAnswer();
         for (int i = 0; i < 4 && m_engine->isPainting(); ++i) FrameTicker::instance().advance();
         QVERIFY(!m_engine->isPainting());
         QCOMPARE(m_engine->acceptedRequest(), 2u);

@@ -16,6 +16,7 @@ class TestXMLCodeHinting : public QObject
     std::unique_ptr<XMLCodeHinting> m_engine;
     RecordingField m_field;
     Client m_client;
+    static constexpr int perFrame = 25'000;
 
     void paintAnswer(const QString &payload) { m_engine->paintAnswer(&m_field, payload, &m_client); }
     int frame()
@@ -129,24 +130,24 @@ private slots:
         QVERIFY(!m_engine->isPainting());
     }
 
-    // Large answers are read a part per frame; everything else about a painting stays.
-    void largeAnswersAreReadOverFrames_data()
+    // Large answers are read beside the screen; everything else about a painting stays.
+    void largeAnswersAreReadBesideTheScreen_data()
     {
-        QTest::addColumn<bool>("paintingFirst"); // a small painting (unitsPerFrame 10, 26 units) is under way
+        QTest::addColumn<bool>("paintingFirst"); // a small painting (unitsPerFrame 10, 25 units) is under way
         QTest::addColumn<bool>("damaged");       // the large answer's last character is cut off
-        QTest::addColumn<Units>("frames");       // units painted by the answers, then per frame
+        // Units painted by the answers, in a frame while the large one is read, as its ranges
+        // arrive, then per frame.
+        QTest::addColumn<Units>("frames");
         QTest::addColumn<int>("paintings");
         QTest::addColumn<int>("completed");
-        // One and a half frames' worth of ranges: read in two frames, painted from the second,
-        // unitsPerFrame a frame's worth.
-        const int perFrame = int(XMLCodeHinting::rangesPerFrame);
+        // One and a half frames' worth of ranges, unitsPerFrame a frame's worth.
         QTest::newRow("engine idle") << false << false << Units{0, 0, perFrame, perFrame / 2} << 1 << 1;
         QTest::newRow("painting goes on meanwhile") << true << false << Units{10, 10, perFrame, perFrame / 2} << 2
                                                     << 1;
-        QTest::newRow("damaged, painting goes on") << true << true << Units{10, 10, 5} << 1 << 1;
+        QTest::newRow("damaged, painting goes on") << true << true << Units{10, 10, 0, 5} << 1 << 1;
         QTest::newRow("damaged, engine idle") << false << true << Units{0, 0, 0} << 0 << 0;
     }
-    void largeAnswersAreReadOverFrames()
+    void largeAnswersAreReadBesideTheScreen()
     {
         QFETCH(bool, paintingFirst);
         QFETCH(bool, damaged);
@@ -157,13 +158,16 @@ private slots:
             m_budget.unitsPerFrame = 10;
             paintAnswer(answer(1, {{0, ranges(25)}}));
         }
-        const int perFrame = int(XMLCodeHinting::rangesPerFrame);
         m_budget.unitsPerFrame = quint32(perFrame);
         QString large = answer(1, {{12, ranges(perFrame + perFrame / 2)}});
         QVERIFY(large.size() > XMLCodeHinting::readAtOnce);
         if (damaged) large.chop(1);
         paintAnswer(large);
         Units painted{m_field.unitsSinceLastLook()};
+        QVERIFY(m_engine->isPainting());
+        painted << frame();
+        m_engine->takeReadAnswer();
+        painted << m_field.unitsSinceLastLook();
         for (int i = 0; i < 3 && m_engine->isPainting(); ++i) painted << frame();
         QCOMPARE(painted, frames);
         QVERIFY(!m_engine->isPainting());
@@ -294,6 +298,25 @@ private slots:
         QVERIFY(!m_engine->isPainting());
         QCOMPARE(frame(), 0);
         QVERIFY(!FrameTicker::instance().hasListeners());
+    }
+
+    // The ranges read beside the screen come back through the event loop; a newer large answer
+    // drops the reading of an older one, whose ranges never land.
+    void aReadingComesBackThroughTheEventLoop()
+    {
+        m_budget.unitsPerFrame = quint32(perFrame);
+        paintAnswer(answer(1, {{12, ranges(perFrame + perFrame / 2)}}));
+        m_client.latest = 2;
+        paintAnswer(answer(2, {{13, ranges(perFrame + 10)}}));
+        QCOMPARE(m_field.unitsSinceLastLook(), 0);
+        while (m_engine->acceptedRequest() == 0) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        QCOMPARE(m_engine->acceptedRequest(), 2u);
+        QCOMPARE(m_field.unitsSinceLastLook(), perFrame); // its first slice, as it arrives
+        while (m_engine->isPainting()) frame();
+        QCOMPARE(int(m_engine->acceptedMatch().category(13).size()), perFrame + 10);
+        QCOMPARE(int(m_engine->acceptedMatch().category(12).size()), 0);
+        QCOMPARE(m_client.completed, 1);
+        QCOMPARE(int(m_field.defaultColours.size()), 1);
     }
 
     void theBudgetIsReadAtEachAnswer()

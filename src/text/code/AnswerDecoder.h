@@ -43,8 +43,8 @@ Shape readShape(const Variables &variables);
 // Fills match and returns true; on malformed JSON returns false and match holds no ranges.
 bool readMatch(QStringView encodedJson, ColourMatch &match);
 
-// readMatch a part at a time, so that a large answer is read over several frames. The json
-// must outlive the reader.
+// readMatch a part at a time, so that the reading of a large answer can be given up between
+// parts. The json must outlive the reader.
 class MatchReader
 {
 public:

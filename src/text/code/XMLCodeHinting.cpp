@@ -5,6 +5,9 @@
 #include "text/code/AnswerDecoder.h"
 #include "threadTF/ColourClient.h"
 
+#include <chrono>
+#include <future>
+
 XMLCodeHinting::XMLCodeHinting(std::function<PaintBudget()> budget) : m_budget(std::move(budget))
 {
     m_formats[Default].setForeground(QColor(defaultTextColour));
@@ -31,17 +34,44 @@ void XMLCodeHinting::setFormat(Slot slot, const QColor &colour)
     setFormat(slot, format);
 }
 
+namespace {
+// What the reader's thread gives back: the ranges in order, or a malformed answer.
+struct ReadRanges
+{
+    bool read = false;
+    ColourMatch match;
+};
+
+// Between two looks at whether the reading is still wanted: about a millisecond.
+constexpr std::size_t rangesBetweenLooks = 16'384;
+
+ReadRanges readRanges(QStringView encodedJson, const LatestRequestWorker::Run &run)
+{
+    ReadRanges result;
+    AnswerDecoder::MatchReader reader(encodedJson);
+    std::optional<bool> read;
+    while (!(read = reader.readOn(result.match, rangesBetweenLooks)))
+        if (run.stale()) return {};
+    result.read = *read;
+    if (result.read) PaintRegions::normalize(result.match);
+    return result;
+}
+} // namespace
+
 struct XMLCodeHinting::Reading
 {
-    QString payload; // shared, not copied: it keeps alive what the reader views
-    AnswerDecoder::MatchReader reader;
     PaintBudget budget;
     quint32 request;
     std::optional<AnswerDecoder::Delta> delta;
     quint32 tip; // the last answer of those being read and waiting
+    std::future<ReadRanges> ranges;
     std::vector<QString> waiting = {}; // deltas from this answer on, in order, taken in once it is read
-    // The reader views the payload but reads nothing of it when it goes.
-    ~Reading() { LargeMemory::releaseAside(std::move(payload)); }
+    // Ranges read but never taken in go beside the screen.
+    ~Reading()
+    {
+        if (ranges.valid() && ranges.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+            LargeMemory::releaseAside(std::move(ranges.get().match.ranges));
+    }
 };
 
 quint32 XMLCodeHinting::heldAnswer() const { return m_reading ? m_reading->tip : m_acceptedRequest; }
@@ -49,7 +79,7 @@ quint32 XMLCodeHinting::heldAnswer() const { return m_reading ? m_reading->tip :
 XMLCodeHinting::~XMLCodeHinting()
 {
     m_painting = false;
-    m_reading.reset();
+    dropReading();
     listenWhileBusy();
     m_match.releaseAside();
     LargeMemory::releaseAside(std::move(m_incoming.ranges));
@@ -78,22 +108,67 @@ void XMLCodeHinting::take(const QString &payload, bool paintNow)
     if (*request != m_client->latestRequest()) return;
     const PaintBudget budget = m_budget ? m_budget() : PaintBudget();
     if (leading->ranges.size() > readAtOnce && !budget.allInOneFrame) {
-        // The copy shares the payload's characters, which the reader's view keeps to.
-        m_reading.reset(new Reading{payload, AnswerDecoder::MatchReader(leading->ranges), budget, *request,
-                                    std::nullopt, *request});
-        listenWhileBusy();
+        readAside(payload, leading->ranges, budget, *request, std::nullopt);
         return;
     }
-    const auto variables = AnswerDecoder::variables(payload);
-    if (!variables || !AnswerDecoder::readMatch(variables->ranges, m_incoming)) return;
-    m_reading.reset(); // an older answer still being read is overtaken
+    if (!readNow(payload)) return;
+    dropReading(); // an older answer still being read is overtaken
     start(budget, *request);
     if (paintNow) paintStep();
 }
 
+bool XMLCodeHinting::readNow(const QString &payload)
+{
+    const auto variables = AnswerDecoder::variables(payload);
+    if (!variables || !AnswerDecoder::readMatch(variables->ranges, m_incoming)) return false;
+    PaintRegions::normalize(m_incoming);
+    return true;
+}
+
+void XMLCodeHinting::readAside(const QString &payload, QStringView ranges, const PaintBudget &budget, quint32 request,
+                               std::optional<AnswerDecoder::Delta> delta)
+{
+    auto promise = std::make_shared<std::promise<ReadRanges>>();
+    m_reading.reset(new Reading{budget, request, delta, request, promise->get_future()});
+    // The job keeps its own share of the payload's characters, which it reads and lets go there.
+    const qsizetype from = ranges.data() - payload.data();
+    m_reader.submit([this, payload, from, promise](const LatestRequestWorker::Run &run) {
+        try {
+            promise->set_value(readRanges(QStringView(payload).sliced(from), run));
+        } catch (const std::exception &) {
+            promise->set_value({}); // out of memory: dropped as a malformed answer would be
+        }
+        run.deliver([this] { takeReadAnswer(); });
+    });
+    listenWhileBusy();
+}
+
+void XMLCodeHinting::dropReading()
+{
+    if (!m_reading) return;
+    m_reader.cancel();
+    m_reading.reset();
+}
+
+void XMLCodeHinting::takeReadAnswer()
+{
+    if (!m_reading || !m_reading->ranges.valid()) return;
+    // Nothing may escape into the event loop: a failing painting is abandoned.
+    try {
+        ReadRanges read = m_reading->ranges.get();
+        m_incoming = std::move(read.match);
+        const quint64 begunBefore = m_paintingsBegun;
+        finishReading(read.read);
+        // A painting that began paints its screen now; one under way keeps to its frames.
+        if (m_painting && m_paintingsBegun != begunBefore) paintStep();
+        else listenWhileBusy();
+    } catch (const std::exception &) {
+        abandon();
+    }
+}
+
 void XMLCodeHinting::start(const PaintBudget &budget, quint32 request)
 {
-    PaintRegions::normalize(m_incoming);
     m_match.releaseAside(); // the old answer's ranges are not kept
     m_match = HeldColours(std::move(m_incoming));
     m_acceptedRequest = request;
@@ -124,6 +199,7 @@ void XMLCodeHinting::beginPainting(const PaintBudget &budget)
     m_plan = PaintPlan(m_match.sizes(), budget);
     m_allAtOnce = budget.allInOneFrame;
     m_painting = true;
+    ++m_paintingsBegun;
     m_field->setDefaultColour(m_formats[Default].foreground().color());
 }
 
@@ -142,13 +218,11 @@ void XMLCodeHinting::takeDelta(const QString &payload, const AnswerDecoder::Vari
     }
     const PaintBudget budget = m_budget ? m_budget() : PaintBudget();
     if (leading.ranges.size() > readAtOnce && !budget.allInOneFrame) {
-        m_reading.reset(new Reading{payload, AnswerDecoder::MatchReader(leading.ranges), budget, request, delta, request});
-        listenWhileBusy();
+        readAside(payload, leading.ranges, budget, request, delta);
         return;
     }
-    const auto variables = AnswerDecoder::variables(payload);
-    if (!variables || !AnswerDecoder::readMatch(variables->ranges, m_incoming) || !applyDelta(delta, request)) return;
-    m_reading.reset(); // an older answer still being read is overtaken
+    if (!readNow(payload) || !applyDelta(delta, request)) return;
+    dropReading(); // an older answer still being read is overtaken
     if (!latest) return;
     beginDeltaPainting(budget);
     if (paintNow) paintStep();
@@ -156,7 +230,6 @@ void XMLCodeHinting::takeDelta(const QString &payload, const AnswerDecoder::Vari
 
 bool XMLCodeHinting::applyDelta(const AnswerDecoder::Delta &delta, quint32 request)
 {
-    PaintRegions::normalize(m_incoming);
     const bool fits = m_match.applyWindow(delta.begin, delta.oldEnd(), delta.end, m_incoming);
     LargeMemory::releaseAside(std::exchange(m_incoming, ColourMatch()).ranges);
     if (!fits) return false;
@@ -221,22 +294,23 @@ void XMLCodeHinting::onFrame()
 {
     // Nothing may escape into the frame tick: a failing painting is abandoned.
     try {
-        if (m_reading) {
-            const std::optional<bool> read = m_reading->reader.readOn(m_incoming, rangesPerFrame);
-            if (read) finishReading(*read);
-        }
         if (m_painting) paintStep();
         else listenWhileBusy();
     } catch (const std::exception &) {
-        m_painting = false;
-        m_reading.reset();
-        listenWhileBusy();
+        abandon();
     }
+}
+
+void XMLCodeHinting::abandon()
+{
+    m_painting = false;
+    dropReading();
+    listenWhileBusy();
 }
 
 void XMLCodeHinting::listenWhileBusy()
 {
-    const bool busy = m_reading || (m_painting && !isWaiting());
+    const bool busy = m_painting && !isWaiting();
     if (busy && !m_frames) m_frames = FrameTicker::instance().listen(&m_frameContext, [this] { onFrame(); });
     if (!busy && m_frames) {
         QObject::disconnect(m_frames);

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/LatestRequestWorker.h"
 #include "text/code/AnswerDecoder.h"
 #include "text/code/CategoryColours.h"
 #include "text/code/ColourField.h"
@@ -76,10 +77,10 @@ public:
     // text. The client's paintingEnded runs when a painting is completed, never for one that was
     // taken over.
     //
-    // A large answer (more than readAtOnce characters of ranges) is read over the next frames,
-    // rangesPerFrame ranges a frame, so that reading never stalls the screen either; the
-    // painting under way goes on meanwhile, and the new one starts in the frame its reading ends.
-    // With a budget of everything in one frame it is read at once.
+    // A large answer (more than readAtOnce characters of ranges) is read beside the screen, so
+    // that reading never stalls it; the painting under way goes on meanwhile, and the new one
+    // starts as soon as the ranges are read, its screen first. An answer accepted meanwhile drops
+    // the reading. With a budget of everything in one frame it is read at once.
     //
     // A delta answer (see AnswerDecoder) is taken in when its base is the answer the engine holds,
     // even when a newer request is out: the held ranges follow it, and an answer after it may be a
@@ -101,8 +102,11 @@ public:
     // too, where the answer may place the edit elsewhere ("ab" taken from "abab").
     void followEdit(int position, int removed, int added);
 
-    static constexpr qsizetype readAtOnce = 300'000; // about rangesPerFrame ranges
-    static constexpr std::size_t rangesPerFrame = 25'000;
+    static constexpr qsizetype readAtOnce = 300'000; // about 25 000 ranges, 2 ms of reading
+
+    // Waits for the answer being read beside the screen, if any, and takes it in as its arrival
+    // would: tests and benchmarks step through a reading with it.
+    void takeReadAnswer();
 
     // The ranges of the last answer accepted, and the number of the request it answered: they
     // fit the text only while that is still the latest request.
@@ -124,6 +128,15 @@ private:
     bool applyDelta(const AnswerDecoder::Delta &delta, quint32 request);
     // Paints what the field does not show of the held answer, from the latest request's delta.
     void beginDeltaPainting(const PaintBudget &budget);
+    // Reads a large answer beside the screen; takeReadAnswer takes the ranges in.
+    void readAside(const QString &payload, QStringView ranges, const PaintBudget &budget, quint32 request,
+                   std::optional<AnswerDecoder::Delta> delta);
+    // Another answer takes over: the reading under way is dropped.
+    void dropReading();
+    // Reads a small answer's ranges into m_incoming, in order; false when it is malformed.
+    bool readNow(const QString &payload);
+    // A painting that failed (out of memory) is given up with the reading.
+    void abandon();
     void finishReading(bool read);
     // A newer request is out: the text may have changed since this answer's request, so its
     // positions wait for the next answer, which takes over.
@@ -149,8 +162,10 @@ private:
     std::optional<PaintRegions::Span> m_editsSince;
     bool m_allAtOnce = false;
     bool m_painting = false;
-    std::unique_ptr<Reading> m_reading; // a large accepted answer, read a part per frame
+    quint64 m_paintingsBegun = 0;
+    std::unique_ptr<Reading> m_reading; // a large accepted answer, read beside the screen
     std::vector<ColourField::Run> m_runs; // the current slice, reused
     QObject m_frameContext;
     QMetaObject::Connection m_frames;
+    LatestRequestWorker m_reader; // last: its thread's deliveries never outlive the engine
 };
