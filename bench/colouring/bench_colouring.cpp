@@ -292,23 +292,43 @@ private slots:
         client.latest = 2;
         const auto [shownBegin, shownEnd] = field.visibleRange();
         std::vector<QList<QTextLayout::FormatRange>> frames;
-        QElapsedTimer timer;
+        QElapsedTimer timer, clock;
         qint64 longest = 0;
+        clock.start();
         timer.start();
         engine.paintAnswer(&field, answer, &client);
         const qint64 arrival = timer.nsecsElapsed();
         frames.push_back(field.formats(shownBegin, shownEnd));
+        // Frames at 60 Hz and the event loop in between, as in the program, until the answer is
+        // taken in and two frames more: what is read beside the screen comes back through the
+        // loop. longest: the longest stretch of UI-thread work.
+        constexpr qint64 framePeriod = 16'666'667;
+        qint64 nextFrame = framePeriod, takenIn = -1;
+        for (int after = 0; engine.isPainting() && after < 2;) {
+            timer.restart();
+            if (clock.nsecsElapsed() >= nextFrame) {
+                FrameTicker::instance().advance();
+                nextFrame += framePeriod;
+                frames.push_back(field.formats(shownBegin, shownEnd));
+                if (takenIn >= 0) ++after;
+            } else {
+                QCoreApplication::processEvents();
+            }
+            longest = std::max(longest, timer.nsecsElapsed());
+            if (takenIn < 0 && engine.acceptedRequest() == 2) takenIn = clock.nsecsElapsed();
+        }
+        // The rest of the painting, frame after frame without waiting: the screen's final colours.
         while (engine.isPainting()) {
             timer.restart();
             FrameTicker::instance().advance();
             longest = std::max(longest, timer.nsecsElapsed());
-            frames.push_back(field.formats(shownBegin, shownEnd));
         }
+        frames.push_back(field.formats(shownBegin, shownEnd));
         std::size_t settled = frames.size() - 1;
         while (settled > 0 && frames[settled - 1] == frames.back()) --settled;
-        qInfo("%s: screen final in frame %zu of %zu (0: as the answer arrives); answer of %lld characters; the "
-              "answer's arrival %.2f ms, longest frame after it %.2f ms",
-              QTest::currentDataTag(), settled, frames.size(), qlonglong(answer.size()), double(arrival) / 1e6,
+        qInfo("%s: screen final in frame %zu (0: as the answer arrives; 60 Hz), answer taken in after %.0f ms; answer "
+              "of %lld characters; the answer's arrival %.2f ms, longest UI-thread stretch after it %.2f ms",
+              QTest::currentDataTag(), settled, double(takenIn) / 1e6, qlonglong(answer.size()), double(arrival) / 1e6,
               double(longest) / 1e6);
         QCOMPARE(client.completed, 2);
         QCOMPARE(engine.acceptedMatch().rangeCount(), after.rangeCount());
