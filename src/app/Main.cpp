@@ -39,7 +39,7 @@ Main::Main(const MainPaths &paths)
     layout->addWidget(m_tabHost);
     ViewNavigator::registerViewKind(Main_mobile::viewKind, [this] {
         auto *view = new Main_mobile(*this);
-        connect(view, &Main_mobile::snapshotChanged, &m_journalHooks, [this] { m_journal.changed(); });
+        reportChanges(view);
         return view;
     });
     connect(m_tabHost, &TabHost::tabsChanged, &m_journalHooks, [this] { m_journal.changed(); });
@@ -78,6 +78,23 @@ void Main::initializeHandler()
     if (const auto kb = m_so.boolean("KB")) Input::isNative = *kb;
 }
 
+void Main::reportChanges(Main_mobile *view)
+{
+    // The journal works out what changed itself: it only needs to hear that something may have.
+    // Besides what the views report, commands change the document records (a save sets the saved
+    // mark) without telling anyone: input is watched too (eventFilter).
+    connect(view, &Main_mobile::snapshotChanged, &m_journalHooks, [this] { m_journal.changed(); });
+    connect(view->are, &PieceTextEdit::aboutToReplace, &m_journalHooks, [this] { m_journal.changed(); });
+    connect(view->are, &PieceTextEdit::textReset, &m_journalHooks, [this] { m_journal.changed(); });
+}
+
+QList<quint64> Main::tabKeys() const
+{
+    QList<quint64> keys;
+    for (int i = 0; i < m_tabHost->count(); ++i) keys << quint64(quintptr(m_tabHost->navigator(i)));
+    return keys;
+}
+
 void Main::restoreTabs()
 {
     m_viewState.load();
@@ -86,12 +103,16 @@ void Main::restoreTabs()
     const int existing = m_tabHost->count();
     int visited = 0;
     std::vector<std::pair<MyViewNavigator *, QVariantMap>> restored;
+    QList<quint64> loadedKeys; // a stack not brought back matches no tab: it is logged as closed
     for (const QVariant &stack : stacks) {
         const SourceClass saved(stack.toMap());
-        if (!saved.isValid()) continue;
-        MyViewNavigator *record = restoreTab(visited++ < existing ? visited - 1 : -1, saved.viewKind(), saved.viewData());
+        MyViewNavigator *record = nullptr;
+        if (saved.isValid())
+            record = restoreTab(visited++ < existing ? visited - 1 : -1, saved.viewKind(), saved.viewData());
         if (record && saved.viewKind() == QLatin1String(Main_mobile::viewKind)) restored.emplace_back(record, stack.toMap());
+        loadedKeys << quint64(quintptr(record));
     }
+    m_viewState.setLoadedTabKeys(loadedKeys);
     if (visited == 0) return;
     initial = true;
     scrollVal = ScrollingTabBarSkin::ToSelected;
@@ -162,6 +183,14 @@ void Main::creationCompleteHandler()
     fadeEffect->setDuration(500);
     fadeEffect->setOpacity(0.5, 1);
     if (!showTB) m_tabHost->setTabBarVisible(false);
+    if (const auto &problem = m_viewState.replayProblem()) {
+        if (Main_mobile *editor = activeEditor())
+            editor->whenCreated([editor, keptAs = problem->keptAs] {
+                editor->showMessage(QCoreApplication::translate("Main", "Some of the last changes to your tabs could not "
+                                                                        "be brought back; they are kept in %1.")
+                                        .arg(keptAs.isEmpty() ? QStringLiteral("-") : keptAs));
+            });
+    }
 }
 
 QDir Main::getRootDir() { return QDir(FolderListing::startFolder(m_so.text("dir"), &initialDir)); }
@@ -199,9 +228,12 @@ void Main::onDeactiv()
     // settings: whenever the program is killed after going to the background, the two agree.
     const QVariantMap state = navigatorState(ViewNavigator::ViewData::Kept);
     m_viewState.setProperty("navigatorState", state);
-    if (!m_viewState.save()) qWarning("kordane: the open tabs could not be saved to %s", qPrintable(m_viewState.filePath()));
-    // Newer than anything the journal still holds.
-    m_journal.drop();
+    // Newer than anything the journal still holds. The log is made durable first, in a few
+    // milliseconds; the whole state, the long part, follows on the same thread.
+    m_journal.writeNow([capture = m_viewState.capture(tabKeys())] {
+        if (auto failure = capture.log()) return failure;
+        return capture.write();
+    });
     m_so.setValue("selectedIndex", state.value("selectedIndex"));
     m_so.setValue("numFich", numFich);
     m_so.flush();
@@ -220,7 +252,7 @@ std::optional<StateJournal::Write> Main::journalCapture()
     // As for a trip to the background: nothing before the user did anything, nothing once leaving.
     if (hasExit || !initial) return std::nullopt;
     m_viewState.setProperty("navigatorState", navigatorState(ViewNavigator::ViewData::Live));
-    return [capture = m_viewState.capture()] { return capture.write(); };
+    return [capture = m_viewState.capture(tabKeys())] { return capture.log(); };
 }
 
 void Main::journalFailed(const QString &reason)

@@ -92,6 +92,10 @@ private:
     void onElementAdd();
     // The saved tabs, with the selected tab and the name counter, which travel with them.
     QVariantMap navigatorState(ViewNavigator::ViewData which) const;
+    // Tells the journal of every change the view may make to what is saved.
+    void reportChanges(Main_mobile *view);
+    // One per tab, telling the tabs apart from one capture to the next.
+    QList<quint64> tabKeys() const;
     std::optional<StateJournal::Write> journalCapture();
     void journalFailed(const QString &reason);
 

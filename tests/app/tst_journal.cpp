@@ -56,6 +56,8 @@ private slots:
         QFile::remove(dir.filePath("memoPositions.ini"));
         QFile::remove(dir.filePath("viewState"));
         QFile::remove(dir.filePath("killed"));
+        QFile::remove(dir.filePath("viewState.log"));
+        QFile::remove(dir.filePath("killed.log"));
         Device::setCurrent(Device{});
         ScriptedHalf::install("com.ump");
         ScriptedHalf::install(BuildSettings::tokenizerId);
@@ -82,6 +84,7 @@ private slots:
         QTRY_COMPARE(savedTabs(file).value(1).value("fin"), QVariant(1));
         QCOMPARE(savedTexts(file), (QStringList{"one", "two"}));
         QVERIFY(QFile::copy(file, dir.filePath("killed")));
+        QVERIFY(QFile::copy(file + ".log", dir.filePath("killed.log")));
 
         // Nothing the user sees was touched: no deactivation, no entry recorded, the menu open.
         QVERIFY(main->lifecycle().isActive() && editor()->isActive());
@@ -130,7 +133,9 @@ private slots:
         QTRY_COMPARE(savedTexts(file), QStringList{"kept"});
         QVERIFY(disk.fill());
 
-        type(" lost");
+        // More than the room left in the log's last page of the full disk.
+        const QString lost = " lost" + QString(3000, 'x');
+        type(lost);
         QLabel *message = editor()->dialogs->alertRechText;
         QTRY_VERIFY(editor()->dialogs->dialog("alertRech")->isOpen());
         QVERIFY(message->text().contains("cannot be kept"));
@@ -139,7 +144,7 @@ private slots:
 
         QVERIFY(QFile::remove(disk.filePath("filler"))); // room again: the next change is written
         type(" again");
-        QTRY_COMPARE(savedTexts(file), QStringList{"kept lost again"});
+        QTRY_COMPARE(savedTexts(file), QStringList{"kept" + lost + " again"});
     }
 };
 

@@ -12,6 +12,13 @@ void StateJournal::changed()
     if (!m_timer.isActive()) m_timer.start([this] { takeCapture(); });
 }
 
+void StateJournal::writeNow(Write write)
+{
+    m_timer.stop();
+    if (m_inFlight) m_waiting = std::move(write);
+    else start(std::move(write));
+}
+
 void StateJournal::drop()
 {
     m_timer.stop();
@@ -68,6 +75,8 @@ JournalThread::JournalThread()
 
 JournalThread::~JournalThread()
 {
+    // The writes are queued in order: an empty one after them returns once they are done.
+    QMetaObject::invokeMethod(&m_runner, [] {}, Qt::BlockingQueuedConnection);
     m_thread.quit();
     m_thread.wait();
 }
