@@ -53,6 +53,7 @@ private slots:
     {
         QFile::remove(paths().settings);
         QFile::remove(paths().viewState);
+        QFile::remove(paths().viewState + ".log");
         Device::setCurrent(Device{});
         ScriptedHalf::install("com.ump");
         ScriptedHalf::install(BuildSettings::tokenizerId);

@@ -15,8 +15,8 @@ void StateJournal::changed()
 void StateJournal::writeNow(Write write)
 {
     m_timer.stop();
-    if (m_inFlight) m_waiting = std::move(write);
-    else start(std::move(write));
+    m_waiting.reset();
+    start(std::move(write));
 }
 
 void StateJournal::drop()
@@ -35,16 +35,16 @@ void StateJournal::takeCapture()
 
 void StateJournal::start(Write write)
 {
-    m_inFlight = true;
+    ++m_inFlight;
     m_worker.run(std::move(write), [this](const std::optional<QString> &failure) { finished(failure); });
 }
 
 void StateJournal::finished(const std::optional<QString> &failure)
 {
-    m_inFlight = false;
+    --m_inFlight;
     if (failure && !m_failing) m_failed(*failure);
     m_failing = failure.has_value();
-    if (m_waiting) {
+    if (m_waiting && m_inFlight == 0) {
         Write next = std::move(*m_waiting);
         m_waiting.reset();
         start(std::move(next));

@@ -40,12 +40,13 @@ public:
 
     // Something the saved state holds may have changed.
     void changed();
-    // Hands write to the worker now, ahead of the delay; it replaces what waits.
+    // Hands write to the worker now, ahead of the delay and behind the write under way (the
+    // worker keeps their order); it replaces what waits.
     void writeNow(Write write);
     // The state was written or cleared by other means: what waits is dropped, unwritten.
     void drop();
 
-    bool isWriting() const { return m_inFlight; }
+    bool isWriting() const { return m_inFlight > 0; }
     bool hasWaiting() const { return m_waiting.has_value(); }
 
 private:
@@ -58,7 +59,7 @@ private:
     Worker &m_worker;
     std::function<void(const QString &)> m_failed;
     std::optional<Write> m_waiting;
-    bool m_inFlight = false;
+    int m_inFlight = 0;
     bool m_failing = false;
 };
 
