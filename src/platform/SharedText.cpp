@@ -53,8 +53,13 @@ SharedText &SharedText::operator=(SharedText &&other) noexcept
 
 void SharedText::cut(const QString &store, std::vector<Chunk> &into, qsizetype start)
 {
-    for (qsizetype offset = 0; offset < store.size(); offset += chunkLength) {
-        const qsizetype length = std::min(chunkLength, store.size() - offset);
+    // In pieces of equal length: a crumb of a few units at the end would keep the whole string
+    // alive on its own, and an edit just past a full chunk (typing on) would leave one more such
+    // crumb at every key.
+    const qsizetype pieces = (store.size() + chunkLength - 1) / chunkLength;
+    const qsizetype pieceLength = pieces > 0 ? (store.size() + pieces - 1) / pieces : 0;
+    for (qsizetype offset = 0; offset < store.size(); offset += pieceLength) {
+        const qsizetype length = std::min(pieceLength, store.size() - offset);
         start += length;
         into.push_back({store, offset, length, start});
     }

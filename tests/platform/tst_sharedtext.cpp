@@ -50,6 +50,7 @@ private slots:
     void commonEnds();
     void wrapsAStringWithoutCopyingIt();
     void manySmallEditsReadBackWhole();
+    void typingOnLeavesNoCrumbs();
     void travelsInAVariant();
     void aLargeStringOutlivesEveryVersionButTheLast_data();
     void aLargeStringOutlivesEveryVersionButTheLast();
@@ -197,6 +198,18 @@ void TestSharedText::manySmallEditsReadBackWhole()
     }
     text.replace(0, 3 * chunk - 10, {});
     QCOMPARE(text.toString(), numbered(3 * chunk).right(10));
+}
+
+void TestSharedText::typingOnLeavesNoCrumbs()
+{
+    // A key at a time, the caret moving on: every chunk would keep a whole string of its own
+    // alive, so their number is what typing costs in memory.
+    SharedText text(numbered(4 * chunk));
+    for (qsizetype at = chunk / 2; at < chunk / 2 + 3000; ++at) text.replace(at, 0, u"k");
+    int pieces = 0;
+    text.visit(0, text.size(), [&pieces](QStringView, qsizetype) { ++pieces; });
+    QVERIFY2(pieces <= 8, qPrintable(QString::number(pieces)));
+    QCOMPARE(text.toString(), numbered(4 * chunk).insert(chunk / 2, QString(3000, u'k')));
 }
 
 void TestSharedText::travelsInAVariant()

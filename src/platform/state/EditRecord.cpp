@@ -289,6 +289,8 @@ SharedText textOf(const QVariant &value) { return SharedText::fromVariant(value)
 std::optional<SharedText> edited(SharedText text, qint64 prefix, qint64 suffix, QStringView middle)
 {
     if (prefix < 0 || suffix < 0 || prefix > text.size() || suffix > text.size() - prefix) return std::nullopt;
+    // The text itself, shared: most entries are the text as it stands.
+    if (middle.isEmpty() && prefix + suffix == text.size()) return text;
     text.replace(prefix, text.size() - prefix - suffix, middle);
     return text;
 }
