@@ -350,7 +350,8 @@ private slots:
         main->tabHost().setSelectedIndex(1);
         settle();
         main->lifecycle().setActive(false);
-        QVERIFY(QFile::exists(paths().viewState));
+        // Written on the journal's thread.
+        QTRY_VERIFY(QFile::exists(paths().viewState));
         main.reset();
 
         startMain();
