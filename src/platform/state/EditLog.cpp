@@ -86,6 +86,42 @@ QByteArray frame(quint64 sequence, const QByteArray &payload)
     return bytes;
 }
 
+namespace {
+
+struct Frame
+{
+    qsizetype end = 0;
+    quint64 sequence = 0;
+    QByteArrayView payload;
+};
+
+// An entry a history record adds is read by nothing when a later history record of the same tab
+// drops it before any record that moves tabs: the entry the journal adds for the text as it
+// stands, replaced at the next key. It is then replayed empty, so that it does not share the
+// tab's text and the next edit copies only what it touches.
+constexpr int lookahead = 64;
+
+EditRecord::History withUnreadEntriesEmpty(EditRecord::History history, const std::vector<Frame> &frames, std::size_t at)
+{
+    for (std::size_t next = at + 1; next < frames.size() && next <= at + lookahead; ++next) {
+        const auto later = EditRecord::decode(frames[next].payload);
+        if (!later || std::holds_alternative<EditRecord::TabOpened>(*later) || std::holds_alternative<EditRecord::TabReplaced>(*later)
+            || std::holds_alternative<EditRecord::TabClosed>(*later) || std::holds_alternative<EditRecord::TabMoved>(*later))
+            return history;
+        const auto *dropping = std::get_if<EditRecord::History>(&*later);
+        if (!dropping || dropping->tab != history.tab) continue;
+        for (qsizetype i = 0; i < history.added.size(); ++i) {
+            const qsizetype index = history.keep + i;
+            if (index < dropping->dropFront || index >= qsizetype(dropping->dropFront) + dropping->keep)
+                history.added[i] = {0, 0, {}, history.added[i].anchor, history.added[i].active};
+        }
+        return history;
+    }
+    return history;
+}
+
+} // namespace
+
 Replay replay(QVariantMap &tabs, QByteArrayView log, const Base &base)
 {
     Replay result;
@@ -107,9 +143,10 @@ Replay replay(QVariantMap &tabs, QByteArrayView log, const Base &base)
         return result;
     }
 
+    // The whole frames, in sequence, up to the first that is not.
+    std::vector<Frame> frames;
     qsizetype at = headerSize;
     quint64 expected = first;
-    result.goodLength = at;
     while (at < log.size()) {
         const QByteArrayView rest = log.sliced(at);
         // A record cut by a crash or a full disk, or the zeros a crash may leave past the last
@@ -118,28 +155,50 @@ Replay replay(QVariantMap &tabs, QByteArrayView log, const Base &base)
         const auto length = qFromLittleEndian<quint32>(rest.data());
         if (qint64(length) > rest.size() - frameHeaderSize) break;
         const QByteArrayView whole = rest.first(frameHeaderSize + length);
-        const bool last = whole.size() == rest.size();
         const auto sequence = qFromLittleEndian<quint64>(whole.data() + 8);
         if (crc32(whole.sliced(8)) != qFromLittleEndian<quint32>(whole.data() + 4) || sequence != expected) {
-            if (!last) result.outcome = Replay::BadRecord;
+            if (whole.size() != rest.size()) result.outcome = Replay::BadRecord;
             break;
         }
-        if (sequence > base.sequence) {
-            const auto record = EditRecord::decode(whole.sliced(frameHeaderSize));
-            if (!record) {
-                result.outcome = Replay::BadRecord;
-                break;
-            }
-            if (!EditRecord::apply(tabs, *record)) {
-                result.outcome = Replay::NotApplying;
-                break;
-            }
-            ++result.applied;
-            result.lastSequence = sequence;
-        }
-        ++expected;
         at += whole.size();
-        result.goodLength = at;
+        frames.push_back({at, sequence, whole.sliced(frameHeaderSize)});
+        ++expected;
+    }
+
+    // Applied in order; a record that is no record, or does not apply, ends the replay.
+    const auto apply = [&](std::size_t count, bool emptyUnreadEntries, Replay::Outcome &stop) {
+        EditRecord::Replayer replayer(tabs);
+        std::size_t applied = 0;
+        for (; applied < count; ++applied) {
+            if (frames[applied].sequence <= base.sequence) continue;
+            auto record = EditRecord::decode(frames[applied].payload);
+            if (!record) {
+                stop = Replay::BadRecord;
+                break;
+            }
+            if (auto *history = std::get_if<EditRecord::History>(&*record); history && emptyUnreadEntries)
+                *history = withUnreadEntriesEmpty(std::move(*history), frames, applied);
+            if (!replayer.apply(*record)) {
+                stop = Replay::NotApplying;
+                break;
+            }
+        }
+        return std::pair(std::move(replayer), applied);
+    };
+    Replay::Outcome stop = Replay::Replayed;
+    auto [replayer, applied] = apply(frames.size(), true, stop);
+    if (stop != Replay::Replayed) {
+        // The entries replayed empty were to be dropped by records that will not be applied now.
+        Replay::Outcome again = Replay::Replayed;
+        std::tie(replayer, applied) = apply(applied, false, again);
+        result.outcome = stop;
+    }
+    tabs = replayer.state();
+    result.goodLength = applied > 0 ? frames[applied - 1].end : headerSize;
+    for (std::size_t i = 0; i < applied; ++i) {
+        if (frames[i].sequence <= base.sequence) continue;
+        ++result.applied;
+        result.lastSequence = frames[i].sequence;
     }
     return result;
 }

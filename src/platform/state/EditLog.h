@@ -82,9 +82,11 @@ public:
 
     const Base &base() const { return m_base; }
     quint64 lastSequence() const { return m_lastSequence; }
-    // The log is past its bound, or could not be cut back after a failed write: the next change
-    // goes into a full write of the state.
-    bool wantsFullWrite() const;
+    // There is no state the log follows yet, or the log could not be cut back after a failed
+    // write: the next change can only go into a full write of the state.
+    bool needsFullWrite() const { return !m_base.known || m_broken; }
+    // The log has grown past its bound: the next change goes into a full write of the state.
+    bool pastBound() const { return m_length > boundBytes || m_records >= boundRecords; }
 
     // Writes the log's header when it has none yet, then the records, and syncs. On failure the
     // log is cut back to what it held; the reason.

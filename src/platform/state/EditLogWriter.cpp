@@ -36,11 +36,6 @@ void Writer::forget()
     m_lastSequence = 0;
 }
 
-bool Writer::wantsFullWrite() const
-{
-    return !m_base.known || m_broken || m_length > boundBytes || m_records >= boundRecords;
-}
-
 std::optional<QString> Writer::start()
 {
     m_file.close();

@@ -11,12 +11,6 @@
 namespace EditRecord {
 namespace {
 
-// Kinds as written; never renumbered.
-enum Kind : quint8 {
-    TextEditKind = 1, SelectionKind, HistoryKind, SavedMarkKind, DocumentRecordKind, TabOpenedKind, TabReplacedKind,
-    TabClosedKind, TabMovedKind, TabSelectedKind, CounterKind
-};
-
 const QString tabsKey = QStringLiteral("tabs");
 const QString selectedKey = QStringLiteral("selectedIndex");
 const QString counterKey = QStringLiteral("numFich");
@@ -44,243 +38,6 @@ const QString encodingKey = QStringLiteral("encoding");
 const QStringList heldKeys{textKey,  anchorKey, activeKey, undoPosKey,   undoArrayKey, undoEnabledKey, redoEnabledKey,
                            saveKey,  posKey,    fileEnrKey, uriKey,      dirKey,       lineBreakKey,   encodingKey};
 
-class Output
-{
-public:
-    QByteArray bytes;
-    void byte(quint8 b) { bytes.append(char(b)); }
-    void number(quint64 v)
-    {
-        while (v >= 0x80) {
-            byte(quint8(v) | 0x80);
-            v >>= 7;
-        }
-        byte(quint8(v));
-    }
-    void integer(qint64 v) { number((quint64(v) << 1) ^ quint64(v >> 63)); }
-    void real(double v)
-    {
-        char to[8];
-        qToLittleEndian(std::bit_cast<quint64>(v), to);
-        bytes.append(to, 8);
-    }
-    void text(QStringView units)
-    {
-        number(quint64(units.size()));
-        const qsizetype at = bytes.size();
-        bytes.resize(at + units.size() * 2);
-        qToLittleEndian<quint16>(units.utf16(), units.size(), bytes.data() + at);
-    }
-    void blob(const QByteArray &blob)
-    {
-        number(quint64(blob.size()));
-        bytes.append(blob);
-    }
-};
-
-// Every read is checked against what is left: a forged count allocates nothing.
-class Input
-{
-public:
-    explicit Input(QByteArrayView bytes) : m_bytes(bytes) {}
-    bool ok = true;
-    bool atEnd() const { return m_at == m_bytes.size(); }
-
-    quint8 byte()
-    {
-        if (m_at >= m_bytes.size()) return fail();
-        return quint8(m_bytes[m_at++]);
-    }
-    quint64 number()
-    {
-        quint64 v = 0;
-        for (int shift = 0; shift < 64 && ok; shift += 7) {
-            const quint8 b = byte();
-            v |= quint64(b & 0x7F) << shift;
-            if (!(b & 0x80)) return v;
-        }
-        return fail();
-    }
-    qint64 integer()
-    {
-        const quint64 v = number();
-        return qint64(v >> 1) ^ -qint64(v & 1);
-    }
-    int smallInteger()
-    {
-        const qint64 v = integer();
-        return v >= INT_MIN && v <= INT_MAX ? int(v) : fail();
-    }
-    int index()
-    {
-        const quint64 v = number();
-        return v <= quint64(INT_MAX) ? int(v) : fail();
-    }
-    bool boolean()
-    {
-        const quint8 b = byte();
-        return b <= 1 ? b == 1 : fail();
-    }
-    double real()
-    {
-        if (left() < 8) return fail();
-        const auto v = qFromLittleEndian<quint64>(m_bytes.data() + m_at);
-        m_at += 8;
-        return std::bit_cast<double>(v);
-    }
-    QString text()
-    {
-        const quint64 n = number();
-        if (!ok || n > quint64(left()) / 2) return fail(), QString();
-        QString units(qsizetype(n), Qt::Uninitialized);
-        qFromLittleEndian<quint16>(m_bytes.data() + m_at, qsizetype(n), units.data());
-        m_at += qsizetype(n) * 2;
-        return units;
-    }
-    QVariantMap stack()
-    {
-        const quint64 n = number();
-        if (!ok || n > quint64(left())) return fail(), QVariantMap();
-        const auto root = StateCodec::decode(m_bytes.sliced(m_at, qsizetype(n)).toByteArray());
-        m_at += qsizetype(n);
-        if (!root || !root->value(sourceKey).canConvert<QVariantList>()) return fail(), QVariantMap();
-        return *root;
-    }
-
-private:
-    qsizetype left() const { return m_bytes.size() - m_at; }
-    int fail()
-    {
-        ok = false;
-        return 0;
-    }
-    QByteArrayView m_bytes;
-    qsizetype m_at = 0;
-};
-
-void optionalReal(Output &out, const std::optional<double> &v)
-{
-    out.byte(v.has_value());
-    if (v) out.real(*v);
-}
-
-void writeRecord(Output &out, const TextEdit &r)
-{
-    out.byte(TextEditKind), out.number(quint64(r.tab)), out.number(quint64(r.position)), out.number(quint64(r.removed));
-    out.text(r.inserted);
-}
-void writeRecord(Output &out, const Selection &r)
-{
-    out.byte(SelectionKind), out.number(quint64(r.tab)), out.integer(r.anchor), out.integer(r.active);
-}
-void writeRecord(Output &out, const History &r)
-{
-    out.byte(HistoryKind), out.number(quint64(r.tab)), out.number(quint64(r.dropFront)), out.number(quint64(r.keep));
-    out.number(quint64(r.added.size()));
-    for (const HistoryEntry &entry : r.added) {
-        out.number(quint64(entry.prefix)), out.number(quint64(entry.suffix)), out.text(entry.middle);
-        out.integer(entry.anchor), out.integer(entry.active);
-    }
-    out.integer(r.undoPos), out.byte(r.undoEnabled), out.byte(r.redoEnabled);
-}
-void writeRecord(Output &out, const SavedMark &r)
-{
-    out.byte(SavedMarkKind), out.number(quint64(r.tab)), out.byte(r.save);
-    optionalReal(out, r.pos);
-}
-void writeRecord(Output &out, const DocumentRecord &r)
-{
-    out.byte(DocumentRecordKind), out.number(quint64(r.tab)), out.text(r.fileEnr), out.text(r.uri);
-    out.byte(r.dir.has_value());
-    if (r.dir) out.text(*r.dir);
-    out.text(r.lineBreak), out.text(r.encoding);
-}
-// Rare, and as large as a document: in the saved state's own format, compressed.
-QByteArray stackBytes(const QVariantMap &stack) { return StateCodec::encode(stack).value_or(QByteArray()); }
-void writeRecord(Output &out, const TabOpened &r)
-{
-    out.byte(TabOpenedKind), out.number(quint64(r.index)), out.blob(stackBytes(r.stack));
-}
-void writeRecord(Output &out, const TabReplaced &r)
-{
-    out.byte(TabReplacedKind), out.number(quint64(r.index)), out.blob(stackBytes(r.stack));
-}
-void writeRecord(Output &out, const TabClosed &r) { out.byte(TabClosedKind), out.number(quint64(r.index)); }
-void writeRecord(Output &out, const TabMoved &r)
-{
-    out.byte(TabMovedKind), out.number(quint64(r.from)), out.number(quint64(r.to));
-}
-void writeRecord(Output &out, const TabSelected &r) { out.byte(TabSelectedKind), out.integer(r.index); }
-void writeRecord(Output &out, const Counter &r) { out.byte(CounterKind), out.number(r.value); }
-
-std::optional<Record> readRecord(Input &in)
-{
-    switch (in.byte()) {
-    case TextEditKind: {
-        TextEdit r{.tab = in.index()};
-        r.position = qint64(in.number() & 0x7FFFFFFFFFFFFFFF), r.removed = qint64(in.number() & 0x7FFFFFFFFFFFFFFF);
-        r.inserted = in.text();
-        return r;
-    }
-    case SelectionKind: {
-        Selection r{.tab = in.index()};
-        r.anchor = in.smallInteger(), r.active = in.smallInteger();
-        return r;
-    }
-    case HistoryKind: {
-        History r{.tab = in.index()};
-        r.dropFront = in.index(), r.keep = in.index();
-        const quint64 n = in.number();
-        for (quint64 i = 0; i < n && in.ok && !in.atEnd(); ++i) {
-            HistoryEntry entry;
-            entry.prefix = qint64(in.number() & 0x7FFFFFFFFFFFFFFF), entry.suffix = qint64(in.number() & 0x7FFFFFFFFFFFFFFF);
-            entry.middle = in.text();
-            entry.anchor = in.smallInteger(), entry.active = in.smallInteger();
-            r.added.append(entry);
-        }
-        if (quint64(r.added.size()) != n) return std::nullopt;
-        r.undoPos = in.smallInteger(), r.undoEnabled = in.boolean(), r.redoEnabled = in.boolean();
-        return r;
-    }
-    case SavedMarkKind: {
-        SavedMark r{.tab = in.index()};
-        r.save = in.boolean();
-        if (in.boolean()) r.pos = in.real();
-        return r;
-    }
-    case DocumentRecordKind: {
-        DocumentRecord r{.tab = in.index()};
-        r.fileEnr = in.text(), r.uri = in.text();
-        if (in.boolean()) r.dir = in.text();
-        r.lineBreak = in.text(), r.encoding = in.text();
-        return r;
-    }
-    case TabOpenedKind: {
-        TabOpened r{.index = in.index()};
-        r.stack = in.stack();
-        return r;
-    }
-    case TabReplacedKind: {
-        TabReplaced r{.index = in.index()};
-        r.stack = in.stack();
-        return r;
-    }
-    case TabClosedKind: return TabClosed{.index = in.index()};
-    case TabMovedKind: {
-        TabMoved r{.from = in.index()};
-        r.to = in.index();
-        return r;
-    }
-    case TabSelectedKind: return TabSelected{.index = in.smallInteger()};
-    case CounterKind: {
-        const quint64 v = in.number();
-        if (v > UINT_MAX) return std::nullopt;
-        return Counter{.value = uint(v)};
-    }
-    default: return std::nullopt;
-    }
-}
-
 // ---- applying ----
 
 SharedText textOf(const QVariant &value) { return SharedText::fromVariant(value).value_or(SharedText()); }
@@ -291,6 +48,8 @@ std::optional<SharedText> edited(SharedText text, qint64 prefix, qint64 suffix, 
     if (prefix < 0 || suffix < 0 || prefix > text.size() || suffix > text.size() - prefix) return std::nullopt;
     // The text itself, shared: most entries are the text as it stands.
     if (middle.isEmpty() && prefix + suffix == text.size()) return text;
+    // Nothing of it: a text of its own.
+    if (prefix == 0 && suffix == 0) return SharedText(middle.toString());
     text.replace(prefix, text.size() - prefix - suffix, middle);
     return text;
 }
@@ -298,104 +57,6 @@ std::optional<SharedText> edited(SharedText text, qint64 prefix, qint64 suffix, 
 QVariant entryValue(const SharedText &text, int anchor, int active)
 {
     return QVariantMap{{entryTextKey, QVariant::fromValue(text)}, {anchorKey, anchor}, {activeKey, active}};
-}
-
-bool applyToData(QVariantMap &data, const TextEdit &r)
-{
-    const SharedText text = textOf(data.value(textKey));
-    if (r.removed > text.size() || r.position > text.size() - r.removed) return false;
-    const auto result = edited(text, r.position, text.size() - r.position - r.removed, r.inserted);
-    data.insert(textKey, QVariant::fromValue(*result));
-    return true;
-}
-bool applyToData(QVariantMap &data, const Selection &r)
-{
-    data.insert(anchorKey, r.anchor);
-    data.insert(activeKey, r.active);
-    return true;
-}
-bool applyToData(QVariantMap &data, const History &r)
-{
-    const QVariantList entries = data.value(undoArrayKey).toList();
-    if (r.dropFront > entries.size() || r.keep > entries.size() - r.dropFront) return false;
-    QVariantList result = entries.mid(r.dropFront, r.keep);
-    const SharedText text = textOf(data.value(textKey));
-    for (const HistoryEntry &entry : r.added) {
-        const auto version = edited(text, entry.prefix, entry.suffix, entry.middle);
-        if (!version) return false;
-        result.append(entryValue(*version, entry.anchor, entry.active));
-    }
-    if (r.undoPos < -1 || r.undoPos >= result.size()) return false;
-    data.insert(undoArrayKey, result);
-    data.insert(undoPosKey, r.undoPos);
-    data.insert(undoEnabledKey, r.undoEnabled);
-    data.insert(redoEnabledKey, r.redoEnabled);
-    return true;
-}
-bool applyToData(QVariantMap &data, const SavedMark &r)
-{
-    data.insert(saveKey, r.save);
-    if (r.pos) data.insert(posKey, *r.pos);
-    else data.remove(posKey);
-    return true;
-}
-bool applyToData(QVariantMap &data, const DocumentRecord &r)
-{
-    data.insert(fileEnrKey, r.fileEnr);
-    data.insert(uriKey, r.uri);
-    if (r.dir) data.insert(dirKey, *r.dir);
-    else data.remove(dirKey);
-    data.insert(lineBreakKey, r.lineBreak);
-    data.insert(encodingKey, r.encoding);
-    return true;
-}
-
-// Runs change on the data of the top view of tab's stack.
-template<typename Change>
-bool changeTopData(QVariantList &tabs, int tab, Change change)
-{
-    if (tab < 0 || tab >= tabs.size()) return false;
-    QVariantMap stack = tabs.at(tab).toMap();
-    QVariantList source = stack.value(sourceKey).toList();
-    if (source.isEmpty()) return false;
-    QVariantMap top = source.last().toMap();
-    QVariantMap data = top.value(dataKey).toMap();
-    if (!change(data)) return false;
-    top.insert(dataKey, data);
-    source.last() = top;
-    stack.insert(sourceKey, source);
-    tabs[tab] = stack;
-    return true;
-}
-
-template<typename TabRecord>
-bool applyToTabs(QVariantList &tabs, const TabRecord &r)
-{
-    return changeTopData(tabs, r.tab, [&r](QVariantMap &data) { return applyToData(data, r); });
-}
-bool applyToTabs(QVariantList &tabs, const TabOpened &r)
-{
-    if (r.index < 0 || r.index > tabs.size()) return false;
-    tabs.insert(r.index, r.stack);
-    return true;
-}
-bool applyToTabs(QVariantList &tabs, const TabReplaced &r)
-{
-    if (r.index < 0 || r.index >= tabs.size()) return false;
-    tabs[r.index] = r.stack;
-    return true;
-}
-bool applyToTabs(QVariantList &tabs, const TabClosed &r)
-{
-    if (r.index < 0 || r.index >= tabs.size()) return false;
-    tabs.removeAt(r.index);
-    return true;
-}
-bool applyToTabs(QVariantList &tabs, const TabMoved &r)
-{
-    if (r.from < 0 || r.from >= tabs.size() || r.to < 0 || r.to >= tabs.size()) return false;
-    tabs.move(r.from, r.to);
-    return true;
 }
 
 // ---- working out ----
@@ -541,42 +202,158 @@ void stackDifference(int tab, const QVariantMap &from, const QVariantMap &to, st
 
 } // namespace
 
-QByteArray encode(const Record &record)
+// A tab while records are applied: its top view's text is held apart from the tree, so that
+// the text is the only holder of its version and an edit copies only the chunk it touches.
+struct Replayer::Tab
 {
-    Output out;
-    std::visit([&out](const auto &r) { writeRecord(out, r); }, record);
-    return out.bytes;
+    QVariantMap stack;               // the top view's data taken out while replaying
+    std::optional<QVariantMap> data; // the top view's data without its text; none without a view
+    std::optional<SharedText> text;  // "are", when it is a text
+
+    explicit Tab(QVariantMap given) : stack(std::move(given))
+    {
+        QVariantList source = stack.value(sourceKey).toList();
+        if (source.isEmpty()) return;
+        QVariantMap top = source.last().toMap();
+        data = top.take(dataKey).toMap();
+        if (auto held = SharedText::fromVariant(data->value(textKey))) {
+            text = std::move(*held);
+            data->remove(textKey);
+        }
+        source.last() = top;
+        stack.insert(sourceKey, source);
+    }
+
+    QVariantMap toStack() const
+    {
+        if (!data) return stack;
+        QVariantList source = stack.value(sourceKey).toList();
+        QVariantMap top = source.last().toMap();
+        QVariantMap whole = *data;
+        if (text) whole.insert(textKey, QVariant::fromValue(*text));
+        top.insert(dataKey, whole);
+        source.last() = top;
+        QVariantMap result = stack;
+        result.insert(sourceKey, source);
+        return result;
+    }
+
+    bool apply(const TextEdit &r)
+    {
+        const qint64 size = text ? text->size() : 0;
+        if (r.removed > size || r.position > size - r.removed) return false;
+        if (!text) data->remove(textKey), text = SharedText();
+        text->replace(r.position, r.removed, r.inserted);
+        return true;
+    }
+    bool apply(const Selection &r)
+    {
+        data->insert(anchorKey, r.anchor);
+        data->insert(activeKey, r.active);
+        return true;
+    }
+    bool apply(const History &r)
+    {
+        const QVariantList entries = data->value(undoArrayKey).toList();
+        if (r.dropFront > entries.size() || r.keep > entries.size() - r.dropFront) return false;
+        QVariantList result = entries.mid(r.dropFront, r.keep);
+        const SharedText current = text.value_or(SharedText());
+        for (const HistoryEntry &entry : r.added) {
+            const auto version = edited(current, entry.prefix, entry.suffix, entry.middle);
+            if (!version) return false;
+            result.append(entryValue(*version, entry.anchor, entry.active));
+        }
+        if (r.undoPos < -1 || r.undoPos >= result.size()) return false;
+        data->insert(undoArrayKey, result);
+        data->insert(undoPosKey, r.undoPos);
+        data->insert(undoEnabledKey, r.undoEnabled);
+        data->insert(redoEnabledKey, r.redoEnabled);
+        return true;
+    }
+    bool apply(const SavedMark &r)
+    {
+        data->insert(saveKey, r.save);
+        if (r.pos) data->insert(posKey, *r.pos);
+        else data->remove(posKey);
+        return true;
+    }
+    bool apply(const DocumentRecord &r)
+    {
+        data->insert(fileEnrKey, r.fileEnr);
+        data->insert(uriKey, r.uri);
+        if (r.dir) data->insert(dirKey, *r.dir);
+        else data->remove(dirKey);
+        data->insert(lineBreakKey, r.lineBreak);
+        data->insert(encodingKey, r.encoding);
+        return true;
+    }
+};
+
+Replayer::Replayer(const QVariantMap &state) : m_rest(state), m_hadTabs(state.contains(tabsKey))
+{
+    for (const QVariant &stack : m_rest.take(tabsKey).toList()) m_tabs.emplace_back(stack.toMap());
 }
 
-std::optional<Record> decode(QByteArrayView bytes)
+Replayer::~Replayer() = default;
+Replayer::Replayer(Replayer &&) noexcept = default;
+Replayer &Replayer::operator=(Replayer &&) noexcept = default;
+
+bool Replayer::apply(const Record &record)
 {
-    Input in(bytes);
-    auto record = readRecord(in);
-    if (!record || !in.ok || !in.atEnd()) return std::nullopt;
-    return record;
+    const auto within = [this](int index, bool end = false) {
+        return index >= 0 && std::size_t(index) < m_tabs.size() + (end ? 1 : 0);
+    };
+    const bool applied = std::visit([&](const auto &r) -> bool {
+        using Kind = std::decay_t<decltype(r)>;
+        if constexpr (std::is_same_v<Kind, TabSelected>) {
+            m_rest.insert(selectedKey, r.index);
+            return true;
+        } else if constexpr (std::is_same_v<Kind, Counter>) {
+            m_rest.insert(counterKey, r.value);
+            return true;
+        } else if constexpr (std::is_same_v<Kind, TabOpened>) {
+            if (!within(r.index, true)) return false;
+            m_tabs.insert(m_tabs.begin() + r.index, Tab(r.stack));
+            return true;
+        } else if constexpr (std::is_same_v<Kind, TabReplaced>) {
+            if (!within(r.index)) return false;
+            m_tabs[std::size_t(r.index)] = Tab(r.stack);
+            return true;
+        } else if constexpr (std::is_same_v<Kind, TabClosed>) {
+            if (!within(r.index)) return false;
+            m_tabs.erase(m_tabs.begin() + r.index);
+            return true;
+        } else if constexpr (std::is_same_v<Kind, TabMoved>) {
+            if (!within(r.from) || !within(r.to)) return false;
+            const auto from = m_tabs.begin() + r.from, to = m_tabs.begin() + r.to;
+            if (from < to) std::rotate(from, from + 1, to + 1);
+            else std::rotate(to, from, from + 1);
+            return true;
+        } else {
+            return within(r.tab) && m_tabs[std::size_t(r.tab)].data && m_tabs[std::size_t(r.tab)].apply(r);
+        }
+    }, record);
+    m_tabsChanged = m_tabsChanged || (applied && !std::holds_alternative<TabSelected>(record) && !std::holds_alternative<Counter>(record));
+    return applied;
+}
+
+QVariantMap Replayer::state() const
+{
+    QVariantMap state = m_rest;
+    if (m_hadTabs || m_tabsChanged) {
+        QVariantList tabs;
+        for (const Tab &tab : m_tabs) tabs << tab.toStack();
+        state.insert(tabsKey, tabs);
+    }
+    return state;
 }
 
 bool apply(QVariantMap &state, const Record &record)
 {
-    if (const auto *selected = std::get_if<TabSelected>(&record)) {
-        state.insert(selectedKey, selected->index);
-        return true;
-    }
-    if (const auto *counter = std::get_if<Counter>(&record)) {
-        state.insert(counterKey, counter->value);
-        return true;
-    }
-    const bool hadTabs = state.contains(tabsKey);
-    // Taken out so that the change does not copy the list.
-    QVariantList tabs = state.take(tabsKey).toList();
-    const bool applied = std::visit([&tabs](const auto &r) {
-        if constexpr (std::is_same_v<std::decay_t<decltype(r)>, TabSelected> || std::is_same_v<std::decay_t<decltype(r)>, Counter>)
-            return false;
-        else
-            return applyToTabs(tabs, r);
-    }, record);
-    if (hadTabs || applied) state.insert(tabsKey, tabs);
-    return applied;
+    Replayer replayer(state);
+    if (!replayer.apply(record)) return false;
+    state = replayer.state();
+    return true;
 }
 
 std::optional<std::vector<Record>> difference(const Tabs &from, const Tabs &to)

@@ -123,8 +123,27 @@ struct Tabs
 QByteArray encode(const Record &record);
 std::optional<Record> decode(QByteArrayView bytes);
 
-// Applies the record to the saved tabs; false, and the tabs as they were, when it does not apply
-// to them (a tab or a position that is not there).
+// Applies records one after the other to the saved tabs. A record that does not apply to them
+// (a tab or a position that is not there) changes nothing.
+class Replayer
+{
+public:
+    explicit Replayer(const QVariantMap &state);
+    ~Replayer();
+    Replayer(Replayer &&) noexcept;
+    Replayer &operator=(Replayer &&) noexcept;
+    bool apply(const Record &record);
+    QVariantMap state() const;
+
+private:
+    struct Tab;
+    std::vector<Tab> m_tabs;
+    QVariantMap m_rest;
+    bool m_hadTabs = false;
+    bool m_tabsChanged = false;
+};
+
+// Applies the record to the saved tabs; false, and the tabs as they were, when it does not apply.
 bool apply(QVariantMap &state, const Record &record);
 
 // The records that turn from into to, in order; nothing when they cannot say it (a member of

@@ -44,21 +44,22 @@ public:
 
     std::optional<QString> log(quint64 number, const QVariantMap &properties, const QList<quint64> &keys)
     {
+        std::optional<std::vector<EditRecord::Record>> records;
         {
             const QMutexLocker lock(&m_mutex);
             if (number <= m_written || number <= m_cleared) return std::nullopt;
-            if (const auto records = loggable(properties, keys)) {
-                if (auto failure = m_log.append(*records)) {
-                    qCWarning(lcViewState) << "The edit log" << m_log.path() << "could not be written:" << *failure;
-                    return failure;
-                }
-                m_written = number;
-                m_logged = properties;
-                m_loggedKeys = keys;
-                return std::nullopt;
-            }
+            records = loggable(properties, keys);
+            if (records && !m_log.pastBound()) return append(number, *records, properties, keys);
         }
-        return write(number, properties, keys);
+        const auto failure = write(number, properties, keys);
+        if (!failure || !records) return failure;
+        // The whole file cannot be written (a read-only folder, a full disk): the log may still
+        // take the change, and nothing is lost.
+        const QMutexLocker lock(&m_mutex);
+        if (number <= m_written || number <= m_cleared) return std::nullopt;
+        if (append(number, *records, properties, keys)) return failure;
+        qCWarning(lcViewState) << "The edit log" << m_log.path() << "goes on past its bound";
+        return std::nullopt;
     }
 
     std::optional<QString> write(quint64 number, const QVariantMap &properties, const QList<quint64> &keys)
@@ -118,14 +119,28 @@ public:
     static inline const QString baseKey = QStringLiteral("editLog");
 
 private:
-    // The records that turn the last state logged into properties; nothing when the whole file is
-    // to be written instead.
+    // The records that turn the last state logged into properties; nothing when only a full write
+    // can hold the change. Under the lock.
     std::optional<std::vector<EditRecord::Record>> loggable(const QVariantMap &properties, const QList<quint64> &keys)
     {
-        if (!m_logged || m_log.wantsFullWrite() || properties.size() != 1 || !properties.contains(loggedProperty))
+        if (!m_logged || m_log.needsFullWrite() || properties.size() != 1 || !properties.contains(loggedProperty))
             return std::nullopt;
         return EditRecord::difference({m_logged->value(loggedProperty).toMap(), m_loggedKeys},
                                       {properties.value(loggedProperty).toMap(), keys});
+    }
+
+    // Under the lock.
+    std::optional<QString> append(quint64 number, const std::vector<EditRecord::Record> &records,
+                                  const QVariantMap &properties, const QList<quint64> &keys)
+    {
+        if (auto failure = m_log.append(records)) {
+            qCWarning(lcViewState) << "The edit log" << m_log.path() << "could not be written:" << *failure;
+            return failure;
+        }
+        m_written = number;
+        m_logged = properties;
+        m_loggedKeys = keys;
+        return std::nullopt;
     }
 
     const QString m_path;

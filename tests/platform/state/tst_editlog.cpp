@@ -277,6 +277,37 @@ private slots:
         }
     }
 
+    // Typing as the journal logs it: the history's newest entry is the text as it stands, dropped
+    // at the next key. The replay gives what the records give one at a time, also when it stops
+    // between an entry and the record that would have dropped it.
+    void typingReplaysAsItsRecordsOneAtATime_data()
+    {
+        QTest::addColumn<bool>("stopsEarly");
+        QTest::newRow("whole") << false;
+        QTest::newRow("a record that does not apply before the next key's history") << true;
+    }
+    void typingReplaysAsItsRecordsOneAtATime()
+    {
+        QFETCH(bool, stopsEarly);
+        Records records;
+        for (int key = 0; key < 5; ++key) {
+            records.push_back(EditRecord::TextEdit{0, 10 + key, 0, "k"});
+            records.push_back(EditRecord::Selection{0, 11 + key, 11 + key});
+            records.push_back(EditRecord::History{0, 0, 1, {{11 + key, 0, "", 11 + key, 11 + key}}, 1, true, false});
+        }
+        if (stopsEarly) records.insert(records.end() - 2, EditRecord::TextEdit{0, 99, 0, "z"});
+        QVariantMap expected = tabs({typed().stack()});
+        for (const Record &record : records)
+            if (!EditRecord::apply(expected, record)) break;
+        QVariantMap replayed = tabs({typed().stack()});
+        const EditLog::Replay replay = EditLog::replay(replayed, logOf(records), baseOf());
+        QCOMPARE(replay.outcome, stopsEarly ? EditLog::Replay::NotApplying : EditLog::Replay::Replayed);
+        QCOMPARE(plain(replayed), plain(expected));
+        const QVariantList entries = plain(replayed).toMap()["tabs"].toList().first().toMap()["source"].toList().first().toMap()["data"]
+                                         .toMap()["undoArray"].toList();
+        QCOMPARE(entries.last().toMap()["txt"].toString(), QString("let a = 1;kkkkk").first(stopsEarly ? 14 : 15));
+    }
+
     void aMillionOneCharacterRecords()
     {
         constexpr int count = 1'000'000;
