@@ -6,6 +6,7 @@
 // write at its bound is included. Then the start: loading the state alone, and the state with a
 // log of 10 000 records.
 #include "HugeDocuments.h"
+#include "ProcessUsage.h"
 #include "platform/LargeMemory.h"
 #include "platform/SharedText.h"
 #include "platform/state/EditLog.h"
@@ -18,26 +19,8 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
-#include <sys/resource.h>
 
 namespace {
-
-// Bytes the process has handed to write() so far.
-qint64 bytesWritten()
-{
-    QFile io("/proc/self/io");
-    if (!io.open(QIODevice::ReadOnly)) return 0;
-    for (const QByteArray &line : io.readAll().split('\n'))
-        if (line.startsWith("wchar:")) return line.mid(6).trimmed().toLongLong();
-    return 0;
-}
-
-double cpuSeconds()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
 
 // One tab as the journal captures it while the user types.
 struct Typing
@@ -81,8 +64,8 @@ Figures type(const QString &document, int keys, Write write)
     Typing typing{document, document, int(document.size() / 2)};
     store.setProperty(ViewStateStore::loggedProperty, typing.state());
     if (store.capture({1}).write()) std::printf("the first write failed\n");
-    const qint64 bytes = bytesWritten();
-    const double cpu = cpuSeconds();
+    const qint64 bytes = ProcessUsage::bytesWritten();
+    const double cpu = ProcessUsage::cpuSeconds();
     double resident = 0;
     for (int i = 0; i < keys; ++i) {
         typing.key();
@@ -90,7 +73,7 @@ Figures type(const QString &document, int keys, Write write)
         if (auto failure = write(store.capture({1}))) std::printf("a write failed: %s\n", qPrintable(*failure));
         if (i % 64 == 0) resident = std::max(resident, HugeDocuments::residentMB());
     }
-    return {keys, double(bytesWritten() - bytes) / keys, (cpuSeconds() - cpu) * 1e3 / keys,
+    return {keys, double(ProcessUsage::bytesWritten() - bytes) / keys, (ProcessUsage::cpuSeconds() - cpu) * 1e3 / keys,
             resident * 1e6 / double(document.size())};
 }
 
