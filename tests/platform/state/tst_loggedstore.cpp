@@ -231,17 +231,37 @@ private slots:
 
     void aReadOnlyFolderKeepsWhatWasWritten()
     {
-        if (geteuid() == 0) QSKIP("permissions do not bind the superuser");
-        ViewStateStore store(m_file);
+        // Permissions do not bind the superuser: the test then runs as nobody, in a folder of its own.
+        QTemporaryDir folder;
+        const bool root = geteuid() == 0;
+        if (root && ::chown(QFile::encodeName(folder.path()).constData(), 65534, 65534) != 0) QSKIP("cannot hand the folder over");
+        struct AsNobody
+        {
+            bool active;
+            explicit AsNobody(bool root) : active(root && ::seteuid(65534) == 0) {}
+            ~AsNobody()
+            {
+                if (active) (void)::seteuid(0);
+            }
+        } nobody(root);
+        if (root && !nobody.active) QSKIP("cannot run as nobody");
+        const QString file = folder.filePath("viewState.kds");
+        ViewStateStore store(file);
         QVERIFY(!writeState(store, "kept"));
-        QVERIFY(QFile::setPermissions(m_dir.path(), QFile::ReadOwner | QFile::ExeOwner));
+        QVERIFY(QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::ExeOwner));
         // The log is a file of its own: it takes records still; the state cannot be replaced.
         const auto logged = logState(store, "kept, logged");
         const auto written = writeState(store, "kept, written");
-        QFile::setPermissions(m_dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        // Past its bound, the log goes on when the state cannot be written in its place.
+        const QString large = "kept, logged" + QString(int(EditLog::boundBytes / 2) + 1000, 'z');
+        const auto loggedLarge = logState(store, large);
+        const auto loggedPastBound = logState(store, large + "!");
+        QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QVERIFY(!logged);
         QVERIFY(written);
-        QCOMPARE(loadedText(m_file), QString("kept, logged"));
+        QVERIFY(!loggedLarge);
+        QVERIFY(!loggedPastBound);
+        QCOMPARE(loadedText(file), large + "!");
     }
 
     void aLogPastItsBoundIsFoldedIntoTheState()
