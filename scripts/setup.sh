@@ -4,8 +4,9 @@ set -euo pipefail
 packages=(build-essential cmake ninja-build pkg-config
           qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-l10n-tools qt6-svg-dev libgl-dev
           fonts-roboto-unhinted fonts-material-design-icons-iconfont fonts-dejavu-core
-          libzstd-dev libxcb1-dev libbenchmark-dev clang-14 libclang-rt-14-dev
-          xvfb xdotool xclip x11-utils imagemagick openbox matchbox-window-manager tesseract-ocr)
+          libzstd-dev libpcre2-dev libxcb1-dev libbenchmark-dev clang-14 libclang-rt-14-dev
+          xvfb xdotool xclip x11-utils imagemagick openbox matchbox-window-manager tesseract-ocr
+          at-spi2-core python3-pyatspi)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

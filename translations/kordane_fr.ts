@@ -24,6 +24,14 @@
         <translation>Voulez-vous rouvrir le fichier ?</translation>
     </message>
     <message>
+        <source>The file was changed by another program since it was opened or saved here. Do you want to overwrite it, or keep both by saving this text under another name ?</source>
+        <translation>Le fichier a été modifié par un autre programme depuis qu'il a été ouvert ou enregistré ici. Voulez-vous l'écraser, ou garder les deux en enregistrant ce texte sous un autre nom ?</translation>
+    </message>
+    <message>
+        <source>Overwrite</source>
+        <translation>Écraser</translation>
+    </message>
+    <message>
         <source>Yes</source>
         <translation>Oui</translation>
     </message>
@@ -190,6 +198,10 @@
     <message>
         <source>Replace all</source>
         <translation>Tout remplacer</translation>
+    </message>
+    <message>
+        <source>Document</source>
+        <translation>Document</translation>
     </message>
 </context>
 </TS>

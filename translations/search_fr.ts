@@ -46,5 +46,9 @@
         <source>The regular expression takes too long: search stopped</source>
         <translation>L'expression régulière prend trop de temps : recherche arrêtée</translation>
     </message>
+    <message>
+        <source>The search stopped before the end of the text: nothing is replaced</source>
+        <translation>La recherche s'est arrêtée avant la fin du texte : rien n'est remplacé</translation>
+    </message>
 </context>
 </TS>

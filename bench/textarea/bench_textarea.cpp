@@ -1,12 +1,15 @@
 // Open to first paint, one key press to its repaint and resident memory, through the real text
 // area on the offscreen platform. A key press is timed as the editor lives it: the colouring
 // request of the last edit still holds the text, and every fourth press the undo history keeps a
-// version of its own.
+// version of its own. The presses are timed again with a screen reader listening, which reads
+// the row, the word and the box at the caret after each move, as readers do.
 #include "components/keyboard/TextArea.h"
+#include "components/keyboard/TextAreaAccessible.h"
 #include "platform/LargeMemory.h"
 
 #include "HugeDocuments.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTest>
@@ -22,6 +25,8 @@ struct Figures
     double openMs = 0;
     double keyMedianMs = 0;
     double keyMaxMs = 0;
+    double readerKeyMedianMs = 0; // with a screen reader listening
+    double readerKeyMaxMs = 0;
     double bytesPerByte = 0;
     double editedBytesPerByte = 0; // after the key presses, with versions kept as the undo history keeps them
     double undoMs = 0;             // an older version shown again, as undo shows it
@@ -49,26 +54,45 @@ Figures measure(const std::function<QString()> &make, int presses)
         area->setFocus();
         area->selectRange(int(length / 2), int(length / 2));
         area->viewport()->repaint();
-        std::vector<double> times;
         SharedText held; // what the colouring request of the last key press holds
         std::vector<SharedText> versions;
-        for (int i = 0; i < presses; ++i) {
-            timer.restart();
-            QTest::keyClick(area.get(), i % 2 ? Qt::Key_Backspace : Qt::Key_A);
-            area->viewport()->repaint();
-            times.push_back(double(timer.nsecsElapsed()) / 1e6);
-            held = area->text();
-            if (i % 4 == 0) versions.push_back(held);
-        }
+        const auto pressKeys = [&] {
+            std::vector<double> times;
+            for (int i = 0; i < presses; ++i) {
+                timer.restart();
+                QTest::keyClick(area.get(), i % 2 ? Qt::Key_Backspace : Qt::Key_A);
+                area->viewport()->repaint();
+                times.push_back(double(timer.nsecsElapsed()) / 1e6);
+                held = area->text();
+                if (i % 4 == 0) versions.push_back(held);
+            }
+            std::sort(times.begin(), times.end());
+            return times;
+        };
+        const std::vector<double> times = pressKeys();
+        figures.keyMedianMs = times[times.size() / 2];
+        figures.keyMaxMs = times.back();
         figures.editedBytesPerByte = (residentMB() - before) * 1e6 / double(length);
+
+        QAccessibleTextInterface *reader = QAccessible::queryAccessibleInterface(area.get())->textInterface();
+        QString spoken;
+        TextAreaAccessible::listenInstead([&](QAccessibleEvent *event) {
+            if (event->type() != QAccessible::TextCaretMoved) return;
+            int start = 0;
+            int end = 0;
+            spoken = reader->textAtOffset(-2, QAccessible::LineBoundary, &start, &end);
+            spoken += reader->textAtOffset(-2, QAccessible::WordBoundary, &start, &end);
+            spoken += QString::number(reader->characterRect(reader->cursorPosition()).x());
+        });
+        const std::vector<double> readerTimes = pressKeys();
+        TextAreaAccessible::listenInstead({});
+        figures.readerKeyMedianMs = readerTimes[readerTimes.size() / 2];
+        figures.readerKeyMaxMs = readerTimes.back();
         timer.restart();
         area->setText(versions.front());
         area->selectRange(int(length / 2), int(length / 2));
         area->viewport()->repaint();
         figures.undoMs = double(timer.nsecsElapsed()) / 1e6;
-        std::sort(times.begin(), times.end());
-        figures.keyMedianMs = times[times.size() / 2];
-        figures.keyMaxMs = times.back();
         return length;
     }();
     Q_UNUSED(size);
@@ -104,13 +128,14 @@ int main(int argc, char **argv)
         {"20 MB many lines", [&] { return manyLines(20 * MB, u'\r'); }},
     };
     if (args.contains("--large")) cases.push_back({"200 MB many lines", [&] { return manyLines(200 * MB, u'\r'); }});
-    std::printf("| document | open to first paint | key press median | key press max | resident bytes per byte "
-                "| after 41 key presses and 11 versions kept | undo to the first version |\n");
-    std::printf("|---|---|---|---|---|---|---|\n");
+    std::printf("| document | open to first paint | key press median | key press max | with a screen reader: median "
+                "| max | resident bytes per byte | after 41 key presses and 11 versions kept | undo to the first version |\n");
+    std::printf("|---|---|---|---|---|---|---|---|---|\n");
     for (const Case &c : cases) {
         const Figures f = measure(c.make, 41);
-        std::printf("| %s | %.1f ms | %.2f ms | %.2f ms | %.2f | %.2f | %.1f ms |\n", c.name, f.openMs, f.keyMedianMs,
-                    f.keyMaxMs, f.bytesPerByte, f.editedBytesPerByte, f.undoMs);
+        std::printf("| %s | %.1f ms | %.2f ms | %.2f ms | %.2f ms | %.2f ms | %.2f | %.2f | %.1f ms |\n", c.name, f.openMs,
+                    f.keyMedianMs, f.keyMaxMs, f.readerKeyMedianMs, f.readerKeyMaxMs, f.bytesPerByte,
+                    f.editedBytesPerByte, f.undoMs);
         std::fflush(stdout);
     }
     return 0;

@@ -147,6 +147,8 @@ MyViewNavigator *Main::restoreTab(int index, const QString &kind, const QVariant
     record->lineBreak = DocumentText::validLineBreak(data.value("lineBreak").toString());
     // Likewise saved before documents kept their encoding: such a tab is UTF-8.
     record->encoding = TextEncoding::fromName(data.value("encoding").toString());
+    // And before they kept what their file was: such a tab is saved without that check.
+    record->diskStamp = data.value("diskStamp").toString();
     return record;
 }
 

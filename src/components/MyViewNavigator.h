@@ -22,6 +22,8 @@ public:
     QString lineBreak = QStringLiteral("\n");
     // The encoding of the document on disk, in which saves write it.
     TextEncoding::Encoding encoding = TextEncoding::Encoding::Utf8;
+    // The document's file as last read or saved, for telling a change by another program.
+    QString diskStamp;
 
     void setFileEnr(const QString &name)
     {

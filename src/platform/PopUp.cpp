@@ -12,6 +12,11 @@
 
 namespace {
 constexpr int fadeMilliseconds = 150;
+
+bool isReadOnlyField(const QWidget *widget)
+{
+    return widget->property("readOnly").toBool();
+}
 }
 
 PopUp::PopUp(QWidget *host, const QString &name)
@@ -70,14 +75,21 @@ void PopUp::open(bool modal)
 
 void PopUp::focusFirstControl()
 {
-    // Keyboards reach the dialog at once: its first control takes the focus.
+    // Keyboards reach the dialog at once: its first text field takes the focus, so that typing
+    // goes where the dialog asks for it, else its first control. Given by code, the focus opens
+    // no on-screen keyboard: that takes a press.
+    QWidget *first = nullptr;
     for (QWidget *widget = nextInFocusChain(); widget != this; widget = widget->nextInFocusChain()) {
-        if (isAncestorOf(widget) && widget->isVisibleTo(this) && widget->isEnabled()
-            && (widget->focusPolicy() & Qt::TabFocus)) {
-            widget->setFocus(Qt::PopupFocusReason);
-            return;
+        if (!isAncestorOf(widget) || !widget->isVisibleTo(this) || !widget->isEnabled()
+            || !(widget->focusPolicy() & Qt::TabFocus))
+            continue;
+        if (widget->testAttribute(Qt::WA_InputMethodEnabled) && !isReadOnlyField(widget)) {
+            first = widget;
+            break;
         }
+        if (!first) first = widget;
     }
+    if (first) first->setFocus(Qt::PopupFocusReason);
 }
 
 void PopUp::close()

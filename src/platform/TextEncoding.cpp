@@ -8,6 +8,7 @@ namespace {
 
 using TextEncoding::Decoded;
 using TextEncoding::Encoding;
+using TextEncoding::Nul;
 
 // 0x80 to 0x9F; the five bytes Windows-1252 leaves undefined stand for the C1 controls of the
 // same value, so every byte has a character and comes back unchanged.
@@ -26,7 +27,18 @@ constexpr std::array<char16_t, 256> makeTable1252()
 }
 constexpr std::array<char16_t, 256> table1252 = makeTable1252();
 
-Decoded utf16(const QByteArray &bytes, Encoding encoding)
+// Text that a UTF-16 mark introduces but that is mostly made of characters nobody assigned is
+// more likely bytes of another encoding read two by two. Its start tells as well as the whole.
+bool mostlyUnassigned(const QString &text)
+{
+    const QStringView start = QStringView(text).first(std::min<qsizetype>(text.size(), 1 << 16));
+    qsizetype unassigned = 0;
+    for (const QChar c : start)
+        if (!c.isSurrogate() && c.category() == QChar::Other_NotAssigned) ++unassigned;
+    return unassigned * 2 > start.size();
+}
+
+Decoded utf16(const QByteArray &bytes, Encoding encoding, Nul allowed)
 {
     const qsizetype body = bytes.size() - 2;
     if (body % 2) return {Decoded::BadUtf16, encoding, {}};
@@ -41,7 +53,7 @@ Decoded utf16(const QByteArray &bytes, Encoding encoding)
         nul |= unit == 0;
         surrogates |= (unit & 0xF800) == 0xD800;
     }
-    if (nul) return {Decoded::Binary, encoding, {}};
+    if (nul && allowed == Nul::Refused) return {Decoded::Binary, encoding, {}};
     // Surrogates must pair; looked at only in a text that holds some.
     if (surrogates) {
         for (qsizetype i = 0; i < text.size(); ++i) {
@@ -52,6 +64,7 @@ Decoded utf16(const QByteArray &bytes, Encoding encoding)
             ++i;
         }
     }
+    if (mostlyUnassigned(text)) return {Decoded::BadUtf16, encoding, {}};
     return {Decoded::Text, encoding, std::move(text)};
 }
 
@@ -78,24 +91,24 @@ Encoding fromName(const QString &name)
     return Encoding::Utf8;
 }
 
-Decoded decode(const QByteArray &bytes)
+Decoded decode(const QByteArray &bytes, Nul nul)
 {
-    if (bytes.startsWith("\xFF\xFE")) return utf16(bytes, Encoding::Utf16LE);
-    if (bytes.startsWith("\xFE\xFF")) return utf16(bytes, Encoding::Utf16BE);
+    if (bytes.startsWith("\xFF\xFE")) return utf16(bytes, Encoding::Utf16LE, nul);
+    if (bytes.startsWith("\xFE\xFF")) return utf16(bytes, Encoding::Utf16BE, nul);
     const bool mark = bytes.startsWith("\xEF\xBB\xBF");
     const Encoding encoding = mark ? Encoding::Utf8Bom : Encoding::Utf8;
-    // NUL is valid UTF-8 but no text editor's business: such a file is binary.
-    if (bytes.contains('\0')) return {Decoded::Binary, encoding, {}};
-    // Stateless, so that a sequence cut off at the end of the file counts as an error too.
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    if (nul == Nul::Refused && bytes.contains('\0')) return {Decoded::Binary, encoding, {}};
+    // Stateless, so that a sequence cut off at the end of the file counts as an error too; a
+    // mark after the first is a character of the text, which a save must give back.
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
     QString text = decoder(QByteArrayView(bytes).sliced(mark ? 3 : 0));
     if (decoder.hasError()) return {Decoded::NotUtf8, encoding, {}};
     return {Decoded::Text, encoding, std::move(text)};
 }
 
-Decoded decodeWindows1252(const QByteArray &bytes)
+Decoded decodeWindows1252(const QByteArray &bytes, Nul nul)
 {
-    if (bytes.contains('\0')) return {Decoded::Binary, Encoding::Windows1252, {}};
+    if (nul == Nul::Refused && bytes.contains('\0')) return {Decoded::Binary, Encoding::Windows1252, {}};
     QString text(bytes.size(), Qt::Uninitialized);
     auto *out = reinterpret_cast<char16_t *>(text.data());
     const auto *in = reinterpret_cast<const uchar *>(bytes.constData());

@@ -26,6 +26,12 @@ bool leadsElsewhere(const QFileInfo &info)
     return (info.isSymLink() || info.exists()) && !info.isFile();
 }
 
+FileStatus statusOf(const struct stat &status)
+{
+    return {qint64(status.st_size), qint64(status.st_mtim.tv_sec) * 1'000'000'000 + status.st_mtim.tv_nsec,
+            quint64(status.st_dev), quint64(status.st_ino)};
+}
+
 class Descriptor
 {
 public:
@@ -44,7 +50,14 @@ private:
 
 } // namespace
 
-std::optional<QString> writeWholeFile(const QString &path, QByteArrayView bytes)
+std::optional<FileStatus> fileStatus(const QString &path)
+{
+    struct stat status = {};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0) return std::nullopt;
+    return statusOf(status);
+}
+
+std::optional<QString> writeWholeFile(const QString &path, QByteArrayView bytes, FileStatus *writtenStatus)
 {
     // QSaveFile would put a regular file in place of a device node or a FIFO, or of the link itself.
     if (leadsElsewhere(QFileInfo(path))) return notRegularReason();
@@ -66,7 +79,12 @@ std::optional<QString> writeWholeFile(const QString &path, QByteArrayView bytes)
     // Some file systems report a full disk or a lost device only when the data reaches them;
     // commit() syncs too but ignores the answer.
     if (::fsync(file.handle()) != 0 && errno != EINVAL) return fail(systemReason(errno));
+    // Taken from the new file before it replaces the old: the rename leaves its times alone,
+    // and nobody else can have written it yet.
+    struct stat status = {};
+    const bool known = ::fstat(file.handle(), &status) == 0;
     if (!file.commit()) return file.errorString();
+    if (writtenStatus) *writtenStatus = known ? statusOf(status) : FileStatus{};
     return std::nullopt;
 }
 
@@ -92,6 +110,8 @@ WholeFileRead readWholeFile(const QString &path, qint64 maxSize)
     if (::fstat(fd.get(), &status) != 0) return {WholeFileRead::Failed, {}, systemReason(errno)};
     if (!S_ISREG(status.st_mode)) return {WholeFileRead::NotRegular, {}, {}};
     if (status.st_size > maxSize) return {WholeFileRead::TooLarge, {}, {}};
+    // A write while the bytes are read leaves a later time than this one.
+    const struct stat before = status;
 
     // One byte more than allowed is asked for, so that a file grown past the bound is refused.
     QByteArray bytes(qsizetype(status.st_size) + 1, Qt::Uninitialized);
@@ -111,5 +131,5 @@ WholeFileRead readWholeFile(const QString &path, qint64 maxSize)
     }
     if (total > maxSize) return {WholeFileRead::TooLarge, {}, {}};
     bytes.truncate(qsizetype(total));
-    return {WholeFileRead::Read, std::move(bytes), {}};
+    return {WholeFileRead::Read, std::move(bytes), {}, statusOf(before)};
 }

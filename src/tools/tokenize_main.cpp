@@ -26,10 +26,11 @@ struct Source
 };
 
 // The file's text as the editor reads it (the same refusals: not a regular file, too large, not
-// UTF-8 text, a sequence cut off at the end), or a message saying why there is none.
+// UTF-8 text, a sequence cut off at the end), or a message saying why there is none. NUL is
+// valid in source text: only the editor takes it for the sign of a binary file.
 std::optional<Source> readSource(const QString &path, QString &error)
 {
-    TextFile::Read read = TextFile::read(path);
+    TextFile::Read read = TextFile::read(path, false, TextEncoding::Nul::Allowed);
     if (!read.error.isEmpty()) {
         error = QStringLiteral("%1: %2").arg(path, read.error);
         return std::nullopt;
@@ -79,7 +80,7 @@ int main(int argc, char *argv[])
         "held as \"\\r\", so offsets differ from the editor's in files with \"\\r\\n\" line ends.\n"
         "Files are tokenized on all cores; the answers come in the order of the files.\n"
         "A file the editor would refuse (unreadable, not a regular file, over 256 MB, not UTF-8 text)\n"
-        "gets an empty line and a message on standard error."));
+        "gets an empty line and a message on standard error; NUL characters are tokenized."));
     parser.addHelpOption();
     const QCommandLineOption stats(QStringLiteral("stats"),
                                    QStringLiteral("Also print on standard error the throughput of text to payload, "

@@ -3,6 +3,7 @@
 #include "platform/Metrics.h"
 #include "platform/PopUp.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -58,7 +59,12 @@ QVBoxLayout *scrollingContent(PopUp *popUp)
 void fitToRoom(PopUp *popUp, int room)
 {
     auto *area = popUp->findChild<QScrollArea *>("dialogScroll", Qt::FindDirectChildrenOnly);
-    if (!area) return;
+    if (!area) {
+        // Nothing scrolls: the dialog takes the size of what it holds now (texts laid out for
+        // another width, a screen turned).
+        popUp->fitContent();
+        return;
+    }
     QBoxLayout *content = popUp->contentLayout();
     QLayoutItem *last = content->itemAt(content->count() - 1);
     auto *buttons = last ? qobject_cast<QBoxLayout *>(last->layout()) : nullptr;
@@ -90,6 +96,11 @@ void fitToRoom(PopUp *popUp, int room)
             fit(false);
     }
     popUp->fitContent();
+    // The field being typed in stays in view when its controls scroll.
+    if (QWidget *focused = QApplication::focusWidget(); focused && area->widget()->isAncestorOf(focused)) {
+        // The scroll range follows the new height only once the pending layout is done.
+        area->ensureWidgetVisible(focused, 0, dp(4));
+    }
 }
 
 void chainFocus(const QList<QWidget *> &controls)

@@ -20,8 +20,9 @@ class QVBoxLayout;
 // The layout for a dialog's controls, inside a scroll area placed in the dialog's content: what
 // follows it in the content (the buttons) stays in view when fitToRoom has to cap it.
 QVBoxLayout *scrollingContent(PopUp *popUp);
-// Makes the dialog at most room high, the scrolling part giving way; call it whenever the
-// dialog's content or the room changed, before centring the dialog.
+// Makes the dialog at most room high, the scrolling part giving way (a dialog without one takes
+// the size of its contents); call it whenever the dialog's content or the room changed, before
+// centring the dialog.
 void fitToRoom(PopUp *popUp, int room);
 // The Tab key goes through controls in this order.
 void chainFocus(const QList<QWidget *> &controls);

@@ -68,31 +68,63 @@ QList<QWidget *> EditorActionBar::actionContent(const QString &state) const
 
 void EditorActionBar::setTitleLines(bool oneLine, const QString &name)
 {
-    // On two lines the name breaks in the middle, as a narrow bar has room for half a word.
-    const int middle = int(name.size()) / 2;
-    title->setText(oneLine ? name : name.left(middle) + "\n" + name.mid(middle));
-    // Through the label's own style sheet: a font set on it is lost to the application's style
-    // sheet when the label moves into another tab's action bar.
-    title->setStyleSheet(QStringLiteral("font-weight: bold; font-size: %1px;").arg(oneLine ? dp(20) : dp(15)));
-    // The style sheet's font is the label's only once it is polished in the bar: measured here.
+    // The name is never broken: a narrow bar sets it smaller instead.
+    m_titleName = name;
+    m_titleSize = oneLine ? dp(20) : dp(15);
+    fitTitle();
+    fitSearchField();
+}
+
+void EditorActionBar::fitTitle()
+{
+    // What the bar leaves for the title beside the search state's controls, the field at its
+    // narrowest: the title fits in every state.
+    const auto *owner = static_cast<const QWidget *>(parent());
+    int others = dp(8) + dp(4);
+    for (QWidget *widget : titleContent("explorState") + actionContent("explorState")) {
+        if (widget == title) continue;
+        const int hint = widget == txtRech ? dp(m_searchFieldWidth) / 2 : widget->sizeHint().width();
+        others += std::clamp(hint, widget->minimumWidth(), widget->maximumWidth()) + dp(4);
+    }
+    const int room = owner->width() > 0 ? owner->width() - others : QWIDGETSIZE_MAX;
     QFont font = title->font();
     font.setBold(true);
-    font.setPixelSize(oneLine ? dp(20) : dp(15));
-    m_titleWidth = 0;
-    for (const QString &line : title->text().split('\n'))
-        m_titleWidth = std::max(m_titleWidth, QFontMetrics(font).horizontalAdvance(line));
-    fitSearchField();
+    // Smaller down to a size still read at arm's length; below it the name is cut short with
+    // an ellipsis rather than clipped.
+    const int smallest = std::min(m_titleSize, std::max(9, dp(10)));
+    int size = m_titleSize;
+    for (; size > smallest; --size) {
+        font.setPixelSize(size);
+        if (QFontMetrics(font).horizontalAdvance(m_titleName) <= room) break;
+    }
+    font.setPixelSize(size);
+    const QFontMetrics metrics(font);
+    const QString shown = metrics.horizontalAdvance(m_titleName) <= room
+                              ? m_titleName
+                              : metrics.elidedText(m_titleName, Qt::ElideRight, std::max(0, room));
+    title->setText(shown);
+    // Through the label's own style sheet: a font set on it is lost to the application's style
+    // sheet when the label moves into another tab's action bar.
+    title->setStyleSheet(QStringLiteral("font-weight: bold; font-size: %1px;").arg(size));
+    m_titleWidth = metrics.horizontalAdvance(shown);
+    // The label asks for the width of its text in the font it will have, whatever font it has
+    // before the style sheet is applied.
+    title->setMinimumWidth(m_titleWidth);
 }
 
 void EditorActionBar::setSearchFieldWidth(int width)
 {
     m_searchFieldWidth = width;
+    if (!m_titleName.isEmpty()) fitTitle();
     fitSearchField();
 }
 
 bool EditorActionBar::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == parent() && event->type() == QEvent::Resize) fitSearchField();
+    if (watched == parent() && event->type() == QEvent::Resize) {
+        fitTitle();
+        fitSearchField();
+    }
     return QObject::eventFilter(watched, event);
 }
 

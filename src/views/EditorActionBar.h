@@ -34,6 +34,8 @@ public:
     QList<QWidget *> titleContent(const QString &state) const;
     QList<QWidget *> actionContent(const QString &state) const;
 
+    // The title's size: the full one on one line, a smaller one where the bar is narrow (a low
+    // density held upright). Either way it is made to fit the bar.
     void setTitleLines(bool oneLine, const QString &name);
     // The search field's width in dp, less what the bar lacks for the controls beside it.
     void setSearchFieldWidth(int width);
@@ -43,6 +45,9 @@ protected:
 
 private:
     void fitSearchField();
+    void fitTitle();
     int m_searchFieldWidth = 160;
     int m_titleWidth = 0;
+    QString m_titleName;
+    int m_titleSize = 20; // the title's font size in pixels before it is fitted
 };

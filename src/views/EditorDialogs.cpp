@@ -16,6 +16,7 @@ const std::vector<EditorDialogs::Frame> &EditorDialogs::frames()
         {"myAlertACP", true, true},    {"myAlertPerf", true, true},  {"myAlertKB", true, true},
         {"myAlertLign", false, true},  {"myAlertAC", false, false},  {"myAlertRech", false, false},
         {"myAlertRepl", false, false}, {"myAlertOpts", false, false}, {"myAlertEdit", false, true},
+        {"myAlertChanged", true, true},
     };
     return table;
 }
@@ -45,7 +46,13 @@ EditorDialogs::EditorDialogs(QObject *owner, QWidget *host, const EditorStrings 
     alertRechWindows1252->hide();
     box->contentLayout()->addWidget(alertRechText);
     box->contentLayout()->addLayout(buttonRow({alertRechWindows1252, alertRechButton}));
-    connect(alertRechButton, &QPushButton::clicked, box, &PopUp::close);
+    // The user's answer to the message, told before the box closes; any other close (Back, Menu)
+    // is no answer.
+    connect(alertRechButton, &QPushButton::clicked, this, [this, box] {
+        emit messageAnswered();
+        box->close();
+    });
+    connect(box, &PopUp::outsidePress, this, &EditorDialogs::messageAnswered);
 
     PopUp *ferm = dialog("myAlertFerm");
     fermText = dialogText(strings.langApp, ferm);
@@ -63,11 +70,21 @@ EditorDialogs::EditorDialogs(QObject *owner, QWidget *host, const EditorStrings 
     reopen->contentLayout()->addLayout(buttonRow({reopenYes, reopenNo}));
     connect(reopenNo, &QPushButton::clicked, reopen, &PopUp::close);
 
+    PopUp *changed = dialog("myAlertChanged");
+    changedText = dialogText(strings.langChanged, changed);
+    changedOverwrite = dialogButton(strings.langOverwrite, changed);
+    changedKeepBoth = dialogButton(strings.langKeepBoth, changed);
+    changedCancel = dialogButton(strings.langCancel, changed);
+    changed->contentLayout()->addWidget(changedText);
+    changed->contentLayout()->addLayout(buttonRow({changedOverwrite, changedKeepBoth, changedCancel}));
+    connect(changedCancel, &QPushButton::clicked, changed, &PopUp::close);
+
     // The features that fill the other dialogs may name them more precisely (the completion
     // list names its own).
     const std::pair<const char *, QString> roles[]{
         {"myAlert", strings.accMenu},          {"alertRech", strings.langNoResult},
         {"myAlertFerm", strings.langApp},      {"myAlertReopen", strings.langReopen},
+        {"myAlertChanged", strings.langChanged},
         {"myAlertColo", strings.langColo},     {"myAlertBGC", strings.langNouvDef},
         {"myAlertACP", strings.menuLabels.value(8)}, {"myAlertPerf", strings.langPerf},
         {"myAlertKB", strings.menuLabels.value(10)}, {"myAlertLign", strings.langLigne},
@@ -84,7 +101,7 @@ void EditorDialogs::setAccessibleName(const QString &name, const QString &headin
 
 void EditorDialogs::layOutTexts(int vpopLab, int gap, int hostWidth)
 {
-    for (const char *name : {"alertRech", "myAlertFerm", "myAlertReopen"}) {
+    for (const char *name : {"alertRech", "myAlertFerm", "myAlertReopen", "myAlertChanged"}) {
         PopUp *popUp = dialog(name);
         popUp->contentLayout()->setSpacing(gap);
         const QMargins margins = popUp->contentLayout()->contentsMargins();
@@ -92,7 +109,7 @@ void EditorDialogs::layOutTexts(int vpopLab, int gap, int hostWidth)
         // gap to the screen's edges.
         const int room = hostWidth - margins.left() - margins.right() - 2 * gap;
         const int width = room > 0 ? std::min(vpopLab, room) : vpopLab;
-        for (QLabel *text : {alertRechText, fermText, reopenText})
+        for (QLabel *text : {alertRechText, fermText, reopenText, changedText})
             if (popUp->isAncestorOf(text)) text->setFixedWidth(std::max(0, width));
         if (popUp->isOpen()) popUp->fitContent();
     }

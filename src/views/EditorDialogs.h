@@ -55,6 +55,13 @@ public:
     QPushButton *fermYes, *fermNo, *fermCancel;
     QLabel *reopenText;
     QPushButton *reopenYes, *reopenNo;
+    // The question before a save writes over a file another program changed.
+    QLabel *changedText;
+    QPushButton *changedOverwrite, *changedKeepBoth, *changedCancel;
+
+signals:
+    // A press on the message box's button or outside it, before the box closes.
+    void messageAnswered();
 
 private:
     PopUp *add(QWidget *host, const Frame &frame);

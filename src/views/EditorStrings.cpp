@@ -22,6 +22,10 @@ EditorStrings EditorStrings::load()
     s.langTab = tr("Before close this tab, do you want to save the file ?");
     s.langApp = tr("Before close the application, do you want to save the file ?");
     s.langReopen = tr("Do you want to reopen the file ?");
+    s.langChanged = tr("The file was changed by another program since it was opened or saved here. Do you want to "
+                       "overwrite it, or keep both by saving this text under another name ?");
+    s.langOverwrite = tr("Overwrite");
+    s.langKeepBoth = tr("Save as...");
     s.langOui = tr("Yes");
     s.langNon = tr("No");
     s.langOn = tr("On");
@@ -54,6 +58,7 @@ EditorStrings EditorStrings::load()
     s.accReplaceField = tr("Replacement field");
     s.accReplaceNext = tr("Replace next");
     s.accReplaceAll = tr("Replace all");
+    s.accDocument = tr("Document");
     s.menuLabels = {tr("New"), tr("Open"), tr("Save"), tr("Save as..."), s.langRepl, tr("Get lines"),
                     tr("Text color"), s.langNouvDef, tr("Autocompletion"), tr("Performance"), tr("Keyboard"),
                     tr("Close")};

@@ -8,13 +8,15 @@ struct EditorStrings
 {
     QString langTitre;
     QString langPrivacy, langTFerm, langTab, langApp, langReopen;
+    QString langChanged, langOverwrite, langKeepBoth;
     QString langOui, langNon, langOn, langOff, langCancel, langVal, langDef;
     QString langColo, langNouvDef, langBlac, langWhit, langPerf, langKBC, langKBN;
     QString langNoResult, langNoRech, langNoReplTou, langRepl, langReplEx;
     QString langLigne, langOuiLign, langInpVid, langErrSyntax;
     QString langOk;
-    // Accessible names of the icon-only controls.
+    // Accessible names of the icon-only controls, and of the document's text area.
     QString accMenu, accSearch, accUndo, accRedo, accSearchField, accReplaceField, accReplaceNext, accReplaceAll;
+    QString accDocument;
     QStringList menuLabels; // rows New .. Close
 
     static EditorStrings load();

@@ -18,6 +18,7 @@
 #include "views/display/TextAreaDisplay.h"
 #include "views/editing/EditingKeys.h"
 #include "views/editing/EditingOptionsDialog.h"
+#include "views/settings/ColoursDialog.h"
 #include "views/settings/SettingsDialogs.h"
 
 #include <QApplication>
@@ -71,8 +72,12 @@ void Main_mobile::comp()
     are->setTabChangesFocus(false);
     keys->listen(are->keyboard());
     keys->listen(bar->txtRech->keyboard());
-    connect(keys, &EditorKeyboard::layoutChanged, this, &Main_mobile::layoutTextArea);
+    connect(keys, &EditorKeyboard::layoutChanged, this, [this] {
+        layoutTextArea();
+        placeOpenDialogs();
+    });
     are->setFrameShape(QFrame::NoFrame);
+    are->setAccessibleName(strings.accDocument);
     QScroller::grabGesture(are->viewport(), QScroller::TouchGesture);
     refreshMenuList();
 
@@ -92,6 +97,8 @@ void Main_mobile::comp()
     keys->listen(search->areRepl->keyboard());
     keys->listen(lines->txtLign->keyboard());
     keys->listen(settings->txtPerf->keyboard());
+    // The colour field too: the colours dialog goes above the keyboard that types in it.
+    keys->listen(settings->colours->ti->keyboard());
     wireDocumentCommands();
     connect(bar->menuButton, &QToolButton::clicked, this, &Main_mobile::openMenu);
     // A tap, or Enter on a row chosen with the arrow keys; a style may report both for one tap.
@@ -133,16 +140,22 @@ void Main_mobile::setCurrentState(const QString &state)
 void Main_mobile::refreshMenuList()
 {
     QListWidget *list = dialogs->list;
-    list->clear();
     // As wide as the longest label, so that no row is cut short.
     const QFontMetrics metrics(list->font());
     int width = dp(200);
     for (const MenuRow &row : dpcol.rows()) width = std::max(width, metrics.horizontalAdvance(row.label) + dp(56));
     width = std::min(width, int(m_host.tabHost().width() * 0.9));
-    for (const MenuRow &row : dpcol.rows()) {
-        auto *item = new QListWidgetItem(row.label, list);
+    // Rows are changed where they stand, never rebuilt: a screen reader keeps the rows it has
+    // seen, and a list cleared under it would report stale rows at the wrong places.
+    const int count = dpcol.count();
+    while (list->count() > count) delete list->takeItem(list->count() - 1);
+    while (list->count() < count) list->addItem(new QListWidgetItem);
+    for (int index = 0; index < count; ++index) {
+        QListWidgetItem *item = list->item(index);
+        const QString &label = dpcol.rows()[index].label;
+        item->setText(label);
+        item->setData(Qt::AccessibleTextRole, label);
         item->setSizeHint(QSize(width, dp(48)));
-        item->setData(Qt::AccessibleTextRole, row.label);
     }
     list->setFixedWidth(width + list->verticalScrollBar()->sizeHint().width());
 }
@@ -152,8 +165,15 @@ void Main_mobile::openMenu()
     PopUp *menu = dialogs->myAlert();
     menu->setShownWhenOpen(true);
     menu->open(true);
-    const int top = actionBarHeight() + tabBarHeight;
-    menu->move(m_host.tabHost().width() - menu->width() - dp(4), top);
+    placeMenu();
+}
+
+void Main_mobile::placeMenu()
+{
+    // At the right edge under the action bar, no taller than the band above the banner.
+    PopUp *menu = dialogs->myAlert();
+    fitMenuList();
+    menu->move(m_host.tabHost().width() - menu->width() - dp(4), actionBarHeight() + tabBarHeight);
 }
 
 void Main_mobile::fitMenuList()
@@ -221,16 +241,39 @@ void Main_mobile::ucAc()
     if (changed) refreshMenuList();
 }
 
+DialogBand Main_mobile::dialogBand(const PopUp *popUp) const
+{
+    const int navigatorHeight = navigator() ? navigator()->height() : height() + actionBarHeight();
+    const QWidget *focused = QApplication::focusWidget();
+    const bool typedIn = focused && popUp && popUp->isAncestorOf(focused);
+    const int keyboard = typedIn ? KeyboardRules::keyboardCover(keys->keyboard(), navigatorHeight,
+                                                                keys->keyboardHeight(), devicePixelRatioF())
+                                 : 0;
+    return ::dialogBand(navigatorHeight, actionBarHeight(), int(metrics.adHeight), tabBarHeight, keyboard);
+}
+
 void Main_mobile::centerPopUp(PopUp *popUp)
 {
-    const QSize navigatorSize = navigator() ? navigator()->size() : size();
-    popUp->move(centeredDialogPosition(navigatorSize, actionBarHeight(), int(metrics.adHeight), tabBarHeight,
-                                       popUp->size()));
+    const int navigatorWidth = navigator() ? navigator()->width() : width();
+    popUp->move(placeInBand(navigatorWidth, dialogBand(popUp), popUp->size()));
+}
+
+void Main_mobile::placeDialog(PopUp *popUp)
+{
+    fitToRoom(popUp, dialogBand(popUp).height);
+    centerPopUp(popUp);
 }
 
 void Main_mobile::resPop()
 {
     for (PopUp *popUp : dialogs->openRecentred()) centerPopUp(popUp);
+}
+
+void Main_mobile::placeOpenDialogs()
+{
+    for (PopUp *popUp : dialogs->openRecentred()) placeDialog(popUp);
+    if (dialogs->myAlert()->isOpen()) placeMenu();
+    emit dialogBandChanged();
 }
 
 void Main_mobile::showMessage(const QString &text, std::function<void()> openAsWindows1252)
@@ -253,8 +296,7 @@ int Main_mobile::dialogRoom() const
 void Main_mobile::openCentred(const QString &name)
 {
     dialogs->open(name);
-    fitToRoom(dialogs->dialog(name), dialogRoom());
-    centerPopUp(dialogs->dialog(name));
+    placeDialog(dialogs->dialog(name));
 }
 
 UndoEntry Main_mobile::textAreaState() const
@@ -309,6 +351,8 @@ void Main_mobile::wireDocumentCommands()
     ferm->setClosesOnOutsidePress(false);
     connect(ferm, &PopUp::outsidePress, documents, &DocumentCommands::cancelFerm);
     connect(dialogs->reopenYes, &QPushButton::clicked, documents, &DocumentCommands::okReopen);
+    connect(dialogs->changedOverwrite, &QPushButton::clicked, documents, &DocumentCommands::overwriteChanged);
+    connect(dialogs->changedKeepBoth, &QPushButton::clicked, documents, &DocumentCommands::keepBothChanged);
 }
 
 void Main_mobile::layoutTextArea()
@@ -334,8 +378,12 @@ void Main_mobile::resizeHandler()
     bar->setSearchFieldWidth(int(metrics.langSearchSize));
     if (settings) settings->resized();
     dialogs->layOutTexts(int(metrics.vpopLab), int(metrics.gap), m_host.tabHost().width());
-    for (PopUp *popUp : dialogs->openRecentred()) fitToRoom(popUp, dialogRoom());
-    resPop();
+    // The menu's rows may be as wide as the new width allows.
+    refreshMenuList();
+    placeOpenDialogs();
+    // Again once the layouts that the turn changed are done: only then do the dialogs' controls
+    // report the sizes they take in the new orientation.
+    callLater(this, [this] { placeOpenDialogs(); });
     m_host.resizeHandler();
     if (completion) callLater(completion, [this] { completion->myAlertACXYres(); });
 }
@@ -501,7 +549,8 @@ QVariant Main_mobile::liveData() const
 QVariantMap Main_mobile::recordData(const MyViewNavigator &record)
 {
     QVariantMap data{{"fileEnr", record.fileEnr}, {"save", record.save}, {"uri", record.uri},
-                     {"lineBreak", record.lineBreak}, {"encoding", TextEncoding::name(record.encoding)}};
+                     {"lineBreak", record.lineBreak}, {"encoding", TextEncoding::name(record.encoding)},
+                     {"diskStamp", record.diskStamp}};
     if (record.pos) data["pos"] = *record.pos;
     if (record.dir) data["dir"] = QUrl::fromLocalFile(record.dir->path()).toString();
     return data;

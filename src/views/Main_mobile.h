@@ -2,6 +2,7 @@
 #include "components/keyboard/TextArea.h"
 #include "platform/View.h"
 #include "views/EditorActionBar.h"
+#include "views/DialogPlacement.h"
 #include "views/EditorDialogs.h"
 #include "views/EditorHost.h"
 #include "views/EditorMetrics.h"
@@ -96,8 +97,13 @@ public:
 
     // The height of the band between the action bar and the banner, where dialogs are placed.
     int dialogRoom() const;
-    // Places a dialog in the band between the action bar and the banner.
+    // The band a dialog is placed in: between the action bar and the banner, or above the
+    // keyboard while the keyboard is open for one of the dialog's fields.
+    DialogBand dialogBand(const PopUp *popUp) const;
+    // Places a dialog in its band.
     void centerPopUp(PopUp *popUp);
+    // Fits a dialog to its band (its controls scroll when they must) and places it there.
+    void placeDialog(PopUp *popUp);
     // Runs the action of a menu row.
     void listChange(int row);
     // The adjustments to the tab bar after every layout pass.
@@ -135,6 +141,8 @@ signals:
     void snapshotChanged();
     // editing holds the options just read (on activation, or a choice of the dialog).
     void editingOptionsChanged();
+    // The band of the dialogs changed: the view turned or was resized, or a keyboard opened or closed.
+    void dialogBandChanged();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -147,6 +155,9 @@ private:
     void resizeHandler();
     void ats();
     void resPop();
+    // Fits and places again every open dialog and the menu, in the band they have now.
+    void placeOpenDialogs();
+    void placeMenu();
     void fitMenuList();
     void layoutTextArea();
     void wireHistory();

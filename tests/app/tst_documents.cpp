@@ -158,7 +158,8 @@ private slots:
         QVERIFY(!tab(0)->save);
         (*saf)->calls.clear();
         editor()->listChange(MenuRows::Save);
-        QCOMPARE((*saf)->functions(), (QStringList{"documentExist", "isPersistableUri", "editDocumentFromUri"}));
+        // A tab that knows nothing of its file's state is written without asking.
+        QCOMPARE((*saf)->functions(), (QStringList{"documentExist", "isPersistableUri", "editDocumentFromUri", "documentStamp"}));
         QCOMPARE((*saf)->calls[2].args.value(1).toString(), editor()->are->text());
         QVERIFY(tab(0)->save);
     }

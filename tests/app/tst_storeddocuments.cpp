@@ -9,6 +9,8 @@
 #include "native/saf/DocumentFiles.h"
 #include "native/saf/SafHalf.h"
 #include "platform/Device.h"
+#include "platform/TextFile.h"
+#include "views/EditorStrings.h"
 #include "views/Main_mobile.h"
 
 #include <QFile>
@@ -27,6 +29,7 @@ class TestStoredDocuments : public QObject
     Main_mobile *editor() const { return running.editor(); }
     MyViewNavigator *tab(int index) const { return running.tab(index); }
     PopUp *reopenPrompt() const { return editor()->dialogs->dialog("myAlertReopen"); }
+    PopUp *changedPrompt() const { return editor()->dialogs->dialog("myAlertChanged"); }
 
     static void settle() { RunningMain::settle(); }
     void startMain() { running.start(paths()); }
@@ -77,13 +80,16 @@ private slots:
     }
     void cleanup()
     {
+        TextFile::setDocumentLimit(TextFile::maxDocumentBytes);
+        installTranslator("en");
         main.reset();
         DocumentLegacy::dispose();
         ExtensionRegistry::instance().remove(DocumentLegacy::extensionId);
     }
 
     // Each document is written back with the line breaks it was read with, through Save, Save
-    // as and a restart, and the file the editor has just written reopens without a prompt.
+    // as and a restart, and the file the editor has just written reopens without a prompt. Every
+    // character read comes back as it was; only the breaks of the file's style follow it.
     void savesKeepTheLineBreaksOfTheFile_data()
     {
         QTest::addColumn<QByteArray>("onDisk");
@@ -93,8 +99,23 @@ private slots:
         QTest::newRow("\\r\\n") << QByteArray("a\r\nb\r\n") << "c\nd" << QByteArray("a\r\nb\r\nc\r\nd");
         QTest::newRow("lone \\r") << QByteArray("a\rb\r") << "c\nd" << QByteArray("a\rb\rc\rd");
         QTest::newRow("no break yet") << QByteArray("a") << "\nb" << QByteArray("a\nb");
-        QTest::newRow("mixed: the first break decides") << QByteArray("a\r\nb\nc") << "\nd"
-                                                        << QByteArray("a\r\nb\r\nc\r\nd");
+        QTest::newRow("a tie: the first break decides, \\n among \\r\\n") << QByteArray("a\r\nb\nc") << "\nd"
+                                                                     << QByteArray("a\r\nb\nc\r\nd");
+        QTest::newRow("lone \\r among \\n") << QByteArray("a\nb\rc\n") << "x" << QByteArray("a\nb\rc\nx");
+        QTest::newRow("\\r\\n among \\n") << QByteArray("a\nb\r\nc\n") << "x" << QByteArray("a\nb\r\nc\nx");
+        QTest::newRow("\\n among \\r") << QByteArray("a\rb\nc\r") << "x" << QByteArray("a\rb\nc\rx");
+        // The one break with no form of its own changes, and only it.
+        QTest::newRow("lone \\r among \\r\\n") << QByteArray("a\r\nb\rc\r\n") << "x" << QByteArray("a\r\nb\r\nc\r\nx");
+        const std::pair<QByteArray, const char *> styles[] = {{"\n", "\\n"}, {"\r\n", "\\r\\n"}, {"\r", "\\r"}};
+        const std::pair<QByteArray, const char *> characters[] = {
+            {"\xE2\x80\xA8", "U+2028"}, {"\xE2\x80\xA9", "U+2029"}, {"\xC2\x85", "NEL"}, {"\xEF\xBB\xBF", "U+FEFF"}};
+        for (const auto &[character, characterName] : characters)
+            for (const auto &[style, styleName] : styles) {
+                const QByteArray onDisk = "a" + style + "b" + character + "c" + style;
+                QTest::addRow("%s in a %s file", characterName, styleName) << onDisk << "x" << onDisk + "x";
+            }
+        QTest::newRow("a second mark") << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF" "a\n") << "x"
+                                       << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF" "a\nx");
         QTest::newRow("accents") << QByteArray("\xc3\xa9\r\n") << "x" << QByteArray("\xc3\xa9\r\nx");
         // The encoding too, byte-order mark included.
         QTest::newRow("UTF-8 with its mark") << QByteArray("\xEF\xBB\xBF\xc3\xa9\r\n") << "x"
@@ -113,8 +134,8 @@ private slots:
         QCOMPARE(tab(0)->uri, DocumentFiles::addressOf(path));
         typeAtEnd(typed);
         QVERIFY(!tab(0)->save);
-        // Positions inside the editor count one "\r" per break, whatever the file holds.
-        QVERIFY(!editor()->are->text().toString().contains('\n'));
+        // Positions inside the editor count one "\r" per break, whatever the file's style.
+        if (!QByteArray(QTest::currentDataTag()).contains(" among ")) QVERIFY(!editor()->are->text().toString().contains('\n'));
 
         editor()->listChange(MenuRows::Save); // a writable file: written at once
         settle();
@@ -140,6 +161,11 @@ private slots:
         startMain();
         QCOMPARE(tab(0)->uri, DocumentFiles::addressOf(copy));
         editor()->listChange(MenuRows::Save);
+        settle();
+        // What was saved is kept with the tabs: the other program's change is not lost unasked.
+        QVERIFY(changedPrompt()->isOpen());
+        QCOMPARE(bytesOf(copy), QByteArray("changed elsewhere"));
+        editor()->dialogs->changedOverwrite->click();
         settle();
         QCOMPARE(bytesOf(copy), saved);
     }
@@ -187,6 +213,116 @@ private slots:
         main.reset();
         startMain();
         QCOMPARE(tab(0)->encoding, TextEncoding::Encoding::Windows1252);
+    }
+
+    // Another program changed the file since it was opened: Save asks before writing over it,
+    // and each answer does what it says; a file removed is saved where the person says.
+    void aFileChangedOnDiskIsNotOverwrittenUnasked_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<bool>("french");
+        QTest::newRow("a line added, overwrite") << "append" << "overwrite" << false;
+        QTest::newRow("a line added, keep both") << "append" << "keep both" << false;
+        QTest::newRow("a line added, cancel") << "append" << "cancel" << false;
+        QTest::newRow("a line added, French") << "append" << "cancel" << true;
+        QTest::newRow("same size and time, other content") << "same time" << "overwrite" << false;
+        QTest::newRow("removed: asks where") << "removed" << "" << false;
+        QTest::newRow("unchanged: written at once") << "none" << "" << false;
+    }
+    void aFileChangedOnDiskIsNotOverwrittenUnasked()
+    {
+        QFETCH(QString, change);
+        QFETCH(QString, answer);
+        QFETCH(bool, french);
+        if (french) {
+            main.reset();
+            Device device;
+            device.language = "fr";
+            Device::setCurrent(device);
+            installTranslator(device.language);
+            startMain();
+        }
+        const QByteArray mine = "let a = 1;\nlet b;";
+        const QString path = writeFile("a.js", "let a = 1;\n");
+        // Modified "now" as far as any file system's clock tells: only its content shows a change
+        // that keeps its size and time.
+        QVERIFY(setModifiedFromNow(path, 3600));
+        open(path);
+        typeAtEnd("let b;");
+        QByteArray theirs = "let a = 2;\n";
+        if (change == "append") QVERIFY(writeTestFile(path, theirs = "let a = 1;\nlet c = 3;\n"));
+        if (change == "same time") QVERIFY(rewriteKeepingTime(path, theirs));
+        if (change == "removed") QVERIFY(QFile::remove(path));
+        const QString elsewhere = dir->filePath("mine.js");
+        if (change == "removed") picker->answers.push_back(elsewhere);
+
+        editor()->listChange(MenuRows::Save);
+        settle();
+        if (change == "none" || change == "removed") {
+            QVERIFY(!changedPrompt()->isOpen());
+            QVERIFY(tab(0)->save);
+            QCOMPARE(bytesOf(change == "none" ? path : elsewhere), mine);
+            QCOMPARE(picker->questions.back().kind, QString(change == "none" ? "open" : "save"));
+            return;
+        }
+        QVERIFY(changedPrompt()->isOpen());
+        QCOMPARE(editor()->dialogs->changedText->text(),
+                 french ? QString("Le fichier a \u00e9t\u00e9 modifi\u00e9 par un autre programme depuis qu'il a "
+                                  "\u00e9t\u00e9 ouvert ou enregistr\u00e9 ici. Voulez-vous l'\u00e9craser, ou garder "
+                                  "les deux en enregistrant ce texte sous un autre nom\u00a0?")
+                        : QString("The file was changed by another program since it was opened or saved here. Do "
+                                  "you want to overwrite it, or keep both by saving this text under another name ?"));
+        QCOMPARE(editor()->dialogs->changedOverwrite->text(), QString(french ? "\u00c9craser" : "Overwrite"));
+        QCOMPARE(editor()->dialogs->changedKeepBoth->text(), QString(french ? "Enregistrer sous..." : "Save as..."));
+        QCOMPARE(bytesOf(path), theirs);
+        QVERIFY(!tab(0)->save);
+
+        if (answer == "keep both") picker->answers.push_back(elsewhere);
+        QPushButton *button = answer == "overwrite" ? editor()->dialogs->changedOverwrite
+                              : answer == "keep both" ? editor()->dialogs->changedKeepBoth
+                                                      : editor()->dialogs->changedCancel;
+        button->click();
+        settle();
+        QVERIFY(!changedPrompt()->isOpen());
+        QCOMPARE(bytesOf(path), answer == "overwrite" ? mine : theirs);
+        QCOMPARE(tab(0)->save, answer != "cancel");
+        if (answer == "keep both") {
+            QCOMPARE(bytesOf(elsewhere), mine);
+            QCOMPARE(tab(0)->uri, DocumentFiles::addressOf(elsewhere));
+        }
+        if (answer == "cancel") return;
+        // What this save wrote is what the next one compares with: no question.
+        typeAtEnd("x");
+        editor()->listChange(MenuRows::Save);
+        settle();
+        QVERIFY(!changedPrompt()->isOpen());
+        QCOMPARE(bytesOf(answer == "overwrite" ? path : elsewhere), mine + "x");
+    }
+
+    // A replace all may grow a document past what Open takes: its save says so and writes nothing.
+    void aSaveOpenWouldRefuseIsRefused()
+    {
+        TextFile::setDocumentLimit(16);
+        const QString path = writeFile("a.js", "let a;\n");
+        open(path);
+        typeAtEnd("let bb;");
+        editor()->listChange(MenuRows::Save);
+        settle();
+        QVERIFY(tab(0)->save);
+        QCOMPARE(bytesOf(path), QByteArray("let a;\nlet bb;"));
+        typeAtEnd("\nlet c;");
+        editor()->listChange(MenuRows::Save);
+        settle();
+        QVERIFY(!tab(0)->save);
+        QCOMPARE(bytesOf(path), QByteArray("let a;\nlet bb;"));
+        QTRY_VERIFY(editor()->dialogs->dialog("alertRech")->isOpen());
+        QVERIFY(editor()->dialogs->alertRechText->text().contains("it would be larger than"));
+        // Open refuses what is past the same bound.
+        writeFile("big.js", "let a;\nlet bb;\nlet c;");
+        open(dir->filePath("big.js"));
+        QCOMPARE(main->tabHost().count(), 1);
+        QVERIFY(editor()->dialogs->alertRechText->text().contains("is larger than"));
     }
 
     void aNewDocumentIsSavedWithNewlines()

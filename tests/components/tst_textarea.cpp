@@ -45,11 +45,12 @@ class TestTextArea : public QObject
 private slots:
     void cleanup() { m_area.reset(); }
 
-    void textKeepsItsOwnBreaks()
+    // A document's text comes as the area holds it: other breaks are characters of its file.
+    void textIsTakenAsItIs()
     {
-        show("a\nb\u2029c\rd");
-        QCOMPARE(m_area->text(), QString("a\rb\rc\rd"));
-        QCOMPARE(m_area->lineCount(), 4);
+        show("a\nb\u2029c\rd\u2028e\u0085f");
+        QCOMPARE(m_area->text(), QString("a\nb\u2029c\rd\u2028e\u0085f"));
+        QCOMPARE(m_area->lineCount(), 2);
         QCOMPARE(m_area->selectionActivePosition(), 0);
     }
 
@@ -63,7 +64,7 @@ private slots:
         QTest::newRow("a line break undone") << longStart + 5 << 0 << "\r";
         QTest::newRow("lines removed") << 3 << longStart << "";
         QTest::newRow("a long line cut short") << longStart + 10 << 3 * P << "x";
-        QTest::newRow("breaks of another kind in the middle") << longStart + P << 2 << "a\nb\u2029c";
+        QTest::newRow("characters that break no line here, in the middle") << longStart + P << 2 << "a\nb\u2029c";
         QTest::newRow("nothing in common") << 0 << int(mixedText().size()) << "new\ntext";
     }
     void aVersionSetAgainCountsItsLines()
@@ -75,8 +76,7 @@ private slots:
         SharedText version = m_area->text();
         version.replace(position, removed, inserted);
         m_area->setText(version);
-        QString expected = mixedText().replace(position, removed, inserted);
-        expected.replace('\n', '\r').replace(QChar::ParagraphSeparator, '\r');
+        const QString expected = mixedText().replace(position, removed, inserted);
         QCOMPARE(m_area->text().toString(), expected);
         TextArea fresh;
         fresh.setText(expected);

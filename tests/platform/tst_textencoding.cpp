@@ -33,6 +33,16 @@ private slots:
         QTest::newRow("UTF-16BE, a mark alone") << QByteArray("\xFE\xFF") << false << Encoding::Utf16BE << QString();
         QTest::newRow("Windows-1252") << QByteArray("caf\xe9 \x80 \x9c \xff") << true << Encoding::Windows1252
                                       << u"caf\u00e9 \u20ac \u0153 \u00ff"_qs;
+        // A byte-order mark after the first is a character of the text.
+        QTest::newRow("UTF-8, a second mark") << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBFx") << false << Encoding::Utf8Bom
+                                              << u"\ufeffx"_qs;
+        QTest::newRow("UTF-8, a mark inside") << QByteArray("x\xEF\xBB\xBF") << false << Encoding::Utf8 << u"x\ufeff"_qs;
+        QTest::newRow("UTF-16LE, a second mark") << QByteArray("\xFF\xFE\xFF\xFEx\0", 6) << false << Encoding::Utf16LE
+                                                 << u"\ufeffx"_qs;
+        QTest::newRow("UTF-8, breaks of other kinds") << QByteArray("a\xE2\x80\xA8" "b\xE2\x80\xA9" "c\xC2\x85") << false
+                                                      << Encoding::Utf8 << u"a\u2028b\u2029c\u0085"_qs;
+        QTest::newRow("Windows-1252 starting like a UTF-16 mark") << QByteArray("\xFF\xFE" "abc;") << true
+                                                                  << Encoding::Windows1252 << u"\u00ff\u00fe" "abc;"_qs;
         QTest::newRow("Windows-1252, its undefined bytes") << QByteArray("\x81\x8d\x8f\x90\x9d") << true
                                                            << Encoding::Windows1252 << u"\u0081\u008d\u008f\u0090\u009d"_qs;
     }
@@ -63,6 +73,8 @@ private slots:
         QTest::newRow("UTF-16LE, a high surrogate last") << QByteArray("\xFF\xFEx\0\x3d\xd8", 6) << false << Decoded::BadUtf16;
         QTest::newRow("UTF-16BE, a lone low surrogate") << QByteArray("\xFE\xFF\xde\x00\0x", 6) << false << Decoded::BadUtf16;
         QTest::newRow("UTF-16, a NUL character") << QByteArray("\xFF\xFEx\0\0\0", 6) << false << Decoded::Binary;
+        QTest::newRow("UTF-16LE, mostly unassigned") << QByteArray("\xFF\xFE\x78\x03\x80\x03" "ab") << false
+                                                     << Decoded::BadUtf16;
     }
     void refused()
     {
@@ -71,6 +83,27 @@ private slots:
         const Decoded decoded = windows1252 ? TextEncoding::decodeWindows1252(bytes) : TextEncoding::decode(bytes);
         QTEST(decoded.outcome, "outcome");
         QVERIFY(decoded.text.isEmpty());
+    }
+
+    // NUL is valid in source text: taken when asked for, in each encoding.
+    void nulWhenAllowed_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("windows1252");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("UTF-8") << QByteArray("a\0b", 3) << false << u"a\0b"_qs;
+        QTest::newRow("UTF-16LE") << QByteArray("\xFF\xFEx\0\0\0", 6) << false << u"x\0"_qs;
+        QTest::newRow("Windows-1252") << QByteArray("\xe9\0", 2) << true << u"\u00e9\0"_qs;
+    }
+    void nulWhenAllowed()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, windows1252);
+        const auto nul = TextEncoding::Nul::Allowed;
+        const Decoded decoded = windows1252 ? TextEncoding::decodeWindows1252(bytes, nul) : TextEncoding::decode(bytes, nul);
+        QCOMPARE(decoded.outcome, Decoded::Text);
+        QTEST(decoded.text, "text");
+        QCOMPARE(TextEncoding::encode(decoded.text, decoded.encoding), std::optional<QByteArray>(bytes));
     }
 
     // Characters an encoding cannot hold refuse the whole text, never turn into "?".

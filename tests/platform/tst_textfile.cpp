@@ -7,12 +7,15 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+Q_DECLARE_METATYPE(TextEncoding::Encoding)
+
 class TestTextFile : public QObject
 {
     Q_OBJECT
 
 private slots:
     void init() { Device::setCurrent(Device{}); }
+    void cleanup() { TextFile::setDocumentLimit(TextFile::maxDocumentBytes); }
 
     void readingByPath_data()
     {
@@ -35,6 +38,68 @@ private slots:
         if (accepted) QCOMPARE(read.text.toUtf8(), bytes);
         else QVERIFY(read.error.contains("doc.js"));
         QVERIFY(!TextFile::read(dir.filePath("missing.js")).error.isEmpty());
+    }
+
+    // NUL is valid source text but the sign of a binary file: the editor says that, not "not UTF-8".
+    void nulIsRefusedForWhatItIs_data()
+    {
+        QTest::addColumn<bool>("french");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("English") << false << "\u201cdoc.js\u201d holds NUL characters, as binary files do, so it was not opened.";
+        QTest::newRow("French") << true << "\u00ab\u00a0doc.js\u00a0\u00bb contient des caract\u00e8res NUL, comme les "
+                                           "fichiers binaires : il n'a pas \u00e9t\u00e9 ouvert.";
+    }
+    void nulIsRefusedForWhatItIs()
+    {
+        QFETCH(bool, french);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("doc.js");
+        QVERIFY(writeTestFile(path, QByteArray("var a = \"x\0y\";", 14)));
+        Device device;
+        if (french) device.language = "fr";
+        Device::setCurrent(device);
+        QTEST(TextFile::read(path).error, "message");
+        const TextFile::Read taken = TextFile::read(path, false, TextEncoding::Nul::Allowed);
+        QVERIFY(taken.error.isEmpty());
+        QCOMPARE(taken.text, u"var a = \"x\0y\";"_qs);
+    }
+
+    // What Open refuses, a save does not write: one bound for both, counted in bytes on disk.
+    void oneBoundForOpenAndSave_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<TextEncoding::Encoding>("encoding");
+        QTest::addColumn<bool>("fits");
+        using TextEncoding::Encoding;
+        QTest::newRow("UTF-8 at the bound") << QString(16, u'x') << Encoding::Utf8 << true;
+        QTest::newRow("UTF-8 past it") << QString(17, u'x') << Encoding::Utf8 << false;
+        QTest::newRow("two bytes a letter") << QString(9, u'\u00e9') << Encoding::Utf8 << false;
+        QTest::newRow("a mark past it") << QString(14, u'x') << Encoding::Utf8Bom << false;
+        QTest::newRow("UTF-16 at the bound") << QString(7, u'x') << Encoding::Utf16LE << true;
+    }
+    void oneBoundForOpenAndSave()
+    {
+        QFETCH(QString, text);
+        QFETCH(TextEncoding::Encoding, encoding);
+        QFETCH(bool, fits);
+        TextFile::setDocumentLimit(16);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("doc.js");
+        const TextFile::Encoded encoded = TextFile::encodeForSaving(path, text, encoding);
+        QCOMPARE(encoded.error.isEmpty(), fits);
+        if (!fits) {
+            QVERIFY2(encoded.error.startsWith("\u201cdoc.js\u201d was not saved: it would be larger than"),
+                     qPrintable(encoded.error));
+            QVERIFY(encoded.error.endsWith("which cannot be opened again. Nothing was written."));
+            QVERIFY(encoded.bytes.isEmpty());
+            QVERIFY(writeTestFile(path, *TextEncoding::encode(text, encoding)));
+        } else {
+            QVERIFY(writeTestFile(path, encoded.bytes));
+        }
+        const TextFile::Read read = TextFile::read(path);
+        QCOMPARE(read.error.isEmpty(), fits);
+        if (fits) QCOMPARE(read.text, text);
+        else QVERIFY(read.error.contains("is larger than"));
     }
 
     // Each is refused at once with its message, and left as it was.

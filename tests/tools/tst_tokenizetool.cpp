@@ -17,6 +17,9 @@ private slots:
         QTest::newRow("utf-8") << QByteArray("let \xc3\xa9 = 1;\n") << true;
         QTest::newRow("cut sequence at the end") << QByteArray("let a = \"\xc3") << false;
         QTest::newRow("cut four-byte sequence") << QByteArray("x\xf0\x9f\x98") << false;
+        // Valid source text, which the editor alone refuses (as most likely a binary file).
+        QTest::newRow("NUL in a string") << QByteArray("var a = \"x\0y\";\n", 15) << true;
+        QTest::newRow("NUL in UTF-16") << QByteArray("\xFF\xFE" "a\0\0\0", 6) << true;
     }
     void readsAsTheEditorDoes()
     {

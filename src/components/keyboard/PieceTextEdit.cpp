@@ -1,5 +1,6 @@
 #include "PieceTextEdit.h"
 
+#include "components/keyboard/TextAreaAccessible.h"
 #include "components/keyboard/TextSteps.h"
 #include "components/keyboard/TextZoom.h"
 
@@ -27,6 +28,16 @@ QString withOwnBreaks(QString text)
     text.replace(QLatin1String("\r\n"), QLatin1String("\r"));
     text.replace(QLatin1Char('\n'), QLatin1Char('\r'));
     text.replace(QChar::ParagraphSeparator, QLatin1Char('\r'));
+    return text;
+}
+
+// Characters that break lines elsewhere but not here (a file's breaks of another kind than its
+// own, U+2028, U+2029, NEL) would be drawn as nothing, or break the line on screen only: each is
+// shown as one mark in its place, so positions stay as they are.
+QString withVisibleBreakCharacters(QString text)
+{
+    for (QChar &c : text)
+        if (c == u'\n' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator || c == u'\u0085') c = u'\u21b5';
     return text;
 }
 
@@ -69,6 +80,7 @@ PieceTextEdit::PieceTextEdit(QWidget *parent) : QAbstractScrollArea(parent)
     };
     m_lines.reset(m_text);
     updateScrollRange();
+    TextAreaAccessible::announceChanges(this);
 }
 
 PieceTextEdit::~PieceTextEdit() = default;
@@ -81,18 +93,9 @@ void PieceTextEdit::setText(const SharedText &text)
     const qsizetype suffix = SharedText::commonSuffix(m_text, text, prefix);
     const qsizetype removed = m_text.size() - prefix - suffix;
     const qsizetype added = text.size() - prefix - suffix;
-    const auto foreignBreak = [&](QChar c) {
-        const qsizetype at = text.indexOf(c, prefix);
-        return at >= 0 && at < prefix + added;
-    };
-    if (foreignBreak(QLatin1Char('\n')) || foreignBreak(QChar::ParagraphSeparator)) {
-        QString own = text.toString();
-        own.replace(QLatin1Char('\n'), QLatin1Char('\r'));
-        own.replace(QChar::ParagraphSeparator, QLatin1Char('\r'));
-        m_text = own;
-    } else {
-        m_text = text;
-    }
+    // Taken as it is: a document's text holds its breaks as "\r" already, and any other character
+    // ("\n" among them) is one its file holds and a save must give back.
+    m_text = text;
     m_lines.change(int(prefix), int(removed), int(added));
     m_colours.reset(int(m_text.size()));
     m_layouts.clear();
@@ -104,6 +107,7 @@ void PieceTextEdit::setText(const SharedText &text)
     updateScrollRange();
     viewport()->update();
     emit textReset();
+    emit caretMoved();
 }
 
 void PieceTextEdit::selectRange(int anchor, int active)
@@ -115,6 +119,7 @@ void PieceTextEdit::selectRange(int anchor, int active)
     ensureVisible(m_position);
     restartBlink();
     viewport()->update();
+    emit caretMoved();
 }
 
 QString PieceTextEdit::selectedText() const { return m_text.mid(selectionStart(), selectionEnd() - selectionStart()); }
@@ -128,6 +133,13 @@ void PieceTextEdit::replaceRange(int begin, int end, const QString &text)
 }
 
 void PieceTextEdit::insertText(const QString &text) { edit(selectionStart(), selectionEnd(), withOwnBreaks(text), true); }
+
+void PieceTextEdit::insertText(int begin, int end, const QString &text)
+{
+    const int length = int(m_text.size());
+    begin = std::clamp(begin, 0, length);
+    edit(begin, std::clamp(end, begin, length), withOwnBreaks(text), true);
+}
 
 void PieceTextEdit::edit(int begin, int end, const QString &inserted, bool byUser)
 {
@@ -147,6 +159,8 @@ void PieceTextEdit::edit(int begin, int end, const QString &inserted, bool byUse
     ensureVisible(m_position);
     restartBlink();
     viewport()->update();
+    emit replaced(begin, end - begin, int(inserted.size()));
+    emit caretMoved();
     if (byUser) emit edited();
 }
 
@@ -170,7 +184,8 @@ const QTextLayout &PieceTextEdit::layoutOf(const Piece &piece) const
     // Layouts are only dropped between operations (see paintEvent), so references stay valid.
     auto &slot = m_layouts[piece.begin];
     if (slot) return *slot;
-    slot = std::make_unique<QTextLayout>(m_text.mid(piece.begin, piece.end - piece.begin), textFont(), viewport());
+    slot = std::make_unique<QTextLayout>(withVisibleBreakCharacters(m_text.mid(piece.begin, piece.end - piece.begin)),
+                                         textFont(), viewport());
     QTextLayout &layout = *slot;
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
@@ -277,6 +292,15 @@ int PieceTextEdit::positionAt(const QPoint &point) const
     for (int i = 0; i < layout.lineCount(); ++i)
         if (layout.lineAt(i).y() <= y) line = layout.lineAt(i);
     return hit->piece.begin + line.xToCursor(point.x() - textLeft());
+}
+
+std::pair<int, int> PieceTextEdit::rowAt(int position) const
+{
+    position = std::clamp(position, 0, int(m_text.size()));
+    const Piece piece = m_lines.pieceOf(position);
+    const QTextLine row = layoutOf(piece).lineForTextPosition(position - piece.begin);
+    const int begin = piece.begin + row.textStart();
+    return {begin, begin + row.textLength()};
 }
 
 // ---- scrolling
@@ -610,6 +634,7 @@ void PieceTextEdit::moveTo(int position, bool keepAnchor)
     ensureVisible(m_position);
     restartBlink();
     viewport()->update();
+    emit caretMoved();
 }
 
 // ---- keys

@@ -29,7 +29,8 @@ public:
 
     // Keep a copy as long as needed: an edit later copies only the chunk it touches.
     const SharedText &text() const { return m_text; }
-    // Replaces the whole text by code: not a user edit. The caret goes to the start.
+    // Replaces the whole text by code: not a user edit. The caret goes to the start. The text is
+    // taken as it is: only "\r" breaks a line there.
     void setText(const SharedText &text);
     int lineCount() const { return m_lines.lineCount(); }
 
@@ -43,6 +44,8 @@ public:
     void replaceRange(int begin, int end, const QString &text);
     // Replaces the selection by text as typing does: a user edit.
     void insertText(const QString &text);
+    // Replaces [begin, end) (clamped to the text) by text as a paste there does: a user edit.
+    void insertText(int begin, int end, const QString &text);
 
     bool isReadOnly() const { return false; }
     QChar characterAt(int position) const { return m_text.at(position); }
@@ -59,6 +62,9 @@ public:
     int scrollCount() const { return m_scrollCount; }
     // The position nearest to a point of the viewport.
     int positionAt(const QPoint &point) const;
+    // The row that shows position as the text is laid out now, [begin, end): a wrapped row ends
+    // after the blank where it wraps, the last row of a line before its line break.
+    std::pair<int, int> rowAt(int position) const;
 
     // The per-character formats shown over the text (colouring, search highlight).
     TextColours &colours() { return m_colours; }
@@ -93,6 +99,10 @@ signals:
     // becomes inserted. setText tells textReset instead, once the new text is in place.
     void aboutToReplace(int begin, int end, const QString &inserted);
     void textReset();
+    // After every change of the text: at begin, removed characters were replaced by added ones.
+    void replaced(int begin, int removed, int added);
+    // The caret or the selection may have moved (after every edit, move and selection).
+    void caretMoved();
     // The user changed the zoom: a pinch, Ctrl with the wheel, Ctrl++, Ctrl+- or Ctrl+0. A pinch
     // reports its steps unsettled and its end settled; the other ways are settled at once.
     void zoomed(double zoom, bool settled);

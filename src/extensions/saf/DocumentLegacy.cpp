@@ -277,6 +277,17 @@ DocumentResult<QString> DocumentLegacy::name(const QString &uri)
     return text("documentGetName", {uri, QStringLiteral("name")});
 }
 
+DocumentResult<QString> DocumentLegacy::stamp(const QString &uri)
+{
+    return text("documentStamp", {uri});
+}
+
+DocumentResult<bool> DocumentLegacy::changedSince(const QString &uri, const QString &stamp)
+{
+    if (stamp.isEmpty()) return {false};
+    return yesOrNo("documentChangedSince", {uri, stamp});
+}
+
 void DocumentLegacy::dispose()
 {
     auto &bridge = state();

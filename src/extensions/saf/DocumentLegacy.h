@@ -56,6 +56,11 @@ public:
     static DocumentResult<bool> isPersistableUri(const QString &uri);
     static DocumentResult<QString> getMimeTypeFromUri(const QString &uri);
     static DocumentResult<QString> name(const QString &uri);
+    // What the document at uri was when the extension last read or wrote it, as a text to keep
+    // with the tab; "" when it knows nothing of it.
+    static DocumentResult<QString> stamp(const QString &uri);
+    // Whether another program changed the document since it was as stamp says; false for "".
+    static DocumentResult<bool> changedSince(const QString &uri, const QString &stamp);
 
     // Closes the extension and forgets the event source; for tests and the end of the run.
     static void dispose();

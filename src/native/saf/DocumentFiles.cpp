@@ -105,18 +105,20 @@ QString mimeTypeOf(const QString &path)
     return QMimeDatabase().mimeTypeForFile(path).name();
 }
 
-std::optional<QString> writeText(const QString &path, const QString &text, TextEncoding::Encoding encoding)
+std::optional<QString> writeText(const QString &path, const QString &text, TextEncoding::Encoding encoding,
+                                 DiskStamp *stamp)
 {
-    QString unencodable;
-    const std::optional<QByteArray> bytes = TextEncoding::encode(text, encoding, &unencodable);
-    if (!bytes) return TextFile::unencodableMessage(path, unencodable, encoding);
+    const TextFile::Encoded encoded = TextFile::encodeForSaving(path, text, encoding);
+    if (!encoded.error.isEmpty()) return encoded.error;
     const QFileInfo folder = folderOf(path);
     if (!folder.isDir()) return folderGoneMessage(path);
     if (!grantsWriting(folder)) return folderReadOnlyMessage(path);
     // What is there and is no regular file (a FIFO, a device) is refused by the write itself.
     if (QFileInfo(path).isFile() && !isWritableDocument(path)) return readOnlyMessage(path);
 
-    if (const auto failure = writeWholeFile(path, *bytes)) return unwrittenMessage(path, *failure);
+    FileStatus written;
+    if (const auto failure = writeWholeFile(path, encoded.bytes, &written)) return unwrittenMessage(path, *failure);
+    if (stamp) *stamp = DiskStamp::of(written, encoded.bytes);
     return std::nullopt;
 }
 

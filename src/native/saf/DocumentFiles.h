@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/DiskStamp.h"
 #include "platform/TextEncoding.h"
 
 #include <QString>
@@ -26,8 +27,10 @@ bool isWritableDocument(const QString &path);
 QString mimeTypeOf(const QString &path);
 
 // Writes text as the file's whole content, in encoding; the message when it failed (also when
-// the encoding cannot hold one of the characters), and then the file on disk is as it was.
+// the encoding cannot hold one of the characters, or the file would be too large to open), and
+// then the file on disk is as it was. When it succeeded, stamp (if given) is the file's now.
 std::optional<QString> writeText(const QString &path, const QString &text,
-                                 TextEncoding::Encoding encoding = TextEncoding::Encoding::Utf8);
+                                 TextEncoding::Encoding encoding = TextEncoding::Encoding::Utf8,
+                                 DiskStamp *stamp = nullptr);
 
 } // namespace DocumentFiles

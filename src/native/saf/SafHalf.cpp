@@ -60,6 +60,14 @@ QVariant SafHalf::call(const QString &function, const QVariantList &args)
     if (function == QLatin1String("editDocumentFromUri")) return writeNow(text(0), text(1), encoding(4));
 
     const auto path = DocumentFiles::pathOf(text(0));
+    // uri: the stamp of the document as this half last read or wrote it, "" when it did neither
+    if (function == QLatin1String("documentStamp")) {
+        const auto found = path ? m_stamps.find(QFileInfo(*path).absoluteFilePath()) : m_stamps.end();
+        return found == m_stamps.end() ? QString() : found->second.toText();
+    }
+    // uri, stamp: whether the document is no longer what the stamp says
+    if (function == QLatin1String("documentChangedSince"))
+        return path && changedSince(*path, DiskStamp::fromText(text(1)));
     if (function == QLatin1String("documentExist")) return path && DocumentFiles::isDocument(*path);
     if (function == QLatin1String("isPersistableUri")) return path && DocumentFiles::isWritableDocument(*path);
     if (function == QLatin1String("getMimeTypeFromUri")) return path ? DocumentFiles::mimeTypeOf(*path) : QString();
@@ -77,6 +85,7 @@ void SafHalf::pickAndRead(const QString &mimeType, const QString &nearAddress)
     // The file may have gone between the pick and the read: readText says so.
     const auto read = TextFile::read(*path);
     if (!read.error.isEmpty()) return answerError(read.error, read.windows1252Possible ? *path : QString());
+    stampAt(*path, read.stamp);
     QJsonObject answer{{"uri", DocumentFiles::addressOf(*path)},
                        {"content", read.text},
                        {"isBase64", false},
@@ -104,7 +113,9 @@ void SafHalf::editDocument(const QString &content, const QString &mimeType, cons
         return saveThroughPicker(name.isEmpty() ? QStringLiteral("file.txt") : name, content, mimeType, address,
                                  encoding);
     }
-    if (const auto failure = DocumentFiles::writeText(*path, content, encoding)) return answerError(*failure);
+    DiskStamp stamp;
+    if (const auto failure = DocumentFiles::writeText(*path, content, encoding, &stamp)) return answerError(*failure);
+    stampAt(*path, stamp);
     answerLater(QStringLiteral("editDocument"), DocumentFiles::addressOf(*path));
 }
 
@@ -114,7 +125,9 @@ void SafHalf::saveThroughPicker(const QString &proposedName, const QString &cont
     const auto path = m_picker->saveFile(QDir(folderNear(nearAddress)).filePath(proposedName), mimeType);
     if (!path) return answerLater(QStringLiteral("CANCEL"), cancelled);
     remember(*path);
-    if (const auto failure = DocumentFiles::writeText(*path, content, encoding)) return answerError(*failure);
+    DiskStamp stamp;
+    if (const auto failure = DocumentFiles::writeText(*path, content, encoding, &stamp)) return answerError(*failure);
+    stampAt(*path, stamp);
     answerLater(QStringLiteral("editDocument"), DocumentFiles::addressOf(*path));
 }
 
@@ -132,6 +145,7 @@ QVariant SafHalf::readNow(const QString &address, bool asWindows1252)
         return {};
     }
     m_lastEncoding = read.encoding;
+    stampAt(*path, read.stamp);
     return read.text;
 }
 
@@ -142,10 +156,12 @@ QVariant SafHalf::writeNow(const QString &address, const QString &content, TextE
         answerError(DocumentFiles::foreignAddressMessage(address));
         return {};
     }
-    if (const auto failure = DocumentFiles::writeText(*path, content, encoding)) {
+    DiskStamp stamp;
+    if (const auto failure = DocumentFiles::writeText(*path, content, encoding, &stamp)) {
         answerError(*failure);
         return {};
     }
+    stampAt(*path, stamp);
     return DocumentFiles::addressOf(*path);
 }
 
@@ -163,6 +179,11 @@ QString SafHalf::folderNear(const QString &address) const
 void SafHalf::remember(const QString &chosenPath)
 {
     m_lastFolder = QFileInfo(chosenPath).absolutePath();
+}
+
+void SafHalf::stampAt(const QString &path, const DiskStamp &stamp)
+{
+    m_stamps[QFileInfo(path).absoluteFilePath()] = stamp;
 }
 
 void SafHalf::answerLater(const QString &code, const QString &text)

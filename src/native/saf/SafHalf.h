@@ -1,8 +1,10 @@
 #pragma once
 #include "native/saf/DocumentPicker.h"
 #include "platform/ExtensionContext.h"
+#include "platform/DiskStamp.h"
 #include "platform/TextEncoding.h"
 
+#include <map>
 #include <memory>
 
 // The desktop's document storage: documents are local files designated by file:// addresses,
@@ -31,10 +33,12 @@ private:
     void remember(const QString &chosenPath);
     void answerLater(const QString &code, const QString &text);
     void answerError(const QString &message, const QString &windows1252Path = {});
+    void stampAt(const QString &path, const DiskStamp &stamp);
 
     std::shared_ptr<DocumentPicker> m_picker;
     QString m_lastFolder; // where the last chosen document lives, offered next time
     TextEncoding::Encoding m_lastEncoding = TextEncoding::Encoding::Utf8; // of the last read by address
+    std::map<QString, DiskStamp> m_stamps; // by path: the file as this half last read or wrote it
 };
 
 // Registers the desktop half, with file dialogs, as "com.nativeExtensions.saf".

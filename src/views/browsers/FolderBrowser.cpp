@@ -206,6 +206,12 @@ void FolderBrowser::openMenu()
     if (QWidget *focused = QApplication::focusWidget()) focused->clearFocus();
     closeDialogs();
     myAlert->open(true);
+    placeMenu();
+}
+
+void FolderBrowser::placeMenu()
+{
+    fitMenuList();
     myAlert->move(navigator()->width() - myAlert->width() - dp(4), actionBarHeight());
 }
 
@@ -228,8 +234,14 @@ void FolderBrowser::resizeHandler()
     m_host.resizeHandler();
     applyOrientation();
     fitMenuList();
-    for (PopUp *popUp : popUps())
-        if (popUp && popUp->isOpen() && popUp != myAlert) centerPopUp(popUp);
+    if (myAlert && myAlert->isOpen()) placeMenu();
+    // The menus keep their own places; the dialogs take the size their messages have now.
+    const QList<PopUp *> menus = this->menus();
+    for (PopUp *popUp : popUps()) {
+        if (!popUp || !popUp->isOpen() || menus.contains(popUp)) continue;
+        popUp->fitContent();
+        centerPopUp(popUp);
+    }
 }
 
 bool FolderBrowser::downHandler(QKeyEvent *event)

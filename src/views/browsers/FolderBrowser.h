@@ -60,6 +60,8 @@ public:
     virtual bool downHandler(QKeyEvent *event);
     // Every pop-up of the view, in the order the back key closes them.
     virtual QList<PopUp *> popUps() const { return {myAlert, alertError}; }
+    // The pop-ups among them that are menus, placed by their openers rather than centred.
+    virtual QList<PopUp *> menus() const { return {myAlert}; }
     // Every failure ends in the error dialog.
     void showError(const QString &text);
     // Opens a dialog named by its message, modal and centred.
@@ -96,6 +98,7 @@ private:
     static void sizeMenuList(RowList *list, const QVector<MenuRow> &rows);
     void listFolder();
     void openMenu();
+    void placeMenu();
     void fitMenuList();
 
     EditorHost &m_host;

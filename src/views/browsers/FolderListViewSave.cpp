@@ -204,13 +204,13 @@ void FolderListViewSave::write()
     using TextEncoding::Encoding;
     Encoding encoding = record ? record->encoding : Encoding::Utf8;
     if (encoding == Encoding::Utf8Bom) encoding = Encoding::Utf8;
-    QString unencodable;
-    const auto bytes = TextEncoding::encode(DocumentText::toStorage(host.txt, lineBreak), encoding, &unencodable);
-    if (!bytes) {
-        showError(TextFile::unencodableMessage(target, unencodable, encoding));
+    const TextFile::Encoded encoded = TextFile::encodeForSaving(target, DocumentText::toStorage(host.txt, lineBreak), encoding);
+    if (!encoded.error.isEmpty()) {
+        showError(encoded.error);
         return;
     }
-    if (writeWholeFile(target, *bytes)) {
+    FileStatus written;
+    if (writeWholeFile(target, encoded.bytes, &written)) {
         showError(strings.langErreur);
         return;
     }
@@ -233,6 +233,7 @@ void FolderListViewSave::write()
     record->encoding = encoding;
     // Later saves go to the file just written, not to the document the text came from.
     record->uri = QUrl::fromLocalFile(target).toString();
+    record->diskStamp = DiskStamp::of(written, encoded.bytes).toText();
 }
 
 void FolderListViewSave::doss()

@@ -36,6 +36,7 @@ public:
 
     void changeDir() override;
     QList<PopUp *> popUps() const override;
+    QList<PopUp *> menus() const override { return {myAlert, myAlertLongPress}; }
     bool downHandler(QKeyEvent *event) override;
     // Returns without saving: a pending close of all tabs ends here.
     void editeur() override;

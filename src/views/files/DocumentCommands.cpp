@@ -82,9 +82,11 @@ MyViewNavigator *DocumentCommands::newDocumentTab(EditorHost &host, const QStrin
     auto *tab = new MyViewNavigator;
     tab->uri = address;
     tab->setFileEnr(name);
-    tab->lineBreak = DocumentText::lineBreakOf(storedText);
+    DocumentText::AreaText area = DocumentText::fromStorage(storedText);
+    tab->lineBreak = area.lineBreak;
     tab->encoding = TextEncoding::fromName(encoding);
-    host.txt = DocumentText::fromStorage(storedText);
+    tab->diskStamp = stampOf(address);
+    host.txt = std::move(area.text);
     tab->pushView(Main_mobile::viewKind, Main_mobile::startData(*tab, host.txt));
     return tab;
 }
@@ -98,19 +100,27 @@ void DocumentCommands::storeDir(const QString &dir)
 QString DocumentCommands::openFileSAF(const QString &address, const QString &text, const QString &encoding)
 {
     storeDir(address);
+    DocumentText::AreaText area = DocumentText::fromStorage(text);
     // The selected tab is the one receiving the document.
     if (auto *tab = qobject_cast<MyViewNavigator *>(m_view.host().tabHost().selectedNavigator())) {
         tab->uri = address;
         tab->fileEnr = getUriName(address);
-        tab->lineBreak = DocumentText::lineBreakOf(text);
+        tab->lineBreak = area.lineBreak;
         tab->encoding = TextEncoding::fromName(encoding);
+        tab->diskStamp = stampOf(address);
     }
-    return DocumentText::fromStorage(text);
+    return std::move(area.text);
 }
 
-void DocumentCommands::reOpenFileSAF(const QString &, const QString &text, const QString &encoding)
+void DocumentCommands::reOpenFileSAF(const QString &address, const QString &text, const QString &encoding)
 {
-    reopenCheck(text, encoding);
+    reopenCheck(text, encoding, stampOf(address));
+}
+
+QString DocumentCommands::stampOf(const QString &address)
+{
+    const auto stamp = DocumentLegacy::stamp(address);
+    return stamp.failed() ? QString() : stamp.value;
 }
 
 void DocumentCommands::reOpenFile(const QString &path)
@@ -120,7 +130,7 @@ void DocumentCommands::reOpenFile(const QString &path)
         m_view.showMessage(read.error);
         return;
     }
-    reopenCheck(read.text, TextEncoding::name(read.encoding));
+    reopenCheck(read.text, TextEncoding::name(read.encoding), read.stamp.toText());
 }
 
 std::optional<QString> DocumentCommands::openFile(const QString &path)
@@ -132,40 +142,48 @@ std::optional<QString> DocumentCommands::openFile(const QString &path)
     }
     const QFileInfo info(path);
     storeDir(QDir::toNativeSeparators(info.absolutePath()));
+    DocumentText::AreaText area = DocumentText::fromStorage(read.text);
     if (MyViewNavigator *tab = record()) {
         tab->dir = info.absoluteDir();
         tab->fileEnr = info.fileName();
-        tab->lineBreak = DocumentText::lineBreakOf(read.text);
+        tab->lineBreak = area.lineBreak;
         tab->encoding = read.encoding;
     }
-    return DocumentText::fromStorage(read.text);
+    return std::move(area.text);
 }
 
-void DocumentCommands::reopenCheck(const QString &storedText, const QString &encoding)
+void DocumentCommands::reopenCheck(const QString &storedText, const QString &encoding, const QString &stamp)
 {
-    txtReopen = DocumentText::fromStorage(storedText);
-    lineBreakReopen = DocumentText::lineBreakOf(storedText);
+    MyViewNavigator *tab = record();
+    const bool same = tab && DocumentText::sameAsTextArea(storedText, m_view.are->text().toString(), tab->lineBreak);
+    DocumentText::AreaText area = DocumentText::fromStorage(storedText);
+    txtReopen = std::move(area.text);
+    lineBreakReopen = area.lineBreak;
     encodingReopen = encoding;
-    if (DocumentText::sameAsTextArea(txtReopen, m_view.are->text().toString())) {
-        if (MyViewNavigator *tab = record()) {
-            tab->save = true;
-            // Equal but for the line breaks: the file's own style is what a save keeps.
-            tab->lineBreak = lineBreakReopen;
-            tab->encoding = TextEncoding::fromName(encodingReopen);
-        }
+    stampReopen = stamp;
+    if (same) {
+        tab->save = true;
+        // Equal but for the line breaks: a save keeps the file's own style, when the text holds
+        // its breaks as that style would (else the history's texts would be read in another).
+        if (tab->lineBreak == lineBreakReopen || m_view.are->text() == txtReopen) takeReopenedFile(*tab);
+        else tab->diskStamp = stampReopen;
         return;
     }
     m_view.openCentred("myAlertReopen");
+}
+
+void DocumentCommands::takeReopenedFile(MyViewNavigator &tab) const
+{
+    tab.lineBreak = lineBreakReopen;
+    tab.encoding = TextEncoding::fromName(encodingReopen);
+    tab.diskStamp = stampReopen;
 }
 
 void DocumentCommands::okReopen()
 {
     // The history keeps both texts; the reloaded one is the new clean state.
     m_view.applyUndoResult(m_view.history.recordReopen(m_view.are->text(), txtReopen));
-    if (MyViewNavigator *tab = record()) {
-        tab->lineBreak = lineBreakReopen;
-        tab->encoding = TextEncoding::fromName(encodingReopen);
-    }
+    if (MyViewNavigator *tab = record()) takeReopenedFile(*tab);
     m_view.are->setText(txtReopen);
     m_view.XMLCodeH();
     m_view.dialogs->dialog("myAlertReopen")->close();
@@ -186,8 +204,7 @@ bool DocumentCommands::enregistrer(bool closing)
     MyViewNavigator *tab = record();
     if (!tab) return false;
     const QString address = tab->uri;
-    const SharedText areText = m_view.are->text();
-    const QString text = DocumentText::toStorage(areText.toString(), tab->lineBreak);
+    const QString text = DocumentText::toStorage(m_view.are->text().toString(), tab->lineBreak);
     const QString encoding = TextEncoding::name(tab->encoding);
     const auto exists = DocumentLegacy::exists(address);
     if (exists.failed()) return false;
@@ -201,15 +218,48 @@ bool DocumentCommands::enregistrer(bool closing)
         DocumentLegacy::edit(text, javascript, true, address, encoding);
         return false;
     }
-    // Written at once: only a write that succeeded marks the tab saved.
-    const auto written = DocumentLegacy::editFromUri(address, text, encoding);
+    // Another program's changes are not written over unasked.
+    const auto changed = DocumentLegacy::changedSince(address, tab->diskStamp);
+    if (changed.failed()) return false;
+    if (changed.value) {
+        m_closingAfterOverwrite = closing;
+        m_view.openCentred("myAlertChanged");
+        return false;
+    }
+    return writeAtOnce(*tab, closing);
+}
+
+bool DocumentCommands::writeAtOnce(MyViewNavigator &tab, bool closing)
+{
+    const SharedText areText = m_view.are->text();
+    const auto written = DocumentLegacy::editFromUri(tab.uri, DocumentText::toStorage(areText.toString(), tab.lineBreak),
+                                                     TextEncoding::name(tab.encoding));
+    // Only a write that succeeded marks the tab saved.
     if (written.failed()) {
         m_view.showMessage(written.error);
         return false;
     }
-    markSaved(*tab, areText);
+    tab.diskStamp = stampOf(tab.uri);
+    markSaved(tab, areText);
     if (closing) nonFerm(false);
     return true;
+}
+
+void DocumentCommands::overwriteChanged()
+{
+    m_view.dialogs->dialog("myAlertChanged")->close();
+    MyViewNavigator *tab = record();
+    // Gone meanwhile: Save asks where, as for any document that is not there.
+    const auto exists = tab ? DocumentLegacy::exists(tab->uri) : DocumentResult<bool>{};
+    if (!tab || exists.failed()) return;
+    if (!exists.value) enregistrer(m_closingAfterOverwrite);
+    else writeAtOnce(*tab, m_closingAfterOverwrite);
+}
+
+void DocumentCommands::keepBothChanged()
+{
+    m_view.dialogs->dialog("myAlertChanged")->close();
+    enregistrerSous();
 }
 
 void DocumentCommands::markSaved(MyViewNavigator &tab, const SharedText &writtenText)
@@ -234,6 +284,7 @@ void DocumentCommands::onEdit(const DocumentEvent &event)
     if (!tab) return;
     tab->uri = event.uri;
     tab->setFileEnr(getUriName(event.uri));
+    tab->diskStamp = stampOf(event.uri);
     markSaved(*tab, m_view.are->text());
 }
 

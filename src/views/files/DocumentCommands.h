@@ -29,6 +29,10 @@ public:
     void ouiFerm();
     void nonFerm(bool fromButton = true);
     void cancelFerm();
+    // The answers to the question asked when the file changed on disk since it was read or
+    // saved: write over it, or save this text elsewhere and keep both.
+    void overwriteChanged();
+    void keepBothChanged();
 
     void onRead(const DocumentEvent &event);
     void onEdit(const DocumentEvent &event);
@@ -49,13 +53,18 @@ public:
     QString txtReopen;
     QString lineBreakReopen; // the line-break style of the text found by the reopen check
     QString encodingReopen;  // and its encoding
+    QString stampReopen;     // and what the file was when it was read
 
 private:
     MyViewNavigator *record() const;
     void removeThisTab();
     void markSaved(MyViewNavigator &tab, const SharedText &writtenText);
-    void reopenCheck(const QString &storedText, const QString &encoding);
+    void reopenCheck(const QString &storedText, const QString &encoding, const QString &stamp);
+    void takeReopenedFile(MyViewNavigator &tab) const;
+    bool writeAtOnce(MyViewNavigator &tab, bool closing);
+    static QString stampOf(const QString &address);
     void storeDir(const QString &dir);
 
     Main_mobile &m_view;
+    bool m_closingAfterOverwrite = false; // the save asking was the close prompt's Yes
 };

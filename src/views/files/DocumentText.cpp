@@ -4,55 +4,90 @@
 
 namespace DocumentText {
 
-QString fromStorage(const QString &text)
-{
-    QString result = text;
-    result.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    return result;
-}
-
 namespace {
-QString withOneKindOfBreak(const QString &text)
+
+const QString crlf = QStringLiteral("\r\n");
+const QString cr = QStringLiteral("\r");
+
+QString withOneKindOfBreak(QString text)
 {
-    QString result = text;
-    result.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    result.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    return result;
-}
+    text.replace(crlf, unixBreak);
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return text;
 }
 
-bool sameAsTextArea(const QString &stored, const QString &areText)
+// "\r" and "\n" change places; any other character stays.
+QString swapped(QString text)
 {
-    return withOneKindOfBreak(stored) == withOneKindOfBreak(areText);
+    if (!text.contains(QLatin1Char('\r')) && !text.contains(QLatin1Char('\n'))) return text;
+    for (QChar &c : text) {
+        if (c == QLatin1Char('\r')) c = QLatin1Char('\n');
+        else if (c == QLatin1Char('\n')) c = QLatin1Char('\r');
+    }
+    return text;
 }
+
+} // namespace
 
 QString lineBreakOf(const QString &stored)
 {
-    qsizetype firstBreak = -1;
-    for (qsizetype i = 0; i < stored.size(); ++i) {
-        if (stored.at(i) == QLatin1Char('\r')) {
-            if (i + 1 == stored.size() || stored.at(i + 1) != QLatin1Char('\n')) return QStringLiteral("\r");
-            if (firstBreak < 0) firstBreak = i;
-            ++i;
-        } else if (stored.at(i) == QLatin1Char('\n') && firstBreak < 0) {
-            firstBreak = i;
+    struct Style
+    {
+        const QString &lineBreak;
+        qsizetype count = 0;
+        qsizetype first = -1; // where the first break of this kind is
+        void add(qsizetype at)
+        {
+            if (count++ == 0) first = at;
+        }
+        bool beats(const Style &other) const
+        {
+            return count > other.count || (count == other.count && count > 0 && first < other.first);
+        }
+    };
+    Style styles[] = {{unixBreak}, {crlf}, {cr}};
+    const auto *c = reinterpret_cast<const char16_t *>(stored.constData());
+    const qsizetype size = stored.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        if (c[i] == u'\n') {
+            styles[0].add(i);
+        } else if (c[i] == u'\r') {
+            const bool pair = i + 1 < size && c[i + 1] == u'\n';
+            styles[pair ? 1 : 2].add(i);
+            if (pair) ++i;
         }
     }
-    if (firstBreak >= 0 && stored.at(firstBreak) == QLatin1Char('\r')) return QStringLiteral("\r\n");
-    return unixBreak;
+    const Style *most = &styles[0];
+    for (const Style &style : styles)
+        if (style.beats(*most)) most = &style;
+    return most->lineBreak;
 }
 
 QString validLineBreak(const QString &lineBreak)
 {
-    if (lineBreak == QLatin1String("\r\n") || lineBreak == QLatin1String("\r")) return lineBreak;
+    if (lineBreak == crlf || lineBreak == cr) return lineBreak;
     return unixBreak;
+}
+
+AreaText fromStorage(const QString &stored)
+{
+    const QString lineBreak = lineBreakOf(stored);
+    if (lineBreak == unixBreak) return {swapped(stored), lineBreak};
+    QString text = stored;
+    if (lineBreak == crlf) text.replace(crlf, cr);
+    return {std::move(text), lineBreak};
 }
 
 QString toStorage(const QString &areText, const QString &lineBreak)
 {
-    QString result = areText;
-    if (lineBreak != QLatin1String("\r")) result.replace(QLatin1Char('\r'), validLineBreak(lineBreak));
-    return result;
+    if (lineBreak == cr) return areText;
+    if (lineBreak == crlf) return QString(areText).replace(QLatin1Char('\r'), crlf);
+    return swapped(areText);
+}
+
+bool sameAsTextArea(const QString &stored, const QString &areText, const QString &lineBreak)
+{
+    return withOneKindOfBreak(stored) == withOneKindOfBreak(toStorage(areText, validLineBreak(lineBreak)));
 }
 
 QString newDocumentName(quint32 numFich) { return QStringLiteral("monFichier%1.js").arg(numFich); }

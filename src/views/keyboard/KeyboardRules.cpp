@@ -10,21 +10,38 @@ constexpr int margin = 4;
 const QString menuName = QStringLiteral("myAlert");
 }
 
+namespace {
+// The keyboard's height in layout units: the code keyboard reports device pixels.
+double layoutHeight(Keyboard keyboard, double keyboardHeight, double pixelRatio)
+{
+    if (keyboard == Keyboard::Custom) return keyboardHeight / (pixelRatio > 0 ? pixelRatio : 1);
+    return keyboardHeight;
+}
+}
+
 int textAreaHeight(Keyboard keyboard, int navigator, int bar, int banner, double keyboardHeight, double pixelRatio)
 {
     const int room = std::max(0, navigator - bar - margin);
-    double taken = banner;
-    if (keyboard == Keyboard::System) taken = keyboardHeight;
-    else if (keyboard == Keyboard::Custom) taken = keyboardHeight / (pixelRatio > 0 ? pixelRatio : 1);
+    double taken = keyboard == Keyboard::None ? banner : layoutHeight(keyboard, keyboardHeight, pixelRatio);
     if (!std::isfinite(taken)) taken = room;
     return room - int(std::lround(std::clamp(taken, 0.0, double(room))));
 }
 
+int keyboardCover(Keyboard keyboard, int navigator, double keyboardHeight, double pixelRatio)
+{
+    if (keyboard == Keyboard::None) return 0;
+    double taken = layoutHeight(keyboard, keyboardHeight, pixelRatio);
+    if (!std::isfinite(taken)) taken = navigator;
+    return int(std::lround(std::clamp(taken, 0.0, double(std::max(0, navigator)))));
+}
+
 const QStringList &dialogOrder()
 {
-    static const QStringList order{"myAlert",     "alertRech",   "myAlertFerm", "myAlertColo", "myAlertBGC",
-                                   "myAlertKB",   "myAlertAC",   "myAlertACP",  "myAlertEdit",  "myAlertRech", "myAlertRepl",
-                                   "myAlertLign", "myAlertPerf", "myAlertReopen"};
+    // Every pop-up of the view has its place here, or Back and Menu would pass it by.
+    static const QStringList order{"myAlert",     "alertRech",   "myAlertFerm", "myAlertColo",  "myAlertBGC",
+                                   "myAlertKB",   "myAlertAC",   "myAlertACP",  "myAlertEdit",  "myAlertRech",
+                                   "myAlertRepl", "myAlertOpts", "myAlertLign", "myAlertPerf",  "myAlertReopen",
+                                   "myAlertChanged"};
     return order;
 }
 

@@ -14,6 +14,9 @@ enum class Keyboard { None, System, Custom };
 // code keyboard reports in device pixels, divided by pixelRatio, the device pixels per layout
 // unit). Whatever a keyboard reports, the area stays between 0 and the room it has.
 int textAreaHeight(Keyboard keyboard, int navigator, int bar, int banner, double keyboardHeight, double pixelRatio = 1);
+// How high the open keyboard stands over the bottom of a navigator that high, in layout units:
+// 0 with no keyboard, never more than the navigator.
+int keyboardCover(Keyboard keyboard, int navigator, double keyboardHeight, double pixelRatio = 1);
 
 // The view's dialogs in the order the Back key closes them.
 const QStringList &dialogOrder();

@@ -2,17 +2,15 @@
 #include "views/search/SearchReplace.h"
 
 #include <QObject>
-#include <atomic>
 #include <chrono>
-#include <condition_variable>
-#include <mutex>
-#include <optional>
-#include <thread>
+#include <memory>
 
 // Builds occurrence lists on a worker thread, so that a huge document or a costly regular
 // expression never stalls the screen. Each search gets a version of the text (shared, never
-// modified, read whole on the worker) and a sequence number; a newer search cancels the running one, and only the newest
-// search's results are reported, on the thread that owns this object.
+// modified, read whole on the worker) and a sequence number; a newer search cancels the running
+// one from inside its matcher, and only the newest search's results are reported, on the thread
+// that owns this object. The worker owns what it reads: destroying this object never waits for
+// it, it stops at its next step and ends on its own.
 class OccurrenceSearch : public QObject
 {
     Q_OBJECT
@@ -21,40 +19,30 @@ public:
     ~OccurrenceSearch() override;
 
     // Starts a search; the first match at or after from (or, after the last one, the first of
-    // the text) is reported before the whole list.
-    quint64 start(const SharedText &text, const SearchPattern &term, int from);
-    // Nothing more is reported of the running search.
+    // the text) is reported before the whole list. With a replacement that reads the groups,
+    // the list holds what it becomes at each match.
+    quint64 start(const SharedText &text, const SearchPattern &term, int from, const QString &replacement = {});
+    // Nothing more is reported of the running search, which stops.
     void cancel();
-    quint64 sequence() const { return m_latest; }
+    quint64 sequence() const;
     bool isRunning() const { return m_running; }
+    // Whether the worker thread is still there (it goes once this object is gone and it has stopped).
+    std::weak_ptr<const void> workerState() const;
 
-    // A search still running after this long is cancelled as too costly.
+    // A search still running after this long is stopped as too costly; its list is then partial.
     std::chrono::milliseconds bound{10000};
 
 signals:
     void firstFound(quint64 sequence, int begin, int end); // begin = -1: no match at all
+    // The list of the newest search; not complete when the search was stopped part-way.
     void finished(quint64 sequence, const OccurrenceList &list);
-    void tooCostly(quint64 sequence);
 
 private:
-    struct Job
-    {
-        quint64 sequence;
-        SharedText text;
-        SearchPattern term;
-        int from;
-        std::chrono::milliseconds bound;
-    };
-    void run();
-    void work(const Job &job);
-    // Runs on this object's thread; drops what a newer search made stale.
-    template<typename Report> void post(quint64 sequence, Report report);
+    struct State;
+    struct Job;
+    static void run(const std::shared_ptr<State> &state);
+    static void work(State &state, const Job &job);
 
-    std::mutex m_mutex;
-    std::condition_variable m_wake;
-    std::optional<Job> m_next;
-    bool m_quit = false;
-    std::atomic<quint64> m_latest{0};
+    std::shared_ptr<State> m_state;
     bool m_running = false; // on this object's thread: a search whose list is not reported yet
-    std::thread m_thread;
 };

@@ -20,6 +20,8 @@ QString invalidMessage(const SearchPattern &term)
     return optionsTr("Invalid regular expression: %1").arg(term.error());
 }
 
+QString stoppedMessage() { return optionsTr("The regular expression takes too long: search stopped"); }
+
 void dropFocus()
 {
     if (QWidget *focused = QApplication::focusWidget()) focused->clearFocus();
@@ -77,7 +79,6 @@ SearchCommands::SearchCommands(Main_mobile &view) : QObject(&view), m_view(view)
     count->setAttribute(Qt::WA_TransparentForMouseEvents);
     connect(&worker, &OccurrenceSearch::firstFound, this, &SearchCommands::firstFound);
     connect(&worker, &OccurrenceSearch::finished, this, &SearchCommands::listFinished);
-    connect(&worker, &OccurrenceSearch::tooCostly, this, &SearchCommands::tooCostly);
 
     bar.txtRech->setPlaceholderText(view.strings.accSearch);
     bar.txtRech->installEventFilter(this);
@@ -96,8 +97,10 @@ SearchCommands::SearchCommands(Main_mobile &view) : QObject(&view), m_view(view)
         showOptions();
     });
     connect(areRepl, &TextArea::userChanged, this, [this] { vrepl = areRepl->text().toString(); });
-    connect(dialogs.dialog("alertRech"), &PopUp::closed, this, &SearchCommands::alertRechClose);
-    connect(&view, &View::resized, this, &SearchCommands::placePopUps);
+    connect(&dialogs, &EditorDialogs::messageAnswered, this, &SearchCommands::alertRechClose);
+    // Closed without an answer (Back, Menu), the message leaves the term pop-up closed.
+    connect(dialogs.dialog("alertRech"), &PopUp::closed, this, [this] { alertRechBool = false; });
+    connect(&view, &Main_mobile::dialogBandChanged, this, &SearchCommands::placePopUps);
 
     TextArea *are = view.are;
     connect(are, &TextArea::userChanged, this, [this] {
@@ -132,7 +135,6 @@ void SearchCommands::refresh()
 {
     const SearchPattern term = fieldPattern();
     const SharedText &text = m_view.are->text();
-    m_tooCostly = false;
     if (m_pending == Pending::Enter) m_pending = Pending::Nothing; // an Enter of the old term is void
     if (term.isEmpty() || !term.isValid() || !needsWorker(text, term)) {
         if (m_pending == Pending::Nothing) worker.cancel();
@@ -152,21 +154,25 @@ bool SearchCommands::needsWorker(const SharedText &text, const SearchPattern &te
     return term.isRegularExpression() || text.size() > workerThreshold;
 }
 
-void SearchCommands::startWorker(const SharedText &text, const SearchPattern &term)
+void SearchCommands::startWorker(const SharedText &text, const SearchPattern &term, const QString &replacement)
 {
     m_searched = term;
     m_searchedText = text;
+    m_searchedReplacement = term.replacementReadsText(replacement) ? replacement : QString();
     m_shownEarly = -1;
-    m_tooCostly = false;
-    worker.start(text, term, m_view.are->selectionAnchorPosition());
+    worker.start(text, term, m_view.are->selectionAnchorPosition(), m_searchedReplacement);
 }
 
-bool SearchCommands::awaitList(const SharedText &text, const SearchPattern &term, Pending then)
+bool SearchCommands::awaitList(const SharedText &text, const SearchPattern &term, Pending then,
+                               const QString &replacement)
 {
-    if (!needsWorker(text, term) || search.list().isFor(text, term)) return false;
+    if (!needsWorker(text, term) || (search.list().isFor(text, term) && search.list().replacesWith(replacement)))
+        return false;
     m_pending = then;
-    const bool running = worker.isRunning() && m_searched == term && m_searchedText.isSharedWith(text);
-    if (!running) startWorker(text, term);
+    const bool writes = term.replacementReadsText(replacement);
+    const bool running = worker.isRunning() && m_searched == term && m_searchedText.isSharedWith(text)
+                         && (!writes || m_searchedReplacement == replacement);
+    if (!running) startWorker(text, term, replacement);
     updateCount();
     return true;
 }
@@ -186,13 +192,18 @@ void SearchCommands::listFinished(quint64, const OccurrenceList &list)
     m_searchedText = {};
     if (!list.isFor(m_view.are->text(), m_searched)) {
         // The text changed by code meanwhile (an undo, a reload): search it again.
-        if (pending != Pending::Nothing) awaitList(m_view.are->text(), m_searched, pending);
+        if (pending != Pending::Nothing) awaitList(m_view.are->text(), m_searched, pending, m_searchedReplacement);
         else if (m_view.currentState() == QLatin1String("explorState")) refresh();
         return;
     }
     if (m_searched == fieldPattern()) search.listReady(list, std::exchange(m_shownEarly, -1));
     else search.adopt(list);
     updateCount();
+    // Replace one and replace all say themselves why they change nothing.
+    if (!list.isComplete() && (pending == Pending::Nothing || pending == Pending::Enter)) {
+        message(stoppedMessage(), true);
+        return;
+    }
     switch (pending) {
     case Pending::Enter: enterHandler(); break;
     case Pending::ReplaceOne: freplSucc(); break;
@@ -201,24 +212,16 @@ void SearchCommands::listFinished(quint64, const OccurrenceList &list)
     }
 }
 
-void SearchCommands::tooCostly(quint64)
-{
-    m_pending = Pending::Nothing;
-    m_searchedText = {};
-    m_tooCostly = true;
-    updateCount();
-    message(optionsTr("The regular expression takes too long: search stopped"), true);
-}
-
 void SearchCommands::updateCount()
 {
     const SearchPattern term = fieldPattern();
     QString shown;
     if (term.isEmpty()) shown.clear();
-    else if (!term.isValid() || m_tooCostly) shown = QStringLiteral("—");
+    else if (!term.isValid()) shown = QStringLiteral("—");
     else if (worker.isRunning()) shown = QStringLiteral("…");
-    else if (search.list().isFor(m_view.are->text(), term))
-        shown = QStringLiteral("%1 / %2").arg(search.currentIndex() + 1).arg(search.list().count());
+    else if (const OccurrenceList &list = search.list(); list.isFor(m_view.are->text(), term))
+        // A search that stopped found at least that many.
+        shown = QStringLiteral("%1 / %2%3").arg(search.currentIndex() + 1).arg(list.count()).arg(list.isComplete() ? "" : "+");
     count->setText(shown);
     count->setAccessibleName(shown);
     placeCount();
@@ -298,7 +301,8 @@ void SearchCommands::enterHandler()
     updateCount();
     if (step.outcome == SearchReplace::Outcome::NoResult) {
         if (m_view.tfBool()) m_view.XMLCodeH();
-        message(m_view.strings.langNoResult, true);
+        // Nothing found before the search stopped is no proof that there is nothing.
+        message(search.list().isComplete() ? m_view.strings.langNoResult : stoppedMessage(), true);
         return;
     }
     if (step.outcome == SearchReplace::Outcome::Match) highlight(step.begin, step.end);
@@ -343,20 +347,20 @@ void SearchCommands::freplac() { toggle(m_view.dialogs->dialog("myAlertRepl")); 
 
 void SearchCommands::placePopUps()
 {
-    // Under the action bar, as wide as the dialogs' texts may be and no taller than the room
-    // above the banner. Opening one closes the other, so both take the same place.
+    // Under the action bar, as wide as the dialogs' texts may be and no taller than the band
+    // above the banner, or above the keyboard typing in the pop-up's field.
     const ViewNavigator *navigator = m_view.navigator();
     if (!navigator) return;
-    const int top = navigator->actionBar()->height() + m_view.tabBarHeight;
-    const int room = navigator->height() - navigator->actionBar()->height() - int(m_view.metrics.adHeight);
     const int width = std::min(int(m_view.metrics.vpopLab), navigator->width() - 2 * dp(8));
-    const int height = std::max(dp(96), std::min(dp(m_view.metrics.rechH), room - dp(8)));
     for (const char *name : {"myAlertRech", "myAlertRepl"}) {
         PopUp *popUp = m_view.dialogs->dialog(name);
+        const DialogBand band = m_view.dialogBand(popUp);
+        const int room = band.height - dp(8);
+        const int height = std::min(std::max(dp(96), std::min(dp(m_view.metrics.rechH), room)), std::max(0, room));
         // The search term's pop-up also holds the options.
         const int needed = std::max(popUp->layout()->heightForWidth(width), popUp->layout()->sizeHint().height());
-        popUp->setFixedSize(width, std::max(height, std::min(needed, room - dp(8))));
-        popUp->move((navigator->width() - width) / 2, top + dp(4));
+        popUp->setFixedSize(width, std::max(height, std::min(needed, room)));
+        popUp->move((navigator->width() - width) / 2, band.top + dp(4));
     }
 }
 
@@ -377,27 +381,37 @@ void SearchCommands::myAlertRechOpen()
     search.replaceTermChanged();
 }
 
+bool SearchCommands::refused(SearchReplace::Outcome outcome, const SearchPattern &term)
+{
+    switch (outcome) {
+    case SearchReplace::Outcome::Invalid: message(invalidMessage(term), false); return true;
+    case SearchReplace::Outcome::EmptyTerm:
+        alertRechBool = true;
+        message(m_view.strings.langNoRech, false);
+        return true;
+    case SearchReplace::Outcome::NoResult: message(m_view.strings.langNoResult, false); return true;
+    case SearchReplace::Outcome::Stopped:
+        message(optionsTr("The search stopped before the end of the text: nothing is replaced"), false);
+        return true;
+    default: return false;
+    }
+}
+
 void SearchCommands::freplSucc()
 {
     TextArea *are = m_view.are;
     const SearchPattern term = replPattern();
-    if (term.isValid() && !term.isEmpty() && awaitList(are->text(), term, Pending::ReplaceOne)) return;
+    if (term.isValid() && !term.isEmpty() && awaitList(are->text(), term, Pending::ReplaceOne, vrepl)) return;
     const SearchReplace::Step step = search.freplSucc(are->text(), term, vrepl, are->selectionAnchorPosition(),
                                                       are->selectionActivePosition());
+    if (refused(step.outcome, term)) return;
     switch (step.outcome) {
-    case SearchReplace::Outcome::Invalid:
-        message(invalidMessage(term), false);
-        return;
-    case SearchReplace::Outcome::EmptyTerm:
-        alertRechBool = true;
-        message(m_view.strings.langNoRech, false);
-        return;
-    case SearchReplace::Outcome::NoResult:
-        message(m_view.strings.langNoResult, false);
-        return;
     case SearchReplace::Outcome::Select:
         are->setFocus();
         are->selectRange(step.begin, step.end);
+        return;
+    case SearchReplace::Outcome::Finished:
+        message(m_view.strings.langNoReplTou, true);
         return;
     case SearchReplace::Outcome::Replaced:
         break;
@@ -423,21 +437,9 @@ void SearchCommands::freplTou()
 {
     TextArea *are = m_view.are;
     const SearchPattern term = replPattern();
-    if (term.isValid() && !term.isEmpty() && awaitList(are->text(), term, Pending::ReplaceAll)) return;
+    if (term.isValid() && !term.isEmpty() && awaitList(are->text(), term, Pending::ReplaceAll, vrepl)) return;
     const SearchReplace::Step step = search.freplTou(are->text(), term, vrepl, m_view.history, m_view.savedMark());
-    if (step.outcome == SearchReplace::Outcome::Invalid) {
-        message(invalidMessage(term), false);
-        return;
-    }
-    if (step.outcome == SearchReplace::Outcome::EmptyTerm) {
-        alertRechBool = true;
-        message(m_view.strings.langNoRech, false);
-        return;
-    }
-    if (step.outcome == SearchReplace::Outcome::NoResult) {
-        message(m_view.strings.langNoResult, false);
-        return;
-    }
+    if (refused(step.outcome, term) || step.outcome != SearchReplace::Outcome::Replaced) return;
     are->setText(step.text);
     m_view.XMLCodeH();
     // The history holds the new text already: the focus loss adds nothing.
@@ -454,8 +456,9 @@ void SearchCommands::message(const QString &text, bool takeFocus)
 
 void SearchCommands::alertRechClose()
 {
-    if (!alertRechBool) return;
-    alertRechBool = false;
+    const bool reopen = alertRechBool;
+    m_view.dialogs->dialog("alertRech")->close();
+    if (!reopen) return;
     // The user can type the missing search term at once.
     m_view.dialogs->open("myAlertRech");
     placePopUps();

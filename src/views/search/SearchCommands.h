@@ -50,7 +50,7 @@ public:
     QLabel *count;                      // "3 / 120" at the end of the search field
     OccurrenceSearch worker;
     bool focInAre = false;      // the text area held a selection when the search-term button took the focus
-    bool alertRechBool = false; // closing the message box reopens the search-term pop-up
+    bool alertRechBool = false; // answering the message box reopens the search-term pop-up
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -60,17 +60,19 @@ private:
     SearchPattern fieldPattern() const;
     SearchPattern replPattern() const { return SearchPattern(vrech, options); }
     bool needsWorker(const SharedText &text, const SearchPattern &term) const;
-    // Starts the worker when the list is not for this text and term; then true.
-    bool awaitList(const SharedText &text, const SearchPattern &term, Pending then);
+    // Starts the worker when the list is not for this text and term, or cannot give what that
+    // replacement becomes at each occurrence; then true.
+    bool awaitList(const SharedText &text, const SearchPattern &term, Pending then, const QString &replacement = {});
     void firstFound(quint64 sequence, int begin, int end);
     void listFinished(quint64 sequence, const OccurrenceList &list);
-    void tooCostly(quint64 sequence);
     void highlight(int begin, int end);
     void updateCount();
     void placeCount();
     void showOptions();
     void refresh();
-    void startWorker(const SharedText &text, const SearchPattern &term);
+    void startWorker(const SharedText &text, const SearchPattern &term, const QString &replacement = {});
+    // What replace one and replace all show for the outcomes they share; true when handled.
+    bool refused(SearchReplace::Outcome outcome, const SearchPattern &term);
     void ftxtRechChange();
     void myAlertRechOpen();
     void focInHandler(QWidget *old, QWidget *now);
@@ -83,6 +85,6 @@ private:
     Pending m_pending = Pending::Nothing;
     SearchPattern m_searched; // the term of the worker's search
     SharedText m_searchedText; // its text, the version the worker reads
+    QString m_searchedReplacement; // the replacement it writes at each match, if any
     int m_shownEarly = -1;    // a match shown before the list was ready
-    bool m_tooCostly = false; // the last search was stopped
 };

@@ -1,10 +1,6 @@
 #include "SearchPattern.h"
 
-#include <QElapsedTimer>
-
 namespace {
-// The text area's line break is "\r": ^ and $ are line anchors, and . stops at a line end.
-constexpr QLatin1StringView lineBreaks("(*ANYCRLF)");
 const QString wordClass = QStringLiteral("[\\p{L}\\p{N}\\p{M}_$]");
 
 char32_t codePointBefore(const QString &text, int position)
@@ -25,9 +21,10 @@ char32_t codePointAt(const QString &text, int position)
     return high.unicode();
 }
 
-// A call of the matcher that gives up after its step limit has scanned little: allow a few
-// milliseconds, and 20 000 characters a millisecond, far slower than any plain scan.
-bool tooCostly(qint64 elapsedMs, qsizetype scanned) { return elapsedMs > 5 + scanned / 20000; }
+qsizetype nextCharacter(const QString &text, qsizetype position)
+{
+    return position + (codePointAt(text, int(position)) > 0xFFFF ? 2 : 1);
+}
 }
 
 bool SearchPattern::isWordCharacter(char32_t c)
@@ -39,32 +36,29 @@ bool SearchPattern::isWordCharacter(char32_t c)
 
 SearchPattern::SearchPattern(const QString &term, SearchOptions options) : m_term(term), m_options(options)
 {
-    const Qt::CaseSensitivity cs = options.matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive;
-    if (!options.regularExpression) {
-        m_matcher = QStringMatcher(term, cs);
-        return;
-    }
-    QRegularExpression::PatternOptions patternOptions = QRegularExpression::MultilineOption;
-    if (!options.matchCase) patternOptions |= QRegularExpression::CaseInsensitiveOption;
+    if (options.regularExpression) compileExpression();
+    else m_matcher = QStringMatcher(term, options.matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive);
+}
+
+void SearchPattern::compileExpression()
+{
+    const bool caseless = !m_options.matchCase;
     // Checked alone first: the wrapping below must not turn an unbalanced pattern into another.
-    const QRegularExpression alone(lineBreaks + term, patternOptions);
-    if (!alone.isValid()) {
-        m_error = QStringLiteral("%1 (%2)").arg(alone.errorString()).arg(std::max(0, int(alone.patternErrorOffset() - lineBreaks.size())));
+    const RegularExpression alone = RegularExpression::compile(m_term, caseless, &m_error);
+    if (alone.isNull() || !m_options.wholeWord) {
+        m_expression = alone;
         return;
     }
-    if (!options.wholeWord) {
-        m_expression = alone;
-    } else {
-        // \E ends a \Q quote left open at the end of the term; alone it means nothing.
-        m_expression = QRegularExpression(lineBreaks + "(?<!" + wordClass + ")(?:" + term + "\\E)(?!" + wordClass + ")",
-                                          patternOptions);
-        if (!m_expression.isValid() || m_expression.captureCount() != alone.captureCount()) {
-            m_error = m_expression.errorString();
-            m_expression = {};
-            return;
-        }
+    // \E ends a \Q quote left open at the end of the term; alone it means nothing. A comment
+    // under (?x) at the end of the term would take in the rest of the wrapping: only then does
+    // a line break end it, since anywhere else the break would be a character to find.
+    for (const QString &close : {QStringLiteral("\\E)"), QStringLiteral("\n\\E)")}) {
+        m_expression = RegularExpression::compile("(?<!" + wordClass + ")(?:" + m_term + close + "(?!" + wordClass + ")",
+                                                  caseless, &m_error);
+        if (!m_expression.isNull() && m_expression.captureCount() == alone.captureCount()) return;
     }
-    m_expression.optimize();
+    if (m_error.isEmpty()) m_error = QStringLiteral("groups change as a whole word (0)");
+    m_expression = {};
 }
 
 bool SearchPattern::wholeWordAt(const QString &text, int begin, int end) const
@@ -73,10 +67,9 @@ bool SearchPattern::wholeWordAt(const QString &text, int begin, int end) const
 }
 
 template<typename Visit>
-SearchPattern::All::End SearchPattern::scan(const QString &text, int from, const std::function<bool()> &stop,
-                                            Visit visit) const
+SearchPattern::End SearchPattern::scan(const QString &text, int from, const Bounds &bounds, Visit visit) const
 {
-    if (m_term.isEmpty() || !isValid()) return All::Complete;
+    if (m_term.isEmpty() || !isValid()) return End::Complete;
     if (!m_options.regularExpression) {
         const int length = int(m_term.size());
         for (qsizetype found = m_matcher.indexIn(text, from); found >= 0;) {
@@ -84,47 +77,57 @@ SearchPattern::All::End SearchPattern::scan(const QString &text, int from, const
                 found = m_matcher.indexIn(text, found + 1);
                 continue;
             }
-            if (!visit(Match{int(found), int(found) + length})) return All::Complete;
-            if (stop && stop()) return All::Stopped;
+            if (!visit(Match{int(found), int(found) + length}, nullptr)) return End::Complete;
+            if (bounds.cancelled && bounds.cancelled()) return End::Cancelled;
+            if (bounds.deadline.hasExpired()) return End::TooCostly;
             found = m_matcher.indexIn(text, found + length);
         }
-        return All::Complete;
+        return End::Complete;
     }
-    // The iterator steps over an empty match by trying again at the same place for a longer one.
-    // Each call looks for the match after the one it returns, and may check the text's encoding
-    // from where it starts to the end as well as scan it.
-    QElapsedTimer clock;
-    clock.start();
-    QRegularExpressionMatchIterator it = m_expression.globalMatch(text, from);
-    qint64 cost = clock.elapsed();
-    qsizetype scannedFrom = from;
-    for (;;) {
-        if (!it.hasNext()) return tooCostly(cost, text.size() - scannedFrom) ? All::TooCostly : All::Complete;
-        clock.start();
-        const QRegularExpressionMatch match = it.next();
-        cost = clock.elapsed();
-        scannedFrom = match.capturedEnd();
-        if (match.capturedLength() == 0) continue;
-        if (!visit(Match{int(match.capturedStart()), int(match.capturedEnd())})) return All::Complete;
-        if (stop && stop()) return All::Stopped;
+    RegularExpression::Matcher matcher(m_expression, text, bounds);
+    // After an empty match, a longer one is tried at the same place before the next character.
+    bool afterEmpty = false;
+    for (qsizetype at = from; at <= text.size();) {
+        switch (matcher.match(at, afterEmpty)) {
+        case RegularExpression::Result::Cancelled: return End::Cancelled;
+        case RegularExpression::Result::TooCostly: return End::TooCostly;
+        case RegularExpression::Result::NotFound:
+            if (!afterEmpty) return End::Complete;
+            afterEmpty = false;
+            at = nextCharacter(text, at);
+            continue;
+        case RegularExpression::Result::Found: break;
+        }
+        const qsizetype begin = matcher.begin(0), end = matcher.end(0);
+        afterEmpty = end <= begin;
+        if (!afterEmpty && !visit(Match{int(begin), int(end)}, &matcher)) return End::Complete;
+        at = end;
     }
+    return End::Complete;
 }
 
-SearchPattern::Match SearchPattern::find(const QString &text, int from) const
+SearchPattern::Match SearchPattern::find(const QString &text, int from, const Bounds &bounds, End *end) const
 {
     Match first;
-    scan(text, std::clamp(from, 0, int(text.size())), {}, [&first](Match match) {
-        first = match;
-        return false;
-    });
-    return first;
+    const End ended = scan(text, std::clamp(from, 0, int(text.size())), bounds,
+                           [&first](Match match, const RegularExpression::Matcher *) {
+                               first = match;
+                               return false;
+                           });
+    if (end) *end = ended;
+    return ended == End::Complete ? first : Match{};
 }
 
-SearchPattern::All SearchPattern::findAll(const QString &text, const std::function<bool()> &stop) const
+SearchPattern::All SearchPattern::findAll(const QString &text, const Bounds &bounds, const QString &replacement) const
 {
     All all;
-    all.end = scan(text, 0, stop, [&all](Match match) {
+    const bool expands = replacementReadsText(replacement);
+    all.end = scan(text, 0, bounds, [&](Match match, const RegularExpression::Matcher *matcher) {
         all.matches.append(match);
+        if (expands) {
+            expand(text, *matcher, replacement, all.replacements.text);
+            all.replacements.ends.append(all.replacements.text.size());
+        }
         return true;
     });
     return all;
@@ -135,34 +138,23 @@ bool SearchPattern::replacementReadsText(const QString &replacement) const
     return m_options.regularExpression && replacement.contains(u'\\');
 }
 
-QString SearchPattern::replacement(const QString &text, Match match, const QString &replacement) const
+void SearchPattern::expand(const QString &text, const RegularExpression::Matcher &matcher, const QString &replacement,
+                           QString &into) const
 {
-    if (!replacementReadsText(replacement)) return replacement;
-    QRegularExpressionMatch groups;
-    // Checked once by the search: checking it again for each match would cost the rest of the
-    // text every time.
-    for (QRegularExpressionMatchIterator it = m_expression.globalMatch(
-             text, match.begin, QRegularExpression::NormalMatch, QRegularExpression::DontCheckSubjectStringMatchOption);
-         it.hasNext();) {
-        groups = it.next();
-        if (groups.capturedLength() > 0) break;
-    }
-    if (groups.capturedStart() != match.begin || groups.capturedEnd() != match.end) return replacement;
-    QString out;
-    out.reserve(replacement.size());
     for (qsizetype i = 0; i < replacement.size(); ++i) {
         const QChar c = replacement.at(i);
         const QChar next = i + 1 < replacement.size() ? replacement.at(i + 1) : QChar();
         if (c == u'\\' && next == u'\\') {
-            out += u'\\';
+            into += u'\\';
             ++i;
         } else if (c == u'\\' && next >= u'0' && next <= u'9' && next.digitValue() <= m_expression.captureCount()) {
             // One digit only: \99 is the ninth group followed by "9".
-            out += groups.captured(next.digitValue());
+            const int group = next.digitValue();
+            if (matcher.begin(group) >= 0)
+                into += QStringView(text).sliced(matcher.begin(group), matcher.end(group) - matcher.begin(group));
             ++i;
         } else {
-            out += c; // a group the pattern does not have stays as it was typed
+            into += c; // a group the pattern does not have stays as it was typed
         }
     }
-    return out;
 }

@@ -1,9 +1,9 @@
 #pragma once
-#include <QRegularExpression>
+#include "views/search/RegularExpression.h"
+
+#include <QList>
 #include <QString>
 #include <QStringMatcher>
-#include <functional>
-#include <optional>
 
 // How a search term is read. The defaults are an exact, case-sensitive search.
 struct SearchOptions
@@ -39,36 +39,45 @@ public:
     QString error() const { return m_error; }
     bool operator==(const SearchPattern &other) const { return m_term == other.m_term && m_options == other.m_options; }
 
-    // The first match starting at or after from.
-    Match find(const QString &text, int from) const;
+    // How a scan ends: it went through the whole text, its caller cancelled it, or it was
+    // stopped (the matcher's step limit, its deadline): then what it found is only a part.
+    enum class End { Complete, Cancelled, TooCostly };
+    using Bounds = RegularExpression::Bounds;
+    // The first match starting at or after from; none when the scan did not complete.
+    Match find(const QString &text, int from, const Bounds &bounds = {}, End *end = nullptr) const;
+    // What a replacement template became at each match, side by side in one string.
+    struct Replacements
+    {
+        QString text;
+        QList<int> ends; // where each match's replacement ends in text
+    };
     struct All
     {
-        enum End { Complete, Stopped, TooCostly } end = Complete;
-        QList<Match> matches; // complete, or those found before the scan ended
+        End end = End::Complete;
+        QList<Match> matches;      // complete, or those found before the scan ended
+        Replacements replacements; // filled when asked for a template that reads the groups
     };
-    // Every match from the left, without overlap. stop() is asked between matches: when it says
-    // true, the scan ends as Stopped. A regular expression that backtracks without bound ends as
-    // TooCostly: its matcher gives up after a fixed number of steps, and that costs far more
-    // time than the text it scanned.
-    All findAll(const QString &text, const std::function<bool()> &stop = {}) const;
-    // What replaces the match [begin, end): the replacement as it stands, or, for a regular
-    // expression, with \0 ... \9 standing for the groups of the match and \\ for a backslash.
-    // The match is one this pattern found in this very text, whose encoding that search checked.
-    QString replacement(const QString &text, Match match, const QString &replacement) const;
-    // Whether replacement reads the groups of the match, and so needs the text it was found in.
+    // Every match from the left, without overlap. A plain term asks the bounds between matches;
+    // a regular expression at every step of its matcher. With a template whose references read
+    // the groups, each match's replacement is written there and then, while its groups are known.
+    All findAll(const QString &text, const Bounds &bounds = {}, const QString &replacement = {}) const;
+    // Whether a replacement reads the groups of each match: \0 ... \9 stand for the groups of a
+    // regular expression's match (\0 the whole match) and \\ for a backslash.
     bool replacementReadsText(const QString &replacement) const;
 
     // Letters, digits, marks, "_" and "$": what a JavaScript name is made of.
     static bool isWordCharacter(char32_t c);
 
 private:
-    template<typename Visit> All::End scan(const QString &text, int from, const std::function<bool()> &stop,
-                                           Visit visit) const;
+    template<typename Visit> End scan(const QString &text, int from, const Bounds &bounds, Visit visit) const;
     bool wholeWordAt(const QString &text, int begin, int end) const;
+    void compileExpression();
+    void expand(const QString &text, const RegularExpression::Matcher &matcher, const QString &replacement,
+                QString &into) const;
 
     QString m_term;
     SearchOptions m_options;
     QString m_error;
     QStringMatcher m_matcher;
-    QRegularExpression m_expression;
+    RegularExpression m_expression;
 };

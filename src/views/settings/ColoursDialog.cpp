@@ -125,7 +125,9 @@ void ColoursDialog::layOutColourGroup()
         m_swatchGrid->removeWidget(swatches[i]);
         m_swatchGrid->addWidget(swatches[i], i / columns, i % columns);
     }
-    rowCount2 = row ? 1 : 2;
+    // Every category shows at once: a list showing one or two of six hides what there is to
+    // choose. When the dialog lacks the room, its controls scroll as a whole.
+    rowCount2 = ColourSettings::categories;
     listColo->setFixedHeight(rowCount2 * dp(36) + 2 * listColo->frameWidth());
 }
 

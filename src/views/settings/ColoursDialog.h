@@ -22,8 +22,8 @@ public:
     explicit ColoursDialog(Main_mobile &view);
 
     void colo();
-    // Below 320 dpi the colour group is a row with one visible category when sideways, a column
-    // with two when upright; from 320 dpi it is a column.
+    // Below 320 dpi the colour group is a row when sideways, a column when upright; from 320 dpi
+    // it is a column. The list shows all six categories.
     void layOutColourGroup();
 
     PopUp *myAlertColo;

@@ -59,6 +59,7 @@ void SettingsDialogs::buildPerformance()
     connect(myAlertPerf, &PopUp::opened, this, [this] {
         performance.myAlertPerfOpen(m_view.host().loopMax, m_view.host().loopMaxBool);
         showPerformance();
+        txtPerf->selectAll(); // a number typed replaces the one shown
     });
     connect(txtPerf, &QLineEdit::textEdited, this, [this](const QString &text) {
         performance.changeHandlerPerf(text);

@@ -163,16 +163,41 @@ private slots:
         }
     }
 
-    void damagedUtf16IsRefused()
+    // Bytes that start like a UTF-16 mark but go on as no UTF-16 text does are most likely a
+    // Windows-1252 text starting with "\u00ff\u00fe": refused, and offered as that.
+    void aMarkBeforeNoUtf16TextOffersWindows1252_data()
     {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("odd length") << QByteArray("\xFF\xFE" "abc = 1;\n");
+        QTest::newRow("unpaired surrogate") << QByteArray("\xFF\xFE\x3d\xd8xy");
+        QTest::newRow("mostly unassigned, big-endian") << QByteArray("\xFE\xFF\x03\x78\x03\x80" "ab");
+    }
+    void aMarkBeforeNoUtf16TextOffersWindows1252()
+    {
+        QFETCH(QByteArray, bytes);
         const QString path = dir->filePath("doc.js");
         QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(QByteArray("\xFF\xFE\x3d\xd8x\0", 6)) == 6);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
         file.close();
-        QVERIFY(DocumentLegacy::readFromUri(QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded)).failed());
-        QTRY_COMPARE(errors->count(), 1);
-        QCOMPARE((*errors)[0][0].toString(), QString("\u201cdoc.js\u201d is a damaged UTF-16 document (an odd length or "
-                                                     "an unpaired surrogate), so it was not opened."));
+        QSignalSpy offers(DocumentLegacy::extension(), &DocumentEventSource::windows1252Offered);
+        const QString uri = QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded);
+        QVERIFY(DocumentLegacy::readFromUri(uri).failed());
+        QTRY_COMPARE(offers.count(), 1);
+        QCOMPARE(offers[0][0].toString(),
+                 QString("\u201cdoc.js\u201d starts like a UTF-16 document but is none (an odd length, an unpaired "
+                         "surrogate or unassigned characters), so it was not opened."));
+        QCOMPARE(offers[0][1].toString(), uri);
+
+        QString encoding;
+        const auto read = DocumentLegacy::readFromUri(uri, &encoding, true);
+        QVERIFY(!read.failed());
+        QCOMPARE(encoding, QString("windows-1252"));
+        QCOMPARE(read.value.first(2), bytes.startsWith('\xFF') ? u"\u00ff\u00fe"_qs : u"\u00fe\u00ff"_qs);
+        QCOMPARE(read.value.size(), bytes.size());
+        QVERIFY(!DocumentLegacy::editFromUri(uri, read.value, encoding).failed());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), bytes);
+        QCOMPARE(errors->count(), 0);
     }
 
     void cancelAndFailuresReachTheProgram()

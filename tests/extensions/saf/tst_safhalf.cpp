@@ -220,16 +220,20 @@ private slots:
     void refusesWhatIsNotUtf8Text_data()
     {
         QTest::addColumn<QByteArray>("bytes");
-        QTest::newRow("Latin-1") << QByteArray("caf\xe9");
-        QTest::newRow("NUL byte") << QByteArray("a\0b", 3);
-        QTest::newRow("UTF-16 holding a NUL character") << QByteArray("\xff\xfe" "a\0\0\0", 6);
-        QTest::newRow("cut sequence") << QByteArray("ok \xe2\x82");
-        QTest::newRow("overlong form") << QByteArray("\xc0\xaf");
-        QTest::newRow("encoded surrogate") << QByteArray("\xed\xa0\x80");
+        QTest::addColumn<QString>("reason");
+        const QString notUtf8 = "is not a UTF-8 text document";
+        const QString nul = "holds NUL characters, as binary files do";
+        QTest::newRow("Latin-1") << QByteArray("caf\xe9") << notUtf8;
+        QTest::newRow("NUL byte") << QByteArray("a\0b", 3) << nul;
+        QTest::newRow("UTF-16 holding a NUL character") << QByteArray("\xff\xfe" "a\0\0\0", 6) << nul;
+        QTest::newRow("cut sequence") << QByteArray("ok \xe2\x82") << notUtf8;
+        QTest::newRow("overlong form") << QByteArray("\xc0\xaf") << notUtf8;
+        QTest::newRow("encoded surrogate") << QByteArray("\xed\xa0\x80") << notUtf8;
     }
     void refusesWhatIsNotUtf8Text()
     {
         QFETCH(QByteArray, bytes);
+        QFETCH(QString, reason);
         const QString path = put("binary.js", bytes);
 
         picker->answers.push_back(path);
@@ -237,14 +241,13 @@ private slots:
         auto answer = nextAnswer();
         QVERIFY(answer);
         QCOMPARE(answer->code, QString("ERROR"));
-        QVERIFY2(answer->message().contains("\u201cbinary.js\u201d is not a UTF-8 text document"),
-                 qPrintable(answer->message()));
+        QVERIFY2(answer->message().contains("\u201cbinary.js\u201d " + reason), qPrintable(answer->message()));
 
         QVERIFY(!call("readDocumentFromUri", {addressOf(path), false, false}).isValid());
         answer = nextAnswer();
         QVERIFY(answer);
         QCOMPARE(answer->code, QString("ERROR"));
-        QVERIFY(answer->message().contains("not a UTF-8 text document"));
+        QVERIFY(answer->message().contains(reason));
         QCOMPARE(bytesOf(path), bytes);
     }
 

@@ -1,5 +1,6 @@
 #include "../frame/FakeHost.h"
 #include "TreeFixture.h"
+#include "platform/Metrics.h"
 #include "platform/OneShotTimer.h"
 #include "views/browsers/BrowserRows.h"
 #include "views/browsers/FolderListView.h"
@@ -589,7 +590,51 @@ private slots:
         if (view->myAlertLongPress->isOpen()) {
             const QRect menu = view->myAlertLongPress->geometry();
             QCOMPARE(menu.x() + menu.width() / 2, view->navigator()->width() / 2);
+            // Over its row again (or just above the banner band), not in the middle of the band.
+            QWidget *pressed = row(view, entry);
+            const int rowMiddle = pressed->mapTo(view->navigator(), QPoint(0, pressed->height() / 2)).y();
+            const int bannerTop = view->navigator()->height() - int(view->adHeight);
+            QCOMPARE(menu.y(), std::min(rowMiddle - menu.height() / 2, bannerTop - menu.height()));
         }
+    }
+
+    // The menu open while the device turns goes to the new right edge, fitted to the new band.
+    void turningPlacesTheMenuAgain()
+    {
+        auto *view = open<FolderListViewSave>();
+        QTest::mouseClick(view->menuButton, Qt::LeftButton);
+        settle();
+        QVERIFY(view->myAlert->isOpen());
+        host->tabs.resize(854, 300);
+        settle();
+        const QRect menu = view->myAlert->geometry();
+        QCOMPARE(menu.right(), view->navigator()->width() - dp(4) - 1);
+        QVERIFY(menu.bottom() < view->navigator()->height() - int(view->adHeight));
+    }
+
+    // A dialog asking for a name gives its field the focus: typing goes there at once.
+    void namingDialogsGiveTheirFieldTheFocus_data()
+    {
+        QTest::addColumn<bool>("rename");
+        QTest::newRow("new folder") << false;
+        QTest::newRow("rename") << true;
+    }
+    void namingDialogsGiveTheirFieldTheFocus()
+    {
+        QFETCH(bool, rename);
+        auto *view = open<FolderListViewSave>();
+        QApplication::setActiveWindow(&host->tabs);
+        if (rename) {
+            longPress("b.js");
+            chooseLongPressRow(FolderListViewSave::Renom);
+        } else {
+            chooseMenuRow(FolderListViewSave::Doss);
+        }
+        TextInput *field = rename ? view->inpRenom : view->inpDoss;
+        QVERIFY((rename ? view->alertRenom : view->alertDoss)->isOpen());
+        QVERIFY(field->hasFocus());
+        QTest::keyClicks(field, "x");
+        QCOMPARE(field->text(), QString("x")); // a proposed name is typed over
     }
 
     void cutAndPasteAskThenMove()

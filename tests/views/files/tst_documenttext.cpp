@@ -25,37 +25,61 @@ private slots:
         QTEST(DocumentText::nameFromAddress(address), "name");
     }
 
-    void lineEnds()
-    {
-        QCOMPARE(DocumentText::fromStorage("a\r\nb\r\n\r\nc\rd"), QString("a\nb\n\nc\rd"));
-        QVERIFY(DocumentText::sameAsTextArea(DocumentText::fromStorage("x\r\ny\n"), "x\ry\r"));
-        QVERIFY(!DocumentText::sameAsTextArea("x\ny", "x\ry\r"));
-        // Line ends aside: a file of lone "\r" is the text the area holds.
-        QVERIFY(DocumentText::sameAsTextArea("x\ry\r\nz", "x\ry\rz"));
-        QVERIFY(!DocumentText::sameAsTextArea("x\r\r\ny", "x\ry"));
-    }
-
-    void lineBreakStyles_data()
+    // What the text area holds of a stored text, and what a save writes of it unedited and with
+    // a line added at the start: every character comes back, only the document's own breaks
+    // follow its style (one kind of break alone has no form of its own: a lone "\r" among "\r\n").
+    void roundTrips_data()
     {
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("style");
-        QTest::addColumn<QString>("written"); // the text area's "a\rb\r" written in that style
-        QTest::newRow("none") << "abc" << "\n" << "a\nb\n";
-        QTest::newRow("\n") << "a\nb\n" << "\n" << "a\nb\n";
-        QTest::newRow("\r\n") << "a\r\nb" << "\r\n" << "a\r\nb\r\n";
-        QTest::newRow("lone \r") << "a\rb" << "\r" << "a\rb\r";
-        QTest::newRow("lone \r after \r\n") << "a\r\nb\rc" << "\r" << "a\rb\r";
-        QTest::newRow("\r at the very end") << "a\r\nb\r" << "\r" << "a\rb\r";
-        QTest::newRow("first break \n") << "a\nb\r\n" << "\n" << "a\nb\n";
-        QTest::newRow("first break \r\n") << "a\r\nb\n" << "\r\n" << "a\r\nb\r\n";
+        QTest::addColumn<QString>("held");    // by the text area
+        QTest::addColumn<QString>("written"); // unedited
+        QTest::newRow("none") << "abc" << "\n" << "abc" << "abc";
+        QTest::newRow("\\n") << "a\nb\n" << "\n" << "a\rb\r" << "a\nb\n";
+        QTest::newRow("\\r\\n") << "a\r\nb" << "\r\n" << "a\rb" << "a\r\nb";
+        QTest::newRow("\\r") << "a\rb\r" << "\r" << "a\rb\r" << "a\rb\r";
+        QTest::newRow("lone \\r among \\n") << "a\nb\rc\nd\n" << "\n" << "a\rb\nc\rd\r" << "a\nb\rc\nd\n";
+        QTest::newRow("\\r\\n among \\n") << "a\nb\r\nc\n" << "\n" << "a\rb\n\rc\r" << "a\nb\r\nc\n";
+        QTest::newRow("lone \\n among \\r\\n") << "a\r\nb\nc\r\n" << "\r\n" << "a\rb\nc\r" << "a\r\nb\nc\r\n";
+        QTest::newRow("lone \\r among \\r\\n") << "a\r\nb\rc\r\n" << "\r\n" << "a\rb\rc\r" << "a\r\nb\r\nc\r\n";
+        QTest::newRow("\\n among \\r") << "a\rb\nc\r" << "\r" << "a\rb\nc\r" << "a\rb\nc\r";
+        QTest::newRow("\\r\\n among \\r") << "a\rb\r\nc\r" << "\r" << "a\rb\r\nc\r" << "a\rb\r\nc\r";
+        QTest::newRow("a tie goes to the first") << "a\r\nb\nc" << "\r\n" << "a\rb\nc" << "a\r\nb\nc";
+        QTest::newRow("\\r at the very end") << "a\nb\r" << "\n" << "a\rb\n" << "a\nb\r";
+        // Characters that are line terminators elsewhere, and a byte-order mark inside the text.
+        const std::pair<QString, const char *> styles[] = {{"\n", "LF"}, {"\r\n", "CRLF"}, {"\r", "CR"}};
+        for (const char16_t c : {u'\u2028', u'\u2029', u'\u0085', u'\ufeff'}) {
+            for (const auto &[style, styleName] : styles) {
+                const QString stored = "a" + style + "b" + QChar(c) + "c" + style;
+                QTest::addRow("U+%04X in %s", unsigned(c), styleName)
+                    << stored << style << QString("a\rb") + QChar(c) + "c\r" << stored;
+            }
+        }
     }
-    void lineBreakStyles()
+    void roundTrips()
     {
         QFETCH(QString, stored);
         QFETCH(QString, style);
-        QCOMPARE(DocumentText::lineBreakOf(stored), style);
-        QTEST(DocumentText::toStorage("a\rb\r", style), "written");
+        QFETCH(QString, held);
+        QFETCH(QString, written);
+        const DocumentText::AreaText area = DocumentText::fromStorage(stored);
+        QCOMPARE(area.lineBreak, style);
+        QCOMPARE(area.text, held);
+        QCOMPARE(DocumentText::toStorage(area.text, style), written);
+        QCOMPARE(DocumentText::toStorage("new\r" + area.text, style), "new" + style + written);
         QCOMPARE(DocumentText::validLineBreak(style), style);
+        QVERIFY(DocumentText::sameAsTextArea(stored, area.text, style));
+    }
+
+    // Opening a document again compares texts with every kind of line break as one.
+    void sameTextsLineEndsAside()
+    {
+        QVERIFY(DocumentText::sameAsTextArea("x\r\ny\n", "x\ry\r", "\n"));
+        QVERIFY(DocumentText::sameAsTextArea("x\ry\r\nz", "x\ry\rz", "\r"));
+        QVERIFY(DocumentText::sameAsTextArea("x\ry\nz", "x\ny\rz", "\n"));
+        QVERIFY(!DocumentText::sameAsTextArea("x\ny", "x\ry\r", "\n"));
+        QVERIFY(!DocumentText::sameAsTextArea("x\r\r\ny", "x\ry", "\r\n"));
+        QVERIFY(!DocumentText::sameAsTextArea("x\u2029y", "x\ry", "\n"));
     }
 
     void unknownStylesReadAsNewline()

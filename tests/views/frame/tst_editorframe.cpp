@@ -3,7 +3,9 @@
 #include "platform/Metrics.h"
 #include "views/DialogPlacement.h"
 
+#include <QAccessible>
 #include <QApplication>
+#include <QListWidget>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -135,7 +137,8 @@ private slots:
         QTest::addColumn<int>("dpi");
         QTest::addColumn<QString>("orientation");
         QTest::addColumn<int>("lines");
-        QTest::newRow("160 upright") << 160 << "default" << 2;
+        // The name is never broken in two: a narrow bar sets it smaller.
+        QTest::newRow("160 upright") << 160 << "default" << 1;
         QTest::newRow("160 sideways") << 160 << "rotatedLeft" << 1;
         QTest::newRow("320 upright") << 320 << "default" << 1;
     }
@@ -215,7 +218,7 @@ private slots:
     void everyDialogExistsWithItsModality()
     {
         Main_mobile *view = host->addEditorTab();
-        QCOMPARE(view->dialogs->all().size(), 15);
+        QCOMPARE(view->dialogs->all().size(), 16);
         for (const auto &frame : EditorDialogs::frames()) {
             PopUp *popUp = view->dialogs->dialog(frame.name);
             QVERIFY2(popUp, frame.name);
@@ -387,6 +390,71 @@ private slots:
         QCOMPARE(view->strings.langApp,
                  QString("Vous allez fermer l'application, voulez-vous enregistrer le fichier ?"));
         installTranslator("en");
+    }
+    // The document and the replace state's two fields are texts a screen reader reads and
+    // edits; its edits go the way of typing, so that undo takes them back.
+    void textControlsAreEditableTextsToReaders()
+    {
+        host->txt = "let a;\rlet b;";
+        Main_mobile *view = host->addEditorTab();
+        for (TextArea *area : {view->are, view->search->areRech, view->search->areRepl}) {
+            QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(area);
+            QCOMPARE(accessible->role(), QAccessible::EditableText);
+            QVERIFY(accessible->textInterface() && accessible->editableTextInterface());
+        }
+        QApplication::setActiveWindow(&host->tabs);
+        QTest::mouseClick(view->are->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+        QAccessibleInterface *document = QAccessible::queryAccessibleInterface(view->are);
+        QCOMPARE(document->text(QAccessible::Name), QString("Document"));
+        QCOMPARE(document->textInterface()->text(0, 6), QString("let a;"));
+        document->editableTextInterface()->replaceText(4, 5, "x\ny");
+        QCOMPARE(view->are->text(), QString("let x\ry;\rlet b;"));
+        QVERIFY(view->bar->btPrev->isEnabled());
+        QTest::mouseClick(view->bar->btPrev, Qt::LeftButton);
+        QCOMPARE(view->are->text(), host->txt);
+    }
+
+    // A screen reader keeps the rows it has read; after the rows change, each must still be
+    // reported where it is drawn, under its own label.
+    void menuRowsAreReportedWhereTheyAreDrawn_data()
+    {
+        QTest::addColumn<bool>("tabBarShown");
+        QTest::addColumn<bool>("replaceState");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("one tab") << false << false << 13;
+        QTest::newRow("tab bar shown") << true << false << 14;
+        QTest::newRow("tab bar shown and hidden") << false << false << 13;
+        QTest::newRow("replace state") << false << true << 13;
+    }
+    void menuRowsAreReportedWhereTheyAreDrawn()
+    {
+        QFETCH(bool, tabBarShown);
+        QFETCH(bool, replaceState);
+        QFETCH(int, rows);
+        Main_mobile *view = host->addEditorTab();
+        QListWidget *list = view->dialogs->list;
+        QAccessibleInterface *menu = QAccessible::queryAccessibleInterface(list);
+        QTest::mouseClick(view->bar->menuButton, Qt::LeftButton);
+        for (int i = 0; i < menu->childCount(); ++i) QVERIFY(menu->child(i)->rect().isValid());
+        view->dialogs->myAlert()->close();
+
+        host->showTB = true;
+        host->tabBarHeight = 44;
+        view->ucAc();
+        if (!tabBarShown) {
+            host->showTB = false;
+            view->ucAc();
+        }
+        if (replaceState) view->listChange(MenuRows::Replace);
+        QTest::mouseClick(view->bar->menuButton, Qt::LeftButton);
+        QCOMPARE(list->count(), rows);
+        QCOMPARE(menu->childCount(), rows);
+        for (int i = 0; i < rows; ++i) {
+            const QRect drawn = list->visualItemRect(list->item(i));
+            QAccessibleInterface *row = menu->child(i);
+            QCOMPARE(row->text(QAccessible::Name), view->dpcol.rows()[i].label);
+            QCOMPARE(row->rect(), QRect(list->viewport()->mapToGlobal(drawn.topLeft()), drawn.size()));
+        }
     }
 };
 

@@ -52,6 +52,13 @@ private slots:
         QTest::newRow("regex lines anchored at \\r") << "ab\rab\rxab" << "^ab$" << "C-R" << QStringList{"0-2", "3-5"};
         QTest::newRow("regex dot stops at a line") << "a\rb" << "a.b" << "C-R" << QStringList{};
         QTest::newRow("regex quote left open") << "a+ b" << "\\Qa+" << "CWR" << QStringList{"0-2"};
+        // A comment under (?x) runs to the end of the line: it must not take in the word's end.
+        QTest::newRow("regex whole word, comment at the end") << "a ab a" << "a(?x)#" << "CWR" << QStringList{"0-1", "5-6"};
+        QTest::newRow("regex whole word, comment holding a parenthesis")
+            << "a ab a" << "a(?x) # )" << "CWR" << QStringList{"0-1", "5-6"};
+        QTest::newRow("regex comment at the end") << "a ab" << "a(?x)#" << "C-R" << QStringList{"0-1", "2-3"};
+        // Text that is not valid UTF-16 never matches, and the rest is searched all the same.
+        QTest::newRow("lone surrogate") << QString(QChar(0xD800)) + "a" << "." << "C-R" << QStringList{"1-2"};
         QTest::newRow("regex without overlap") << "aaaa" << "aa" << "C-R" << QStringList{"0-2", "2-4"};
         // Empty matches are stepped over, never found, never looped on.
         QTest::newRow("empty matches stepped over") << "baab" << "a*" << "C-R" << QStringList{"1-3"};
@@ -134,6 +141,9 @@ private slots:
         QTest::newRow("whole word keeps the groups") << "ab abc" << "(a)(b)" << "CWR" << "\\2\\1" << "ba abc";
         QTest::newRow("empty-matching branch replaced once") << "ab" << "|a" << "C-R" << "[\\0]" << "[a]b";
         QTest::newRow("across lines") << "a\rb" << "a\\rb" << "C-R" << "\\0\\0" << "a\rba\rb";
+        // \K starts the match where it stands: \0 is what the match replaces.
+        QTest::newRow("whole match after \\K") << "foobar" << "foo\\Kbar" << "C-R" << "[\\0]" << "foo[bar]";
+        QTest::newRow("groups before \\K") << "foobar" << "(f)oo\\K(bar)" << "C-R" << "\\2\\1" << "foobarf";
     }
     void replacementReferences()
     {
@@ -273,16 +283,18 @@ private slots:
         QTEST(first.at(0).at(1).toInt(), "first");
     }
 
-    // A pattern that backtracks without bound is stopped, and so is a search past its bound.
+    // A pattern that backtracks without bound is stopped, and so is a search past its bound:
+    // the list comes all the same, marked partial.
     void costlySearchesAreStopped_data()
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("pattern");
         QTest::addColumn<int>("boundMs");
+        QTest::addColumn<int>("found"); // -1: some of them
         const QString as(30000, 'a');
-        QTest::newRow("step limit reached") << as + "b" << "(a+)+$" << 60000;
-        QTest::newRow("step limit on a later line") << "aa\r" + as + "b" << "(a+)+$" << 60000;
-        QTest::newRow("bound reached") << QString("ab ").repeated(100000) << "ab" << 0;
+        QTest::newRow("step limit reached") << as + "b" << "(a+)+$" << 60000 << 0;
+        QTest::newRow("step limit on a later line") << "aa\r" + as + "b" << "(a+)+$" << 60000 << 1;
+        QTest::newRow("bound reached") << QString("ab ").repeated(100000) << "ab" << 0 << -1;
     }
     void costlySearchesAreStopped()
     {
@@ -291,12 +303,92 @@ private slots:
         QFETCH(int, boundMs);
         OccurrenceSearch worker;
         worker.bound = std::chrono::milliseconds(boundMs);
-        QSignalSpy stopped(&worker, &OccurrenceSearch::tooCostly);
         QSignalSpy done(&worker, &OccurrenceSearch::finished);
         worker.start(text, SearchPattern(pattern, {true, false, true}), 0);
-        QVERIFY(stopped.wait(60000));
-        QCOMPARE(done.size(), 0);
+        QVERIFY(done.wait(60000));
+        const auto list = done.at(0).at(1).value<OccurrenceList>();
+        QVERIFY(!list.isComplete());
+        QFETCH(int, found);
+        if (found >= 0) QCOMPARE(list.count(), found);
+        else QVERIFY(list.count() < 100000);
         QVERIFY(!worker.isRunning());
+    }
+
+    // How far each search gets: every match, or those before the matcher's limits stopped it.
+    void limitsStopTheScan_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QString>("result");
+        const QString as(30000, 'a');
+        QTest::newRow("nested repeat on short lines") << QString("aaa\r").repeated(100000) << "(a+)+$" << "100000";
+        QTest::newRow("nested repeat failing at the end") << as + "b" << "(a+)+$" << "stopped after 0";
+        QTest::newRow("nested repeat failing on a later line") << "aa\r" + as + "b" << "(a+)+$" << "stopped after 1";
+        QTest::newRow("words and a semicolon on code") << QString("let a = b;\r").repeated(1000) << "(\\w+\\s?)+;"
+                                                       << "1000";
+        QTest::newRow("words and a semicolon, then a comment of words")
+            << "a b;\r// " + QString("abc ").repeated(30) + "\rc;" << "(\\w+\\s?)+;" << "stopped after 1";
+        QTest::newRow("repeated alternation deeper than the matcher's stack")
+            << QString("ab").repeated(1000000) << "^(?:a|b)*$" << "stopped after 0";
+        QTest::newRow("possessive scans at each start") << QString(3000, 'a') + "z" << "a(?=[^z]*+z)" << "3000";
+    }
+    void limitsStopTheScan()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, pattern);
+        const SearchPattern::All all = SearchPattern(pattern, optionsOf("C-R")).findAll(text);
+        const QString count = QString::number(all.matches.size());
+        QTEST(all.end == SearchPattern::End::Complete ? count : "stopped after " + count, "result");
+    }
+
+    // One call of the matcher that would take hours (each start scans to the end of a long line)
+    // asks its bounds as it goes: a cancellation or a passed deadline stops it there.
+    void boundsAreAskedInsideOneCall_data()
+    {
+        QTest::addColumn<bool>("cancelling");
+        QTest::newRow("cancelled") << true;
+        QTest::newRow("deadline passed") << false;
+    }
+    void boundsAreAskedInsideOneCall()
+    {
+        QFETCH(bool, cancelling);
+        const QString text(2000000, 'a');
+        const SearchPattern pattern("a(?=[^z]*+z)", optionsOf("C-R"));
+        SearchPattern::Bounds bounds;
+        int asked = 0;
+        if (cancelling) bounds.cancelled = [&asked] { return ++asked > 1000; };
+        else bounds.deadline = QDeadlineTimer(0);
+        const SearchPattern::All all = pattern.findAll(text, bounds);
+        QCOMPARE(all.end, cancelling ? SearchPattern::End::Cancelled : SearchPattern::End::TooCostly);
+        QVERIFY(all.matches.isEmpty());
+        SearchPattern::End end = SearchPattern::End::Complete;
+        QVERIFY(!pattern.find(text, 0, bounds, &end));
+        QCOMPARE(end, all.end);
+    }
+
+    // A newer search does not queue behind a runaway one: the runaway stops inside its matcher.
+    void aNewerSearchCancelsARunawayOne()
+    {
+        OccurrenceSearch worker;
+        QSignalSpy done(&worker, &OccurrenceSearch::finished);
+        const QString text(2000000, 'a');
+        worker.start(text, SearchPattern("a(?=[^z]*+z)", optionsOf("C-R")), 0);
+        const quint64 newest = worker.start(text, SearchPattern("aa"), 0);
+        QVERIFY(done.wait(60000));
+        QCOMPARE(done.size(), 1);
+        QCOMPARE(done.at(0).at(0).value<quint64>(), newest);
+        QCOMPARE(done.at(0).at(1).value<OccurrenceList>().count(), 1000000);
+    }
+
+    // Destroying the search while its worker is inside a runaway call returns at once; the
+    // worker, which owns what it reads, stops and ends on its own.
+    void destroyingTheSearchNeverWaitsForItsWorker()
+    {
+        auto worker = std::make_unique<OccurrenceSearch>();
+        worker->start(QString(2000000, 'a'), SearchPattern("a(?=[^z]*+z)", optionsOf("C-R")), 0);
+        const std::weak_ptr<const void> state = worker->workerState();
+        worker.reset();
+        QTRY_VERIFY_WITH_TIMEOUT(state.expired(), 60000);
     }
 
     void backtrackingThatSucceedsIsFound()

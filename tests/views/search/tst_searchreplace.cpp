@@ -27,6 +27,9 @@ QString describe(const SearchReplace::Step &step)
     case O::Replaced: return (step.allReplaced ? "R!:" : "R:") + step.text.toString();
     case O::NoResult: return "none";
     case O::EmptyTerm: return "empty";
+    case O::Stopped: return "stopped";
+    case O::Finished: return "end";
+    case O::Invalid: return "invalid";
     case O::Match: return QString("M[%1,%2)").arg(step.begin).arg(step.end);
     case O::Nothing: break;
     }
@@ -174,8 +177,14 @@ private slots:
             << "|a a" << "a" << "bb" << QStringList{"S[0,1)", "R:bb a", "S[3,4)", "R!:bb bb"};
         QTest::newRow("from the caret, wrapping")
             << "a |a a" << "a" << "b" << QStringList{"S[2,3)", "R:a b a", "S[4,5)", "R:a b b", "S[0,1)", "R!:b b b"};
+        // Each occurrence of the list the cycle started from, once; never one a replacement brought in.
         QTest::newRow("replacement holds the term")
-            << "|aa" << "a" << "ab" << QStringList{"S[0,1)", "R:aba", "S[2,3)", "R:abab"};
+            << "|aa" << "a" << "ab" << QStringList{"S[0,1)", "R:aba", "S[2,3)", "R!:abab"};
+        QTest::newRow("replacement holds the term, then a new cycle after it")
+            << "|a a a" << "a" << "ab"
+            << QStringList{"S[0,1)", "R:ab a a", "S[3,4)", "R:ab ab a", "S[6,7)", "R!:ab ab ab", "S[0,1)"};
+        QTest::newRow("replacement holds the term, from the caret, wrapping")
+            << "a |a" << "a" << "aa" << QStringList{"S[2,3)", "R:a aa", "S[0,1)", "R!:aa aa"};
         QTest::newRow("empty replacement") << "|xax" << "a" << "" << QStringList{"S[1,2)", "R!:xx"};
         QTest::newRow("term holding a line break") << "|a\rb" << "a\rb" << "c" << QStringList{"S[0,3)", "R!:c"};
         QTest::newRow("no occurrence") << "|abc" << "x" << "y" << QStringList{"none", "none"};
@@ -212,6 +221,35 @@ private slots:
         QCOMPARE(describe(search.freplSucc("xx a", QString("a"), "b", 0, 0)), QString("S[3,4)"));
         QCOMPARE(describe(search.freplSucc("a xx", QString("a"), "b", 3, 4)), QString("S[0,1)"));
         QCOMPARE(describe(search.freplSucc("a xx", QString("a"), "b", 0, 1)), QString("R!:b xx"));
+    }
+
+    // A replacement changed what is around an occurrence still to visit, which no longer holds
+    // the term: it is passed over, and the cycle ends when none is left.
+    void replaceOnePassesOverOccurrencesAReplacementUndid()
+    {
+        SearchReplace search;
+        const SearchPattern notAfterB("(?<!b )a", {true, false, true});
+        QCOMPARE(describe(search.freplSucc("a a", notAfterB, "b", 0, 0)), QString("S[0,1)"));
+        QCOMPARE(describe(search.freplSucc("a a", notAfterB, "b", 0, 1)), QString("R:b a"));
+        QCOMPARE(describe(search.freplSucc("b a", notAfterB, "b", 0, 1)), QString("end"));
+        QVERIFY(!search.rechBool3());
+    }
+
+    // The search stopped part-way (the matcher's step limit): neither replace acts on what it
+    // found, and nothing changes.
+    void replacingRefusesAPartialList()
+    {
+        const QString text = "aa\r" + QString(30000, 'a') + "b";
+        const SearchPattern costly("(a+)+$", {true, false, true});
+        SearchReplace search;
+        UndoHistory history;
+        QCOMPARE(describe(search.freplTou(text, costly, "x", history, SavedMark{true, 0})), QString("stopped"));
+        QVERIFY(history.undoArray().isEmpty());
+        QCOMPARE(describe(search.freplSucc(text, costly, "x", 0, 0)), QString("stopped"));
+        QVERIFY(!search.list().isComplete());
+        QCOMPARE(search.list().count(), 1);
+        // Enter still steps through what was found.
+        QCOMPARE(describe(search.enterHandler(text, costly, 0)), QString("M[0,2)"));
     }
 
     void aPressOnTheTextAreaStartsANewReplaceCycle()

@@ -381,6 +381,65 @@ private slots:
         QCOMPARE(view->history.undoArray().back().txt, view->are->text());
     }
 
+    // The matcher's limit stops the search part-way: the count and a message say so, and replace
+    // all refuses the partial list, changing nothing.
+    void aStoppedSearchSaysSoAndReplacesNothing_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("stopped");
+        QTest::addColumn<QString>("refused");
+        QTest::newRow("english") << "en" << "The regular expression takes too long: search stopped"
+                                 << "The search stopped before the end of the text: nothing is replaced";
+        QTest::newRow("french") << "fr" << "L'expression régulière prend trop de temps : recherche arrêtée"
+                                << "La recherche s'est arrêtée avant la fin du texte : rien n'est remplacé";
+    }
+    void aStoppedSearchSaysSoAndReplacesNothing()
+    {
+        QFETCH(QString, language);
+        installTranslator(language);
+        const QString text = "a b;\r// " + QString("abc ").repeated(30) + "\rc;";
+        Main_mobile *view = openView(text);
+        view->search->setOptions({true, false, true});
+        press(view->bar->btRech);
+        view->bar->txtRech->setText("(\\w+\\s?)+;");
+        QTRY_COMPARE(view->search->count->text(), QString("0 / 1+"));
+        QTEST(message(view), "stopped");
+        press(view->dialogs->alertRechButton);
+        // Enter steps through what was found before the search stopped.
+        view->bar->txtRech->setFocus();
+        view->are->selectRange(0, 0);
+        QTest::keyClick(view->bar->txtRech, Qt::Key_Return);
+        QCOMPARE(view->rechDeb, 0);
+        QCOMPARE(view->rechFin, 4);
+        QCOMPARE(view->search->count->text(), QString("1 / 1+"));
+        view->listChange(MenuRows::Replace);
+        view->search->vrech = "(\\w+\\s?)+;";
+        view->search->vrepl = "<\\0>";
+        press(view->bar->btReplTou);
+        QTRY_VERIFY(box(view)->isOpen());
+        QTEST(message(view), "refused");
+        QCOMPARE(view->are->text(), text);
+        QVERIFY(view->history.undoArray().isEmpty());
+        QVERIFY(view->record()->save);
+        installTranslator("en");
+    }
+
+    // Replace one visits each occurrence it started from once, never one it inserted, and ends.
+    void replaceOneEndsAfterEachOccurrenceOnce()
+    {
+        Main_mobile *view = openView("a a a");
+        view->listChange(MenuRows::Replace);
+        view->search->vrech = "a";
+        view->search->vrepl = "ab";
+        view->are->selectRange(0, 0);
+        for (int i = 0; i < 6; ++i) {
+            QVERIFY(!box(view)->isOpen());
+            press(view->bar->btReplSucc);
+        }
+        QCOMPARE(view->are->text(), QString("ab ab ab"));
+        QCOMPARE(message(view), QString("Replace end"));
+    }
+
     void invalidExpressionSearchesNothing()
     {
         Main_mobile *view = openView("a\\b");

@@ -156,10 +156,11 @@ private slots:
         QTest::addColumn<QString>("orientation");
         QTest::addColumn<bool>("row");
         QTest::addColumn<int>("rows");
-        QTest::newRow("160 upright") << 160 << "default" << false << 2;
-        QTest::newRow("160 sideways") << 160 << "rotatedRight" << true << 1;
-        QTest::newRow("240 sideways") << 240 << "rotatedLeft" << true << 1;
-        QTest::newRow("320 sideways") << 320 << "rotatedLeft" << false << 2;
+        // The list shows its six categories in every layout.
+        QTest::newRow("160 upright") << 160 << "default" << false << 6;
+        QTest::newRow("160 sideways") << 160 << "rotatedRight" << true << 6;
+        QTest::newRow("240 sideways") << 240 << "rotatedLeft" << true << 6;
+        QTest::newRow("320 sideways") << 320 << "rotatedLeft" << false << 6;
     }
     void colourGroupFollowsDensityAndOrientation()
     {

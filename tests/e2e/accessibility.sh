@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# What a screen reader gets of the real program, through AT-SPI on a private session bus: the
+# menu's rows where they are drawn (a tap where the reader puts "All close" closes all), and the
+# document read, its caret set, edited and typed into, with the events of each.
+# Skipped (77) where the X tools, the accessibility bus or pyatspi are missing.
+set -euo pipefail
+binary=$1
+reader="/usr/bin/python3 $(dirname "$0")/accessibility.py"
+for tool in dbus-daemon /usr/libexec/at-spi-bus-launcher; do
+  command -v $tool >/dev/null || { echo "$tool missing: skipped"; exit 77; }
+done
+/usr/bin/python3 -c 'import pyatspi' 2>/dev/null || { echo "pyatspi missing: skipped"; exit 77; }
+source "$(dirname "$0")/session.sh"
+# A session bus of our own, and the accessibility bus on it; both end with the session.
+bus=$(dbus-daemon --session --fork --print-address=1 --print-pid=3 3>"$home/bus.pid")
+bus_pid=$(cat "$home/bus.pid")
+export DBUS_SESSION_BUS_ADDRESS=$bus
+/usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
+launcher=$!
+trap 'cleanup; kill $launcher $bus_pid 2>/dev/null || true' EXIT
+export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+printf 'function f(a) {\n  return a + 1;\n}\nlet b = "\xf0\x9f\x98\x80";\n' > "$home/doc.js"
+printf 'x\n' > "$home/two.js"
+
+# The reader reads the menu of one tab; a second document comes, and the first tab's menu
+# gains "All close" as its 13th row: where the reader puts it, a tap closes all.
+start_editor --lang en "$home/doc.js"
+until_true '[ "$(clipboard_text)" = "$(cat "$home/doc.js")" ]'
+xdotool key --window "$window" F10
+$reader menu 13 "Close" >/dev/null
+xdotool key --window "$window" Escape
+"$binary" "$home/two.js"
+until_true '[ "$(clipboard_text)" = x ]'
+xdotool mousemove --window "$window" 40 20 click 1 # back to the first tab
+until_true '[ "$(clipboard_text)" = "$(cat "$home/doc.js")" ]'
+xdotool key --window "$window" F10
+centre=$($reader menu 14 "All close") || { echo "$centre"; exit 1; }
+xdotool mousemove $centre click 1
+timeout 20 tail --pid=$app -f /dev/null || { echo "the tap where the reader puts All close did not close all"; exit 1; }
+app=
+
+start_editor --lang en "$home/doc.js"
+xdotool mousemove --window "$window" 200 400 click 1 # the text area takes the keys
+$reader text "$home/doc.js"
+until_true '[ "$(clipboard_text | head -1)" = "q// hi" ]'
+echo "accessibility test passed"

@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# A regular expression whose matcher runs away (each start scans the rest of a 2 000 000-character
+# line) is typed into the search field; closing the window then ends the program at once rather
+# than waiting for the search, so the next start gets a window of its own.
+# Skipped (77) where the X tools are missing.
+set -euo pipefail
+binary=$1
+source "$(dirname "$0")/session.sh"
+head -c 2000000 /dev/zero | tr '\0' a > "$home/long.js"
+printf 'let b;\n' > "$home/second.js"
+start_editor --lang en "$home/long.js"
+
+# The search field with "Regular expression" on in the options pop-up, then the pattern.
+xdotool mousemove --window "$window" 310 28 click 1
+xdotool mousemove --window "$window" 358 28 click 1
+xdotool mousemove --window "$window" 205 148 click 1
+xdotool key --window "$window" Escape
+xdotool mousemove --window "$window" 250 28 click 1
+xdotool type --delay 5 'a(?=[^z]*+z)'
+import -window "$window" "$home/typed.png"
+[ -n "${KEEP_SHOT:-}" ] && cp "$home/typed.png" "$KEEP_SHOT"
+
+# Closed as a person closes it: the program ends while its search would still be running.
+first=$app
+xdotool key --window "$window" alt+F4
+until_true '! kill -0 $first 2>/dev/null'
+wait $first || true
+app=
+start_editor --lang en "$home/second.js"
+until_true '[ "$(clipboard_text)" = "let b;" ]'
+echo "runaway search test passed"
