@@ -22,7 +22,8 @@ import -window "$window" "$home/typed.png"
 
 # Closed as a person closes it: the program ends while its search would still be running.
 first=$app
-xdotool key --window "$window" alt+F4
+# The window may be gone before the keys' release reaches it.
+xdotool key --window "$window" alt+F4 2>/dev/null || true
 until_true '! kill -0 $first 2>/dev/null'
 wait $first || true
 app=

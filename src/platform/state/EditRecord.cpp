@@ -33,10 +33,12 @@ const QString uriKey = QStringLiteral("uri");
 const QString dirKey = QStringLiteral("dir");
 const QString lineBreakKey = QStringLiteral("lineBreak");
 const QString encodingKey = QStringLiteral("encoding");
+const QString diskStampKey = QStringLiteral("diskStamp");
 
 // The members of a view's data that records hold; any other one that changes takes the whole stack.
 const QStringList heldKeys{textKey,  anchorKey, activeKey, undoPosKey,   undoArrayKey, undoEnabledKey, redoEnabledKey,
-                           saveKey,  posKey,    fileEnrKey, uriKey,      dirKey,       lineBreakKey,   encodingKey};
+                           saveKey,  posKey,    fileEnrKey, uriKey,      dirKey,       lineBreakKey,   encodingKey,
+                           diskStampKey};
 
 // ---- applying ----
 
@@ -111,7 +113,7 @@ bool dataDifference(int tab, const QVariantMap &from, const QVariantMap &to, std
         if (!heldKeys.contains(it.key()) && !to.contains(it.key())) return false;
     // A member the records hold may appear, never go.
     for (const QString &key : heldKeys)
-        if (from.contains(key) && !to.contains(key) && key != posKey && key != dirKey) return false;
+        if (from.contains(key) && !to.contains(key) && key != posKey && key != dirKey && key != diskStampKey) return false;
 
     const SharedText before = textOf(from.value(textKey));
     const SharedText after = textOf(to.value(textKey));
@@ -170,12 +172,14 @@ bool dataDifference(int tab, const QVariantMap &from, const QVariantMap &to, std
         records.push_back(mark);
     }
 
-    if (!sameMembers(from, to, {fileEnrKey, uriKey, dirKey, lineBreakKey, encodingKey})) {
+    if (!sameMembers(from, to, {fileEnrKey, uriKey, dirKey, lineBreakKey, encodingKey, diskStampKey})) {
         for (const QString &key : {fileEnrKey, uriKey, lineBreakKey, encodingKey})
             if (!isType(to.value(key), QMetaType::QString)) return false;
-        if (to.contains(dirKey) && !isType(to.value(dirKey), QMetaType::QString)) return false;
+        for (const QString &key : {dirKey, diskStampKey})
+            if (to.contains(key) && !isType(to.value(key), QMetaType::QString)) return false;
         DocumentRecord record{tab, to.value(fileEnrKey).toString(), to.value(uriKey).toString()};
         if (to.contains(dirKey)) record.dir = to.value(dirKey).toString();
+        if (to.contains(diskStampKey)) record.diskStamp = to.value(diskStampKey).toString();
         record.lineBreak = to.value(lineBreakKey).toString();
         record.encoding = to.value(encodingKey).toString();
         records.push_back(record);
@@ -285,6 +289,8 @@ struct Replayer::Tab
         else data->remove(dirKey);
         data->insert(lineBreakKey, r.lineBreak);
         data->insert(encodingKey, r.encoding);
+        if (r.diskStamp) data->insert(diskStampKey, *r.diskStamp);
+        else data->remove(diskStampKey);
         return true;
     }
 };

@@ -70,6 +70,7 @@ struct DocumentRecord
     std::optional<QString> dir;
     QString lineBreak;
     QString encoding;
+    std::optional<QString> diskStamp; // what the file was when last read or written
     friend bool operator==(const DocumentRecord &, const DocumentRecord &) = default;
 };
 struct TabOpened

@@ -168,6 +168,8 @@ void writeRecord(Output &out, const DocumentRecord &r)
     out.byte(r.dir.has_value());
     if (r.dir) out.text(*r.dir);
     out.text(r.lineBreak), out.text(r.encoding);
+    out.byte(r.diskStamp.has_value());
+    if (r.diskStamp) out.text(*r.diskStamp);
 }
 // Rare, and as large as a document: in the saved state's own format, compressed.
 QByteArray stackBytes(const QVariantMap &stack) { return StateCodec::encode(stack).value_or(QByteArray()); }
@@ -227,6 +229,7 @@ std::optional<Record> readRecord(Input &in)
         r.fileEnr = in.text(), r.uri = in.text();
         if (in.boolean()) r.dir = in.text();
         r.lineBreak = in.text(), r.encoding = in.text();
+        if (in.boolean()) r.diskStamp = in.text();
         return r;
     }
     case TabOpenedKind: {

@@ -30,6 +30,7 @@ struct Editor
     std::optional<QString> dir;
     QString lineBreak = QStringLiteral("\n");
     QString encoding = QStringLiteral("UTF-8");
+    std::optional<QString> diskStamp;
 
     QVariantMap data() const
     {
@@ -41,6 +42,7 @@ struct Editor
                          {"fileEnr", fileEnr},  {"uri", uri},       {"lineBreak", lineBreak}, {"encoding", encoding}};
         if (pos) data["pos"] = *pos;
         if (dir) data["dir"] = *dir;
+        if (diskStamp) data["diskStamp"] = *diskStamp;
         return data;
     }
     QVariantMap stack(const QString &kind = QStringLiteral("Main_mobile")) const

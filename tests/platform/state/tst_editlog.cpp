@@ -110,12 +110,12 @@ private slots:
                    EditRecord::SavedMark{0, true, 2}});
         Editor savedAs = base;
         savedAs.fileEnr = "b.js", savedAs.uri = "file:///tmp/b.js", savedAs.dir = "file:///tmp";
-        savedAs.lineBreak = "\r\n", savedAs.encoding = "UTF-16LE";
+        savedAs.lineBreak = "\r\n", savedAs.encoding = "UTF-16LE", savedAs.diskStamp = "2026-12-31 120 2a";
         savedAs.save = true;
         savedAs.pos.reset();
         addChange("the document record after a save as", {base.stack()}, {1}, {savedAs.stack()}, {1},
                   {EditRecord::SavedMark{0, true, std::nullopt},
-                   EditRecord::DocumentRecord{0, "b.js", "file:///tmp/b.js", "file:///tmp", "\r\n", "UTF-16LE"}});
+                   EditRecord::DocumentRecord{0, "b.js", "file:///tmp/b.js", "file:///tmp", "\r\n", "UTF-16LE", "2026-12-31 120 2a"}});
 
         Editor second;
         second.fileEnr = "Sans titre 2";
