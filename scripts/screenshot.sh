@@ -23,6 +23,5 @@ if [ -n "$text" ]; then
   xdotool type --delay 20 "$text"
 fi
 [ "$menu" = 1 ] && xdotool key --window "$window" F10
-sleep 1 # let the last frame be drawn
-import -window "$window" "$out"
+settled_shot "$out"
 echo "saved $out"

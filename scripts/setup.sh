@@ -6,7 +6,10 @@ packages=(build-essential cmake ninja-build pkg-config
           fonts-roboto-unhinted fonts-material-design-icons-iconfont fonts-dejavu-core
           libzstd-dev libpcre2-dev libxcb1-dev libbenchmark-dev clang-14 libclang-rt-14-dev
           xvfb xdotool xclip x11-utils imagemagick openbox matchbox-window-manager tesseract-ocr
-          at-spi2-core python3-pyatspi)
+          dbus at-spi2-core python3-pyatspi)
+# node and npm run the parser's comparison with its reference: the distribution's, unless a node
+# that brings its own npm is installed.
+command -v npm >/dev/null 2>&1 || packages+=(nodejs npm)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -35,6 +35,9 @@
     <message><source>folder</source><translation>dossier</translation></message>
     <message><source>The directory already exists</source><translation>Le dossier existe déjà</translation></message>
     <message><source>The directory no longer exists</source><translation>Le dossier n'existe plus</translation></message>
+    <message><source>This folder cannot be read.</source><translation>Ce dossier ne peut pas être lu.</translation></message>
+    <message><source>The document to save is no longer open.</source><translation>Le document à enregistrer n'est plus ouvert.</translation></message>
+    <message><source>The name must stay inside the folder shown.</source><translation>Le nom doit rester dans le dossier affiché.</translation></message>
     <message><source>%1 %2?</source><translation>%1 %2 ?</translation></message>
     <message><source>%1 %2 "%3"?</source><translation>%1 %2 « %3 » ?</translation></message>
 </context>

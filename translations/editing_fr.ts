@@ -24,6 +24,10 @@
         <translation>Fermer parenthèses et guillemets</translation>
     </message>
     <message>
+        <source>Syntax errors</source>
+        <translation>Erreurs de syntaxe</translation>
+    </message>
+    <message>
         <source>Close</source>
         <translation>Fermer</translation>
     </message>

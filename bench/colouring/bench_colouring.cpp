@@ -8,6 +8,7 @@
 #include "threadTF/ThreadTF.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QTest>
@@ -33,6 +34,7 @@ class NullField : public ColourField
 public:
     void setWholeTextColour(const QColor &) override {}
     void applyFormats(std::span<const Run>) override {}
+    void setDefaultColour(const QColor &) override {}
 };
 
 struct Document
@@ -224,6 +226,72 @@ private slots:
             edit->replaceRange(500, 500, "x");
             edit->replaceRange(500, 501, "");
         }
+    }
+
+    // A key typed in the middle of a painted document, then its answer: in how many frames the
+    // screen shows its final colours, and the UI thread's longest frame meanwhile. Printed, not
+    // timed by QBENCHMARK: the answer is painted once.
+    void keyPressToScreenColours_data()
+    {
+        QTest::addColumn<qsizetype>("size");
+        QTest::newRow("1 MB") << oneMB;
+        QTest::newRow("20 MB") << 2 * tenMB;
+    }
+    void keyPressToScreenColours()
+    {
+        QFETCH(qsizetype, size);
+        const Document &doc = document(size, Style::Code);
+        QString text = doc.script.text;
+        auto edit = shownEditor(text.replace(u'\n', u'\r'));
+        TextColours &field = edit->colours();
+        Client client;
+        XMLCodeHinting engine;
+        {
+            XMLCodeHinting whole([] { return PaintBudget{100, true}; });
+            whole.colorize(&field, doc.payload, &client);
+        }
+        const int at = int(size / 2);
+        edit->ensureRangeVisible(at, at);
+        // "//" typed before a blank on screen: the rest of its line becomes a comment, every
+        // range after it moves by two.
+        int typedAt = at;
+        while (text.at(typedAt) != u' ') ++typedAt;
+        const int lineEnd = int(text.indexOf(u'\r', typedAt));
+        SyntheticScript after = doc.script;
+        for (auto &list : after.ranges) {
+            std::erase_if(list, [&](const ColourRange &r) { return r.end > typedAt && r.begin < lineEnd; });
+            for (ColourRange &r : list) {
+                if (r.begin >= typedAt) r.begin += 2;
+                if (r.end > typedAt) r.end += 2;
+            }
+        }
+        auto &comments = after.ranges[13];
+        comments.insert(std::upper_bound(comments.begin(), comments.end(), ColourRange{typedAt, lineEnd + 2},
+                                         [](const ColourRange &a, const ColourRange &b) { return a.begin < b.begin; }),
+                        ColourRange{typedAt, lineEnd + 2});
+        const QString answer = after.payload(2);
+        edit->replaceRange(typedAt, typedAt, "//");
+        client.latest = 2;
+        const auto [shownBegin, shownEnd] = field.visibleRange();
+        std::vector<QList<QTextLayout::FormatRange>> frames;
+        QElapsedTimer timer;
+        qint64 longest = 0;
+        timer.start();
+        engine.colorize(&field, answer, &client);
+        const qint64 arrival = timer.nsecsElapsed();
+        frames.push_back(field.formats(shownBegin, shownEnd));
+        while (engine.isPainting()) {
+            timer.restart();
+            FrameTicker::instance().advance();
+            longest = std::max(longest, timer.nsecsElapsed());
+            frames.push_back(field.formats(shownBegin, shownEnd));
+        }
+        std::size_t settled = frames.size() - 1;
+        while (settled > 0 && frames[settled - 1] == frames.back()) --settled;
+        qInfo("%s: screen final in frame %zu of %zu (0: as the answer arrives); the answer's arrival %.2f ms, "
+              "longest frame after it %.2f ms",
+              QTest::currentDataTag(), settled, frames.size(), double(arrival) / 1e6, double(longest) / 1e6);
+        QCOMPARE(client.completed, 2);
     }
 
     // What a keystroke's colouring request costs the UI thread: the text must not be copied.

@@ -244,7 +244,14 @@ void Main::onDeactiv()
 QVariantMap Main::navigatorState(ViewNavigator::ViewData which) const
 {
     QVariantMap state = m_tabHost->exportState(which);
-    state["selectedIndex"] = activeEditor() ? m_tabHost->selectedIndex() : selInd;
+    // While a browser shows, the tab it returns to; counted as the restored tabs will stand, without
+    // the browser's tab, which may lie before it.
+    const FolderBrowser *browser = activeBrowser();
+    const int selected = activeEditor() ? m_tabHost->selectedIndex() : browser ? browser->returnIndex() : selInd;
+    int browsersBefore = 0;
+    for (int i = 0; i < selected; ++i)
+        browsersBefore += !qobject_cast<MyViewNavigator *>(m_tabHost->navigator(i));
+    state["selectedIndex"] = selected - browsersBefore;
     state["numFich"] = numFich;
     return state;
 }
@@ -295,8 +302,9 @@ void Main::openChemSAFCL(const QStringList &arguments)
     if (FolderBrowser *browser = activeBrowser()) {
         for (PopUp *popUp : browser->popUps())
             if (popUp) popUp->close();
+        ViewNavigator *browserTab = browser->navigator();
         m_tabHost->setSelectedIndex(0);
-        m_tabHost->removeTab(m_tabHost->count() - 1);
+        m_tabHost->removeTab(m_tabHost->indexOf(browserTab));
     }
 
     for (int i = 0; i < m_tabHost->count(); ++i) {

@@ -46,7 +46,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kordane"));
 
-    if (const auto exitCode = PlatformShell::claimEditor(line.files)) return *exitCode;
+    if (const auto exitCode = PlatformShell::claimEditor(line)) return *exitCode;
     installTranslator(line.device.language);
     Theme::install();
 

@@ -36,6 +36,12 @@ bool LongPressDetector::eventFilter(QObject *watched, QEvent *event)
     case QEvent::TouchBegin:
         startLongPress();
         break;
+    case QEvent::MouseMove:
+    case QEvent::TouchUpdate:
+        // A held pointer is not told when it leaves (the component keeps it): leaving the
+        // component's area ends the press.
+        if (!m_component->rect().contains(static_cast<QSinglePointEvent *>(event)->position().toPoint())) endLongPress();
+        break;
     case QEvent::MouseButtonRelease:
     case QEvent::Leave:
     case QEvent::TouchEnd:

@@ -14,7 +14,15 @@ ActionBar::ActionBar(QWidget *parent) : QWidget(parent), m_layout(new QHBoxLayou
 
 QSize ActionBar::sizeHint() const { return {dp(320), dp(56)}; }
 
-void ActionBar::detach(const QList<QWidget *> &widgets)
+QList<QWidget *> ActionBar::present(const Content &content)
+{
+    QList<QWidget *> widgets;
+    for (QWidget *widget : content)
+        if (widget) widgets << widget;
+    return widgets;
+}
+
+void ActionBar::detach(const Content &widgets)
 {
     for (QWidget *widget : widgets) {
         if (!widget) continue;
@@ -28,8 +36,8 @@ void ActionBar::setContent(const QList<QWidget *> &title, const QList<QWidget *>
     detach(m_title);
     detach(m_actions);
     while (m_layout->count() > 0) delete m_layout->takeAt(0);
-    m_title = title;
-    m_actions = actions;
+    m_title = Content(title.begin(), title.end());
+    m_actions = Content(actions.begin(), actions.end());
     for (QWidget *widget : m_title) {
         m_layout->addWidget(widget, 0, Qt::AlignVCenter);
         widget->show();

@@ -115,6 +115,17 @@ CommandLine CommandLine::parse(const QStringList &arguments, const Device &defau
         }
         result.device.orientation = parser.value(orientation);
     }
+    for (const QCommandLineOption *option : {&dpi, &lang, &size, &orientation})
+        if (parser.isSet(*option))
+            result.deviceOptions << QStringLiteral("--%1 %2").arg(option->names().first(), parser.value(*option));
     result.files = parser.positionalArguments();
     return result;
+}
+
+QString CommandLine::handOverNote() const
+{
+    if (deviceOptions.isEmpty()) return {};
+    return QStringLiteral("kordane: handed over to the editor already running, which keeps its own device: "
+                          "%1 %2 to a new editor only\n")
+        .arg(deviceOptions.join(QLatin1String(", ")), deviceOptions.size() == 1 ? "applies" : "apply");
 }

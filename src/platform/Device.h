@@ -46,6 +46,12 @@ struct CommandLine
     QStringList files;
     QString error;   // set when the options are wrong: the usage message to print
     bool help = false;
+    QStringList deviceOptions; // the device options given, each as written: "--dpi 320"
+
+    // What to say on the error output when this start hands its documents to an editor already
+    // running: that editor keeps its own device, so the options given here do nothing. Empty
+    // when none were given.
+    QString handOverNote() const;
 
     static CommandLine parse(const QStringList &arguments, const Device &defaults);
     static QString usage();

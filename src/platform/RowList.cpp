@@ -1,6 +1,9 @@
 #include "RowList.h"
 
+#include "platform/EventServices.h"
+
 #include <QMouseEvent>
+#include <algorithm>
 #include <QScrollBar>
 #include <QScroller>
 
@@ -97,7 +100,9 @@ void RowList::setRowHeight(int height)
     layoutRows();
 }
 
-int RowList::contentHeight() const { return m_count == 0 ? 0 : topMargin + m_count * m_rowHeight + bottomMargin; }
+int RowList::contentHeight() const { return heightOfRows(m_count); }
+
+int RowList::heightOfRows(int count) const { return count <= 0 ? 0 : topMargin + count * m_rowHeight + bottomMargin; }
 
 void RowList::setSelectedIndex(int index)
 {
@@ -162,6 +167,13 @@ void RowList::showEvent(QShowEvent *event)
 
 void RowList::scrollContentsBy(int, int) { layoutRows(); }
 
+void RowList::restoreUpdates()
+{
+    if (!viewport()->updatesEnabled()) return;
+    for (ItemRenderer *renderer : m_pool)
+        if (!renderer->updatesEnabled()) renderer->setUpdatesEnabled(true);
+}
+
 void RowList::updateScrollRange()
 {
     QScrollBar *bar = verticalScrollBar();
@@ -179,11 +191,15 @@ void RowList::layoutRows()
     const int first = std::max(0, (scroll - topMargin) / m_rowHeight);
     const int last = m_count == 0 ? -1 : std::min(m_count - 1, (scroll + view.height()) / m_rowHeight);
     const size_t needed = size_t(std::max(0, last - first + 1));
+    const size_t made = m_pool.size();
     while (m_pool.size() < needed) {
         ItemRenderer *renderer = m_factory();
         renderer->setParent(viewport());
         m_pool.push_back(renderer);
     }
+    // A grab holds the updates of a hidden list off while it sends the list's pending resize; a
+    // row made then takes that over and would never be drawn: it gets them back afterwards.
+    if (m_pool.size() > made && !viewport()->updatesEnabled()) callLater(this, [this] { restoreUpdates(); });
     // A renderer keeps its row while that row stays in view, so a press on it is not lost.
     std::vector<ItemRenderer *> free;
     std::vector<bool> taken(needed, false);
@@ -202,12 +218,17 @@ void RowList::layoutRows()
         renderer->hide();
         renderer->m_index = -1;
     }
-    for (ItemRenderer *renderer : m_pool) {
-        if (renderer->m_index < 0) continue;
+    std::vector<ItemRenderer *> shown;
+    for (ItemRenderer *renderer : m_pool)
+        if (renderer->m_index >= 0) shown.push_back(renderer);
+    std::sort(shown.begin(), shown.end(), [](const ItemRenderer *a, const ItemRenderer *b) { return a->m_index < b->m_index; });
+    for (ItemRenderer *renderer : shown) {
         const int index = renderer->m_index;
         const int top = topMargin + index * m_rowHeight - scroll - (index == 0 ? topMargin : 0);
         const int height = m_rowHeight + (index == 0 ? topMargin : 0) + (index == m_count - 1 ? bottomMargin : 0);
         renderer->setGeometry(0, top, view.width(), height);
+        // Screen readers list the rows in the order of their widgets: the order they are shown.
+        renderer->raise();
         renderer->show();
         renderer->update();
     }

@@ -57,6 +57,8 @@ public:
     int rowHeight() const { return m_rowHeight; }
     // Height of all rows with the separator lines above the first and below the last.
     int contentHeight() const;
+    // The same for a number of rows.
+    int heightOfRows(int count) const;
 
     int selectedIndex() const { return m_selected; }
     void setSelectedIndex(int index);
@@ -83,6 +85,7 @@ protected:
 private:
     friend class ItemRenderer;
     void layoutRows();
+    void restoreUpdates();
     void updateScrollRange();
 
     Factory m_factory;

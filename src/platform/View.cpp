@@ -4,6 +4,11 @@
 
 View::View(QWidget *parent) : QWidget(parent) {}
 
+void View::own(QWidget *widget)
+{
+    if (widget && !m_owned.contains(widget)) m_owned << widget;
+}
+
 ViewNavigator *View::navigator() const { return m_navigator; }
 
 void View::setData(const QVariant &data)
@@ -20,12 +25,14 @@ void View::whenCreated(std::function<void()> fn)
 
 void View::setTitleContent(const QList<QWidget *> &widgets)
 {
+    for (QWidget *widget : widgets) own(widget);
     m_titleContent = widgets;
     emit actionBarContentChanged();
 }
 
 void View::setActionContent(const QList<QWidget *> &widgets)
 {
+    for (QWidget *widget : widgets) own(widget);
     m_actionContent = widgets;
     emit actionBarContentChanged();
 }

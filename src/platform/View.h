@@ -1,5 +1,6 @@
 #pragma once
 #include <QList>
+#include <QPointer>
 #include <QVariant>
 #include <QWidget>
 #include <functional>
@@ -33,6 +34,9 @@ public:
     QList<QWidget *> actionContent() const { return m_actionContent; }
     void setTitleContent(const QList<QWidget *> &widgets);
     void setActionContent(const QList<QWidget *> &widgets);
+    // A widget the view shows outside itself (over its navigator, in the action bar): the
+    // navigator deletes it with the view, wherever it was put for display.
+    void own(QWidget *widget);
 
     // Schedules one layout pass after the current event; several requests make one pass.
     void requestLayoutPass();
@@ -60,6 +64,7 @@ private:
     ViewNavigator *m_navigator = nullptr; // the navigator owns its views
     QList<QWidget *> m_titleContent;
     QList<QWidget *> m_actionContent;
+    QList<QPointer<QWidget>> m_owned;
     bool m_active = false;
     bool m_creationComplete = false;
     bool m_layoutPassPending = false;

@@ -23,7 +23,23 @@ ViewNavigator::ViewNavigator(QWidget *parent)
     layout->addLayout(m_stack, 1);
 }
 
-ViewNavigator::~ViewNavigator() = default;
+ViewNavigator::~ViewNavigator()
+{
+    // Before the navigator's other children (the pop-ups over it among them) go.
+    if (View *view = activeView()) deleteView(view, false);
+}
+
+void ViewNavigator::deleteView(View *view, bool later)
+{
+    // What the view showed outside itself first, while the view it may read is still there.
+    for (const QPointer<QWidget> &widget : view->m_owned) {
+        if (!widget) continue;
+        if (later) widget->deleteLater();
+        else delete widget.data();
+    }
+    if (later) view->deleteLater();
+    else delete view;
+}
 
 View *ViewNavigator::activeView() const { return m_entries.empty() ? nullptr : m_entries.back().view; }
 
@@ -77,7 +93,8 @@ void ViewNavigator::dropTopView()
     View *view = m_entries.back().view;
     m_entries.back().view = nullptr;
     m_stack->removeWidget(view);
-    view->deleteLater();
+    // Later: the view may be running the command that leaves it.
+    deleteView(view, true);
 }
 
 void ViewNavigator::showTop()

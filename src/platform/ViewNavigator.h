@@ -56,6 +56,7 @@ private:
     };
     void showTop();
     void dropTopView();
+    static void deleteView(View *view, bool later);
     void updateActionBar();
 
     ActionBar *m_actionBar;

@@ -16,4 +16,7 @@ public:
     virtual quint32 num() const = 0;
     // Called when a painting has been completed.
     virtual void enterHandlerRet() = 0;
+    // Called when a painting has just given the part on screen its colours, before it ends:
+    // what the client draws over the colours (the search highlight) goes on again.
+    virtual void screenColoured() {}
 };

@@ -1,8 +1,10 @@
 // kordane-tokenize FILE…: prints for each file the payload the tokenizer half would answer.
+// kordane-tokenize --check [--module] FILE…: prints for each file "FILE: ok" or its first syntax error.
 
 #include "native/tokenizer/JsLexer.h"
 #include "native/tokenizer/TokenPayload.h"
 #include "platform/TextFile.h"
+#include "text/syntax/SyntaxCheck.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -59,6 +61,47 @@ Answer answer(const QString &path, TokenRanges &ranges)
     return {std::move(payload), {}, source->utf8Bytes, timer.nsecsElapsed()};
 }
 
+// The verdict of --check on one file: its line, and 0 (read), 1 (a syntax error) or 2 (unreadable).
+struct Verdict
+{
+    QByteArray line;
+    int status = 0;
+};
+
+Verdict checkFile(const QString &path, bool module)
+{
+    QString error;
+    const std::optional<Source> source = readSource(path, error);
+    if (!source) return {error.toUtf8(), 2};
+    const SyntaxReport report = *SyntaxCheck::check(source->text, module);
+    if (!report.failed) return {(path + QStringLiteral(": ok")).toUtf8(), 0};
+    const SyntaxCheck::LineColumn at = SyntaxCheck::lineColumn(source->text, report.errorPosition);
+    return {QStringLiteral("%1:%2:%3: %4").arg(path).arg(at.line).arg(at.column).arg(report.message).toUtf8(), 1};
+}
+
+// Checks the files on all cores, then prints the verdicts in the order of the files. Exits 2 if
+// a file could not be read, else 1 if one has a syntax error, else 0.
+int checkFiles(const QStringList &paths, bool module)
+{
+    std::vector<Verdict> verdicts(std::size_t(paths.size()));
+    std::atomic<std::size_t> next{0};
+    std::vector<std::thread> workers;
+    const std::size_t threads = std::min<std::size_t>(verdicts.size(), std::max(1u, std::thread::hardware_concurrency()));
+    for (std::size_t t = 0; t < threads; ++t)
+        workers.emplace_back([&] {
+            for (std::size_t i; (i = next++) < verdicts.size();) verdicts[i] = checkFile(paths[qsizetype(i)], module);
+        });
+    for (std::thread &worker : workers) worker.join();
+    int status = 0;
+    for (const Verdict &verdict : verdicts) {
+        std::FILE *stream = verdict.status == 2 ? stderr : stdout;
+        std::fwrite(verdict.line.constData(), 1, std::size_t(verdict.line.size()), stream);
+        std::fputc('\n', stream);
+        status = std::max(status, verdict.status);
+    }
+    return status;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -86,11 +129,22 @@ int main(int argc, char *argv[])
                                    QStringLiteral("Also print on standard error the throughput of text to payload, "
                                                   "in MB of UTF-8 source per second."));
     parser.addOption(stats);
+    const QCommandLineOption check(QStringLiteral("check"),
+                                   QStringLiteral("Instead of the answers, print for each file \"FILE: ok\" or its first "
+                                                  "syntax error as \"FILE:LINE:COLUMN: message\" (from 1, columns in "
+                                                  "UTF-16 units). Exits 0 when every file parsed, 1 when one did not, "
+                                                  "2 when one could not be read."));
+    parser.addOption(check);
+    const QCommandLineOption module(QStringLiteral("module"),
+                                    QStringLiteral("With --check, read every file as a module (otherwise a file is "
+                                                   "a module when it has a top-level import or export)."));
+    parser.addOption(module);
     parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("JavaScript files to tokenize."),
                                  QStringLiteral("FILE…"));
     parser.process(app);
     const QStringList paths = parser.positionalArguments();
     if (paths.isEmpty()) parser.showHelp(1);
+    if (parser.isSet(check)) return checkFiles(paths, parser.isSet(module));
 
     // Files are tokenized on as many threads as there are cores, and their answers printed in
     // the order of the files as soon as each is ready. The answers are ASCII, written as bytes.

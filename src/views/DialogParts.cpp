@@ -96,10 +96,11 @@ void fitToRoom(PopUp *popUp, int room)
             fit(false);
     }
     popUp->fitContent();
-    // The field being typed in stays in view when its controls scroll.
+    // The field being typed in stays in view when its controls scroll: the whole field, not only
+    // its text cursor, which is all that ensureWidgetVisible keeps in view for a text field.
     if (QWidget *focused = QApplication::focusWidget(); focused && area->widget()->isAncestorOf(focused)) {
-        // The scroll range follows the new height only once the pending layout is done.
-        area->ensureWidgetVisible(focused, 0, dp(4));
+        const QPoint centre = focused->mapTo(area->widget(), focused->rect().center());
+        area->ensureVisible(centre.x(), centre.y(), focused->width() / 2 + dp(4), focused->height() / 2 + dp(4));
     }
 }
 

@@ -51,6 +51,7 @@ EditorActionBar::EditorActionBar(QWidget *owner, const EditorStrings &strings)
     // with a selection that should become the term.
     btRech2->setFocusPolicy(Qt::ClickFocus);
     owner->installEventFilter(this);
+    txtRech->installEventFilter(this);
 }
 
 QList<QWidget *> EditorActionBar::titleContent(const QString &state) const
@@ -75,17 +76,33 @@ void EditorActionBar::setTitleLines(bool oneLine, const QString &name)
     fitSearchField();
 }
 
+int EditorActionBar::widthBeside(const QString &state, const QList<QWidget *> &besides) const
+{
+    int width = dp(8) + dp(4); // the bar's margins
+    for (QWidget *widget : titleContent(state) + actionContent(state)) {
+        if (besides.contains(widget)) continue;
+        width += std::clamp(widget->sizeHint().width(), widget->minimumWidth(), widget->maximumWidth()) + dp(4);
+    }
+    return width;
+}
+
+bool EditorActionBar::searchGivesUpTitle() const
+{
+    // Even with an empty title the field would not have half its width: a high density on a
+    // small screen. The search state then gives the icon's and the title's place to the field.
+    const auto *owner = static_cast<const QWidget *>(parent());
+    return owner->width() > 0
+           && owner->width() - widthBeside("explorState", {title, txtRech}) - dp(4) < dp(m_searchFieldWidth) / 2;
+}
+
 void EditorActionBar::fitTitle()
 {
-    // What the bar leaves for the title beside the search state's controls, the field at its
-    // narrowest: the title fits in every state.
+    // What the bar leaves for the title beside the search state's controls, the field at half
+    // its width, so that the title fits in every state; or beside the first state's controls
+    // where the search state shows no title.
     const auto *owner = static_cast<const QWidget *>(parent());
-    int others = dp(8) + dp(4);
-    for (QWidget *widget : titleContent("explorState") + actionContent("explorState")) {
-        if (widget == title) continue;
-        const int hint = widget == txtRech ? dp(m_searchFieldWidth) / 2 : widget->sizeHint().width();
-        others += std::clamp(hint, widget->minimumWidth(), widget->maximumWidth()) + dp(4);
-    }
+    const int others = searchGivesUpTitle() ? widthBeside("initialState", {title})
+                                            : widthBeside("explorState", {title, txtRech}) + dp(m_searchFieldWidth) / 2 + dp(4);
     const int room = owner->width() > 0 ? owner->width() - others : QWIDGETSIZE_MAX;
     QFont font = title->font();
     font.setBold(true);
@@ -125,20 +142,24 @@ bool EditorActionBar::eventFilter(QObject *watched, QEvent *event)
         fitTitle();
         fitSearchField();
     }
+    // The search state shown: its icon and title show or give their place to the field.
+    if (watched == txtRech && event->type() == QEvent::Show) fitSearchField();
     return QObject::eventFilter(watched, event);
 }
 
 void EditorActionBar::fitSearchField()
 {
-    // The field gives up what the bar lacks for the controls beside it, down to half its width.
-    const int width = m_searchFieldWidth;
+    // The field gives up what the bar lacks for the controls beside it, down to half its width,
+    // or down to what is left beside the buttons where the search state shows no title: never
+    // more than the bar has, so that the buttons are never drawn over the field and its count.
     const auto *owner = static_cast<const QWidget *>(parent());
-    int others = dp(8) + dp(4); // the bar's margins
-    for (QWidget *widget : titleContent("explorState") + actionContent("explorState")) {
-        if (widget == txtRech) continue;
-        const int hint = widget == title ? m_titleWidth : widget->sizeHint().width();
-        others += std::clamp(hint, widget->minimumWidth(), widget->maximumWidth()) + dp(4);
+    const bool withoutTitle = searchGivesUpTitle();
+    if (txtRech->isVisible()) {
+        icon->setVisible(!withoutTitle);
+        title->setVisible(!withoutTitle);
     }
-    const int room = owner->width() > 0 ? owner->width() - others : dp(width);
-    txtRech->setFixedWidth(std::clamp(room, dp(width) / 2, dp(width)));
+    const int others = withoutTitle ? widthBeside("explorState", {icon, title, txtRech})
+                                    : widthBeside("explorState", {title, txtRech}) + m_titleWidth + dp(4);
+    const int room = owner->width() > 0 ? owner->width() - others : dp(m_searchFieldWidth);
+    txtRech->setFixedWidth(std::clamp(room, 0, dp(m_searchFieldWidth)));
 }

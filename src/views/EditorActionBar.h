@@ -44,6 +44,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The width of a state's controls but the ones named, with the bar's margins and spacing.
+    int widthBeside(const QString &state, const QList<QWidget *> &besides) const;
+    bool searchGivesUpTitle() const;
     void fitSearchField();
     void fitTitle();
     int m_searchFieldWidth = 160;

@@ -16,7 +16,7 @@ const std::vector<EditorDialogs::Frame> &EditorDialogs::frames()
         {"myAlertACP", true, true},    {"myAlertPerf", true, true},  {"myAlertKB", true, true},
         {"myAlertLign", false, true},  {"myAlertAC", false, false},  {"myAlertRech", false, false},
         {"myAlertRepl", false, false}, {"myAlertOpts", false, false}, {"myAlertEdit", false, true},
-        {"myAlertChanged", true, true},
+        {"myAlertChanged", true, true},  {"myAlertSyntax", false, false},
     };
     return table;
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <QDir>
+#include <QPointer>
 #include <QString>
 #include <QUrl>
 #include <optional>
@@ -9,6 +10,7 @@ class MyViewNavigator;
 class SettingsStore;
 class TabHost;
 class UserMessagingPlatform;
+class ViewNavigator;
 
 // What an editor view needs of the application object: the hand-over fields through which views
 // pass values to each other, the settings store, the tab host and a few services.
@@ -35,6 +37,9 @@ public:
     int scrollVal = 0;
     int tabBarHeight = 0;
     int selInd = 0;
+    // The editor tab a browser returns to and saves (selInd was its index then): tabs may come
+    // and go around it while the browser is open.
+    QPointer<ViewNavigator> returnTab;
     bool selFermMulti = false;
 
     // The browsers: the top folder, the depth of browser views, the proposed file name and the

@@ -18,10 +18,13 @@
 #include "views/display/TextAreaDisplay.h"
 #include "views/editing/EditingKeys.h"
 #include "views/editing/EditingOptionsDialog.h"
+#include "views/editing/SyntaxMarks.h"
+#include "views/lines/LineOutline.h"
 #include "views/settings/ColoursDialog.h"
 #include "views/settings/SettingsDialogs.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QScrollBar>
 #include <QScroller>
 
@@ -93,6 +96,15 @@ void Main_mobile::comp()
     editingKeys = new EditingKeys(*this);
     connect(this, &Main_mobile::editingOptionsChanged, editingKeys, [this] { editingKeys->follow(editing); });
     editingKeys->follow(editing);
+    syntax = new SyntaxMarks(*this);
+    connect(this, &Main_mobile::editingOptionsChanged, syntax, [this] { syntax->follow(editing); });
+    syntax->follow(editing);
+    lines->outline = new LineOutline(*this);
+    are->setMarks([this] {
+        std::vector<PieceTextEdit::Mark> marks = editingKeys->marks();
+        for (PieceTextEdit::Mark &mark : syntax->marks()) marks.push_back(std::move(mark));
+        return marks;
+    });
     keys->listen(search->areRech->keyboard());
     keys->listen(search->areRepl->keyboard());
     keys->listen(lines->txtLign->keyboard());
@@ -453,6 +465,12 @@ void Main_mobile::enterHandlerRet()
     if (rechDeb != -1 && colourField) colourField->applyFormat(rechDeb, rechFin, highlightFormat);
 }
 
+void Main_mobile::screenColoured()
+{
+    // The match shown stays yellow while the rest of the text is painted.
+    enterHandlerRet();
+}
+
 void Main_mobile::statColo()
 {
     if (!xmlCodeHinting) return;
@@ -591,7 +609,50 @@ bool Main_mobile::downHandler(QKeyEvent *event)
         openBrowser(m_host, event->key() == Qt::Key_O ? FolderListView::viewKind : FolderListViewSave::viewKind, are->text().toString());
         return true;
     }
+    if (runCommand(KeyboardRules::command(event->key(), event->modifiers()))) return true;
     return keys->downHandler(event);
+}
+
+bool Main_mobile::runCommand(KeyboardRules::Command command)
+{
+    using KeyboardRules::Command;
+    // A modal dialog holds every tap on the bar and the menu: it keeps these keys too.
+    if (command == Command::None || keys->modalDialogShown()) return false;
+    const QPointer<QWidget> focused = QApplication::focusWidget();
+    const bool inOtherField = focused && focused != are
+                              && (qobject_cast<QLineEdit *>(focused) || qobject_cast<PieceTextEdit *>(focused));
+    // Another field keeps undo and redo for its own text.
+    if ((command == Command::Undo || command == Command::Redo) && inOtherField) return false;
+    // A tap on a button or the menu is a press outside the completion offers, which closes them.
+    dialogs->dialog("myAlertAC")->close();
+    switch (command) {
+    case Command::Undo:
+    case Command::Redo: {
+        // The button takes the focus when pressed, which records the typing since the last
+        // entry; the key records it alike and leaves the focus where it is.
+        applyUndoResult(history.undoFocusOut(textAreaState()));
+        (command == Command::Undo ? bar->btPrev : bar->btNext)->click();
+        return true;
+    }
+    case Command::Search: {
+        // The search button of the bar shown: in replace mode, the one of the search term,
+        // which takes the focus when pressed to see whether a selection becomes the term.
+        QToolButton *button = currentState() == QLatin1String("replState") ? bar->btRech2 : bar->btRech;
+        if (button->focusPolicy() & Qt::ClickFocus) button->setFocus(Qt::MouseFocusReason);
+        button->click();
+        return true;
+    }
+    case Command::Save:
+    case Command::GetLines:
+        listChange(command == Command::Save ? MenuRows::Save : MenuRows::Lines);
+        // A menu row takes the focus away, as the soft keyboard goes; typing on a hardware
+        // keyboard goes on where it was, unless the command opened a dialog.
+        if (focused && !QApplication::focusWidget() && keys->openDialogs().isEmpty()) focused->setFocus();
+        return true;
+    case Command::None:
+        break;
+    }
+    return false;
 }
 
 void Main_mobile::closeDialogByKey(const QString &name)

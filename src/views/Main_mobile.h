@@ -28,6 +28,7 @@ class EditingKeys;
 class EditingOptionsDialog;
 class MyViewNavigator;
 class SettingsDialogs;
+class SyntaxMarks;
 class TextAreaDisplay;
 
 // The editor view shown in each document tab: the text area, the action bar in its three states,
@@ -75,6 +76,7 @@ public:
     // dialog stores a choice.
     EditingOptions editing;
     EditingKeys *editingKeys = nullptr; // made when the view initialises
+    SyntaxMarks *syntax = nullptr;      // made when the view initialises
     void applyEditingOptions();
     // A keyboard is open for one of the view's controls; the system keyboard was opened once.
     bool skbIsOpen = false;
@@ -90,6 +92,7 @@ public:
     void extNativText(const QString &payload) override;
     quint32 num() const override { return m_num; }
     void enterHandlerRet() override;
+    void screenColoured() override;
     void statColo();
 
     QString currentState() const { return m_state; }
@@ -110,6 +113,9 @@ public:
     void ucAc();
     // A key press of the screen; returns true when the view handled it.
     bool downHandler(QKeyEvent *event);
+    // A shortcut of a hardware keyboard does what its button or menu row does; false when the
+    // key is left to whatever holds the focus.
+    bool runCommand(KeyboardRules::Command command);
     // Closes a dialog for the Back or Menu key.
     void closeDialogByKey(const QString &name);
     // Shows the message box with a text; with openAsWindows1252, it also offers to open the

@@ -5,6 +5,7 @@
 #include "platform/Device.h"
 #include "views/browsers/FolderListViewSave.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -34,8 +35,30 @@ class TestBrowserTabs : public QObject
     void type(const QString &text)
     {
         QTest::mouseClick(running.editor()->are->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+        QTest::keyClick(running.editor()->are, Qt::Key_End, Qt::ControlModifier);
         QTest::keyClicks(running.editor()->are, text);
         settle();
+    }
+    void tapTab(int index)
+    {
+        main->tabHost().tabButton(index)->click();
+        settle();
+    }
+    QStringList labels() const
+    {
+        QStringList result;
+        for (int i = 0; i < main->tabHost().count(); ++i) result << main->tabHost().navigator(i)->label();
+        return result;
+    }
+    // The storage half answers a read by address with text.
+    static void answerReads(const QString &text)
+    {
+        DocumentLegacy::dispose();
+        ScriptedHalf **saf = ScriptedHalf::install(DocumentLegacy::extensionId);
+        DocumentLegacy::exists("");
+        (*saf)->answer = [text](const QString &function, const QVariantList &) -> QVariant {
+            return function == "readDocumentFromUri" ? QVariant(text) : QVariant();
+        };
     }
 
 private slots:
@@ -66,6 +89,123 @@ private slots:
         QVERIFY(!browser());
         QCOMPARE(main->tabHost().count(), 1);
         QCOMPARE(running.editor()->are->text(), QString("text"));
+    }
+
+    // New, Ctrl+Shift+O, the first tab, New (after the browser's tab), type, the browser's tab,
+    // Back: the browser takes its own tab, the new document stays with its text.
+    void leavingTheBrowserTakesItsOwnTab()
+    {
+        running.editor()->listChange(MenuRows::New);
+        settle();
+        key(Qt::Key_O, Qt::ControlModifier | Qt::ShiftModifier);
+        tapTab(0);
+        running.editor()->listChange(MenuRows::New);
+        settle();
+        QCOMPARE(labels(), (QStringList{"monFichier1.js", "monFichier2.js", "Open", "monFichier3.js"}));
+        type("unsaved");
+        tapTab(2);
+        QVERIFY(browser());
+        key(Qt::Key_Escape);
+        QCOMPARE(labels(), (QStringList{"monFichier1.js", "monFichier2.js", "monFichier3.js"}));
+        // Back in the tab the browser was opened from.
+        QCOMPARE(main->tabHost().selectedIndex(), 1);
+        tapTab(2);
+        QCOMPARE(running.editor()->are->text(), QString("unsaved"));
+        QVERIFY(!running.tab(2)->save);
+    }
+
+    // Type "v1", Ctrl+Shift+S, back to the tab, type " v2", Ctrl+Shift+S again (the browser left
+    // open comes back), save: the file holds the text as it is at the save.
+    void aSaveAsShownAgainWritesTheTextOfTheSave()
+    {
+        type("v1");
+        key(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+        tapTab(0);
+        type(" v2");
+        key(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(main->tabHost().count(), 2);
+        auto *saving = qobject_cast<FolderListViewSave *>(browser());
+        QVERIFY(saving);
+        saving->inp->setText("both.js");
+        QTest::keyClick(saving->inp, Qt::Key_Return);
+        settle();
+        QFile written(home.filePath("both.js"));
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QCOMPARE(written.readAll(), QByteArray("v1 v2"));
+        QCOMPARE(labels(), QStringList{"both.js"});
+        QVERIFY(running.tab(0)->save);
+        // Saved as it is: typing more makes it unsaved again.
+        type("!");
+        QVERIFY(!running.tab(0)->save);
+    }
+
+    // The browser saves the tab it was opened from: once that tab is closed, there is nothing to
+    // save, and another tab is not written in its place.
+    void aSaveAsWhoseTabWasClosedWritesNothing()
+    {
+        type("first");
+        running.editor()->listChange(MenuRows::New);
+        settle();
+        key(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+        tapTab(1);
+        running.editor()->listChange(MenuRows::Close);
+        settle();
+        QCOMPARE(labels(), (QStringList{"monFichier1.js", "Save as..."}));
+        tapTab(1);
+        auto *saving = qobject_cast<FolderListViewSave *>(browser());
+        QVERIFY(saving);
+        saving->inp->setText("gone.js");
+        saving->enr();
+        settle();
+        QVERIFY(saving->alertError->isOpen());
+        QCOMPARE(saving->alertErrorText->text(), QString("The document to save is no longer open."));
+        QVERIFY(!QFile::exists(home.filePath("gone.js")));
+        QCOMPARE(running.tab(0)->fileEnr, QString("monFichier1.js"));
+    }
+
+    // A document opened by address (`kordane FILE`, or the file dialog) leads the browsers to its
+    // folder: listed there, one level up from there, saved there by a plain name.
+    void aDocumentOpenedByAddressLeadsTheBrowsersToItsFolder()
+    {
+        QVERIFY(QDir(home.path()).mkpath("code"));
+        QFile file(home.filePath("code/q.js"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("q");
+        file.close();
+        answerReads("q");
+        main->openChemSAFCL({QUrl::fromLocalFile(file.fileName()).toString()});
+        settle();
+        QCOMPARE(running.editor()->are->text(), QString("q"));
+        QCOMPARE(main->so().text("dir"), home.filePath("code"));
+        key(Qt::Key_O, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(browser()->currDir, home.filePath("code"));
+        QCOMPARE(browser()->currentDirLabel->text(), home.filePath("code"));
+        QCOMPARE(browser()->fileList.size(), 1);
+        browser()->up();
+        settle();
+        QCOMPARE(browser()->currDir, home.path());
+        key(Qt::Key_Escape);
+        key(Qt::Key_Escape);
+        QVERIFY(!browser());
+        key(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+        auto *saving = qobject_cast<FolderListViewSave *>(browser());
+        QVERIFY(saving);
+        saving->inp->setText("plain.js");
+        saving->enr();
+        settle();
+        QVERIFY(QFile::exists(home.filePath("code/plain.js")));
+        DocumentLegacy::dispose();
+    }
+
+    // Earlier runs stored a document's address where the folder belongs: it stands for the
+    // document's folder.
+    void anAddressStoredByAnEarlierRunStandsForItsFolder()
+    {
+        QVERIFY(QDir(home.path()).mkpath("older"));
+        main->so().setValue("dir", QUrl::fromLocalFile(home.filePath("older/q.js")).toString());
+        key(Qt::Key_O, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(browser()->currDir, home.filePath("older"));
+        QCOMPARE(browser()->nativePath, home.filePath("older"));
     }
 
     void openWithClosesTheBrowser()
@@ -102,6 +242,25 @@ private slots:
         running.start(paths());
         QCOMPARE(main->tabHost().count(), 1);
         QCOMPARE(running.editor()->are->text(), QString("kept"));
+    }
+
+    // Tabs after a browser's come back selected as they were: the browser's tab is not brought
+    // back, nor counted.
+    void theTabAfterABrowsersComesBackSelected()
+    {
+        type("one");
+        key(Qt::Key_O, Qt::ControlModifier | Qt::ShiftModifier);
+        tapTab(0);
+        running.editor()->listChange(MenuRows::New);
+        settle();
+        type("two");
+        QCOMPARE(labels(), (QStringList{"monFichier1.js", "Open", "monFichier2.js"}));
+        main->lifecycle().setActive(false);
+        main.reset();
+        running.start(paths());
+        QCOMPARE(labels(), (QStringList{"monFichier1.js", "monFichier2.js"}));
+        QCOMPARE(main->tabHost().selectedIndex(), 1);
+        QCOMPARE(running.editor()->are->text(), QString("two"));
     }
 
     void closeAllTakesABrowserTabLeftOpen()

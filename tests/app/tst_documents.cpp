@@ -104,7 +104,8 @@ private slots:
         QCOMPARE(tab(0)->label(), QString("first one.js"));
         QCOMPARE(tab(0)->uri, QString("file:///docs/first%20one.js"));
         QCOMPARE(editor()->are->text(), QString("a\rb"));
-        QCOMPARE(main->so().text("dir"), QString("file:///docs/first%20one.js"));
+        // The browsers start in the document's folder.
+        QCOMPARE(main->so().text("dir"), QString("/docs"));
         QVERIFY(main->initial);
         QVERIFY(!main->tabHost().isTabBarVisible());
     }

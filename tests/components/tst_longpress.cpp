@@ -4,6 +4,7 @@
 #include "platform/ItemRenderers.h"
 #include "platform/OneShotTimer.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QTest>
 
@@ -41,7 +42,8 @@ class TestLongPress : public QObject
 private slots:
     void init() { OneShotTimer::setDriven(true); }
 
-    // Steps: "p" press, "r" release, "l" leave, "m" move inside, a number: that many ms pass.
+    // Steps: "p" press, "r" release, "l" leave, "m" move inside, "o" move outside (the pointer
+    // held, so no leave comes), a number: that many ms pass.
     void timing_data()
     {
         QTest::addColumn<int>("duration");
@@ -52,6 +54,9 @@ private slots:
         QTest::newRow("released first") << 1000 << QStringList{"p", "600", "r", "600"} << 0;
         QTest::newRow("slid off first") << 1000 << QStringList{"p", "600", "l", "600"} << 0;
         QTest::newRow("moving inside keeps it") << 1000 << QStringList{"p", "400", "m", "600"} << 1;
+        QTest::newRow("moved off while held") << 1000 << QStringList{"p", "400", "o", "600"} << 0;
+        QTest::newRow("moved off and back in") << 1000 << QStringList{"p", "400", "o", "m", "600"} << 0;
+        QTest::newRow("moved off, pressed again") << 1000 << QStringList{"p", "400", "o", "r", "p", "1000"} << 1;
         QTest::newRow("fires once") << 1000 << QStringList{"p", "1000", "5000"} << 1;
         QTest::newRow("a second press while held changes nothing")
             << 1000 << QStringList{"p", "600", "p", "400"} << 1;
@@ -75,6 +80,7 @@ private slots:
             else if (step == "r") release(&component);
             else if (step == "l") leave(&component);
             else if (step == "m") QTest::mouseMove(&component, QPoint(30, 20));
+            else if (step == "o") QTest::mouseMove(&component, QPoint(130, 20));
             else OneShotTimer::advance(step.toInt());
         }
         QTEST(counter.count, "fired");
@@ -97,6 +103,13 @@ private slots:
         QCOMPARE(counter.count, 0);
         QTest::touchEvent(&component, screen).press(0, QPoint(5, 5));
         OneShotTimer::advance(1000);
+        QCOMPARE(counter.count, 1);
+        QTest::touchEvent(&component, screen).release(0, QPoint(5, 5));
+        // A finger that slides off the component ends the press there.
+        QTest::touchEvent(&component, screen).press(0, QPoint(5, 5));
+        OneShotTimer::advance(400);
+        QTest::touchEvent(&component, screen).move(0, QPoint(5, 80));
+        OneShotTimer::advance(600);
         QCOMPARE(counter.count, 1);
     }
 
@@ -191,6 +204,56 @@ private slots:
         QWheelEvent wheel(QPointF(10, 10), QPointF(10, 10), {}, QPoint(0, 120), Qt::NoButton, {}, Qt::NoScrollPhase, false);
         QApplication::sendEvent(list.viewport(), &wheel);
         QVERIFY(list.rendererFor(19999));
+    }
+
+    // Screen readers list the rows as they are shown, top first, also once the list has scrolled
+    // and its renderers have been reused for other rows.
+    void rowsAreListedInTheOrderShown()
+    {
+        RowList list;
+        list.resize(200, 200);
+        list.setRowHeight(40);
+        list.setFactory([] { return new NamedRow; });
+        list.setCount(50);
+        list.show();
+        const auto listed = [&list] {
+            QStringList names;
+            QAccessibleInterface *viewport = QAccessible::queryAccessibleInterface(list.viewport());
+            for (int i = 0; i < viewport->childCount(); ++i)
+                if (!viewport->child(i)->state().invisible) names << viewport->child(i)->text(QAccessible::Name);
+            return names;
+        };
+        QCOMPARE(listed(), (QStringList{"row 0", "row 1", "row 2", "row 3", "row 4", "row 5"}));
+        list.scrollToIndex(8);
+        QList<int> shown;
+        for (ItemRenderer *row : list.renderers()) shown << row->itemIndex();
+        std::sort(shown.begin(), shown.end());
+        QVERIFY(shown.first() > 0 && shown.contains(8));
+        QStringList expected;
+        for (int row : shown) expected << QStringLiteral("row %1").arg(row);
+        QCOMPARE(listed(), expected);
+    }
+
+    // A grab sends a hidden list's pending resize with the updates held off: the rows it makes
+    // then are drawn all the same.
+    void rowsMadeWhileAGrabHoldsUpdatesAreDrawn()
+    {
+        QWidget window;
+        window.resize(300, 400);
+        auto *box = new QWidget(&window);
+        auto *list = new RowList(box);
+        list->setRowHeight(40);
+        list->setFactory([] { return new NamedRow; });
+        list->setFixedSize(200, 40);
+        list->setCount(5);
+        window.show();
+        box->hide();
+        list->setFixedSize(200, 300);
+        box->grab();
+        QCoreApplication::processEvents();
+        box->show();
+        QCOMPARE(list->renderers().size(), 5);
+        for (ItemRenderer *row : list->renderers()) QVERIFY2(row->updatesEnabled(), qPrintable(row->accessibleName()));
     }
 
     void disabledMenuRowCannotBeChosen()

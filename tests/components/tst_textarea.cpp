@@ -193,6 +193,46 @@ private slots:
         QVERIFY(!m_area->cursorRect().isEmpty());
     }
 
+    // Typing into a long wrapped line reflows only the row typed in: the rows after it wrap where
+    // they did, one character on, and keep their colours.
+    void typingInALongLineKeepsTheOtherRows_data()
+    {
+        QTest::addColumn<int>("typedAt"); // from the line's start
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("a letter in the piece before the screen") << 40 << "x";
+        QTest::newRow("a word on the screen's first row") << P + 2 << "abc ";
+    }
+    void typingInALongLineKeepsTheOtherRows()
+    {
+        QFETCH(int, typedAt);
+        QFETCH(QString, typed);
+        QString line;
+        for (int i = 0; line.size() < 5 * P; ++i) line += QString("function f%1(){return \"s%1\";} ").arg(i);
+        show(line);
+        const int shownFrom = P + 10;
+        m_area->ensureRangeVisible(shownFrom, shownFrom);
+        const int string = int(line.indexOf(u'"', 2 * P));
+        QTextCharFormat red;
+        red.setForeground(QColor(0xA82929));
+        m_area->colours().applyFormat(string, string + 5, red);
+        std::vector<std::pair<int, int>> rows;
+        for (int at = 2 * P; at < 3 * P; at += 7) rows.push_back(m_area->rowAt(at));
+
+        m_area->selectRange(typedAt, typedAt);
+        QTest::keyClicks(m_area.get(), typed);
+        const int shift = int(typed.size());
+        QCOMPARE(m_area->text().size(), line.size() + shift);
+        std::size_t i = 0;
+        for (int at = 2 * P; at < 3 * P; at += 7, ++i) {
+            const auto [begin, end] = m_area->rowAt(at + shift);
+            QCOMPARE(begin, rows[i].first + shift);
+            QCOMPARE(end, rows[i].second + shift);
+        }
+        const auto coloured = m_area->colours().formats(string + shift, string + shift + 5);
+        QCOMPARE(coloured.size(), 1);
+        QCOMPARE(coloured[0].length, 5);
+    }
+
     void aSurrogatePairIsOneCharacter()
     {
         const QString face = QString::fromUcs4(U"\U0001F600");

@@ -19,8 +19,9 @@ QStringList pieces(const TextLines &lines)
 
 QString xs(int count) { return QString(count, u'x'); }
 
-// Lines followed through edits read as the lines of text counted afresh: their starts, the line
-// of each position and the pieces.
+// Lines followed through edits read as the lines of text counted afresh: their starts and the
+// line of each position. Their pieces cover each line in order, none longer than two cut
+// lengths nor splitting a surrogate pair, and a line of one cut length or less is one piece.
 void sameAsCountedAfresh(const TextLines &followed, const SharedText &text)
 {
     const SharedText afresh(text.toString());
@@ -29,7 +30,24 @@ void sameAsCountedAfresh(const TextLines &followed, const SharedText &text)
     QCOMPARE(followed.lineCount(), fresh.lineCount());
     for (int line = 0; line < fresh.lineCount(); ++line) QCOMPARE(followed.lineStart(line), fresh.lineStart(line));
     for (int at = 0; at <= text.size(); at += 97) QCOMPARE(followed.lineOf(at), fresh.lineOf(at));
-    QCOMPARE(pieces(followed), pieces(fresh));
+    int global = 0;
+    for (int line = 0; line < followed.lineCount(); ++line) {
+        const int length = followed.lineEnd(line) - followed.lineStart(line);
+        if (length <= P) QCOMPARE(followed.pieceCount(line), 1);
+        int at = followed.lineStart(line);
+        for (int index = 0; index < followed.pieceCount(line); ++index, ++global) {
+            const auto piece = followed.piece(global);
+            QCOMPARE(piece.line, line);
+            QCOMPARE(piece.index, index);
+            QCOMPARE(piece.begin, at);
+            QVERIFY(piece.end - piece.begin <= 2 * P);
+            QVERIFY(piece.end > piece.begin || length == 0);
+            QVERIFY(!(piece.begin > 0 && text.at(piece.begin - 1).isHighSurrogate() && text.at(piece.begin).isLowSurrogate()));
+            at = piece.end;
+        }
+        QCOMPARE(at, followed.lineEnd(line));
+    }
+    QCOMPARE(global, followed.pieceCount());
 }
 } // namespace
 
@@ -129,6 +147,53 @@ private slots:
         edited.replace(position, removed, added);
         followed.change(position, removed, int(added.size()));
         sameAsCountedAfresh(followed, edited);
+    }
+
+    // An edit within a long line re-cuts only the piece it falls in: the others keep their
+    // characters, so they wrap as before.
+    void editsKeepTheOtherPieces_data()
+    {
+        QTest::addColumn<int>("position");
+        QTest::addColumn<int>("removed");
+        QTest::addColumn<int>("added");
+        QTest::addColumn<QStringList>("expected"); // "index:begin-end" of the long line's pieces
+        // "ab\r" then a line of 3P + 10 from 3.
+        const auto cuts = [](std::initializer_list<int> bounds) {
+            QStringList list;
+            for (auto it = bounds.begin(); it + 1 != bounds.end(); ++it)
+                list << QString("%1:%2-%3").arg(it - bounds.begin()).arg(*it).arg(*(it + 1));
+            return list;
+        };
+        QTest::newRow("typed in the first piece") << 500 << 0 << 1 << cuts({3, 4 + P, 4 + 2 * P, 4 + 3 * P, 14 + 3 * P});
+        QTest::newRow("typed at a cut goes into the later piece")
+            << 3 + P << 0 << 2 << cuts({3, 3 + P, 5 + 2 * P, 5 + 3 * P, 15 + 3 * P});
+        QTest::newRow("deleted in the second piece")
+            << 10 + P << 5 << 0 << cuts({3, 3 + P, 2 * P - 2, 3 * P - 2, 3 * P + 8});
+        QTest::newRow("a piece almost emptied joins the one before")
+            << 3 + P << P - 10 << 0 << cuts({3, 13 + P, 13 + 2 * P, 23 + 2 * P});
+        QTest::newRow("a piece grown past two lengths is cut")
+            << 3 + P << 0 << 2 * P << cuts({3, 3 + P, 3 + 2 * P, 3 + 3 * P, 3 + 4 * P, 3 + 5 * P, 13 + 5 * P});
+        QTest::newRow("across a cut, the two pieces join")
+            << 2 + P << 2 << 0 << cuts({3, 1 + 2 * P, 1 + 3 * P, 11 + 3 * P});
+    }
+    void editsKeepTheOtherPieces()
+    {
+        QFETCH(int, position);
+        QFETCH(int, removed);
+        QFETCH(int, added);
+        QFETCH(QStringList, expected);
+        SharedText text(QString("ab\r" + xs(3 * P + 10) + "\rc"));
+        TextLines lines;
+        lines.reset(text);
+        text.replace(position, removed, xs(added));
+        lines.change(position, removed, added);
+        QStringList shown;
+        for (int index = 0; index < lines.pieceCount(1); ++index) {
+            const auto piece = lines.piece(1, index);
+            shown << QString("%1:%2-%3").arg(index).arg(piece.begin).arg(piece.end);
+        }
+        QCOMPARE(shown, expected);
+        sameAsCountedAfresh(lines, text);
     }
 
     // Edits here and there, one after the other, are followed as counting afresh gives them,

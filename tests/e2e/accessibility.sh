@@ -36,7 +36,7 @@ until_true '[ "$(clipboard_text)" = "$(cat "$home/doc.js")" ]'
 xdotool key --window "$window" F10
 centre=$($reader menu 14 "All close") || { echo "$centre"; exit 1; }
 xdotool mousemove $centre click 1
-timeout 20 tail --pid=$app -f /dev/null || { echo "the tap where the reader puts All close did not close all"; exit 1; }
+until_true '! kill -0 $app 2>/dev/null' "the program to end from the tap where the reader puts All close"
 app=
 
 start_editor --lang en "$home/doc.js"

@@ -13,8 +13,8 @@ start_editor --lang en
 
 # Open: the file dialog comes up; its name field has the focus.
 menu_row 1
-dialog=$(timeout 20 xdotool search --sync --onlyvisible --name '^Open$' | head -1)
-xdotool windowactivate --sync "$dialog"
+find_window --name '^Open$'
+xdotool windowactivate --sync "$found_window"
 xdotool type --delay 5 "$home/docs/one file.js"
 xdotool key Return
 until_true '[ "$(clipboard_text)" = "$(printf "let a = 1;\nlet b = 2;\n")" ]'
@@ -28,9 +28,11 @@ until_true 'grep -q "edited" "$home/docs/one file.js"'
 expected=$(printf 'let a = 1;\r\nlet b = 2;\r\n// edited')
 [ "$(cat "$home/docs/one file.js")" = "$expected" ] || { echo "saved bytes differ"; od -c "$home/docs/one file.js" | head; exit 1; }
 
-# A second start hands its document to the running editor and ends.
-"$binary" "$home/docs/two.js"
-until_true '[ "$(clipboard_text)" = "const two = 2;" ]'
+# A second start hands its document to the running editor and ends, saying that the device
+# option it was given does not reach that editor.
+"$binary" --dpi 320 "$home/docs/two.js" 2>"$home/second.err"
+grep -q -- "--dpi 320 applies to a new editor only" "$home/second.err" || { echo "no word on the dropped option:"; cat "$home/second.err"; exit 1; }
+until_true '[ "$(clipboard_text)" = "const two = 2;" ]' "the handed-over document in its tab"
 
 # Change it, then Close (row 11) asks first; No (centred prompt, embedded fonts: a fixed place)
 # closes the tab without saving.
@@ -41,4 +43,16 @@ xdotool mousemove --window "$window" 331 469 click 1
 until_true '[ "$(clipboard_text)" = "$(printf "let a = 1;\nlet b = 2;\n// edited")" ]'
 grep -q "not kept" "$home/docs/two.js" && { echo "an unsaved change reached the disk"; exit 1; }
 [ "$(cat "$home/docs/two.js")" = "const two = 2;" ] || { echo "two.js changed"; exit 1; }
+
+# The keyboard's shortcuts on the tab left: Ctrl+Z undoes the typing, Ctrl+Y brings it back, and
+# Ctrl+S writes the file at once, as the Save row does.
+edited=$(printf 'let a = 1;\nlet b = 2;\n// edited')
+xdotool key --window "$window" ctrl+End
+xdotool type --window "$window" --delay 5 " again"
+xdotool key --window "$window" ctrl+z
+until_true '[ "$(clipboard_text)" = "$edited" ]' "the typing undone by Ctrl+Z"
+xdotool key --window "$window" ctrl+y
+until_true '[ "$(clipboard_text)" = "$edited again" ]' "the typing brought back by Ctrl+Y"
+xdotool key --window "$window" ctrl+s
+until_true 'grep -q "edited again" "$home/docs/one file.js"' "the file written by Ctrl+S"
 echo "documents test passed"

@@ -21,24 +21,27 @@ left_edge_change() {
   compare -metric AE "$home/a.png" "$home/b.png" null: 2>&1 || true
 }
 
+# The caret after "{" at the end of the first line: it and the last line's "}" are marked; off
+# the "{" (after ";"), the partner's box on the last line goes. The strip changes only then.
+bracket_mark_comes_and_goes() {
+  xdotool key --window "$window" ctrl+Home End
+  settled_shot "$marked"
+  xdotool key --window "$window" Down End
+  settled_shot "$plain"
+  local changed
+  changed=$(left_edge_change "$marked" "$plain")
+  [ "${changed%%.*}" -gt 20 ]
+}
+
 for profile in "160 default" "320 rotatedLeft"; do
   set -- $profile
   for background in 0 16777215; do
     printf '[General]\ncoloBGC=%s\n' "$background" > "$settings"
     start_editor --lang en --dpi "$1" --orientation "$2" "$home/docs/brackets.js"
     until_true '[ "$(clipboard_text | wc -l)" -ge 3 ]'
-    # The caret after "{" at the end of the first line: it and the last line's "}" are marked.
-    xdotool key --window "$window" ctrl+Home End
-    sleep 0.5 # let the caret's move and the colouring be painted
     marked=$shots/bracket-$1-$2-$background.png
-    import -window "$window" "$marked"
-    xdotool key --window "$window" Down End # after ";": no bracket
-    sleep 0.5
     plain=$shots/nobracket-$1-$2-$background.png
-    import -window "$window" "$plain"
-    # Off the "{", the partner's box on the last line goes.
-    changed=$(left_edge_change "$marked" "$plain")
-    [ "${changed%%.*}" -gt 20 ] || { echo "no bracket mark $profile $background: $changed pixels changed"; exit 1; }
+    until_true bracket_mark_comes_and_goes "the bracket mark, $profile, background $background"
     stop_editor
   done
 done
@@ -50,11 +53,10 @@ start_editor --lang en "$home/docs/typed.js"
 until_true '[ "$(clipboard_text | wc -l)" -ge 1 ]'
 menu_row 8
 xdotool mousemove --window "$window" 205 499 click 1 # Editing options
-sleep 0.5
-import -window "$window" "$shots/options.png"
-xdotool mousemove --window "$window" 137 447 click 1 # Auto-indent
+settled_shot "$shots/options.png"
+xdotool mousemove --window "$window" 137 421 click 1 # Auto-indent
 until_true '[ "$(stored autoIndent)" = true ]'
-xdotool mousemove --window "$window" 137 499 click 1 # Close brackets and quotes
+xdotool mousemove --window "$window" 137 473 click 1 # Close brackets and quotes
 until_true '[ "$(stored closePairs)" = true ]'
 import -window "$window" "$shots/options-on.png"
 xdotool key --window "$window" Escape
@@ -63,8 +65,7 @@ xdotool key --window "$window" ctrl+End
 xdotool type --window "$window" 'if (a) {'
 xdotool key --window "$window" Return
 xdotool type --window "$window" 'g("'
-sleep 0.5
-import -window "$window" "$shots/typed.png"
 want=$(printf 'x\nif (a) {\n    g("")\n}')
-until_true '[ "$(clipboard_text)" = "$want" ]'
+until_true '[ "$(clipboard_text)" = "$want" ]' "the typed text, indented and with its pairs closed"
+settled_shot "$shots/typed.png"
 echo "editing: bracket mark, auto-indent and closing pairs work"

@@ -25,13 +25,11 @@ for profile in "160 default" "320 rotatedLeft"; do
     start_editor --lang en --dpi "$1" --orientation "$2" "$home/docs/lines.js"
     until_true '[ "$(clipboard_text | wc -l)" -ge 11 ]'
     xdotool key --window "$window" ctrl+Home Down Down
-    sleep 0.5 # let the caret's move be painted
     shot=$shots/gutter-$1-$2-$background.png
-    import -window "$window" "$shot"
     # The column's colour at the left edge, half-way down.
     if [ "$background" = 0 ]; then want=363636; else want=F0F0F0; fi
-    got=$(pixel "$shot" 2 $(( $(identify -format %h "$shot") / 2 )))
-    [ "$got" = "$want" ] || { echo "gutter $profile $background: $got, not $want"; exit 1; }
+    until_true 'import -window "$window" "$shot"; [ "$(pixel "$shot" 2 $(( $(identify -format %h "$shot") / 2 )))" = "$want" ]' \
+      "the line-number column in $want, $profile, background $background"
     stop_editor
   done
 done
@@ -43,17 +41,15 @@ start_editor --lang en "$home/docs/lines.js"
 until_true '[ "$(clipboard_text | wc -l)" -ge 11 ]'
 menu_row 8
 xdotool mousemove --window "$window" 205 499 click 1 # Editing options
-xdotool mousemove --window "$window" 137 343 click 1 # Line numbers
+xdotool mousemove --window "$window" 137 317 click 1 # Line numbers
 until_true '[ "$(stored lineNumbers)" = true ]'
 xdotool key --window "$window" Escape
-sleep 0.5
-import -window "$window" "$shots/numbers-on.png"
-[ "$(pixel "$shots/numbers-on.png" 2 400)" = 363636 ] || { echo "no numbers after the dialog"; exit 1; }
+until_true 'import -window "$window" "$shots/numbers-on.png"; [ "$(pixel "$shots/numbers-on.png" 2 400)" = 363636 ]' \
+  "the line numbers after the dialog"
 xdotool mousemove --window "$window" 200 300 click 1
 xdotool key --window "$window" ctrl+plus ctrl+plus
 until_true '[ "$(stored zoom)" = 1.21 ]'
-sleep 0.5
-import -window "$window" "$shots/zoom-121.png"
+settled_shot "$shots/zoom-121.png"
 xdotool key --window "$window" ctrl+minus
 until_true '[ "$(stored zoom)" = 1.1 ]'
 stop_editor

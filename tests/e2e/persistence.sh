@@ -18,9 +18,11 @@ selected_index() { sed -n 's/^selectedIndex=//p' "$settings" 2>/dev/null; }
 start_editor
 xdotool mousemove --window "$window" 200 300 click 1
 xdotool type --delay 10 'first tab'
+until_true '[ "$(clipboard_text)" = "first tab" ]' "the typing in the first tab"
 menu_row 0 # New
 xdotool mousemove --window "$window" 200 300 click 1
 xdotool type --delay 10 'second tab'
+until_true '[ "$(clipboard_text)" = "second tab" ]' "the typing in the second tab"
 [ -z "$(selected_index)" ] || { echo "went to the background too early"; exit 1; }
 xdotool windowminimize --sync "$window"
 # The settings are written after the tabs.
@@ -43,8 +45,8 @@ until_true '[ "$(clipboard_text)" = "first tab" ]'
 # Another program takes the focus: the program is in the background, with the first tab selected.
 xmessage -name other -geometry 200x100+600+600 other &
 other=$!
-other_window=$(timeout 30 xdotool search --sync --onlyvisible --classname '^other$' | head -1)
-xdotool windowactivate "$other_window"
+find_window --classname '^other$'
+xdotool windowactivate "$found_window"
 until_true '[ "$(selected_index)" = 0 ]'
 kill -9 $app
 wait $app 2>/dev/null || true

@@ -11,48 +11,87 @@ for tool in Xvfb "$window_manager" xdotool xclip xprop; do
 done
 home=$(mktemp -d)
 app=
+wm=
+xvfb=
 cleanup() {
   if [ -n "$app" ]; then kill $app 2>/dev/null && wait $app 2>/dev/null; fi
-  kill $wm $xvfb 2>/dev/null
+  # Waited for: a server still going down when the next session takes its display number
+  # removes that session's lock file and sockets.
+  local session="$wm $xvfb"
+  if [ -n "${session// }" ]; then kill $session 2>/dev/null; wait $session 2>/dev/null; fi
   rm -rf "$home" || true
 }
 trap cleanup EXIT
+
+# Waits until a condition holds: a condition, never a fixed delay. The bound only keeps a broken
+# session from hanging; a loaded machine may take many seconds for any step. The second argument
+# says what is awaited, for the message when it never comes.
+patience=${E2E_PATIENCE:-90}
+until_true() {
+  local deadline=$((SECONDS + patience))
+  until eval "$1"; do
+    if [ $SECONDS -ge $deadline ]; then
+      echo "timed out after ${patience} s waiting for ${2:-a condition}: $1"
+      exit 1
+    fi
+    sleep 0.1
+  done
+}
+
 mkfifo "$home/display"
-Xvfb -displayfd 5 -screen 0 ${screen_size:=2000x2000}x24 -nolisten tcp 5>"$home/display" 2>/dev/null &
+# No reset when the last client leaves: a client that only looks (xprop) would otherwise make
+# the server start over under the window manager connecting at that moment.
+Xvfb -displayfd 5 -noreset -screen 0 ${screen_size:=2000x2000}x24 -nolisten tcp 5>"$home/display" 2>"$home/xvfb.log" &
 xvfb=$!
-read -r number < "$home/display" # Xvfb writes its display number once it accepts clients
+read -r number < "$home/display" || true # Xvfb writes its display number once it accepts clients
+[ -n "${number:-}" ] || { echo "Xvfb did not start:"; cat "$home/xvfb.log"; exit 1; }
 export DISPLAY=:$number
 unset QT_QPA_PLATFORM
 export HOME=$home XDG_CONFIG_HOME=$home/.config XDG_DATA_HOME=$home/.local/share XDG_RUNTIME_DIR=$home/run
 mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
-# In the private home too: window managers of sessions run side by side share nothing.
-"$window_manager" >/dev/null 2>&1 &
-wm=$!
+until_true 'xprop -root >/dev/null 2>&1' "the X server on $DISPLAY to answer"
 
-# Waits until a condition holds: a condition, never a fixed delay. The bound (60 s) only keeps a
-# broken session from hanging; a loaded machine may take many seconds to start a window manager.
-until_true() { for _ in $(seq 600); do if eval "$1"; then return 0; fi; sleep 0.1; done; echo "timed out: $1"; exit 1; }
-
-# The window manager has taken the screen: windows can be activated and minimised.
-until_true 'xprop -root _NET_SUPPORTED 2>/dev/null | grep -q _NET_ACTIVE_WINDOW'
+# The window manager has taken the screen: windows can be activated and minimised. One that
+# could not reach the server at its start (which happens on a loaded machine with many sessions
+# coming and going) exits at once: it is started again.
+wm_ready() { xprop -root _NET_SUPPORTED 2>/dev/null | grep -q _NET_ACTIVE_WINDOW; }
+wm_ready_or_gone() { wm_ready || ! kill -0 $wm 2>/dev/null; }
+for attempt in 1 2 3; do
+  # In the private home too: window managers of sessions run side by side share nothing.
+  "$window_manager" >"$home/wm.log" 2>&1 &
+  wm=$!
+  until_true wm_ready_or_gone "$window_manager to take the screen of $DISPLAY"
+  wm_ready && break
+  wait $wm 2>/dev/null || true
+  echo "$window_manager exited at its start (attempt $attempt): $(cat "$home/wm.log")"
+  wm=
+done
+[ -n "$wm" ] || { echo "$window_manager never came up on $DISPLAY"; exit 1; }
 
 # Starts the program and waits for its window, placed at the top-left corner.
 start_editor() {
   "$binary" "$@" &
   app=$!
-  # The search fails when a window goes while it looks (the splash screen closing), and a window
-  # found may be gone a moment later: look again until one stays, for up to a minute.
-  for _ in $(seq 200); do
-    window=$(xdotool search --onlyvisible --name '^Kordane$' 2>/dev/null | head -1 || true)
-    if [ -n "$window" ] && xdotool windowmove --sync "$window" 0 0 2>/dev/null &&
-      xdotool windowactivate --sync "$window" 2>/dev/null; then
-      return 0
-    fi
-    sleep 0.3
-  done
-  echo "no lasting editor window"
-  exit 1
+  window=
+  until_true editor_window_lasts "a lasting editor window"
 }
+# The search fails when a window goes while it looks (the splash screen closing), and a window
+# found may be gone a moment later: true once one is found that can be moved and activated.
+editor_window_lasts() {
+  kill -0 $app 2>/dev/null || { echo "the editor exited before its window came"; exit 1; }
+  window=$(xdotool search --onlyvisible --name '^Kordane$' 2>/dev/null | head -1 || true)
+  [ -n "$window" ] && xdotool windowmove --sync "$window" 0 0 2>/dev/null &&
+    xdotool windowactivate --sync "$window" 2>/dev/null
+}
+
+# Waits for a window of another program, found by xdotool search's options (e.g. --name
+# '^Open$'); found_window then holds its id.
+find_window() {
+  local search
+  printf -v search '%q ' "$@"
+  until_true "window_found $search" "a window $*"
+}
+window_found() { found_window=$(xdotool search --onlyvisible "$@" 2>/dev/null | head -1); [ -n "$found_window" ]; }
 
 # The text of the selected tab, read through the clipboard (all of it gets selected).
 clipboard_text() {
@@ -65,6 +104,18 @@ clipboard_text() {
 menu_row() {
   xdotool key --window "$window" F10
   xdotool mousemove --window "$window" 350 $((${2:-56} + 32 + 48 * $1)) click 1
+}
+
+# A screenshot of the editor's window once the screen has settled: two shots in a row alike.
+settled_shot() {
+  import -window "$window" "$1"
+  until_true "settled_again '$1'" "the screen to settle for $1"
+}
+settled_again() {
+  import -window "$window" "$home/again.png"
+  if cmp -s "$1" "$home/again.png"; then return 0; fi
+  mv "$home/again.png" "$1"
+  return 1
 }
 
 # Yellow pixels on screen (text drawn in 0xFFFF00, smoothed): the search highlight is the only

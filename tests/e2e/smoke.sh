@@ -18,7 +18,7 @@ geometry=$(xdotool getwindowgeometry "$window" | grep Geometry)
 echo "$geometry" | grep -q '480x854' || { echo "unexpected window size: $geometry"; exit 1; }
 # A termination signal closes the window as a user would; the program ends cleanly.
 kill -TERM $app
-timeout 20 tail --pid=$app -f /dev/null || { echo "did not exit"; kill -9 $app; exit 1; }
+until_true '! kill -0 $app 2>/dev/null' "the editor to end after SIGTERM"
 wait $app || { echo "exit status $?"; exit 1; }
 app=
 # The first start wrote the colour defaults once the editor view was complete.

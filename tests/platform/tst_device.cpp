@@ -68,6 +68,28 @@ private slots:
         QTEST(line.files, "files");
     }
 
+    // A start that hands over says that its device options do not reach the running editor.
+    void handOverNote_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("note");
+        QTest::newRow("documents only") << QStringList{"kordane", "a.js"} << QString();
+        QTest::newRow("--dpi") << QStringList{"kordane", "--dpi", "320", "a.js"}
+                               << "kordane: handed over to the editor already running, which keeps its own device: "
+                                  "--dpi 320 applies to a new editor only\n";
+        QTest::newRow("every one, no document")
+            << QStringList{"kordane", "--lang", "fr", "--size", "720x1280", "--orientation", "rotatedLeft", "--dpi", "240"}
+            << "kordane: handed over to the editor already running, which keeps its own device: --dpi 240, "
+               "--lang fr, --size 720x1280, --orientation rotatedLeft apply to a new editor only\n";
+    }
+    void handOverNote()
+    {
+        QFETCH(QStringList, args);
+        const auto line = CommandLine::parse(args, Device{});
+        QVERIFY(line.error.isEmpty());
+        QTEST(line.handOverNote(), "note");
+    }
+
     void oneLanguageRule_data()
     {
         QTest::addColumn<QString>("code");

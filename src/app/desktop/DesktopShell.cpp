@@ -31,12 +31,13 @@ bool PlatformShell::hasDisplay()
     return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
 }
 
-std::optional<int> PlatformShell::claimEditor(const QStringList &files)
+std::optional<int> PlatformShell::claimEditor(const CommandLine &line)
 {
     instance() = std::make_unique<SingleInstance>();
     SingleInstance &self = *instance();
-    switch (self.start(files)) {
+    switch (self.start(line.files)) {
     case SingleInstance::Outcome::HandedOver:
+        std::fputs(qPrintable(line.handOverNote()), stderr);
         return 0;
     case SingleInstance::Outcome::NoAnswer:
         // Two editors would overwrite each other's saved tabs.

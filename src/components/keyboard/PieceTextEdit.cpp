@@ -72,6 +72,10 @@ PieceTextEdit::PieceTextEdit(QWidget *parent) : QAbstractScrollArea(parent)
     viewport()->grabGesture(Qt::PinchGesture);
     m_gutterColours = {QColor(0xEEEEEEu), QColor(0x888888u), QColor(0x000000u), QColor(0xDDDDDDu)};
     m_colours.repaint = [this](int begin, int end) { dropLayouts(begin, end); };
+    m_colours.visible = [this] {
+        const std::vector<Placed> placed = onScreen();
+        return std::pair(placed.front().piece.begin, placed.back().piece.end);
+    };
     m_colours.defaultColour = [this](const QColor &colour) {
         if (palette().color(QPalette::Text) == colour) return;
         QPalette changed = palette();
@@ -145,11 +149,10 @@ void PieceTextEdit::edit(int begin, int end, const QString &inserted, bool byUse
 {
     if (begin == end && inserted.isEmpty()) return;
     emit aboutToReplace(begin, end, inserted);
-    const int lastLineEnd = m_lines.lineEnd(m_lines.lineOf(end)); // before the edit
     m_text.replace(begin, end - begin, inserted);
     m_lines.change(begin, end - begin, int(inserted.size()));
     m_colours.change(begin, end - begin, int(inserted.size()));
-    keepLayouts(begin, lastLineEnd, int(inserted.size()) - (end - begin));
+    keepLayouts(begin, end, int(inserted.size()) - (end - begin));
     if (updateGutterWidth()) m_layouts.clear(); // the text is narrower or wider
     m_anchor = m_position = begin + int(inserted.size());
     m_goalX = -1;
@@ -183,7 +186,7 @@ const QTextLayout &PieceTextEdit::layoutOf(const Piece &piece) const
 {
     // Layouts are only dropped between operations (see paintEvent), so references stay valid.
     auto &slot = m_layouts[piece.begin];
-    if (slot) return *slot;
+    if (slot && slot->text().size() == piece.end - piece.begin) return *slot;
     slot = std::make_unique<QTextLayout>(withVisibleBreakCharacters(m_text.mid(piece.begin, piece.end - piece.begin)),
                                          textFont(), viewport());
     QTextLayout &layout = *slot;
@@ -208,15 +211,16 @@ const QTextLayout &PieceTextEdit::layoutOf(const Piece &piece) const
     return layout;
 }
 
-void PieceTextEdit::keepLayouts(int begin, int lastLineEnd, int shift)
+void PieceTextEdit::keepLayouts(int begin, int end, int shift)
 {
-    // Pieces wholly before the edit are unchanged; those of later lines only moved, since a line
-    // is cut from its own start. The pieces of the edited lines are laid out again.
+    // Pieces wholly before the edit are unchanged; those after it only moved, since cuts keep to
+    // their characters. The piece the edit falls in is laid out again, and so is any piece whose
+    // cuts the edit changed: a kept layout is used only for a piece of its length (layoutOf).
     decltype(m_layouts) kept;
     for (auto &[start, layout] : m_layouts) {
         const int stop = start + int(layout->text().size());
         if (stop < begin) kept.emplace(start, std::move(layout));
-        else if (start > lastLineEnd) kept.emplace(start + shift, std::move(layout));
+        else if (start >= end && start > begin) kept.emplace(start + shift, std::move(layout));
     }
     m_layouts = std::move(kept);
 }

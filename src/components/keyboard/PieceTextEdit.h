@@ -17,7 +17,7 @@
 //
 // Huge texts and very long lines never stall it: the text is a SharedText, kept by whoever reads
 // it without a copy, and only what is on screen is laid out. A line is cut into display pieces of
-// at most TextLines::pieceLength characters, each laid out on its own, so drawing or editing costs
+// at most 2 * TextLines::pieceLength characters, each laid out on its own, so drawing or editing costs
 // what is shown, never the length of the line or of the text. The vertical scroll bar counts
 // pieces; the view itself scrolls by rows within them.
 class PieceTextEdit : public QAbstractScrollArea
@@ -146,7 +146,7 @@ private:
     void updateScrollRange();
     void ensureVisible(int position);
     void dropLayouts(int begin, int end);
-    void keepLayouts(int begin, int lastLineEnd, int shift);
+    void keepLayouts(int begin, int end, int shift);
 
     void edit(int begin, int end, const QString &inserted, bool byUser);
     void moveTo(int position, bool keepAnchor);

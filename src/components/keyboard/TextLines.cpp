@@ -50,10 +50,17 @@ void TextLines::change(int position, int removed, int added)
     const auto from = std::lower_bound(m_long.begin(), m_long.end(), firstLine, isBefore);
     const auto to = std::lower_bound(from, m_long.end(), lastLine + 1, isBefore);
     for (auto it = to; it != m_long.end(); ++it) it->line += movedBy;
+    const std::size_t index = std::size_t(from - m_long.begin());
+    if (movedBy == 0 && firstLine == lastLine && to - from == 1) {
+        // Within one long line: its other pieces stay as they were.
+        followCuts(*from, position, removed, added);
+        if (from->cuts.empty()) m_long.erase(from);
+        countExtras(index);
+        return;
+    }
     std::vector<Long> touched;
     for (int line = firstLine; line <= lastLine + movedBy; ++line)
-        if (pieceCount(line) > 1) touched.push_back({line, 0});
-    const std::size_t index = std::size_t(from - m_long.begin());
+        if (auto cuts = freshCuts(line); !cuts.empty()) touched.push_back({line, 0, std::move(cuts)});
     m_long.insert(m_long.erase(from, to), touched.begin(), touched.end());
     countExtras(index);
 }
@@ -76,26 +83,78 @@ int TextLines::lineOf(int position) const
     return int(m_before.size() + m_after.size()) - 1 - int(at - m_after.begin());
 }
 
+bool TextLines::splitsPair(int at) const
+{
+    return at > 0 && at < m_text->size() && m_text->at(at - 1).isHighSurrogate() && m_text->at(at).isLowSurrogate();
+}
+
+std::vector<int> TextLines::freshCuts(int line) const
+{
+    const int start = lineStart(line);
+    const int length = lineEnd(line) - start;
+    std::vector<int> cuts;
+    for (int k = pieceLength; k < length; k += pieceLength) cuts.push_back(splitsPair(start + k) ? k - 1 : k);
+    return cuts;
+}
+
+void TextLines::followCuts(Long &entry, int position, int removed, int added) const
+{
+    const int start = lineStart(entry.line);
+    const int length = lineEnd(entry.line) - start;
+    const int at = position - start;
+    std::vector<int> cuts;
+    cuts.reserve(entry.cuts.size() + 2);
+    for (int cut : entry.cuts) {
+        const int moved = cut <= at ? cut : cut < at + removed ? -1 : cut + added - removed;
+        if (moved > 0 && moved < length && (cuts.empty() || moved > cuts.back())) cuts.push_back(moved);
+    }
+    // The piece the edit falls in, [begin, end).
+    auto next = std::upper_bound(cuts.begin(), cuts.end(), at);
+    const int begin = next == cuts.begin() ? 0 : *(next - 1);
+    const int end = next == cuts.end() ? length : *next;
+    if (end - begin > 2 * pieceLength) {
+        std::vector<int> inside;
+        for (int k = begin + pieceLength; end - k > pieceLength / 2; k += pieceLength)
+            inside.push_back(splitsPair(start + k) ? k - 1 : k);
+        cuts.insert(next, inside.begin(), inside.end());
+    } else if (end - begin < pieceLength / 4 && !cuts.empty()) {
+        // Too short: joined to a neighbour, as long as the two stay within bounds.
+        const int before = next == cuts.begin() ? -1 : next - 1 == cuts.begin() ? 0 : *(next - 2);
+        const int after = next == cuts.end() ? -1 : next + 1 == cuts.end() ? length : *(next + 1);
+        if (before >= 0 && end - before <= 2 * pieceLength) cuts.erase(next - 1);
+        else if (after >= 0 && after - begin <= 2 * pieceLength) cuts.erase(next);
+    }
+    if (length <= pieceLength) cuts.clear();
+    entry.cuts = std::move(cuts);
+}
+
+const TextLines::Long *TextLines::longEntry(int line) const
+{
+    const auto found = std::lower_bound(m_long.begin(), m_long.end(), line,
+                                        [](const Long &entry, int l) { return entry.line < l; });
+    return found != m_long.end() && found->line == line ? &*found : nullptr;
+}
+
 int TextLines::pieceCount(int line) const
 {
-    const int length = lineEnd(line) - lineStart(line);
-    return length <= pieceLength ? 1 : (length + pieceLength - 1) / pieceLength;
+    const Long *entry = longEntry(line);
+    return entry ? int(entry->cuts.size()) + 1 : 1;
 }
 
 void TextLines::countPieces()
 {
     m_long.clear();
     for (int line = 0; line < lineCount(); ++line)
-        if (pieceCount(line) > 1) m_long.push_back({line, 0});
+        if (auto cuts = freshCuts(line); !cuts.empty()) m_long.push_back({line, 0, std::move(cuts)});
     countExtras(0);
 }
 
 void TextLines::countExtras(std::size_t from)
 {
-    int extra = from == 0 ? 0 : m_long[from - 1].extraBefore + pieceCount(m_long[from - 1].line) - 1;
+    int extra = from == 0 ? 0 : m_long[from - 1].extraBefore + int(m_long[from - 1].cuts.size());
     for (std::size_t i = from; i < m_long.size(); ++i) {
         m_long[i].extraBefore = extra;
-        extra += pieceCount(m_long[i].line) - 1;
+        extra += int(m_long[i].cuts.size());
     }
     m_pieceCount = lineCount() + extra;
 }
@@ -107,7 +166,7 @@ int TextLines::firstPiece(int line) const
                                         [](int l, const Long &entry) { return l <= entry.line; });
     if (after == m_long.begin()) return line;
     const Long &before = *(after - 1);
-    return line + before.extraBefore + pieceCount(before.line) - 1;
+    return line + before.extraBefore + int(before.cuts.size());
 }
 
 TextLines::Piece TextLines::piece(int global) const
@@ -119,7 +178,7 @@ TextLines::Piece TextLines::piece(int global) const
     if (after == m_long.begin()) return piece(global, 0);
     const Long &entry = *(after - 1);
     const int first = entry.line + entry.extraBefore;
-    const int count = pieceCount(entry.line);
+    const int count = int(entry.cuts.size()) + 1;
     if (global < first + count) return piece(entry.line, global - first);
     return piece(global - (entry.extraBefore + count - 1), 0);
 }
@@ -128,14 +187,13 @@ TextLines::Piece TextLines::piece(int line, int index) const
 {
     const int start = lineStart(line);
     const int end = lineEnd(line);
-    const int count = pieceCount(line);
+    const Long *entry = longEntry(line);
+    const int count = entry ? int(entry->cuts.size()) + 1 : 1;
     index = std::clamp(index, 0, count - 1);
     const auto bound = [&](int k) {
         if (k <= 0) return start;
         if (k >= count) return end;
-        int at = start + k * pieceLength;
-        if (m_text->at(at - 1).isHighSurrogate() && m_text->at(at).isLowSurrogate()) --at;
-        return at;
+        return start + entry->cuts[std::size_t(k - 1)];
     };
     return {line, index, bound(index), bound(index + 1)};
 }
@@ -143,10 +201,8 @@ TextLines::Piece TextLines::piece(int line, int index) const
 TextLines::Piece TextLines::pieceOf(int position) const
 {
     const int line = lineOf(std::clamp(position, 0, int(m_text->size())));
-    const int count = pieceCount(line);
-    int index = std::min((position - lineStart(line)) / pieceLength, count - 1);
-    Piece found = piece(line, index);
-    if (position < found.begin) found = piece(line, index - 1); // cut one earlier for a surrogate pair
-    else if (position >= found.end && index + 1 < count) found = piece(line, index + 1);
-    return found;
+    const Long *entry = longEntry(line);
+    if (!entry) return piece(line, 0);
+    const int offset = position - lineStart(line);
+    return piece(line, int(std::upper_bound(entry->cuts.begin(), entry->cuts.end(), offset) - entry->cuts.begin()));
 }

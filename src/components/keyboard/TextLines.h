@@ -5,10 +5,12 @@
 
 // Where the lines of a text begin, and how each line is cut into display pieces. A line break
 // is a single "\r". A line longer than pieceLength is shown as several pieces, each laid out on
-// its own, so that no layout ever holds more than pieceLength characters: the cost of drawing
-// or editing a line never grows with its length. Pieces are cut every pieceLength characters
-// from the line's start, one earlier where that would split a surrogate pair. The text itself
-// is never changed: pieces are only ranges of it.
+// its own, so that no layout ever holds more than 2 * pieceLength characters: the cost of drawing
+// or editing a line never grows with its length. A line counted afresh is cut every pieceLength
+// characters from its start, one earlier where that would split a surrogate pair. The cuts then
+// keep to their characters: an edit within a long line moves the cuts after it and re-cuts only
+// the piece it falls in, so the other pieces, and the rows they wrap into, stay as they were.
+// The text itself is never changed: pieces are only ranges of it.
 class TextLines
 {
 public:
@@ -26,7 +28,8 @@ public:
     // The lines of text, which must outlive them.
     void reset(const SharedText &text);
     void reset(const SharedText &&) = delete;
-    // The text has just had removed characters at position replaced by added ones.
+    // The text has just had removed characters at position replaced by added ones. Typed at a
+    // cut, text goes into the later piece.
     void change(int position, int removed, int added);
 
     int lineCount() const { return int(m_before.size() + m_after.size()); }
@@ -64,7 +67,14 @@ private:
     {
         int line;
         int extraBefore;
+        std::vector<int> cuts; // where its pieces after the first begin, from the line's start
     };
+    std::vector<int> freshCuts(int line) const;
+    // Moves the cuts of a long line over an edit inside it, and re-cuts the edited piece when it
+    // grew too long or too short.
+    void followCuts(Long &entry, int position, int removed, int added) const;
+    bool splitsPair(int at) const;
+    const Long *longEntry(int line) const;
     std::vector<Long> m_long;
     int m_pieceCount = 1;
 };

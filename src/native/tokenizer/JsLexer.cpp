@@ -26,13 +26,10 @@
 // read it all as a module: at most two passes, still linear.
 
 #include "native/tokenizer/JsLexer.h"
+#include "native/tokenizer/JsCharacters.h"
 
 #include <QChar>
 #include <array>
-#include <bit>
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
 
 namespace {
 
@@ -67,59 +64,14 @@ constexpr std::array<quint8, 128> charFlags = makeCharFlags();
 
 constexpr bool has(char16_t c, quint8 flag) { return c < 128 && (charFlags[c] & flag); }
 
-inline bool isLineTerminator(char16_t c) { return c == '\n' || c == '\r' || (c & 0xFFFE) == 0x2028; }
-
-// The space separators of Unicode and the byte-order mark.
-inline bool isUnicodeBlank(char16_t c)
-{
-    return c == 0xA0 || c == 0xFEFF || c == 0x1680 || (c >= 0x2000 && c <= 0x200A) || c == 0x202F
-           || c == 0x205F || c == 0x3000;
-}
+using JsCharacters::codePointAt;
+using JsCharacters::isIdPartCodePoint;
+using JsCharacters::isIdStartCodePoint;
+using JsCharacters::isLineTerminator;
+using JsCharacters::isUnicodeBlank;
+using JsCharacters::skipAsciiIdentifier;
 
 inline bool isBlank(char16_t c) { return has(c, Blank) || (c >= 128 && isUnicodeBlank(c)); }
-
-bool isIdStartCodePoint(char32_t cp)
-{
-    if (cp < 128) return charFlags[cp] & IdStart;
-    switch (QChar::category(cp)) {
-    case QChar::Letter_Uppercase:
-    case QChar::Letter_Lowercase:
-    case QChar::Letter_Titlecase:
-    case QChar::Letter_Modifier:
-    case QChar::Letter_Other:
-    case QChar::Number_Letter:
-        return true;
-    default: // the few letters Unicode lists apart as Other_ID_Start
-        return cp == 0x2118 || cp == 0x212E || cp == 0x309B || cp == 0x309C || cp == 0x1885 || cp == 0x1886;
-    }
-}
-
-bool isIdPartCodePoint(char32_t cp)
-{
-    if (cp < 128) return charFlags[cp] & IdPart;
-    if (isIdStartCodePoint(cp)) return true;
-    switch (QChar::category(cp)) {
-    case QChar::Mark_NonSpacing:
-    case QChar::Mark_SpacingCombining:
-    case QChar::Number_DecimalDigit:
-    case QChar::Punctuation_Connector:
-        return true;
-    default: // joiners and Other_ID_Continue
-        return cp == 0x200C || cp == 0x200D || cp == 0xB7 || cp == 0x387 || (cp >= 0x1369 && cp <= 0x1371)
-               || cp == 0x19DA;
-    }
-}
-
-// The code point at p and its length in code units; an unpaired surrogate stands for itself.
-inline char32_t codePointAt(const char16_t *p, int &units)
-{
-    if (QChar::isHighSurrogate(p[0]) && QChar::isLowSurrogate(p[1])) {
-        units = 2;
-        return QChar::surrogateToUcs4(p[0], p[1]);
-    }
-    units = 1;
-    return p[0];
-}
 
 inline int hexValue(char16_t c) { return c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10; }
 
@@ -164,30 +116,6 @@ const JsWords::Word *escapedBuiltIn(const char16_t *from, const char16_t *to)
     }
     const JsWords::Word *word = JsWords::find(spelled, length);
     return word && (word->flags & JsWords::Coloured) && word->category == TokenCategory::BuiltIn ? word : nullptr;
-}
-
-// Skips ASCII identifier characters from q. Eight code units at a time where eight remain
-// before end: names are the most frequent tokens, and this avoids a branch per letter.
-inline const char16_t *skipAsciiIdentifier(const char16_t *q, const char16_t *end)
-{
-#ifdef __SSE2__
-    const __m128i below_a = _mm_set1_epi16('a' - 1), above_z = _mm_set1_epi16('z' + 1);
-    const __m128i below_0 = _mm_set1_epi16('0' - 1), above_9 = _mm_set1_epi16('9' + 1);
-    const __m128i caseBit = _mm_set1_epi16(0x20);
-    const __m128i underscore = _mm_set1_epi16('_'), dollar = _mm_set1_epi16('$');
-    while (end - q >= 8) {
-        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i *>(q));
-        const __m128i folded = _mm_or_si128(units, caseBit); // A-Z onto a-z, nothing else onto them
-        const __m128i letter = _mm_and_si128(_mm_cmpgt_epi16(folded, below_a), _mm_cmplt_epi16(folded, above_z));
-        const __m128i digit = _mm_and_si128(_mm_cmpgt_epi16(units, below_0), _mm_cmplt_epi16(units, above_9));
-        const __m128i other = _mm_or_si128(_mm_cmpeq_epi16(units, underscore), _mm_cmpeq_epi16(units, dollar));
-        const int inside = _mm_movemask_epi8(_mm_or_si128(_mm_or_si128(letter, digit), other));
-        if (inside != 0xFFFF) return q + std::countr_zero(unsigned(~inside)) / 2;
-        q += 8;
-    }
-#endif
-    while (has(*q, IdPart)) ++q;
-    return q;
 }
 
 constexpr std::ptrdiff_t cancelCheckInterval = 1 << 16;

@@ -13,6 +13,7 @@
 #include <QTimer>
 
 #include <memory>
+#include <utility>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -36,7 +37,33 @@ struct Incoming
     bool answered = false;
 };
 
-// Runs on the serving thread: reads one request, queues it to the owner's thread, then answers.
+// Reads what the peer has sent; once a whole request is there, queues it to the owner's
+// thread, then answers.
+void readRequest(QLocalSocket *socket, SingleInstance *owner, Incoming &incoming)
+{
+    if (incoming.answered) return;
+    incoming.received += socket->read(InstanceRequest::maxMessageSize + 1 - incoming.received.size());
+    const InstanceRequest::Decoded message = InstanceRequest::decode(incoming.received);
+    switch (message.status) {
+    case InstanceRequest::Decoded::Status::Incomplete:
+        return;
+    case InstanceRequest::Decoded::Status::Malformed:
+        qCDebug(instanceLog) << "dropped a malformed request";
+        drop(socket);
+        return;
+    case InstanceRequest::Decoded::Status::Complete:
+        incoming.answered = true;
+        // Queued before the answer: a start that was answered has its documents in line.
+        QMetaObject::invokeMethod(owner, [owner, addresses = message.addresses] { owner->deliver(addresses); },
+                                  Qt::QueuedConnection);
+        socket->write(InstanceRequest::acknowledgement());
+        socket->flush();
+        socket->disconnectFromServer();
+        return;
+    }
+}
+
+// Runs on the serving thread: reads one request and answers it.
 void serve(QLocalSocket *socket, SingleInstance *owner)
 {
     socket->setReadBufferSize(InstanceRequest::maxMessageSize);
@@ -47,30 +74,11 @@ void serve(QLocalSocket *socket, SingleInstance *owner)
     deadline->start(owner->peerTimeout());
 
     auto incoming = std::make_shared<Incoming>();
-    QObject::connect(socket, &QLocalSocket::readyRead, socket, [socket, owner, incoming] {
-        if (incoming->answered) return;
-        incoming->received += socket->read(InstanceRequest::maxMessageSize + 1 - incoming->received.size());
-        const InstanceRequest::Decoded message = InstanceRequest::decode(incoming->received);
-        switch (message.status) {
-        case InstanceRequest::Decoded::Status::Incomplete:
-            return;
-        case InstanceRequest::Decoded::Status::Malformed:
-            qCDebug(instanceLog) << "dropped a malformed request";
-            drop(socket);
-            return;
-        case InstanceRequest::Decoded::Status::Complete:
-            incoming->answered = true;
-            // Queued before the answer: a start that was answered has its documents in line.
-            QMetaObject::invokeMethod(owner, [owner, addresses = message.addresses] {
-                emit owner->raiseRequested();
-                if (!addresses.isEmpty()) emit owner->requestReceived(addresses);
-            }, Qt::QueuedConnection);
-            socket->write(InstanceRequest::acknowledgement());
-            socket->flush();
-            socket->disconnectFromServer();
-            return;
-        }
-    });
+    QObject::connect(socket, &QLocalSocket::readyRead, socket,
+                     [socket, owner, incoming] { readRequest(socket, owner, *incoming); });
+    // A connection that waited in the server's queue may have read its bytes already: they
+    // would not announce themselves again.
+    if (socket->bytesAvailable() > 0) readRequest(socket, owner, *incoming);
 }
 
 void acceptPendingConnections(QLocalServer *server, SingleInstance *owner)
@@ -199,28 +207,40 @@ SingleInstance::Outcome SingleInstance::handOver(QLocalSocket &socket, const QSt
 
 bool SingleInstance::listen()
 {
-    m_server = std::make_unique<QLocalServer>();
-    m_server->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!m_server->listen(m_socketPath)) {
-        m_error = QStringLiteral("cannot listen on %1: %2").arg(m_socketPath, m_server->errorString());
-        m_server.reset();
+    auto server = std::make_unique<QLocalServer>();
+    server->setSocketOptions(QLocalServer::UserAccessOption);
+    if (!server->listen(m_socketPath)) {
+        m_error = QStringLiteral("cannot listen on %1: %2").arg(m_socketPath, server->errorString());
         return false;
     }
+    // Served from now on, while this thread goes on building the editor: a start at the same
+    // moment is answered at once, and its request waits here for acceptRequests().
+    m_serving.reset(new QThread);
+    m_serving->setObjectName(QStringLiteral("kordane-instance"));
+    QLocalServer *serving = server.release();
+    serving->moveToThread(m_serving.get());
+    connect(m_serving.get(), &QThread::finished, serving, &QObject::deleteLater);
+    connect(serving, &QLocalServer::newConnection, serving, [serving, this] { acceptPendingConnections(serving, this); });
+    connect(m_serving.get(), &QThread::started, serving, [serving, this] { acceptPendingConnections(serving, this); });
+    m_serving->start();
     return true;
+}
+
+void SingleInstance::deliver(const QStringList &addresses)
+{
+    if (!m_accepting) {
+        m_held << addresses;
+        return;
+    }
+    emit raiseRequested();
+    if (!addresses.isEmpty()) emit requestReceived(addresses);
 }
 
 void SingleInstance::acceptRequests()
 {
-    if (!m_server || m_serving) return;
-    m_serving.reset(new QThread);
-    m_serving->setObjectName(QStringLiteral("kordane-instance"));
-    QLocalServer *server = m_server.release();
-    server->moveToThread(m_serving.get());
-    connect(m_serving.get(), &QThread::finished, server, &QObject::deleteLater);
-    connect(server, &QLocalServer::newConnection, server, [server, this] { acceptPendingConnections(server, this); });
-    // Connections that came before wait in the server's queue.
-    connect(m_serving.get(), &QThread::started, server, [server, this] { acceptPendingConnections(server, this); });
-    m_serving->start();
+    if (m_accepting) return;
+    m_accepting = true;
+    for (const QStringList &addresses : std::exchange(m_held, {})) deliver(addresses);
 }
 
 bool SingleInstance::peerRunsAs(qintptr socketDescriptor, uid_t uid)

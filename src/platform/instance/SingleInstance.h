@@ -6,16 +6,16 @@
 #include <memory>
 #include <sys/types.h>
 
-class QLocalServer;
 class QLocalSocket;
 class QLockFile;
 class QThread;
 
 // One running editor per user. A later start hands the documents of its command line to the
 // running instance over a local socket that only the same user can reach, then exits. The
-// running instance serves the socket on a thread of its own, so that a start is answered as soon
-// as its request is queued, however busy the user interface is; the requests reach the
-// receivers as signals on the thread of this object, in the order they came.
+// running instance serves the socket on a thread of its own from the moment it listens, so that
+// a start is answered as soon as its request is queued, however busy the user interface is and
+// however far its own start-up has come; the requests reach the receivers as signals on the
+// thread of this object, in the order they came, once acceptRequests() was called.
 class SingleInstance : public QObject
 {
     Q_OBJECT
@@ -36,8 +36,10 @@ public:
     // Blocks while other starts ahead of this one hand over (for as long as they keep doing so),
     // then for at most a few peer timeouts: meant for start-up, before the window exists.
     Outcome start(const QStringList &commandLineFiles);
-    // Connections wait in the socket's queue until the receiver of the signals is ready.
+    // The receivers of the signals are ready: the requests held until now are delivered first.
     void acceptRequests();
+    // On this object's thread: a request taken by the serving thread.
+    void deliver(const QStringList &addresses);
     QString errorString() const { return m_error; }
 
     // How long a peer may take to send its request, or to acknowledge ours.
@@ -57,8 +59,9 @@ private:
     bool listen();
 
     QString m_socketPath;
-    std::unique_ptr<QLocalServer> m_server; // until acceptRequests() hands it to the serving thread
-    std::unique_ptr<QThread> m_serving;
+    std::unique_ptr<QThread> m_serving; // owns the server once this process listens
+    QList<QStringList> m_held;          // requests taken before acceptRequests()
+    bool m_accepting = false;
     QString m_error;
     std::atomic<int> m_peerTimeout = 5000;
 };

@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <cstring>
 
@@ -18,6 +19,11 @@ void TextColours::setWholeTextColour(const QColor &colour)
     m_table.resize(1);
     if (defaultColour) defaultColour(colour);
     if (had && repaint) repaint(0, m_length);
+}
+
+void TextColours::setDefaultColour(const QColor &colour)
+{
+    if (defaultColour) defaultColour(colour);
 }
 
 bool TextColours::allocate()
@@ -46,27 +52,65 @@ void TextColours::fill(int begin, int end, quint8 index)
 
 void TextColours::applyFormats(std::span<const Run> runs)
 {
-    int low = m_length;
-    int high = 0;
+    // Each cluster of runs is repainted on its own: runs far apart leave what lies between alone.
+    int low = 0;
+    int high = -1;
+    const auto flush = [&] {
+        if (low < high && repaint) repaint(low, high);
+    };
     for (const Run &run : runs) {
         const int begin = std::max(run.begin, 0);
         const int end = std::min(run.end, m_length);
         if (begin >= end) continue;
+        if (!run.format && !m_bytes) continue; // nothing there to drop
         if (!m_bytes && !allocate()) return;
-        fill(begin, end, formatIndex(*run.format));
-        low = std::min(low, begin);
-        high = std::max(high, end);
+        fill(begin, end, run.format ? formatIndex(*run.format) : 0);
+        if (begin > high || end < low) {
+            flush();
+            low = begin;
+            high = end;
+        } else {
+            low = std::min(low, begin);
+            high = std::max(high, end);
+        }
     }
-    if (low < high && repaint) repaint(low, high);
+    flush();
 }
 
 quint8 TextColours::formatIndex(const QTextCharFormat &format)
 {
     const auto found = std::find(m_table.begin() + 1, m_table.end(), format);
     if (found != m_table.end()) return quint8(found - m_table.begin());
-    if (m_table.size() > 255) return 0; // more formats than one painting ever uses
+    if (m_table.size() > 255) dropUnusedFormats();
+    if (m_table.size() > 255) return 0; // more formats than the text can show at once
     m_table.push_back(format);
     return quint8(m_table.size() - 1);
+}
+
+void TextColours::dropUnusedFormats()
+{
+    // Paintings no longer start from a bare text, so formats replaced by colour changes pile up.
+    std::array<bool, 256> used{};
+    const std::size_t gap = gapLength();
+    const auto scan = [&](std::size_t begin, std::size_t end) {
+        for (std::size_t i = begin; i < end; ++i) used[m_bytes[i]] = true;
+    };
+    const std::size_t coloured = std::min(m_colouredEnd, std::size_t(m_length));
+    scan(0, std::min(coloured, m_gapBegin));
+    if (coloured > m_gapBegin) scan(m_gapBegin + gap, coloured + gap);
+    std::array<quint8, 256> moved{};
+    std::vector<QTextCharFormat> kept{QTextCharFormat()};
+    for (std::size_t i = 1; i < m_table.size(); ++i)
+        if (used[i]) {
+            moved[i] = quint8(kept.size());
+            kept.push_back(m_table[i]);
+        }
+    const auto remap = [&](std::size_t begin, std::size_t end) {
+        for (std::size_t i = begin; i < end; ++i) m_bytes[i] = moved[m_bytes[i]];
+    };
+    remap(0, std::min(coloured, m_gapBegin));
+    if (coloured > m_gapBegin) remap(m_gapBegin + gap, coloured + gap);
+    m_table = std::move(kept);
 }
 
 void TextColours::reset(int length)

@@ -19,9 +19,13 @@ public:
     // Repaint [begin, end) of the text; the default colour becomes colour.
     std::function<void(int begin, int end)> repaint;
     std::function<void(const QColor &colour)> defaultColour;
+    // The part of the text on screen.
+    std::function<std::pair<int, int>()> visible;
 
     void setWholeTextColour(const QColor &colour) override;
     void applyFormats(std::span<const Run> runs) override;
+    void setDefaultColour(const QColor &colour) override;
+    std::pair<int, int> visibleRange() const override { return visible ? visible() : std::pair<int, int>(); }
 
     // The owner's text is now `length` characters long after `removed` characters at position
     // were replaced by `added` ones. Typed text takes the format of a range it falls inside.
@@ -33,6 +37,7 @@ public:
 
 private:
     quint8 formatIndex(const QTextCharFormat &format);
+    void dropUnusedFormats();
     bool allocate();
     void fill(int begin, int end, quint8 index);
     void moveGap(std::size_t to);

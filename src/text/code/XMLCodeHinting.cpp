@@ -59,10 +59,8 @@ void XMLCodeHinting::colorize(ColourField *txt, const QString &payload, ColourCl
     const auto variables = AnswerDecoder::variables(payload);
     if (!variables || !AnswerDecoder::readMatch(variables->json, m_incoming)) return;
     m_reading.reset(); // an older answer still being read is overtaken
-    const bool wasPainting = m_painting;
     start(budget, *num);
-    if (wasPainting) return; // the next frame paints the new answer from its unit 1
-    paintSlice();
+    paintStep();
 }
 
 void XMLCodeHinting::start(const PaintBudget &budget, quint32 num)
@@ -70,26 +68,49 @@ void XMLCodeHinting::start(const PaintBudget &budget, quint32 num)
     std::swap(match, m_incoming);
     m_matchNum = num;
     LargeMemory::releaseAside(std::exchange(m_incoming, ColourMatch()).ranges); // the old answer's ranges are not kept
+    PaintRegions::normalize(match);
     m_plan = PaintPlan(match.sizes(), budget);
+    m_allAtOnce = budget.loopMaxBool;
+    m_regions.restart();
     m_painting = true;
+    _txt->setDefaultColour(m_formats[Default].foreground().color());
 }
 
-void XMLCodeHinting::paintSlice()
+void XMLCodeHinting::addRegion(PaintRegions::Span region)
 {
-    const quint32 first = m_plan.beginSlice();
-    const quint32 end = first + m_plan.iLen;
-    m_runs.clear();
-    for (quint32 unit = qMax<quint32>(first, 2); unit < end; ++unit) {
-        const auto place = m_plan.place(unit);
-        const ColourRange &range = match.category(place->category)[place->pos];
-        m_runs.push_back({range.begin, range.end, &m_formats[vectorFormat[place->category]]});
+    m_runs.push_back({region.first, region.second, nullptr});
+    for (int k = 0; k < PaintPlan::categoryCount; ++k)
+        PaintRegions::forEachIn(match, k, region, [&](int begin, int end) {
+            m_runs.push_back({begin, end, &m_formats[vectorFormat[k]]});
+        });
+}
+
+bool XMLCodeHinting::isWaiting() const
+{
+    return _clip && _clip->num() != m_matchNum;
+}
+
+void XMLCodeHinting::paintStep()
+{
+    if (isWaiting()) {
+        listenWhileBusy();
+        return;
     }
-    if (first == 1) _txt->setWholeTextColour(m_formats[Default].foreground().color());
+    const auto visible = _txt->visibleRange();
+    m_runs.clear();
+    const std::vector<PaintRegions::Span> shown = m_regions.takeVisible(visible);
+    for (const PaintRegions::Span &part : shown) addRegion(part);
+    // One region off screen per frame, or all of them when everything goes in one frame.
+    while (const auto region = m_regions.takeNext(match, visible.first, m_plan.loopMax)) {
+        addRegion(*region);
+        if (!m_allAtOnce) break;
+    }
     if (!m_runs.empty()) _txt->applyFormats(m_runs);
-    m_painting = !m_plan.isComplete();
+    m_painting = !m_regions.isDone();
     // Stop listening before telling the view, so that whatever it does next starts afresh.
     listenWhileBusy();
     if (!m_painting) _clip->enterHandlerRet();
+    else if (!shown.empty()) _clip->screenColoured();
 }
 
 void XMLCodeHinting::onFrame()
@@ -106,7 +127,7 @@ void XMLCodeHinting::onFrame()
                 else LargeMemory::releaseAside(std::exchange(m_incoming, ColourMatch()).ranges); // malformed: dropped, a painting under way goes on
             }
         }
-        if (m_painting) paintSlice();
+        if (m_painting) paintStep();
         else listenWhileBusy();
     } catch (const std::exception &) {
         m_painting = false;
@@ -117,7 +138,7 @@ void XMLCodeHinting::onFrame()
 
 void XMLCodeHinting::listenWhileBusy()
 {
-    const bool busy = isPainting();
+    const bool busy = m_reading || (m_painting && !isWaiting());
     if (busy && !m_frames) m_frames = FrameTicker::instance().listen(&m_frameContext, [this] { onFrame(); });
     if (!busy && m_frames) {
         QObject::disconnect(m_frames);

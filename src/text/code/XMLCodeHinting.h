@@ -3,6 +3,7 @@
 #include "text/code/ColourMatch.h"
 #include "text/code/KeywordVocabulary.h"
 #include "text/code/PaintPlan.h"
+#include "text/code/PaintRegions.h"
 
 #include <QObject>
 #include <QTextCharFormat>
@@ -15,8 +16,10 @@ class ColourClient;
 
 // The colouring engine of one editor view: fifteen colour formats (the default text colour and
 // one per token category), the keyword vocabulary, and the painter of tokenizer answers. An
-// answer is painted in units, loopMax of them per display frame: unit 1 sets the whole text to
-// the default colour, then each range gets the format of its category.
+// answer is painted region by region of the text, each region brought to its final colours at
+// once, so that colours that stay the same never blink: what is on screen first, in the frame the
+// answer is accepted, then the rest at loopMax ranges per display frame, from the screen on.
+// A part scrolled onto the screen before it was painted is painted at the next frame.
 class XMLCodeHinting : public KeywordVocabulary
 {
 public:
@@ -61,15 +64,15 @@ public:
 
     // Paints a tokenizer answer into txt. The first call binds the field and the view for the
     // engine's life: both must outlive it. An answer whose num is not clip's latest, or that is malformed, is dropped
-    // and a painting under way goes on. A painting that fits in one slice is done before this
-    // returns; a longer one goes on one slice per frame, and an answer accepted meanwhile takes
-    // over from its unit 1 at the next frame. clip's enterHandlerRet runs when a painting is
-    // completed, never for one that was taken over.
+    // and a painting under way goes on. An accepted answer is painted at once on screen, and
+    // wholly when the rest fits in the budget; a longer one goes on a region per frame, and an
+    // answer accepted meanwhile takes over at once. While a newer request is out, the painting
+    // waits for its answer: its positions may no longer fit the text. clip's enterHandlerRet runs
+    // when a painting is completed, never for one that was taken over.
     //
     // A large answer (more than readAtOnce characters of ranges) is read over the next frames,
     // rangesPerFrame ranges a frame, so that reading never stalls the screen either; the
-    // painting under way goes on meanwhile, and the new one starts from its unit 1 in the frame
-    // its reading ends. With loopMaxBool (everything in one frame) it is read at once.
+    // painting under way goes on meanwhile, and the new one starts in the frame its reading ends. With loopMaxBool (everything in one frame) it is read at once.
     void colorize(ColourField *txt, const QString &payload, ColourClient *clip);
 
     static constexpr qsizetype readAtOnce = 300'000; // about rangesPerFrame ranges
@@ -86,7 +89,11 @@ public:
 private:
     struct Reading;
     void start(const PaintBudget &budget, quint32 num);
-    void paintSlice();
+    // A newer request is out: the text may have changed since this answer's request, so its
+    // positions wait for the next answer, which takes over.
+    bool isWaiting() const;
+    void paintStep();
+    void addRegion(PaintRegions::Span region);
     void onFrame();
     void listenWhileBusy();
 
@@ -97,7 +104,9 @@ private:
     ColourMatch match;
     quint32 m_matchNum = 0;
     ColourMatch m_incoming; // decoded here first, so that a malformed answer leaves match alone
-    PaintPlan m_plan;
+    PaintPlan m_plan; // the units of the answer and the budget per frame
+    PaintRegions m_regions;
+    bool m_allAtOnce = false;
     bool m_painting = false;
     std::unique_ptr<Reading> m_reading; // a large accepted answer, read a part per frame
     std::vector<ColourField::Run> m_runs; // the current slice, reused

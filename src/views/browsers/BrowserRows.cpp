@@ -92,12 +92,36 @@ void FolderListViewSaveRow::dimensItem()
     m_view.dimens(this);
 }
 
-FolderListViewSaveMenuRow::FolderListViewSaveMenuRow(const QVector<MenuRow> &rows) : m_rows(rows) {}
+MenuRowList::MenuRowList(QWidget *parent) : RowList(parent)
+{
+    setRowHeight(dp(48));
+    setFactory([] { return new FolderListViewSaveMenuRow; });
+}
+
+void MenuRowList::setRows(const QVector<MenuRow> &rows)
+{
+    m_rows = rows;
+    const QFontMetrics metrics(font());
+    int width = dp(200);
+    for (const MenuRow &row : rows) width = std::max(width, metrics.horizontalAdvance(row.label) + dp(40));
+    setFixedWidth(width);
+    // Sized before its rows are made: a list too short for them would make the rest only when
+    // it shows.
+    setFixedHeight(heightOfRows(int(rows.size())));
+    setCount(int(rows.size()));
+}
+
+void MenuRowList::fit(int room)
+{
+    const int height = std::max(0, std::min(contentHeight(), room));
+    if (this->height() != height) setFixedHeight(height);
+}
 
 void FolderListViewSaveMenuRow::bind(int index)
 {
-    if (index < 0 || index >= m_rows.size()) return;
-    const MenuRow &row = m_rows[index];
+    const auto *menu = qobject_cast<const MenuRowList *>(list());
+    if (!menu || index < 0 || index >= menu->rows().size()) return;
+    const MenuRow &row = menu->rows()[index];
     setLabel(row.label);
     setLabelColour(QColor(row.couleur));
     setEnabled(row.activer);

@@ -51,16 +51,31 @@ private:
     FolderListViewSave &m_view;
 };
 
+// The list of a menu: it holds the menu's rows, which its renderers read.
+class MenuRowList : public RowList
+{
+    Q_OBJECT
+public:
+    explicit MenuRowList(QWidget *parent = nullptr);
+
+    const QVector<MenuRow> &rows() const { return m_rows; }
+    // Takes new rows and the size they need, so that every row has its renderer before the menu
+    // shows (the room left on screen is applied by fit).
+    void setRows(const QVector<MenuRow> &rows);
+    // The whole list when there is room; else it scrolls within that room.
+    void fit(int room);
+
+private:
+    QVector<MenuRow> m_rows;
+};
+
 // A menu row: its label in its own colour, and a grey row that cannot be chosen.
 class FolderListViewSaveMenuRow : public LabelItemRenderer
 {
     Q_OBJECT
 public:
-    explicit FolderListViewSaveMenuRow(const QVector<MenuRow> &rows);
+    FolderListViewSaveMenuRow() = default;
 
 protected:
     void bind(int index) override;
-
-private:
-    const QVector<MenuRow> &m_rows;
 };

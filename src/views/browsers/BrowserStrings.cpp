@@ -19,6 +19,7 @@ BrowserStrings common()
     s.langCancel = tr("Cancel");
     s.langOk = tr("OK");
     s.langExistePlus = tr("The directory no longer exists");
+    s.langUnreadable = tr("This folder cannot be read.");
     s.accUp = tr("Parent folder");
     s.accMenu = tr("Menu");
     s.accCurrentDir = tr("Current folder");
@@ -56,6 +57,8 @@ BrowserStrings BrowserStrings::saveAs()
     s.langFichier = tr("file");
     s.langDossier = tr("folder");
     s.langExiste = tr("The directory already exists");
+    s.langDocumentGone = tr("The document to save is no longer open.");
+    s.langOutside = tr("The name must stay inside the folder shown.");
     // The same words in every language.
     s.langMemeDoss = QStringLiteral("You are in the same directory");
     return s;

@@ -12,6 +12,7 @@ struct BrowserStrings
     QString langNouvDoss, langRenomHead, langSupprHead, langCouperHead, langReplHead;
     QString langFichier, langDossier;
     QString langExiste, langExistePlus, langMemeDoss;
+    QString langDocumentGone, langOutside, langUnreadable;
     QString accUp, accMenu, accCurrentDir, accListing;
 
     static BrowserStrings open();

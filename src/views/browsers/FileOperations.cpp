@@ -178,7 +178,12 @@ QString nameOf(const QString &entry) { return QFileInfo(QDir::cleanPath(entry)).
 
 }
 
-QString resolve(const QString &folder, const QString &typed) { return QDir::cleanPath(QDir(folder).absoluteFilePath(typed)); }
+std::optional<QString> resolve(const QString &folder, const QString &typed)
+{
+    const QString target = QDir::cleanPath(QDir(folder).absoluteFilePath(typed));
+    if (!inside(target, QDir::cleanPath(folder))) return std::nullopt;
+    return target;
+}
 
 bool exists(const QString &path)
 {
@@ -195,17 +200,19 @@ bool isFolder(const QString &path)
 Outcome makeFolder(const QString &folder, const QString &typed)
 {
     // An empty name names the current folder itself, which exists.
-    const QString target = resolve(folder, typed);
-    if (typed.isEmpty() || exists(target)) return Outcome::Exists;
-    return ::mkdir(encoded(target).constData(), 0777) == 0 ? Outcome::Done : Outcome::Failed;
+    const auto target = resolve(folder, typed);
+    if (!target) return Outcome::Outside;
+    if (typed.isEmpty() || exists(*target)) return Outcome::Exists;
+    return ::mkdir(encoded(*target).constData(), 0777) == 0 ? Outcome::Done : Outcome::Failed;
 }
 
 Outcome rename(const QString &entry, const QString &folder, const QString &typed)
 {
-    const QString target = resolve(folder, typed);
-    if (typed.isEmpty() || exists(target)) return Outcome::Exists;
+    const auto target = resolve(folder, typed);
+    if (!target) return Outcome::Outside;
+    if (typed.isEmpty() || exists(*target)) return Outcome::Exists;
     if (!exists(entry)) return Outcome::Failed;
-    return renameNoReplace(entry, target) ? Outcome::Done : Outcome::Failed;
+    return renameNoReplace(entry, *target) ? Outcome::Done : Outcome::Failed;
 }
 
 Outcome remove(const QString &entry)

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <optional>
 
 // The file and folder management of the save-as browser, apart from any widget. Every name
 // typed by the user is resolved as a path relative to the current folder. Symbolic links are
@@ -11,11 +12,13 @@ enum class Outcome {
     Exists,     // the name is taken
     Gone,       // the entry is no longer there
     SameFolder, // a paste into the folder that holds the entry
+    Outside,    // the typed name leads above the current folder, or elsewhere
     Failed,     // anything else; nothing outside the named entries was touched
 };
 
-// The typed name as a path relative to folder (an absolute path stays as it is).
-QString resolve(const QString &folder, const QString &typed);
+// The typed name as a path relative to folder: the folder itself or a path below it. A name that
+// leads anywhere else ("../x", an absolute path elsewhere) gives none.
+std::optional<QString> resolve(const QString &folder, const QString &typed);
 // Whether anything, a dangling link included, has this path.
 bool exists(const QString &path);
 bool isFolder(const QString &path); // a folder itself, not a link to one

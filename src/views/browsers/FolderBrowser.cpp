@@ -17,7 +17,7 @@ FolderBrowser::FolderBrowser(EditorHost &host, const BrowserStrings &texts)
     : strings(texts), title(new QLabel(texts.langTitre, this)),
       upButton(iconButton(IconFont::ArrowUpward, texts.accUp, this)),
       menuButton(iconButton(IconFont::Menu, texts.accMenu, this)), alertErrorText(new QLabel(this)),
-      currentDirLabel(new QLabel(this)),
+      currentDirLabel(new QLabel(this)), unreadableNotice(new QLabel(texts.langUnreadable, this)),
       fileListing(new RowList(this)), body(new QVBoxLayout(this)), m_host(host)
 {
     setAttribute(Qt::WA_StyledBackground);
@@ -33,12 +33,18 @@ FolderBrowser::FolderBrowser(EditorHost &host, const BrowserStrings &texts)
     currentDirLabel->setWordWrap(true);
     currentDirLabel->setTextFormat(Qt::PlainText);
     currentDirLabel->setAccessibleDescription(texts.accCurrentDir);
+    unreadableNotice->setObjectName("unreadableNotice");
+    unreadableNotice->setAccessibleName(texts.langUnreadable);
+    unreadableNotice->setWordWrap(true);
+    unreadableNotice->setContentsMargins(dp(16), dp(12), dp(16), dp(12));
+    unreadableNotice->hide();
     fileListing->setObjectName("fileListing");
     fileListing->setAccessibleName(texts.accListing);
     fileListing->setRowHeight(dp(48));
     body->setContentsMargins(0, 0, 0, 0);
     body->setSpacing(0);
     body->addWidget(currentDirLabel);
+    body->addWidget(unreadableNotice);
     body->addWidget(fileListing, 1);
     // The band along the bottom is the banner's.
     const QSize banner = BannerPlacement::bannerSize(Device::current().dpi);
@@ -89,20 +95,16 @@ void FolderBrowser::enter(const ListingRow &row)
     else showError(strings.langExistePlus);
 }
 
-PopUp *FolderBrowser::makeMenu(const QString &name, const QVector<MenuRow> &rows, RowList *&list,
+PopUp *FolderBrowser::makeMenu(const QString &name, const QVector<MenuRow> &rows, MenuRowList *&list,
                                const std::function<void(int)> &choose)
 {
-    auto *menu = new PopUp(navigator(), name);
+    PopUp *menu = makePopUp(name);
     menu->setAccessibleName(strings.accMenu);
     menu->contentLayout()->setContentsMargins(0, 0, 0, 0);
-    list = new RowList(menu);
+    list = new MenuRowList(menu);
     list->setObjectName(name + QLatin1String("List"));
     list->setAccessibleName(strings.accMenu);
-    list->setRowHeight(dp(48));
-    sizeMenuList(list, rows);
-    // Sized before its rows are made, so that they are made now rather than while it shows.
-    list->setFixedHeight(list->contentHeight());
-    list->setFactory([&rows] { return new FolderListViewSaveMenuRow(rows); });
+    list->setRows(rows);
     menu->contentLayout()->addWidget(list);
     connect(list, &RowList::itemClicked, this, [menu, choose](int row) {
         menu->close();
@@ -114,33 +116,29 @@ PopUp *FolderBrowser::makeMenu(const QString &name, const QVector<MenuRow> &rows
     return menu;
 }
 
-void FolderBrowser::sizeMenuList(RowList *list, const QVector<MenuRow> &rows)
+PopUp *FolderBrowser::makePopUp(const QString &name)
 {
-    const QFontMetrics metrics(list->font());
-    int width = dp(200);
-    for (const MenuRow &row : rows) width = std::max(width, metrics.horizontalAdvance(row.label) + dp(40));
-    list->setFixedWidth(width);
-    list->setCount(int(rows.size()));
+    // Shown over the navigator, action bar included, but the view's own: it goes with the view.
+    auto *popUp = new PopUp(navigator(), name);
+    own(popUp);
+    return popUp;
 }
 
 void FolderBrowser::setMenuRows(const QVector<MenuRow> &rows)
 {
     dpcol = rows;
     if (!menuList) return;
-    sizeMenuList(menuList, dpcol);
+    menuList->setRows(dpcol);
     fitMenuList();
 }
 
 void FolderBrowser::fitMenuList()
 {
     if (!menuList || !navigator()) return;
-    // The whole list when there is room; else it scrolls within the band above the banner.
-    const int room = navigator()->height() - actionBarHeight() - int(adHeight);
-    const int height = std::max(0, std::min(menuList->contentHeight(), room));
-    if (menuList->height() != height) {
-        menuList->setFixedHeight(height);
-        myAlert->fitContent();
-    }
+    const int height = menuList->height();
+    // Within the band above the banner.
+    menuList->fit(navigator()->height() - actionBarHeight() - int(adHeight));
+    if (menuList->height() != height) myAlert->fitContent();
 }
 
 int FolderBrowser::actionBarHeight() const { return navigator() ? navigator()->actionBar()->height() : 0; }
@@ -151,7 +149,9 @@ void FolderBrowser::listFolder()
     const QString folder = data().toString();
     if (folder.isEmpty()) return;
     currDir = folder;
-    fileList = FolderListing::list(currDir);
+    bool readable = true;
+    fileList = FolderListing::list(currDir, &readable);
+    unreadableNotice->setVisible(!readable);
     fileListing->setSelectedIndex(-1);
     fileListing->setCount(int(fileList.size()));
     nativePath = QDir::toNativeSeparators(currDir);
@@ -188,12 +188,24 @@ void FolderBrowser::rootDir()
 
 void FolderBrowser::quitter() { m_host.quitApplication(); }
 
+int FolderBrowser::returnIndex() const
+{
+    const int index = m_host.tabHost().indexOf(m_host.returnTab);
+    return index >= 0 ? index : m_host.selInd;
+}
+
+void FolderBrowser::closeOwnTab()
+{
+    TabHost &tabs = m_host.tabHost();
+    tabs.removeTab(tabs.indexOf(navigator()));
+}
+
 void FolderBrowser::editeur()
 {
     TabHost &tabs = m_host.tabHost();
-    tabs.setSelectedIndex(m_host.selInd);
+    tabs.setSelectedIndex(returnIndex());
     m_host.scrollVal = ScrollingTabBarSkin::ToSelected;
-    tabs.removeTab(tabs.count() - 1);
+    closeOwnTab();
     m_host.playFade();
     if (tabs.count() > 1) m_host.setShowTB(true);
 }
@@ -281,7 +293,7 @@ QPushButton *FolderBrowser::makeButton(const QString &text)
 
 PopUp *FolderBrowser::makeDialog(const QString &name, QLabel *message, const QList<QPushButton *> &buttons)
 {
-    auto *popUp = new PopUp(navigator(), name);
+    PopUp *popUp = makePopUp(name);
     message->setParent(popUp);
     message->setObjectName("dialogText");
     message->setWordWrap(true);

@@ -4,6 +4,7 @@
 #include "platform/View.h"
 #include "views/EditorHost.h"
 #include "views/MenuRows.h"
+#include "views/browsers/BrowserRows.h"
 #include "views/browsers/BrowserStrings.h"
 #include "views/browsers/FolderListing.h"
 
@@ -39,11 +40,13 @@ public:
     QToolButton *upButton;
     QToolButton *menuButton;
     QLabel *currentDirLabel;
+    // Shown in place of the entries of a folder that cannot be read.
+    QLabel *unreadableNotice;
     RowList *fileListing;
     PopUp *myAlert = nullptr; // made once the view is in its navigator
     PopUp *alertError = nullptr;
     QLabel *alertErrorText;
-    RowList *menuList = nullptr;
+    MenuRowList *menuList = nullptr;
     QVector<MenuRow> dpcol;
 
     // The row tapped in the listing (its selected row): a folder is entered, a file handled.
@@ -52,6 +55,8 @@ public:
     void enter(const ListingRow &row);
     void up();
     virtual void editeur();
+    // Where the editor tab the browser came from is now.
+    int returnIndex() const;
     void actu();
     void rootDir();
     void quitter();
@@ -78,12 +83,15 @@ protected:
     virtual void listChange(int row) = 0;
     // Made when the view enters its navigator; the pop-ups open over the navigator.
     virtual void comp();
+    // The browser's own tab goes, wherever tabs added since put it.
+    void closeOwnTab();
     // Pushes a view of the same kind on the folder, counting it for the back key.
     void pushFolder(const QString &folder);
     void setMenuRows(const QVector<MenuRow> &rows);
     // A menu pop-up of label rows; choose runs the row chosen once the menu has closed.
-    PopUp *makeMenu(const QString &name, const QVector<MenuRow> &rows, RowList *&list,
+    PopUp *makeMenu(const QString &name, const QVector<MenuRow> &rows, MenuRowList *&list,
                     const std::function<void(int)> &choose);
+    PopUp *makePopUp(const QString &name);
     PopUp *makeDialog(const QString &name, QLabel *message, const QList<QPushButton *> &buttons);
     QPushButton *makeButton(const QString &text);
     // Closes every pop-up but the menu.
@@ -95,7 +103,6 @@ protected:
     QVBoxLayout *body;
 
 private:
-    static void sizeMenuList(RowList *list, const QVector<MenuRow> &rows);
     void listFolder();
     void openMenu();
     void placeMenu();

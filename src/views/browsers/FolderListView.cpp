@@ -56,7 +56,7 @@ void FolderListView::openFile(const QString &path)
     const QString wanted = QDir::cleanPath(path);
     if (!host.initial) {
         tabs.setSelectedIndex(0);
-        tabs.removeTab(tabs.count() - 1);
+        closeOwnTab();
         host.playFade();
         host.initial = true;
         auto *first = qobject_cast<MyViewNavigator *>(tabs.navigator(0));
@@ -78,7 +78,7 @@ void FolderListView::openFile(const QString &path)
         QPointer<ViewNavigator> tab = tabs.navigator(found);
         tabs.setSelectedIndex(found);
         host.scrollVal = ScrollingTabBarSkin::ToSelected;
-        tabs.removeTab(tabs.count() - 1);
+        closeOwnTab();
         host.playFade();
         // Once the tab's view holds its text (a tab not shown yet in this run builds it first).
         callLater(tab, [tab, path] {
@@ -90,12 +90,11 @@ void FolderListView::openFile(const QString &path)
         record->setFileEnr(name);
         record->dir = QFileInfo(path).absoluteDir();
         record->pushView(Main_mobile::viewKind, QVariantMap{{QStringLiteral("file"), path}});
-        const int browser = tabs.count() - 1;
         tabs.addTab(record);
         host.playFade();
         host.scrollVal = ScrollingTabBarSkin::ToSelected;
         tabs.setSelectedIndex(tabs.count() - 1);
-        tabs.removeTab(browser);
+        closeOwnTab();
     }
     if (tabs.count() > 1) host.setShowTB(true);
 }

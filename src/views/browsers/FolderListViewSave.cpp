@@ -174,7 +174,12 @@ void FolderListViewSave::enr()
         showError(strings.langInpVid);
         return;
     }
-    if (FileOperations::exists(FileOperations::resolve(currDir, inp->text()))) {
+    const auto target = FileOperations::resolve(currDir, inp->text());
+    if (!target) {
+        showError(strings.langOutside);
+        return;
+    }
+    if (FileOperations::exists(*target)) {
         m_enrText->setText(strings.langRemp);
         openDialog(alertEnr, strings.langRemp);
         return;
@@ -191,20 +196,32 @@ void FolderListViewSave::okEnr()
 void FolderListViewSave::write()
 {
     EditorHost &host = this->host();
-    const QString target = FileOperations::resolve(currDir, inp->text());
+    TabHost &tabs = host.tabHost();
+    // The tab the browser came from, while it is open.
+    auto *record = qobject_cast<MyViewNavigator *>(tabs.navigator(tabs.indexOf(host.returnTab)));
+    const auto *editor = record ? qobject_cast<Main_mobile *>(record->activeView()) : nullptr;
+    if (!editor) {
+        showError(strings.langDocumentGone);
+        return;
+    }
+    // The text as it is now: the tab may have been edited since the browser opened.
+    const SharedText text = editor->are->text();
+    const auto resolved = FileOperations::resolve(currDir, inp->text());
+    if (!resolved) {
+        showError(strings.langOutside);
+        return;
+    }
+    const QString target = *resolved;
     const QFileInfo info(target);
     host.so().setValue("dir", QDir::toNativeSeparators(info.absolutePath()));
     host.so().flush();
-    TabHost &tabs = host.tabHost();
-    auto *record = qobject_cast<MyViewNavigator *>(tabs.navigator(host.selInd));
     // The document keeps its own line breaks; written whole or not at all, so that a failed write
     // leaves the old file as it was.
-    const QString lineBreak = record ? record->lineBreak : DocumentText::unixBreak;
     // And its encoding, but a UTF-8 document written here carries no byte-order mark.
     using TextEncoding::Encoding;
-    Encoding encoding = record ? record->encoding : Encoding::Utf8;
+    Encoding encoding = record->encoding;
     if (encoding == Encoding::Utf8Bom) encoding = Encoding::Utf8;
-    const TextFile::Encoded encoded = TextFile::encodeForSaving(target, DocumentText::toStorage(host.txt, lineBreak), encoding);
+    const TextFile::Encoded encoded = TextFile::encodeForSaving(target, DocumentText::toStorage(text.toString(), record->lineBreak), encoding);
     if (!encoded.error.isEmpty()) {
         showError(encoded.error);
         return;
@@ -215,19 +232,15 @@ void FolderListViewSave::write()
         return;
     }
     host.initial = true;
-    tabs.setSelectedIndex(host.selInd);
-    if (record) {
-        // The clean state is the text written, so that undoing back to it shows it saved.
-        const auto *editor = qobject_cast<Main_mobile *>(record->activeView());
-        const SavedMark mark = editor ? editor->history.markSaved(host.txt) : SavedMark{};
-        record->save = true;
-        record->pos = mark.pos;
-    }
+    tabs.setSelectedIndex(tabs.indexOf(record));
+    // The clean state is the text written, so that undoing back to it shows it saved.
+    const SavedMark mark = editor->history.markSaved(text);
+    record->save = true;
+    record->pos = mark.pos;
     host.scrollVal = ScrollingTabBarSkin::ToSelected;
-    tabs.removeTab(tabs.count() - 1);
+    closeOwnTab();
     host.playFade();
     if (tabs.count() > 1) host.setShowTB(true);
-    if (!record) return;
     record->setFileEnr(info.fileName());
     record->dir = info.absoluteDir();
     record->encoding = encoding;
@@ -249,7 +262,7 @@ void FolderListViewSave::okDoss()
     alertDoss->close();
     const Outcome outcome = FileOperations::makeFolder(currDir, typed);
     if (outcome == Outcome::Done) actu();
-    else showError(outcome == Outcome::Exists ? strings.langExiste : strings.langErreur);
+    else showError(failureText(outcome));
 }
 
 void FolderListViewSave::takeIntoClipboard(bool copy)
@@ -363,7 +376,16 @@ void FolderListViewSave::okRenom()
     if (!row) return;
     const Outcome outcome = FileOperations::rename(row->item.absoluteFilePath(), currDir, typed);
     if (outcome == Outcome::Done) actu();
-    else showError(outcome == Outcome::Exists ? strings.langExiste : strings.langErreur);
+    else showError(failureText(outcome));
+}
+
+QString FolderListViewSave::failureText(FileOperations::Outcome outcome) const
+{
+    switch (outcome) {
+    case Outcome::Exists: return strings.langExiste;
+    case Outcome::Outside: return strings.langOutside;
+    default: return strings.langErreur;
+    }
 }
 
 void FolderListViewSave::openLongPressMenu(FolderListViewSaveRow *row)

@@ -2,6 +2,7 @@
 #include "views/browsers/FolderBrowser.h"
 
 #include "components/keyboard/TextInput.h"
+#include "views/browsers/FileOperations.h"
 
 #include <QPointer>
 
@@ -26,7 +27,7 @@ public:
     quint32 gap = 12;
     QPointer<FolderListViewSaveRow> itemSel;
     PopUp *myAlertLongPress = nullptr;
-    RowList *listLongPress = nullptr;
+    MenuRowList *listLongPress = nullptr;
     PopUp *alertSuppr = nullptr, *alertEnr = nullptr, *alertRenom = nullptr, *alertDoss = nullptr,
           *alertCouper = nullptr, *alertRepl = nullptr;
     TextInput *inpDoss;
@@ -72,6 +73,8 @@ private:
     void pasteRow(bool enabled);
     PopUp *prompt(const QString &name, QLabel *&message, void (FolderListViewSave::*confirm)(), TextInput *field = nullptr);
     void followKeyboard(TextInput *field);
+    // The message of a new folder or a rename that did not happen.
+    QString failureText(FileOperations::Outcome outcome) const;
     QString kindWord(bool folder) const { return folder ? strings.langDossier : strings.langFichier; }
 
     QVector<::MenuRow> m_longPressRows;

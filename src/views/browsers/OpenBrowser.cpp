@@ -11,12 +11,16 @@
 void openBrowser(EditorHost &host, const QString &kind, const QString &text)
 {
     TabHost &tabs = host.tabHost();
-    // One browser at a time: the browser tab is always the last one, shown again if left.
-    if (ViewNavigator *last = tabs.navigator(tabs.count() - 1); last && qobject_cast<FolderBrowser *>(last->activeView())) {
-        tabs.setSelectedIndex(tabs.count() - 1);
-        return;
-    }
+    // The browser comes back to the editor tab it was opened from, and saves that tab.
     host.selInd = tabs.selectedIndex();
+    host.returnTab = tabs.selectedNavigator();
+    // One browser at a time: one left open is shown again, wherever it is in the tab bar.
+    for (int index = 0; index < tabs.count(); ++index) {
+        if (qobject_cast<FolderBrowser *>(tabs.navigator(index)->activeView())) {
+            tabs.setSelectedIndex(index);
+            return;
+        }
+    }
     host.popViews = 1;
     const bool saving = kind == QLatin1String(FolderListViewSave::viewKind);
     if (saving) host.txt = text;

@@ -70,10 +70,23 @@ AutoCompletion::~AutoCompletion()
 
 bool AutoCompletion::isOn() const { return m_view.host().so().boolean("coloACP").value_or(true); }
 
-bool AutoCompletion::docWordsOn() const { return m_view.host().so().boolean("docWords").value_or(true); }
+// Off until the user turns them on: the vocabulary's offers are the feature's default.
+bool AutoCompletion::docWordsOn() const { return m_view.host().so().boolean("docWords").value_or(false); }
+
+void AutoCompletion::dropWords()
+{
+    ++m_generation; // a build under way is of no use any more
+    m_pending.clear();
+    words.reset({});
+    m_building = false;
+    m_indexed = false;
+}
 
 void AutoCompletion::rebuildWords()
 {
+    // Nothing is counted while the words are not offered.
+    if (!docWordsOn()) return dropWords();
+    m_indexed = true;
     // A copy of this version of the text, which costs a few words: the build of a large one
     // reads it beside the screen, and the changes made meanwhile are replayed on its result.
     const SharedText text = m_view.are->text();
@@ -102,6 +115,7 @@ void AutoCompletion::rebuildWords()
 
 void AutoCompletion::wordsChanging(int begin, int end, const QString &inserted)
 {
+    if (!m_indexed) return;
     DocumentWords::Delta delta = DocumentWords::delta(m_view.are->text(), begin, end, inserted);
     if (m_building) m_pending.push_back(std::move(delta));
     else words.apply(delta);
@@ -116,7 +130,10 @@ void AutoCompletion::update()
     const int caret = m_view.are->selectionAnchorPosition();
     QStringList offers = CompletionOffers::update(text, caret, &vautoComp);
     const Device &device = Device::current();
-    if (docWordsOn() && !m_building) {
+    // The setting may have changed since the index was last made or dropped.
+    const bool docWords = docWordsOn();
+    if (docWords != m_indexed) docWords ? rebuildWords() : dropWords();
+    if (docWords && !m_building) {
         // After the vocabulary's offers, the document's own words, at most a pop-up's rows of them.
         const SharedText &all = are->text();
         const QString typed = DocumentWords::typedAt(all, caret);

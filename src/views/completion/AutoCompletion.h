@@ -54,9 +54,11 @@ private:
     bool keyInTextArea(int key);
 
     void rebuildWords();
+    void dropWords();
     void wordsChanging(int begin, int end, const QString &inserted);
 
     Main_mobile &m_view;
+    bool m_indexed = false; // words holds the text's words, or is being built
     bool m_building = false;
     quint64 m_generation = 0;                  // each new text's build; older ones are dropped
     std::vector<DocumentWords::Delta> m_pending; // changes made while the index is being built

@@ -17,7 +17,6 @@ constexpr QRgb unmatchedColour = 0xE53935;
 EditingKeys::EditingKeys(Main_mobile &view) : QObject(&view), m_view(view)
 {
     view.are->setTypingRules([this](const TextArea::Typed &key) { return typed(key); });
-    view.are->setMarks([this] { return marks(); });
 }
 
 void EditingKeys::follow(const EditingOptions &options)

@@ -21,10 +21,11 @@ public:
     void follow(const EditingOptions &options);
     // What is marked now: nothing while the option is off or the colouring is behind the text.
     BracketMatch bracketMatch() const;
+    // The boxes of the bracket and its partner.
+    std::vector<PieceTextEdit::Mark> marks() const;
 
 private:
     bool typed(const TextArea::Typed &typed);
-    std::vector<PieceTextEdit::Mark> marks() const;
 
     Main_mobile &m_view;
     TypedEdits m_rules;

@@ -8,7 +8,7 @@ class SettingsStore;
 // that is absent or holds anything but a Boolean reads as its default.
 struct EditingOptions
 {
-    enum Option { LineNumbers, MatchBracket, AutoIndent, ClosePairs, Count };
+    enum Option { LineNumbers, MatchBracket, AutoIndent, ClosePairs, SyntaxErrors, Count };
     struct Key
     {
         const char *name;
@@ -16,14 +16,17 @@ struct EditingOptions
     };
     // In the order of the dialog's check boxes.
     static constexpr std::array<Key, Count> keys{{
-        {"lineNumbers", false}, {"matchBracket", true}, {"autoIndent", false}, {"closePairs", false}}};
+        {"lineNumbers", false}, {"matchBracket", true}, {"autoIndent", false}, {"closePairs", false},
+        {"syntaxErrors", true}}};
 
-    std::array<bool, Count> on{keys[0].byDefault, keys[1].byDefault, keys[2].byDefault, keys[3].byDefault};
+    std::array<bool, Count> on{keys[0].byDefault, keys[1].byDefault, keys[2].byDefault, keys[3].byDefault,
+                               keys[4].byDefault};
 
     bool lineNumbers() const { return on[LineNumbers]; }
     bool matchBracket() const { return on[MatchBracket]; }
     bool autoIndent() const { return on[AutoIndent]; }
     bool closePairs() const { return on[ClosePairs]; }
+    bool syntaxErrors() const { return on[SyntaxErrors]; }
 
     static EditingOptions read(const SettingsStore &store);
     // Writes one choice and flushes at once.

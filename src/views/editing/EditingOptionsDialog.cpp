@@ -17,6 +17,7 @@ QString EditingOptionsDialog::label(EditingOptions::Option option)
     case EditingOptions::MatchBracket: return tr("Matching bracket");
     case EditingOptions::AutoIndent: return tr("Auto-indent");
     case EditingOptions::ClosePairs: return tr("Close brackets and quotes");
+    case EditingOptions::SyntaxErrors: return tr("Syntax errors");
     case EditingOptions::Count: break;
     }
     return {};

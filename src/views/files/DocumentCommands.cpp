@@ -68,7 +68,7 @@ void DocumentCommands::onRead(const DocumentEvent &event)
             });
     }
     if (!found) {
-        storeDir(address);
+        storeFolderOf(address);
         MyViewNavigator *tab = newDocumentTab(host, address, getUriName(address), content, event.encoding);
         host.addDocumentTab(tab);
         host.scrollVal = ScrollingTabBarSkin::ToSelected;
@@ -97,9 +97,16 @@ void DocumentCommands::storeDir(const QString &dir)
     m_view.host().so().flush();
 }
 
+void DocumentCommands::storeFolderOf(const QString &address)
+{
+    // "dir" names a folder, where the browsers start; an address of another kind names none.
+    const QUrl url(address);
+    if (url.isLocalFile()) storeDir(QDir::toNativeSeparators(QFileInfo(url.toLocalFile()).absolutePath()));
+}
+
 QString DocumentCommands::openFileSAF(const QString &address, const QString &text, const QString &encoding)
 {
-    storeDir(address);
+    storeFolderOf(address);
     DocumentText::AreaText area = DocumentText::fromStorage(text);
     // The selected tab is the one receiving the document.
     if (auto *tab = qobject_cast<MyViewNavigator *>(m_view.host().tabHost().selectedNavigator())) {

@@ -64,6 +64,8 @@ private:
     bool writeAtOnce(MyViewNavigator &tab, bool closing);
     static QString stampOf(const QString &address);
     void storeDir(const QString &dir);
+    // The folder of a document read by address.
+    void storeFolderOf(const QString &address);
 
     Main_mobile &m_view;
     bool m_closingAfterOverwrite = false; // the save asking was the close prompt's Yes

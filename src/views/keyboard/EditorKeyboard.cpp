@@ -1,5 +1,7 @@
 #include "EditorKeyboard.h"
 
+#include <algorithm>
+
 #include "components/keyboard/Input.h"
 #include "components/keyboard/KeyboardClient.h"
 #include "platform/EventServices.h"
@@ -76,6 +78,12 @@ QSet<QString> EditorKeyboard::openDialogs() const
     for (PopUp *popUp : m_dialogs.all())
         if (popUp->isOpen() && popUp->isShownWhenOpen()) open << popUp->objectName();
     return open;
+}
+
+bool EditorKeyboard::modalDialogShown() const
+{
+    const QSet<QString> open = openDialogs();
+    return std::any_of(open.begin(), open.end(), [this](const QString &name) { return m_dialogs.isModal(name); });
 }
 
 bool EditorKeyboard::downHandler(QKeyEvent *event)

@@ -35,6 +35,10 @@ public:
     // Back and Menu; true when the key was handled here.
     bool downHandler(QKeyEvent *event);
 
+    // The dialogs open on screen, and whether one of them is modal (it then holds every tap).
+    QSet<QString> openDialogs() const;
+    bool modalDialogShown() const;
+
     void skbAct();
     void customSkbAct(int width, int height);
     void skbDeact();
@@ -47,7 +51,6 @@ signals:
 
 private:
     void setKeyboard(KeyboardRules::Keyboard keyboard);
-    QSet<QString> openDialogs() const;
 
     EditorDialogs &m_dialogs;
     Hooks m_hooks;

@@ -39,9 +39,9 @@ const QStringList &dialogOrder()
 {
     // Every pop-up of the view has its place here, or Back and Menu would pass it by.
     static const QStringList order{"myAlert",     "alertRech",   "myAlertFerm", "myAlertColo",  "myAlertBGC",
-                                   "myAlertKB",   "myAlertAC",   "myAlertACP",  "myAlertEdit",  "myAlertRech",
-                                   "myAlertRepl", "myAlertOpts", "myAlertLign", "myAlertPerf",  "myAlertReopen",
-                                   "myAlertChanged"};
+                                   "myAlertKB",   "myAlertAC",   "myAlertSyntax", "myAlertACP", "myAlertEdit",
+                                   "myAlertRech", "myAlertRepl", "myAlertOpts", "myAlertLign", "myAlertPerf",
+                                   "myAlertReopen", "myAlertChanged"};
     return order;
 }
 
@@ -61,6 +61,22 @@ MenuAction menu(const QSet<QString> &open)
     for (const QString &name : dialogOrder())
         if (name != menuName && open.contains(name)) action.close << name;
     return action;
+}
+
+Command command(int key, Qt::KeyboardModifiers modifiers)
+{
+    // The keypad's flag says where a key is, not what it means.
+    modifiers &= ~Qt::KeypadModifier;
+    if (modifiers == (Qt::ControlModifier | Qt::ShiftModifier)) return key == Qt::Key_Z ? Command::Redo : Command::None;
+    if (modifiers != Qt::ControlModifier) return Command::None;
+    switch (key) {
+    case Qt::Key_Z: return Command::Undo;
+    case Qt::Key_Y: return Command::Redo;
+    case Qt::Key_S: return Command::Save;
+    case Qt::Key_F: return Command::Search;
+    case Qt::Key_G: return Command::GetLines;
+    default: return Command::None;
+    }
 }
 
 }

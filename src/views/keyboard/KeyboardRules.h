@@ -2,6 +2,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QtCore/qnamespace.h>
 
 // The editor view's rules for the device keys and the keyboards, apart from any widget.
 namespace KeyboardRules {
@@ -32,5 +33,10 @@ struct MenuAction
     QStringList close;
 };
 MenuAction menu(const QSet<QString> &open);
+
+// The commands of a hardware keyboard's shortcuts: Ctrl+Z undo, Ctrl+Shift+Z and Ctrl+Y redo,
+// Ctrl+S save, Ctrl+F search, Ctrl+G get lines.
+enum class Command { None, Undo, Redo, Save, Search, GetLines };
+Command command(int key, Qt::KeyboardModifiers modifiers);
 
 }

@@ -4,6 +4,7 @@
 #include "platform/EventServices.h"
 #include "platform/Metrics.h"
 #include "views/Main_mobile.h"
+#include "views/lines/LineOutline.h"
 #include "views/lines/LineRange.h"
 
 #include <QApplication>
@@ -87,6 +88,7 @@ bool LineCommands::eventFilter(QObject *watched, QEvent *event)
 
 void LineCommands::ouiLign()
 {
+    if (outline && outline->takeEnter()) return; // a name typed: its row
     const LineRange::Reading reading = LineRange::read(txtLign->text(), m_view.are->text());
     if (reading.outcome == LineRange::Outcome::Empty) return refuse(m_view.strings.langInpVid);
     if (reading.outcome == LineRange::Outcome::Refused) return refuse(m_view.strings.langErrSyntax);

@@ -2,6 +2,7 @@
 #include <QObject>
 #include <QString>
 
+class LineOutline;
 class Main_mobile;
 class PopUp;
 class QLabel;
@@ -26,6 +27,7 @@ public:
     TextInput *txtLign;
     QPushButton *cancelButton;
     QPushButton *goButton;
+    LineOutline *outline = nullptr; // the list under the entry, once the view initialises
     QString langLign;
     bool lignBool = false;      // a range was accepted: select it once the dialog has closed
     bool alertLignBool = false; // a message of this dialog is showing: the dialog stays open

@@ -230,9 +230,11 @@ void SearchCommands::updateCount()
 void SearchCommands::placeCount()
 {
     TextInput *field = m_view.bar->txtRech;
+    // The term ends before the count, which keeps its own gap from the field's end.
     const int width = count->text().isEmpty() ? 0 : count->fontMetrics().horizontalAdvance(count->text()) + dp(8);
-    field->setTextMargins(0, 0, width, 0);
-    count->setGeometry(field->width() - width - dp(4), 0, width, field->height());
+    const int end = count->text().isEmpty() ? 0 : dp(4);
+    field->setTextMargins(0, 0, width + end, 0);
+    count->setGeometry(field->width() - width - end, 0, width, field->height());
 }
 
 void SearchCommands::fopts()
@@ -276,14 +278,15 @@ void SearchCommands::showOptions()
 
 bool SearchCommands::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_view.bar->txtRech && event->type() == QEvent::KeyPress) {
+    // The event first: while the view is taken down, the bar may have gone before its field.
+    if (event->type() == QEvent::KeyPress && watched == m_view.bar->txtRech) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !m_view.bar->txtRech->text().isEmpty()) {
             enterHandler();
             return true;
         }
     }
-    if (watched == m_view.bar->txtRech && event->type() == QEvent::Resize) placeCount();
+    if (event->type() == QEvent::Resize && watched == m_view.bar->txtRech) placeCount();
     return QObject::eventFilter(watched, event);
 }
 

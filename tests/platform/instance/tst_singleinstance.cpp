@@ -7,6 +7,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
 #include <QSignalSpy>
@@ -173,6 +174,47 @@ private slots:
         QCOMPARE(files.size(), starts);
     }
 
+    // Starts at the same moment: the first listens, and the others hand over while it is still
+    // building its window, its thread handling events all along. Each of their documents arrives.
+    void startsAtTheSameMomentEachDeliverTheirDocument_data()
+    {
+        QTest::addColumn<int>("starts");
+        QTest::newRow("2") << 2;
+        QTest::newRow("5") << 5;
+        QTest::newRow("8") << 8;
+    }
+    void startsAtTheSameMomentEachDeliverTheirDocument()
+    {
+        QFETCH(int, starts);
+        SingleInstance first(m_socketPath);
+        QSignalSpy received(&first, &SingleInstance::requestReceived);
+        QCOMPARE(first.start({"file:///race/f0.js"}), Outcome::Listening);
+        std::vector<Outcome> outcomes(size_t(starts - 1), Outcome::CannotListen);
+        std::vector<std::unique_ptr<QThread>> others;
+        for (int i = 1; i < starts; ++i) {
+            others.emplace_back(QThread::create([this, &outcomes, i] {
+                SingleInstance other(m_socketPath);
+                outcomes[size_t(i - 1)] = other.start({QString("file:///race/f%1.js").arg(i)});
+            }));
+        }
+        for (const auto &other : others) other->start();
+
+        // Start-up goes on, events and all, until every other start is done.
+        const auto allDone = [&others] {
+            return std::all_of(others.begin(), others.end(), [](const auto &other) { return other->isFinished(); });
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(allDone(), 20000);
+        QCOMPARE(std::count(outcomes.begin(), outcomes.end(), Outcome::HandedOver), starts - 1);
+        QCOMPARE(received.count(), 0); // held until the editor is ready for them
+
+        first.acceptRequests();
+        QTRY_COMPARE(received.count(), starts - 1);
+        QSet<QString> files;
+        for (const QList<QVariant> &request : received) files.insert(request[0].toStringList().value(0));
+        QCOMPARE(files.size(), starts - 1);
+        QVERIFY(!files.contains("file:///race/f0.js"));
+    }
+
     // A start that finds the decision held, with no progress, gives up after a few peer timeouts.
     void aStuckHolderOfTheDecisionIsGivenUpOn()
     {
@@ -276,21 +318,14 @@ private slots:
         QTRY_COMPARE(received.count(), 1);
     }
 
-    // A running instance that does not answer (its interface is busy) is not replaced: the
-    // second start gives up, and the first still takes the next request once it serves again.
+    // Something that listens on the socket but never answers is not replaced: the start gives up.
     void unansweringInstanceIsNotReplaced()
     {
-        SingleInstance first(m_socketPath);
-        QCOMPARE(first.start({}), Outcome::Listening);
-        QSignalSpy received(&first, &SingleInstance::requestReceived);
-
+        QLocalServer mute;
+        QVERIFY(mute.listen(m_socketPath));
         QCOMPARE(startElsewhere(m_socketPath, {"file:///a.js"}, 50), Outcome::NoAnswer);
         QVERIFY(QFileInfo::exists(m_socketPath));
-
-        first.acceptRequests();
-        QCOMPARE(startElsewhere(m_socketPath, {"file:///b.js"}), Outcome::HandedOver);
-        QTRY_VERIFY(!received.isEmpty());
-        QCOMPARE(received.last()[0].toStringList(), QStringList{"file:///b.js"});
+        QVERIFY(mute.isListening());
     }
 
     void placeWhereNothingCanListenIsReported_data()

@@ -1,5 +1,6 @@
 #include "../frame/FakeHost.h"
 #include "TreeFixture.h"
+#include "Unprivileged.h"
 #include "platform/Metrics.h"
 #include "platform/OneShotTimer.h"
 #include "views/browsers/BrowserRows.h"
@@ -7,7 +8,10 @@
 #include "views/browsers/FolderListViewSave.h"
 #include "views/browsers/OpenBrowser.h"
 
+#include <QAccessible>
 #include <QApplication>
+#include <QGraphicsDropShadowEffect>
+#include <QScreen>
 #include <QTest>
 
 // The browsers in a browser tab over a real tab host, on a temporary home folder.
@@ -24,10 +28,12 @@ class TestBrowsers : public QObject
         for (int i = 0; i < 4; ++i) QCoreApplication::processEvents();
     }
 
+    // Opens a browser from the editor tab, which holds text when one is given.
     template<class Browser>
     Browser *open(const QString &text = {})
     {
-        openBrowser(*host, Browser::viewKind, text);
+        if (!text.isEmpty()) editor->are->setText(text);
+        openBrowser(*host, Browser::viewKind, editor->are->text().toString());
         settle();
         return active<Browser>();
     }
@@ -225,6 +231,121 @@ private slots:
                 QVERIFY2(!control->accessibleName().isEmpty(), qPrintable(control->metaObject()->className()));
         }
         installTranslator("en");
+    }
+
+    // Each view left behind takes its dialogs, its menus and its action-bar buttons along: after
+    // walking up and down with the menus open, one of each is alive and the menus work.
+    void leftViewsTakeTheirPopUpsAndButtonsAlong_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("open") << FolderListView::viewKind;
+        QTest::newRow("save as") << FolderListViewSave::viewKind;
+    }
+    void leftViewsTakeTheirPopUpsAndButtonsAlong()
+    {
+        QFETCH(QString, kind);
+        openBrowser(*host, kind, "text");
+        settle();
+        QWidget *navigator = active()->navigator();
+        const auto click = [](QWidget *widget) {
+            QTest::mouseClick(widget, Qt::LeftButton);
+            settle();
+        };
+        for (int round = 0; round < 2; ++round) {
+            click(active()->upButton);
+            click(active()->menuButton);
+            QVERIFY(active()->myAlert->isOpen());
+            chooseMenuRow(1 + 3 * (kind == FolderListViewSave::viewKind)); // Refresh
+            QVERIFY(key(Qt::Key_Escape)); // back down to the home folder
+            QCOMPARE(active()->currDir, home->path());
+            click(active()->menuButton);
+            QVERIFY(active()->myAlert->isOpen());
+            QVERIFY(key(Qt::Key_Escape));
+            tap("A");
+            if (auto *saving = active<FolderListViewSave>()) {
+                longPress("B");
+                QVERIFY(saving->myAlertLongPress->isOpen());
+                chooseLongPressRow(FolderListViewSave::Copier);
+            }
+            active()->handleClick();
+            settle();
+            QVERIFY(key(Qt::Key_Escape)); // the menu
+            QVERIFY(key(Qt::Key_Escape)); // back to the home folder
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(navigator->findChildren<PopUp *>("myAlert").size(), 1);
+        QCOMPARE(navigator->findChildren<PopUp *>("alertError").size(), 1);
+        int upButtons = 0;
+        for (QToolButton *button : navigator->findChildren<QToolButton *>())
+            upButtons += button->accessibleName() == QLatin1String("Parent folder");
+        QCOMPARE(upButtons, 1);
+        // What is left is the shown view's own, and its menu lists its rows.
+        QCOMPARE(navigator->findChild<PopUp *>("myAlert"), active()->myAlert);
+        active()->handleClick();
+        settle();
+        QCOMPARE(static_cast<LabelItemRenderer *>(active()->menuList->rendererFor(0))->label(),
+                 QString("Return to the text editor"));
+    }
+
+    // Leaving a row with the button held ends the press: no long press fires.
+    void slidingOffARowIsNoLongPress()
+    {
+        auto *view = open<FolderListViewSave>();
+        ItemRenderer *renderer = row(view, "b.js");
+        QTest::mousePress(renderer, Qt::LeftButton, {}, QPoint(10, 10));
+        OneShotTimer::advance(500);
+        QTest::mouseMove(renderer, QPoint(10, renderer->height() + 30));
+        OneShotTimer::advance(600);
+        QTest::mouseRelease(renderer, Qt::LeftButton, {}, QPoint(10, renderer->height() + 30));
+        settle();
+        QVERIFY(!view->myAlertLongPress->isOpen());
+        QCOMPARE(view->inp->text(), QString("monFichier1.js"));
+        QCOMPARE(active(), view);
+    }
+
+    // A folder whose entries cannot be read says so where the entries would be.
+    void unreadableFolderSaysSo_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("notice");
+        QTest::newRow("English") << "en" << "This folder cannot be read.";
+        QTest::newRow("French") << "fr" << "Ce dossier ne peut pas être lu.";
+    }
+    void unreadableFolderSaysSo()
+    {
+        QFETCH(QString, language);
+        installTranslator(language);
+        home->add({"locked/secret.js"});
+        QFile::setPermissions(home->path(), QFile::permissions(home->path()) | QFileDevice::ExeOther);
+        QFile::setPermissions(home->path("locked"), QFileDevice::WriteOwner);
+        auto *view = open<FolderListView>();
+        QVERIFY(!view->unreadableNotice->isVisibleTo(view));
+        {
+            Unprivileged user;
+            tap("locked");
+        }
+        QFile::setPermissions(home->path("locked"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        FolderBrowser *locked = active();
+        QCOMPARE(locked->currDir, home->path("locked"));
+        QVERIFY(locked->fileList.isEmpty());
+        QVERIFY(locked->unreadableNotice->isVisibleTo(locked));
+        QTEST(locked->unreadableNotice->text(), "notice");
+        QTEST(locked->unreadableNotice->accessibleName(), "notice");
+        // Up again, the folder above lists as before.
+        QVERIFY(key(Qt::Key_Escape));
+        QVERIFY(!active()->unreadableNotice->isVisibleTo(active()));
+        installTranslator("en");
+    }
+
+    // The listing's rows reach a screen reader top first, as they are shown.
+    void rowsReachScreenReadersInTheirOrder()
+    {
+        FolderListView *view = open<FolderListView>();
+        QAccessibleInterface *rows = QAccessible::queryAccessibleInterface(view->fileListing->viewport());
+        QStringList read;
+        for (int i = 0; i < rows->childCount(); ++i)
+            if (!rows->child(i)->state().invisible) read << rows->child(i)->text(QAccessible::Name);
+        QCOMPARE(read, (QStringList{"A", ".dot", "b.js", "C.js"}));
     }
 
     void listsTheHomeFolderSorted()
@@ -480,6 +601,8 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("empty") << "" << "Please enter a file name";
         QTest::newRow("folder missing") << "nowhere/x.js" << "An error has occurred.";
+        QTest::newRow("above the folder") << "../x.js" << "The name must stay inside the folder shown.";
+        QTest::newRow("elsewhere") << "/tmp/x.js" << "The name must stay inside the folder shown.";
     }
     void saveFailures()
     {
@@ -713,6 +836,58 @@ private slots:
         QVERIFY(!host->couperCopier);
     }
 
+    // Every row of the menu is drawn, whatever the view went through before it opened.
+    void menuRowsAreDrawnAfterEveryCommand_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("opened") << "";
+        QTest::newRow("Refresh") << "refresh";
+        QTest::newRow("Root folder") << "root";
+        QTest::newRow("Copy") << "copy";
+        QTest::newRow("Cut") << "cut";
+        QTest::newRow("Paste") << "paste";
+        QTest::newRow("long press closed by Back") << "held";
+    }
+    void menuRowsAreDrawnAfterEveryCommand()
+    {
+        QFETCH(QString, command);
+        open<FolderListViewSave>();
+        if (command == "refresh") chooseMenuRow(FolderListViewSave::Actu);
+        if (command == "root") chooseMenuRow(FolderListViewSave::RootDir);
+        if (command == "held") {
+            longPress("b.js");
+            QVERIFY(key(Qt::Key_Escape));
+        }
+        if (command == "copy" || command == "cut" || command == "paste") {
+            longPress("b.js");
+            chooseLongPressRow(command == "copy" ? FolderListViewSave::Copier : FolderListViewSave::Couper);
+        }
+        if (command == "paste") {
+            tap("A");
+            chooseMenuRow(FolderListViewSave::Coller);
+            confirm(active<FolderListViewSave>()->alertCouper);
+            QVERIFY(QFile::exists(home->path("A/b.js")));
+        }
+        auto *view = active<FolderListViewSave>();
+        view->handleClick();
+        // Drawn once the fade in is over and the shadow is back.
+        QTRY_VERIFY(qobject_cast<QGraphicsDropShadowEffect *>(view->myAlert->graphicsEffect()));
+        settle();
+        const QImage shot = host->tabs.screen()->grabWindow(host->tabs.winId()).toImage();
+        for (int index = 0; index < view->dpcol.size(); ++index) {
+            ItemRenderer *renderer = view->menuList->rendererFor(index);
+            QVERIFY(renderer);
+            // The label's pixels, darker than the row's background and its separator (the grey
+            // label of a disabled row included).
+            const QRect area(renderer->mapTo(&host->tabs, QPoint(0, 0)), renderer->size());
+            int text = 0;
+            for (int y = area.top(); y <= area.bottom(); ++y)
+                for (int x = area.left(); x <= area.right(); ++x)
+                    if (qGray(shot.pixel(x, y)) < 215) ++text;
+            QVERIFY2(text > 20, qPrintable(QString("row %1 is blank").arg(index)));
+        }
+    }
+
     void deleteRenameAndNewFolder_data()
     {
         QTest::addColumn<QString>("entry");
@@ -731,10 +906,17 @@ private slots:
                                             << "The directory already exists" << tree;
         QTest::newRow("rename to nothing") << "b.js" << int(FolderListViewSave::Renom) << "" << "The directory already exists"
                                            << tree;
+        QTest::newRow("rename above the folder") << "b.js" << int(FolderListViewSave::Renom) << "../b.js"
+                                                 << "The name must stay inside the folder shown." << tree;
+        QTest::newRow("rename to a path elsewhere") << "b.js" << int(FolderListViewSave::Renom) << "/tmp/b.js"
+                                                    << "The name must stay inside the folder shown." << tree;
+        QTest::newRow("rename into a folder below") << "b.js" << int(FolderListViewSave::Renom) << "A/B/b.js" << ""
+                                                    << QStringList{".dot=d", "A/", "A/B/", "A/B/b.js=b", "A/B/deep.js=deep", "C.js=c"};
         QTest::newRow("new folder") << "" << -1 << "N" << ""
                                     << QStringList{".dot=d", "A/", "A/B/", "A/B/deep.js=deep", "C.js=c", "N/", "b.js=b"};
         QTest::newRow("new folder, name taken") << "" << -1 << "A" << "The directory already exists" << tree;
         QTest::newRow("new folder, empty name") << "" << -1 << "" << "The directory already exists" << tree;
+        QTest::newRow("new folder above") << "" << -1 << "../N" << "The name must stay inside the folder shown." << tree;
     }
     void deleteRenameAndNewFolder()
     {

@@ -60,8 +60,7 @@ private slots:
         QTest::newRow("path into a folder") << tree << "sub/deeper" << Outcome::Done
                                             << QStringList{"cur/", "cur/a.js", "cur/sub/", "cur/sub/deeper/"};
         QTest::newRow("path through a missing folder") << tree << "none/deeper" << Outcome::Failed << tree;
-        QTest::newRow("up and out") << tree << "../beside" << Outcome::Done
-                                    << QStringList{"beside/", "cur/", "cur/a.js", "cur/sub/"};
+        QTest::newRow("up and out") << tree << "../beside" << Outcome::Outside << tree;
         QTest::newRow("leading dash") << tree << "-rf" << Outcome::Done
                                       << QStringList{"cur/", "cur/-rf/", "cur/a.js", "cur/sub/"};
         QTest::newRow("newline") << tree << "a\nb" << Outcome::Done
@@ -78,6 +77,32 @@ private slots:
         TreeFixture fixture(tree);
         QTEST(FileOperations::makeFolder(fixture.path("cur"), typed), "outcome");
         QCOMPARE(fixture.specs(), sorted(after));
+    }
+
+    // A typed name may lead below the folder shown, never above it or elsewhere.
+    void namesStayInsideTheFolder_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("target"); // empty: refused
+        QTest::newRow("a name") << "x.js" << "/home/ana/cur/x.js";
+        QTest::newRow("a path below") << "sub/x.js" << "/home/ana/cur/sub/x.js";
+        QTest::newRow("down and back") << "sub/../x.js" << "/home/ana/cur/x.js";
+        QTest::newRow("nothing: the folder itself") << "" << "/home/ana/cur";
+        QTest::newRow("dot") << "." << "/home/ana/cur";
+        QTest::newRow("up") << "../x.js" << "";
+        QTest::newRow("down then further up") << "sub/../../x.js" << "";
+        QTest::newRow("beside, by a shared prefix") << "../cur2/x.js" << "";
+        QTest::newRow("absolute elsewhere") << "/etc/x" << "";
+        QTest::newRow("the root") << "/" << "";
+        QTest::newRow("absolute but below") << "/home/ana/cur/sub/x.js" << "/home/ana/cur/sub/x.js";
+    }
+    void namesStayInsideTheFolder()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, target);
+        const auto resolved = FileOperations::resolve("/home/ana/cur", typed);
+        QCOMPARE(resolved.value_or(QString()), target);
+        QCOMPARE(FileOperations::resolve("/home/ana/cur/", typed).value_or(QString()), target);
     }
 
     void rename_data()
@@ -101,6 +126,8 @@ private slots:
         QTest::newRow("entry gone") << tree << "gone.js" << "c.js" << Outcome::Failed << tree;
         QTest::newRow("link stays a link") << QStringList{"l->a.js", "a.js=A"} << "l" << "m" << Outcome::Done
                                            << QStringList{"a.js=A", "m->a.js"};
+        QTest::newRow("up and out") << tree << "a.js" << "../a.js" << Outcome::Outside << tree;
+        QTest::newRow("absolute path elsewhere") << tree << "a.js" << "/tmp/renamed.js" << Outcome::Outside << tree;
         QTest::newRow("newline and dash") << tree << "a.js" << "-x\ny" << Outcome::Done
                                           << QStringList{"-x\ny=A", "b.js=B", "dir/", "dir/in.js=I"};
     }

@@ -1,4 +1,5 @@
 #include "TreeFixture.h"
+#include "Unprivileged.h"
 #include "views/browsers/FolderListing.h"
 
 #include <QTest>
@@ -55,13 +56,58 @@ private slots:
         QCOMPARE(names(FolderListing::list(home.path("gone/deeper"))), QStringList{"in-home.js"});
     }
 
+    // A folder that cannot be read or searched lists nothing and says it could not be read; an
+    // empty folder that can be read is no such folder.
+    void unreadableFolderListsNothing_data()
+    {
+        QTest::addColumn<int>("permissions");
+        QTest::addColumn<bool>("readable");
+        using P = QFileDevice;
+        QTest::newRow("readable") << int(P::ReadOwner | P::ExeOwner | P::ReadOther | P::ExeOther) << true;
+        QTest::newRow("no read") << int(P::ExeOwner | P::ExeOther) << false;
+        QTest::newRow("no search") << int(P::ReadOwner | P::ReadOther) << false;
+        QTest::newRow("nothing") << 0 << false;
+    }
     void unreadableFolderListsNothing()
     {
+        QFETCH(int, permissions);
+        QFETCH(bool, readable);
         TreeFixture fixture({"locked/secret.js"});
-        QFile::setPermissions(fixture.path("locked"), QFileDevice::WriteOwner);
-        if (QDir(fixture.path("locked")).isReadable()) QSKIP("permissions do not bind this user (root)");
-        QCOMPARE(FolderListing::list(fixture.path("locked")).size(), 0);
+        // Others may pass through the fixture to the folder, as an ordinary user would.
+        QFile::setPermissions(fixture.path(), QFile::permissions(fixture.path()) | QFileDevice::ExeOther);
+        QFile::setPermissions(fixture.path("locked"), QFileDevice::Permissions(permissions));
+        bool listed = !readable;
+        QVector<ListingRow> rows;
+        {
+            Unprivileged user;
+            rows = FolderListing::list(fixture.path("locked"), &listed);
+        }
         QFile::setPermissions(fixture.path("locked"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QCOMPARE(listed, readable);
+        QCOMPARE(names(rows), readable ? QStringList{"secret.js"} : QStringList{});
+    }
+
+    // Where the browsers start from what "dir" holds: a folder, or the address of a document
+    // stored there by earlier runs, which stands for the document's folder.
+    void startFolder_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("start"); // "~": the home folder
+        QTest::newRow("nothing stored") << QString() << "~";
+        QTest::newRow("a folder") << "/docs/js" << "/docs/js";
+        QTest::newRow("relative to the first root") << "docs/js" << "/docs/js";
+        QTest::newRow("a document's address") << "file:///docs/js/q.js" << "/docs/js";
+        QTest::newRow("an address with escapes") << "file:///docs/my%20js/q%C3%A9.js" << "/docs/my js";
+        QTest::newRow("another kind of address") << "content://provider/document/7" << "~";
+    }
+    void startFolder()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, start);
+        QString firstRoot;
+        const QString folder = FolderListing::startFolder(stored.isNull() ? std::nullopt : std::optional(stored), &firstRoot);
+        QCOMPARE(folder, start == "~" ? QDir::homePath() : start);
+        QCOMPARE(firstRoot, QString("/"));
     }
 
     void upButton_data()

@@ -208,8 +208,37 @@ private slots:
         QCOMPARE(view->are->selectionActivePosition(), int(view->are->text().size()));
     }
 
+    // Off at a first start; a stored choice, either way, is kept.
+    void documentWordsAreOffUnlessTurnedOn_data()
+    {
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<bool>("offered");
+        QTest::newRow("no stored choice") << QVariant() << false;
+        QTest::newRow("turned on") << QVariant(true) << true;
+        QTest::newRow("turned off") << QVariant(false) << false;
+    }
+    void documentWordsAreOffUnlessTurnedOn()
+    {
+        QFETCH(QVariant, stored);
+        QFETCH(bool, offered);
+        // The choice is in the store before the view exists, as at a start.
+        host = FakeHost::shown();
+        if (stored.isValid()) host->store.setValue("docWords", stored.toBool());
+        view = host->addEditorTab();
+        QApplication::setActiveWindow(&host->tabs);
+        view->are->setFocus();
+        type("format = fontName; fo");
+        QCOMPARE(shownOffers().contains("fontName"), offered);
+        QCOMPARE(shownOffers().mid(0, 5), (QStringList{"fontcolor", "fontsize", "focus", "for", "for\\seach"}));
+        QCOMPARE(completion().docWordsOn(), offered);
+        view->listChange(MenuRows::Completion);
+        QCOMPARE(completion().docWordsBox->isChecked(), offered);
+        QCOMPARE(host->store.boolean("docWords"), stored.isValid() ? std::optional<bool>(stored.toBool()) : std::nullopt);
+    }
+
     void documentWordsFollowEveryChange()
     {
+        host->store.setValue("docWords", true);
         view->are->setText("alpha");
         view->are->selectRange(5, 5);
         type(" zq");
@@ -236,6 +265,7 @@ private slots:
             ones += i % 50 == 1;
             sevens += i % 50 == 7;
         }
+        host->store.setValue("docWords", true);
         view->are->setText(text);
         QVERIFY(completion().buildingWords());
         view->are->selectRange(6, 6); // before "zeta1"
@@ -299,22 +329,32 @@ private slots:
         QCOMPARE(dialog->choice(), apply ? 1 : 0);
     }
 
-    void documentWordsCheckBox_data() { onOffDialog_data(); }
+    void documentWordsCheckBox_data()
+    {
+        QTest::addColumn<bool>("apply");
+        QTest::addColumn<bool>("stored");
+        QTest::newRow("apply") << true << true;
+        QTest::newRow("cancel") << false << false;
+    }
     void documentWordsCheckBox()
     {
         QFETCH(bool, apply);
         view->listChange(MenuRows::Completion);
         QCheckBox *box = completion().docWordsBox;
-        QVERIFY(box->isVisible() && box->isChecked());
+        QVERIFY(box->isVisible() && !box->isChecked());
         QCOMPARE(box->accessibleName(), QString("Words from the document"));
         QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
-        QVERIFY(!box->isChecked());
+        QVERIFY(box->isChecked());
         QTest::mouseClick(apply ? completion().acp->applyButton : completion().acp->cancelButton, Qt::LeftButton);
         SettingsStore reread(host->dir.filePath("memoPositions.ini"));
-        QTEST(reread.boolean("docWords").value_or(true), "stored");
+        QTEST(reread.boolean("docWords").value_or(false), "stored");
         QTEST(completion().docWordsOn(), "stored");
+        // Turned on, the words typed before are offered from the next change.
+        view->are->setFocus();
+        type("zebra2 ze");
+        QTEST(shownOffers().contains("zebra2"), "stored");
         view->listChange(MenuRows::Completion);
-        QCOMPARE(box->isChecked(), !apply);
+        QCOMPARE(box->isChecked(), apply);
     }
 
     void frenchNames()

@@ -48,8 +48,8 @@ private slots:
         const QPoint centred = dialog()->pos();
         view->centerPopUp(dialog());
         QCOMPARE(dialog()->pos(), centred);
-        // Defaults: only the bracket mark is on.
-        const QList<bool> ticked{false, true, false, false};
+        // Defaults: the bracket mark and the syntax errors are on.
+        const QList<bool> ticked{false, true, false, false, true};
         for (int i = 0; i < EditingOptions::Count; ++i) {
             QCOMPARE(view->editingOptions->boxes[i]->isChecked(), ticked[i]);
             QCOMPARE(view->editingOptions->boxes[i]->accessibleName(), view->editingOptions->boxes[i]->text());
@@ -131,7 +131,8 @@ private slots:
         QCOMPARE(dialog()->accessibleName(), QString::fromUtf8("Options d'édition"));
         const QStringList labels{QString::fromUtf8("Numéros de ligne"), QString::fromUtf8("Parenthèse correspondante"),
                                  QString::fromUtf8("Indentation automatique"),
-                                 QString::fromUtf8("Fermer parenthèses et guillemets")};
+                                 QString::fromUtf8("Fermer parenthèses et guillemets"),
+                                 QString::fromUtf8("Erreurs de syntaxe")};
         for (int i = 0; i < EditingOptions::Count; ++i) QCOMPARE(view->editingOptions->boxes[i]->text(), labels[i]);
         QCOMPARE(view->editingOptions->openButton->accessibleName(), QString::fromUtf8("Options d'édition"));
         installTranslator("en");

@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTest>
 
 // Where the editor view's dialogs go and what they do with the device keys, through a real view:
@@ -195,7 +196,7 @@ private slots:
         QTest::addColumn<bool>("sideways");
         for (const char *name : {"myAlertLign", "myAlertPerf", "myAlertColo", "myAlertRech"}) {
             QTest::addRow("%s upright", name) << name << false;
-            if (QLatin1String(name) != QLatin1String("myAlertColo")) QTest::addRow("%s sideways", name) << name << true;
+            QTest::addRow("%s sideways", name) << name << true;
         }
     }
     void aDialogTypedInStandsAboveTheKeyboard()
@@ -214,6 +215,10 @@ private slots:
         const QRect room = band(keyboardHeight);
         QVERIFY2(room.contains(popUp->geometry()), qPrintable(QString("%1 in %2").arg(QDebug::toString(popUp->geometry()), QDebug::toString(room))));
         QVERIFY(room.contains(inHost(field)));
+        // The whole field shows in the dialog's scrolling controls, not only its text cursor.
+        if (auto *area = popUp->findChild<QScrollArea *>("dialogScroll"); area && area->isAncestorOf(field))
+            QVERIFY2(inHost(area->viewport()).contains(inHost(field)),
+                     qPrintable(QString("%1 in %2").arg(QDebug::toString(inHost(field)), QDebug::toString(inHost(area->viewport())))));
         for (QPushButton *button : popUp->findChildren<QPushButton *>())
             if (button->isVisible()) QVERIFY2(room.contains(inHost(button)), qPrintable(button->text()));
 

@@ -218,7 +218,7 @@ private slots:
     void everyDialogExistsWithItsModality()
     {
         Main_mobile *view = host->addEditorTab();
-        QCOMPARE(view->dialogs->all().size(), 16);
+        QCOMPARE(view->dialogs->all().size(), 17);
         for (const auto &frame : EditorDialogs::frames()) {
             PopUp *popUp = view->dialogs->dialog(frame.name);
             QVERIFY2(popUp, frame.name);

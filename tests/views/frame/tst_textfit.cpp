@@ -37,23 +37,30 @@ private slots:
         QTest::addColumn<int>("dpi");
         QTest::addColumn<bool>("sideways");
         QTest::addColumn<QString>("language");
+        QTest::addColumn<bool>("smallScreen");
         for (int dpi : {120, 160, 240, 320, 480, 640})
             for (bool sideways : {false, true})
-                for (const char *language : {"en", "fr"})
+                for (const char *language : {"en", "fr"}) {
                     QTest::addRow("%d dpi %s %s", dpi, sideways ? "sideways" : "upright", language)
-                        << dpi << sideways << QString(language);
+                        << dpi << sideways << QString(language) << false;
+                    // A high density on a screen of 480 by 854 pixels: a bar of 240 dp at 320 dpi.
+                    if (dpi == 240 || dpi == 320)
+                        QTest::addRow("%d dpi %s %s small screen", dpi, sideways ? "sideways" : "upright", language)
+                            << dpi << sideways << QString(language) << true;
+                }
     }
     void textsFitTheirPlaces()
     {
         QFETCH(int, dpi);
         QFETCH(bool, sideways);
         QFETCH(QString, language);
+        QFETCH(bool, smallScreen);
         Device device;
         device.dpi = dpi;
         device.language = language;
         device.orientation = sideways ? "rotatedLeft" : "default";
         // The same phone at each density: its screen grows with the density.
-        device.screenSize = QSize(480, 854) * (device.densityClass() / 160.0);
+        device.screenSize = QSize(480, 854) * (smallScreen ? 1.0 : device.densityClass() / 160.0);
         Device::setCurrent(device);
         installTranslator(language);
         host = std::make_unique<FakeHost>();
@@ -65,10 +72,11 @@ private slots:
         QApplication::setActiveWindow(&host->tabs);
         settle();
 
-        // The title: the whole name on one line, as wide as its text, clear of the buttons.
+        // The title: the whole name on one line, as wide as its text, clear of the buttons; cut
+        // short on a bar that has no room for it.
         QLabel *title = view->bar->title;
         title->ensurePolished();
-        QCOMPARE(title->text(), QString("Kordane"));
+        if (!smallScreen || sideways) QCOMPARE(title->text(), QString("Kordane"));
         QVERIFY2(title->width() >= title->fontMetrics().horizontalAdvance(title->text()),
                  qPrintable(QString("%1 < %2").arg(title->width()).arg(title->fontMetrics().horizontalAdvance(title->text()))));
         QVERIFY(inWindow(title).right() < inWindow(view->bar->btRech).left());
@@ -81,14 +89,39 @@ private slots:
         view->are->selectRange(0, 0);
         QTest::keyClick(field, Qt::Key_Return);
         settle();
-        QCOMPARE(view->search->count->text(), QString("1 / 2"));
-        const QMargins margins = field->textMargins();
-        const int textRoom = field->contentsRect().width() - margins.left() - margins.right() - 2 * 2;
-        QVERIFY2(field->fontMetrics().horizontalAdvance(field->text()) <= textRoom,
-                 qPrintable(QString("%1 > %2").arg(field->fontMetrics().horizontalAdvance(field->text())).arg(textRoom)));
-        QVERIFY(inWindow(title).right() < inWindow(field).left());
+        QLabel *count = view->search->count;
+        QCOMPARE(count->text(), QString("1 / 2"));
+        // The term's place: the field's inside less what the count keeps at its end.
+        const QRect termPlace = field->contentsRect().marginsRemoved(field->textMargins()).adjusted(2, 0, -2, 0);
+        const int termWidth = field->fontMetrics().horizontalAdvance(field->text());
+        if (smallScreen) {
+            // The term scrolls in its place as in any text field: its end, where the cursor
+            // is, shows, and so do three of its characters at least.
+            QVERIFY2(termPlace.width() >= field->fontMetrics().horizontalAdvance("jQu"), qPrintable(QString::number(termPlace.width())));
+            QVERIFY(termPlace.contains(field->inputMethodQuery(Qt::ImCursorRectangle).toRect().center()));
+        } else {
+            QVERIFY2(termWidth <= termPlace.width(), qPrintable(QString("%1 > %2").arg(termWidth).arg(termPlace.width())));
+        }
+        // The count: whole inside the field, off the term's place, never under the options button.
+        QVERIFY(count->isVisible());
+        QVERIFY2(field->rect().contains(count->geometry()), qPrintable(QDebug::toString(count->geometry())));
+        QVERIFY2(count->width() >= count->fontMetrics().horizontalAdvance(count->text()), qPrintable(QString::number(count->width())));
+        QVERIFY2(!termPlace.intersects(count->geometry()),
+                 qPrintable(QString("%1 over %2").arg(QDebug::toString(count->geometry()), QDebug::toString(termPlace))));
+        QVERIFY(!inWindow(count).intersects(inWindow(view->bar->btOpts)));
+        if (title->isVisible()) QVERIFY(inWindow(title).right() < inWindow(field).left());
+        if (view->bar->icon->isVisible()) QVERIFY(inWindow(view->bar->icon).right() < inWindow(field).left());
+        QVERIFY(inWindow(field).left() >= 0);
         QVERIFY(inWindow(field).right() < inWindow(view->bar->btOpts).left());
+        QVERIFY(inWindow(view->bar->btOpts).right() < inWindow(view->bar->btRech).left());
         QVERIFY(inWindow(view->bar->menuButton).right() < host->tabs.width());
+
+        // Out of the search state, the icon and the title come back.
+        QTest::mouseClick(view->bar->btRech, Qt::LeftButton);
+        settle();
+        QVERIFY(view->bar->icon->isVisible());
+        QVERIFY(title->isVisible());
+        QVERIFY(inWindow(title).right() < inWindow(view->bar->btRech).left());
 
         // The colours dialog lists its six categories at once.
         view->listChange(MenuRows::TextColour);

@@ -89,6 +89,35 @@ private slots:
         QCOMPARE(action.closeMenu, closeMenu);
         QCOMPARE(action.close, closed);
     }
+
+    void command_data()
+    {
+        using KeyboardRules::Command;
+        QTest::addColumn<int>("key");
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        QTest::addColumn<Command>("command");
+        const Qt::KeyboardModifiers ctrl = Qt::ControlModifier;
+        const Qt::KeyboardModifiers ctrlShift = Qt::ControlModifier | Qt::ShiftModifier;
+        QTest::newRow("Ctrl+Z") << int(Qt::Key_Z) << ctrl << Command::Undo;
+        QTest::newRow("Ctrl+Shift+Z") << int(Qt::Key_Z) << ctrlShift << Command::Redo;
+        QTest::newRow("Ctrl+Y") << int(Qt::Key_Y) << ctrl << Command::Redo;
+        QTest::newRow("Ctrl+S") << int(Qt::Key_S) << ctrl << Command::Save;
+        QTest::newRow("Ctrl+F") << int(Qt::Key_F) << ctrl << Command::Search;
+        QTest::newRow("Ctrl+G") << int(Qt::Key_G) << ctrl << Command::GetLines;
+        QTest::newRow("on the keypad's side") << int(Qt::Key_Z) << (ctrl | Qt::KeypadModifier) << Command::Undo;
+        QTest::newRow("Z alone types") << int(Qt::Key_Z) << Qt::KeyboardModifiers() << Command::None;
+        QTest::newRow("Ctrl+Shift+S is the save-as browser's") << int(Qt::Key_S) << ctrlShift << Command::None;
+        QTest::newRow("Ctrl+Shift+Y") << int(Qt::Key_Y) << ctrlShift << Command::None;
+        QTest::newRow("Ctrl+Alt+Z") << int(Qt::Key_Z) << (ctrl | Qt::AltModifier) << Command::None;
+        QTest::newRow("Alt+S") << int(Qt::Key_S) << Qt::KeyboardModifiers(Qt::AltModifier) << Command::None;
+        QTest::newRow("Ctrl+R turns the phone") << int(Qt::Key_R) << ctrl << Command::None;
+    }
+    void command()
+    {
+        QFETCH(int, key);
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        QTEST(KeyboardRules::command(key, modifiers), "command");
+    }
 };
 
 QTEST_APPLESS_MAIN(TestKeyboardRules)

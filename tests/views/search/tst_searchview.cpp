@@ -1,4 +1,5 @@
 #include "../frame/FakeHost.h"
+#include "platform/FrameTicker.h"
 #include "BuildSettings.h"
 
 #include "views/search/SearchOptionBoxes.h"
@@ -103,6 +104,28 @@ private slots:
         QCOMPARE(view->rechDeb, -1);
         answerLatest(view);
         QCOMPARE(highlights(view, 1), QStringList{});
+    }
+
+    // The match stays yellow while a long answer is painted, not only once it ends.
+    void theHighlightStaysThroughALongPainting()
+    {
+        FrameTicker::instance().setDriven(true);
+        host->loopMax = 1;
+        Main_mobile *view = openView(QStringList(400, "var a;").join('\r')); // far more than a screen
+        press(view->bar->btRech);
+        QTest::keyClicks(view->bar->txtRech, "var");
+        QTest::keyClick(view->bar->txtRech, Qt::Key_Return);
+        QCOMPARE(highlights(view, 0), QStringList{"0+3"});
+        QStringList lists(14, "[]");
+        QStringList keywords; // the match itself is one
+        for (int line = 0; line < 400; ++line) keywords << QString("[%1,%2]").arg(line * 7).arg(line * 7 + 3);
+        lists[5] = "[" + keywords.join(',') + "]";
+        (*tokenizer)->send("CHANGE", QString("num=%1&json=[%2]").arg(view->num()).arg(lists.join(',')));
+        QCoreApplication::processEvents();
+        QCOMPARE(highlights(view, 0), QStringList{"0+3"});
+        FrameTicker::instance().advance();
+        QCOMPARE(highlights(view, 0), QStringList{"0+3"});
+        FrameTicker::instance().setDriven(false);
     }
 
     void enterScrollsTheMatchIntoView()

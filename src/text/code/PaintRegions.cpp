@@ -1,0 +1,97 @@
+#include "text/code/PaintRegions.h"
+
+#include <algorithm>
+
+void PaintRegions::normalize(ColourMatch &match)
+{
+    std::vector<ColourRange> &all = match.ranges;
+    // A tokenizer reports each category in text order: then one look is all it costs.
+    bool inOrder = true;
+    for (int k = 0; k < ColourMatch::categoryCount && inOrder; ++k) {
+        const auto list = match.category(k);
+        inOrder = std::adjacent_find(list.begin(), list.end(), [](const ColourRange &a, const ColourRange &b) {
+                      return a.end > b.begin || b.begin >= b.end;
+                  }) == list.end() && (list.empty() || list.front().begin < list.front().end);
+    }
+    if (inOrder) return;
+    std::size_t out = 0;
+    for (int k = 0; k < ColourMatch::categoryCount; ++k) {
+        const auto first = all.begin() + qsizetype(match.starts[k]);
+        const auto last = all.begin() + qsizetype(match.starts[k + 1]);
+        const auto byBegin = [](const ColourRange &a, const ColourRange &b) { return a.begin < b.begin; };
+        if (!std::is_sorted(first, last, byBegin)) std::sort(first, last, byBegin);
+        match.starts[k] = out;
+        for (auto it = first; it != last; ++it) {
+            if (it->begin >= it->end) continue;
+            if (out > match.starts[k] && all[out - 1].end > it->begin) all[out - 1].end = std::max(all[out - 1].end, it->end);
+            else all[out++] = *it;
+        }
+    }
+    match.starts[ColourMatch::categoryCount] = out;
+    all.resize(out);
+}
+
+void PaintRegions::remove(Span span)
+{
+    std::vector<Span> kept;
+    kept.reserve(m_left.size() + 1);
+    for (const Span &s : m_left) {
+        if (s.second <= span.first || s.first >= span.second) {
+            kept.push_back(s);
+            continue;
+        }
+        if (s.first < span.first) kept.push_back({s.first, span.first});
+        if (span.second < s.second) kept.push_back({span.second, s.second});
+    }
+    m_left = std::move(kept);
+}
+
+std::vector<PaintRegions::Span> PaintRegions::takeVisible(Span visible)
+{
+    std::vector<Span> parts;
+    if (visible.first >= visible.second) return parts;
+    for (const Span &s : m_left) {
+        const Span part{std::max(s.first, visible.first), std::min(s.second, visible.second)};
+        if (part.first < part.second) parts.push_back(part);
+    }
+    if (!parts.empty()) remove(visible);
+    return parts;
+}
+
+std::optional<PaintRegions::Span> PaintRegions::takeNext(const ColourMatch &match, int screenBegin, quint32 budget)
+{
+    if (m_left.empty()) return std::nullopt;
+    auto from = std::find_if(m_left.begin(), m_left.end(), [&](const Span &s) { return s.second > screenBegin; });
+    if (from == m_left.end()) from = m_left.begin();
+    const Span space = *from;
+
+    // The budget-th range starting in the space, across categories in text order: the region
+    // ends where the next one starts.
+    std::array<std::size_t, ColourMatch::categoryCount> next{};
+    for (int k = 0; k < ColourMatch::categoryCount; ++k) {
+        const auto list = match.category(k);
+        next[k] = std::size_t(std::lower_bound(list.begin(), list.end(), space.first,
+                                               [](const ColourRange &r, int position) { return r.begin < position; })
+                              - list.begin());
+    }
+    const auto nextBegin = [&](int k) {
+        const auto list = match.category(k);
+        return next[k] < list.size() ? list[next[k]].begin : textEnd;
+    };
+    int end = space.second;
+    for (quint32 taken = 0;; ++taken) {
+        int k = 0;
+        for (int c = 1; c < ColourMatch::categoryCount; ++c)
+            if (nextBegin(c) < nextBegin(k)) k = c;
+        const int begin = nextBegin(k);
+        if (begin >= space.second) break;
+        if (taken == budget) {
+            end = std::max(begin, space.first + 1);
+            break;
+        }
+        ++next[k];
+    }
+    const Span region{space.first, end};
+    remove(region);
+    return region;
+}

@@ -1,0 +1,55 @@
+#pragma once
+#include "text/code/ColourMatch.h"
+
+#include <QtGlobal>
+#include <algorithm>
+#include <climits>
+#include <optional>
+#include <utility>
+#include <vector>
+
+// Paints an answer region by region of the text rather than category by category. A region is
+// brought to its final colours in one step (its old formats dropped, then every range meeting it
+// applied, clipped to it, in category order), so nothing in it shows a colour in between. The
+// regions on screen go first; the rest follows at the budget, a region of about `budget` ranges
+// at a time, from the screen on.
+class PaintRegions
+{
+public:
+    // [begin, end) of the text; end may stand for the end of the text, however long.
+    using Span = std::pair<int, int>;
+    static constexpr int textEnd = INT_MAX;
+
+    // Sorts each category by position and joins its ranges that overlap: all of a
+    // category have the same format, so the colours shown stay the same. Needed before painting.
+    static void normalize(ColourMatch &match);
+
+    // Everything is left to paint.
+    void restart() { m_left = {{0, textEnd}}; }
+    bool isDone() const { return m_left.empty(); }
+
+    // The parts of visible still to paint, taken out of what is left.
+    std::vector<Span> takeVisible(Span visible);
+    // The next region off screen holding at most about budget ranges, taken out of what is left:
+    // the first one at or after the screen's start, else the first one of all.
+    std::optional<Span> takeNext(const ColourMatch &match, int screenBegin, quint32 budget);
+
+    // The ranges of category k meeting region, clipped to it.
+    template <class Visit>
+    static void forEachIn(const ColourMatch &match, int k, Span region, Visit visit)
+    {
+        const auto list = match.category(k);
+        // Normalized: ends ascend with begins, so the first range ending after the region's start is found by halving.
+        auto it = std::upper_bound(list.begin(), list.end(), region.first,
+                                   [](int position, const ColourRange &r) { return position < r.end; });
+        for (; it != list.end() && it->begin < region.second; ++it)
+            visit(std::max(it->begin, region.first), std::min(it->end, region.second));
+    }
+
+    const std::vector<Span> &left() const { return m_left; }
+
+private:
+    void remove(Span span);
+
+    std::vector<Span> m_left; // disjoint, in text order
+};
