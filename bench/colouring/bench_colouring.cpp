@@ -1,5 +1,5 @@
 #include "BuildSettings.h"
-#include "components/keyboard/TextArea.h"
+#include "components/textedit/TextArea.h"
 #include "ScriptedHalf.h"
 #include "SyntheticScript.h"
 #include "platform/FrameTicker.h"

@@ -1,7 +1,7 @@
 // One frame of the text area with and without the line numbers, through the real text area on
 // the offscreen platform: the difference is the numbers' share of a frame. Then one zoom step
 // (Ctrl++ or Ctrl+-) up to the end of the next paint.
-#include "components/keyboard/TextArea.h"
+#include "components/textedit/TextArea.h"
 #include "platform/LargeMemory.h"
 
 #include "HugeDocuments.h"

@@ -5,7 +5,7 @@
 // Every step compares the text it is handed with the one its list was built in; the texts here
 // are separate copies, so that comparison costs what it costs when the text area's text is new.
 
-#include "components/keyboard/TextArea.h"
+#include "components/textedit/TextArea.h"
 #include "views/lines/LineRange.h"
 #include "views/search/OccurrenceSearch.h"
 #include "views/search/SearchReplace.h"
@@ -56,11 +56,11 @@ BENCHMARK(buildOccurrenceList)->Unit(benchmark::kMillisecond);
 void enterStep(benchmark::State &state)
 {
     SearchReplace search;
-    search.ftxtRechChange(document(), term);
+    search.searchFieldChanged(document(), term);
     const QString current = freshCopy();
     const int caret = int(document().size() / 2);
     for (auto _ : state) {
-        const SearchReplace::Step step = search.enterHandler(current, term, caret);
+        const SearchReplace::Step step = search.findNext(current, term, caret);
         benchmark::DoNotOptimize(step.begin);
     }
 }
@@ -76,7 +76,7 @@ void enterAfterAnEdit(benchmark::State &state)
     int edits = 0;
     for (auto _ : state) {
         search.textEdited();
-        const SearchReplace::Step step = search.enterHandler(texts[++edits % 2], term, caret);
+        const SearchReplace::Step step = search.findNext(texts[++edits % 2], term, caret);
         benchmark::DoNotOptimize(step.begin);
     }
 }
@@ -91,7 +91,7 @@ void replaceAll(benchmark::State &state)
     for (auto _ : state) {
         SearchReplace search;
         UndoHistory history;
-        const SearchReplace::Step step = search.freplTou(text, term, replacement, history, SavedMark{true, 0});
+        const SearchReplace::Step step = search.replaceAll(text, term, replacement, history, SavedMark{true, 0});
         benchmark::DoNotOptimize(step.text.size());
         if (history.undoArray().size() != 2) state.SkipWithError("not recorded");
     }
@@ -107,7 +107,7 @@ void replaceAllWithGroups(benchmark::State &state)
         SearchReplace search;
         UndoHistory history;
         const SearchReplace::Step step =
-            search.freplTou(text, pattern, QStringLiteral("use(\\2\\1)"), history, SavedMark{true, 0});
+            search.replaceAll(text, pattern, QStringLiteral("use(\\2\\1)"), history, SavedMark{true, 0});
         benchmark::DoNotOptimize(step.text.size());
         if (!step.text.toString().contains(QStringLiteral("use(19999v)"))) state.SkipWithError("not replaced");
     }
@@ -126,7 +126,7 @@ void replaceAllOnceTheListIsReady(benchmark::State &state)
         SearchReplace search;
         UndoHistory history;
         search.adopt(list);
-        const SearchReplace::Step step = search.freplTou(text, pattern, replacement, history, SavedMark{true, 0});
+        const SearchReplace::Step step = search.replaceAll(text, pattern, replacement, history, SavedMark{true, 0});
         benchmark::DoNotOptimize(step.text.size());
         if (!step.text.toString().contains(QStringLiteral("<call(v19999)>"))) state.SkipWithError("not replaced");
     }
@@ -158,10 +158,10 @@ void enterOnTheTextArea(benchmark::State &state)
     QTextCharFormat highlight;
     highlight.setForeground(QColor(0xFFFF00));
     SearchReplace search;
-    search.ftxtRechChange(area.text().toString(), term);
+    search.searchFieldChanged(area.text().toString(), term);
     const int caret = int(document().size() / 2);
     for (auto _ : state) {
-        const SearchReplace::Step step = search.enterHandler(area.text().toString(), term, caret);
+        const SearchReplace::Step step = search.findNext(area.text().toString(), term, caret);
         area.colours().applyFormat(step.begin, step.end, highlight);
         area.scrollToRange(step.begin, step.end);
         if (state.range(0)) area.viewport()->repaint();

@@ -3,8 +3,8 @@
 // request of the last edit still holds the text, and every fourth press the undo history keeps a
 // version of its own. The presses are timed again with a screen reader listening, which reads
 // the row, the word and the box at the caret after each move, as readers do.
-#include "components/keyboard/TextArea.h"
-#include "components/keyboard/TextAreaAccessible.h"
+#include "components/textedit/TextArea.h"
+#include "components/textedit/TextAreaAccessible.h"
 #include "platform/LargeMemory.h"
 
 #include "HugeDocuments.h"

@@ -105,9 +105,9 @@ void Main_mobile::comp()
         for (PieceTextEdit::Mark &mark : syntax->marks()) marks.push_back(std::move(mark));
         return marks;
     });
-    keys->listen(search->areRech->keyboard());
-    keys->listen(search->areRepl->keyboard());
-    keys->listen(lines->txtLign->keyboard());
+    keys->listen(search->termField->keyboard());
+    keys->listen(search->replacementField->keyboard());
+    keys->listen(lines->lineEntry->keyboard());
     keys->listen(settings->txtPerf->keyboard());
     // The colour field too: the colours dialog goes above the keyboard that types in it.
     keys->listen(settings->colours->ti->keyboard());
@@ -217,9 +217,9 @@ void Main_mobile::listChange(int row)
     } else if (dpcol.isCloseAllRow(row)) {
         documents->quitter();
     } else if (row == MenuRows::Replace) {
-        search->frepl();
+        search->toggleReplaceMode();
     } else if (row == MenuRows::Lines) {
-        lines->flign();
+        lines->openDialog();
     } else if (row == MenuRows::TextColour) {
         settings->colo();
     } else if (row == MenuRows::Background) {

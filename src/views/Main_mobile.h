@@ -1,5 +1,5 @@
 #pragma once
-#include "components/keyboard/TextArea.h"
+#include "components/textedit/TextArea.h"
 #include "platform/View.h"
 #include "views/EditorActionBar.h"
 #include "views/DialogPlacement.h"

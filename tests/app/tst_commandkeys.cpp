@@ -170,8 +170,8 @@ private slots:
         press(Qt::Key_G);
         PopUp *lines = editor()->dialogs->dialog("myAlertLign");
         QVERIFY(lines->isOpen());
-        QVERIFY(editor()->lines->txtLign->hasFocus());
-        QVERIFY(editor()->lines->txtLign->hasSelectedText()); // a number typed replaces the one proposed
+        QVERIFY(editor()->lines->lineEntry->hasFocus());
+        QVERIFY(editor()->lines->lineEntry->hasSelectedText()); // a number typed replaces the one proposed
     }
 
     // A modal dialog holds the screen, as it holds every tap on the bar and the menu.

@@ -1,5 +1,5 @@
 #include "ColourFixtures.h"
-#include "components/keyboard/TextArea.h"
+#include "components/textedit/TextArea.h"
 #include "platform/FrameTicker.h"
 #include "text/code/XMLCodeHinting.h"
 

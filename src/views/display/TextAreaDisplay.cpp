@@ -1,7 +1,7 @@
 #include "TextAreaDisplay.h"
 
-#include "components/keyboard/TextArea.h"
-#include "components/keyboard/TextZoom.h"
+#include "components/textedit/TextArea.h"
+#include "components/textedit/TextZoom.h"
 #include "platform/SettingsStore.h"
 #include "views/EditorColours.h"
 #include "views/editing/EditingOptions.h"

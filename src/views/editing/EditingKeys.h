@@ -1,5 +1,5 @@
 #pragma once
-#include "components/keyboard/TextArea.h"
+#include "components/textedit/TextArea.h"
 #include "views/editing/BracketMatcher.h"
 #include "views/editing/EditingOptions.h"
 #include "views/editing/TypedEdits.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "components/keyboard/PieceTextEdit.h"
+#include "components/textedit/PieceTextEdit.h"
 #include "platform/OneShotTimer.h"
 #include "text/syntax/SyntaxWorker.h"
 #include "views/editing/EditingOptions.h"

@@ -19,27 +19,27 @@ public:
     explicit LineCommands(Main_mobile &view);
 
     // Menu row 5: opens the dialog, without modality.
-    void flign();
+    void openDialog();
     // The go button and Enter in the entry.
-    void ouiLign();
+    void goToLines();
 
     QLabel *heading;
-    TextInput *txtLign;
+    TextInput *lineEntry;
     QPushButton *cancelButton;
     QPushButton *goButton;
     LineOutline *outline = nullptr; // the list under the entry, once the view initialises
-    QString langLign;
-    bool lignBool = false;      // a range was accepted: select it once the dialog has closed
-    bool alertLignBool = false; // a message of this dialog is showing: the dialog stays open
+    bool selectOnClose = false;  // a range was accepted: select it once the dialog has closed
+    bool messageShowing = false; // a message of this dialog is showing: the dialog stays open
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     PopUp *dialog() const;
-    void myAlertLignOpen();
-    void myAlertLignClose();
-    void myAlertLignOnCloseCL();
+    // The heading and the entry proposed, from where the caret or the selection lies.
+    void fillIn();
+    void closeUnlessMessage();
+    void selectAcceptedLines();
     void refuse(const QString &text);
 
     Main_mobile &m_view;

@@ -37,13 +37,13 @@ LineOutline::LineOutline(Main_mobile &view) : QObject(&view), list(new QListWidg
     connect(view.syntax, &SyntaxMarks::reportChanged, this, [this, dialog] {
         if (dialog->isOpen()) refresh();
     });
-    connect(view.lines->txtLign, &QLineEdit::textChanged, this, &LineOutline::refresh);
+    connect(view.lines->lineEntry, &QLineEdit::textChanged, this, &LineOutline::refresh);
 }
 
 void LineOutline::refresh()
 {
     const std::optional<SyntaxReport> &report = m_view.syntax->report();
-    const std::vector<OutlineRows::Row> rows = report ? OutlineRows::rows(*report, m_view.lines->txtLign->text())
+    const std::vector<OutlineRows::Row> rows = report ? OutlineRows::rows(*report, m_view.lines->lineEntry->text())
                                                       : std::vector<OutlineRows::Row>();
     list->clear();
     m_lines.clear();
@@ -60,7 +60,7 @@ void LineOutline::refresh()
 
 bool LineOutline::takeEnter()
 {
-    if (!OutlineRows::isNameFilter(m_view.lines->txtLign->text())) return false;
+    if (!OutlineRows::isNameFilter(m_view.lines->lineEntry->text())) return false;
     // The first name that holds what was typed; with none, the entry is refused as any other.
     const std::optional<SyntaxReport> &report = m_view.syntax->report();
     const int first = report && report->failed ? 1 : 0;
@@ -72,6 +72,6 @@ bool LineOutline::takeEnter()
 void LineOutline::goTo(int row)
 {
     if (row < 0 || row >= int(m_lines.size())) return;
-    m_view.lines->txtLign->setText(QString::number(m_lines[std::size_t(row)]));
-    m_view.lines->ouiLign();
+    m_view.lines->lineEntry->setText(QString::number(m_lines[std::size_t(row)]));
+    m_view.lines->goToLines();
 }

@@ -50,21 +50,21 @@ SearchCommands::SearchCommands(Main_mobile &view) : QObject(&view), m_view(view)
 {
     EditorDialogs &dialogs = *view.dialogs;
     EditorActionBar &bar = *view.bar;
-    PopUp *rech = dialogs.dialog("myAlertRech");
-    PopUp *repl = dialogs.dialog("myAlertRepl");
-    areRech = popUpField(rech, "areRech", tr("Search term"), tr("Search for"));
-    areRepl = popUpField(repl, "areRepl", tr("Replacement"), tr("Replace with"));
-    rech->setOwnButton(bar.btRech2);
-    repl->setOwnButton(bar.btRepl);
-    replOptionBoxes = new SearchOptionBoxes(rech);
-    rech->contentLayout()->addWidget(replOptionBoxes);
-    PopUp *opts = dialogs.dialog("myAlertOpts");
-    optionBoxes = new SearchOptionBoxes(opts);
-    opts->contentLayout()->setContentsMargins(dp(12), dp(8), dp(12), dp(8));
-    opts->contentLayout()->addWidget(optionBoxes);
-    opts->setOwnButton(bar.btOpts);
-    opts->setAccessibleName(optionsTr("Search options"));
-    for (SearchOptionBoxes *boxes : {optionBoxes, replOptionBoxes})
+    PopUp *termPopUp = dialogs.dialog("myAlertRech");
+    PopUp *replacementPopUp = dialogs.dialog("myAlertRepl");
+    termField = popUpField(termPopUp, "areRech", tr("Search term"), tr("Search for"));
+    replacementField = popUpField(replacementPopUp, "areRepl", tr("Replacement"), tr("Replace with"));
+    termPopUp->setOwnButton(bar.btRech2);
+    replacementPopUp->setOwnButton(bar.btRepl);
+    termOptionBoxes = new SearchOptionBoxes(termPopUp);
+    termPopUp->contentLayout()->addWidget(termOptionBoxes);
+    PopUp *optionsPopUp = dialogs.dialog("myAlertOpts");
+    optionBoxes = new SearchOptionBoxes(optionsPopUp);
+    optionsPopUp->contentLayout()->setContentsMargins(dp(12), dp(8), dp(12), dp(8));
+    optionsPopUp->contentLayout()->addWidget(optionBoxes);
+    optionsPopUp->setOwnButton(bar.btOpts);
+    optionsPopUp->setAccessibleName(optionsTr("Search options"));
+    for (SearchOptionBoxes *boxes : {optionBoxes, termOptionBoxes})
         connect(boxes, &SearchOptionBoxes::changed, this, &SearchCommands::setOptions);
     // The choices are the store's once the view has its host.
     connect(&view, &View::initialized, this, [this] {
@@ -82,24 +82,25 @@ SearchCommands::SearchCommands(Main_mobile &view) : QObject(&view), m_view(view)
 
     bar.txtRech->setPlaceholderText(view.strings.accSearch);
     bar.txtRech->installEventFilter(this);
-    connect(bar.txtRech, &QLineEdit::textChanged, this, &SearchCommands::ftxtRechChange);
-    connect(bar.btRech, &QToolButton::clicked, this, &SearchCommands::frech);
-    connect(bar.btOpts, &QToolButton::clicked, this, &SearchCommands::fopts);
-    connect(bar.btRech2, &QToolButton::clicked, this, &SearchCommands::frech2);
-    connect(bar.btRepl, &QToolButton::clicked, this, &SearchCommands::freplac);
-    connect(bar.btReplSucc, &QToolButton::clicked, this, &SearchCommands::freplSucc);
-    connect(bar.btReplTou, &QToolButton::clicked, this, &SearchCommands::freplTou);
-    connect(qApp, &QApplication::focusChanged, this, &SearchCommands::focInHandler);
-    connect(rech, &PopUp::opened, this, &SearchCommands::myAlertRechOpen);
-    connect(areRech, &TextArea::userChanged, this, [this] {
+    connect(bar.txtRech, &QLineEdit::textChanged, this, &SearchCommands::searchFieldChanged);
+    connect(bar.btRech, &QToolButton::clicked, this, &SearchCommands::toggleSearch);
+    connect(bar.btOpts, &QToolButton::clicked, this, &SearchCommands::toggleOptions);
+    connect(bar.btRech2, &QToolButton::clicked, this, &SearchCommands::toggleTermPopUp);
+    connect(bar.btRepl, &QToolButton::clicked, this, &SearchCommands::toggleReplacementPopUp);
+    connect(bar.btReplSucc, &QToolButton::clicked, this, &SearchCommands::replaceOne);
+    connect(bar.btReplTou, &QToolButton::clicked, this, &SearchCommands::replaceAll);
+    connect(qApp, &QApplication::focusChanged, this, &SearchCommands::focusMoved);
+    connect(termPopUp, &PopUp::opened, this, &SearchCommands::termPopUpOpened);
+    connect(termField, &TextArea::userChanged, this, [this] {
         search.replaceTermChanged();
-        vrech = areRech->text().toString();
+        replaceTerm = termField->text().toString();
         showOptions();
     });
-    connect(areRepl, &TextArea::userChanged, this, [this] { vrepl = areRepl->text().toString(); });
-    connect(&dialogs, &EditorDialogs::messageAnswered, this, &SearchCommands::alertRechClose);
+    connect(replacementField, &TextArea::userChanged, this,
+            [this] { replacementText = replacementField->text().toString(); });
+    connect(&dialogs, &EditorDialogs::messageAnswered, this, &SearchCommands::closeMessage);
     // Closed without an answer (Back, Menu), the message leaves the term pop-up closed.
-    connect(dialogs.dialog("alertRech"), &PopUp::closed, this, [this] { alertRechBool = false; });
+    connect(dialogs.dialog("alertRech"), &PopUp::closed, this, [this] { reopenTermPopUp = false; });
     connect(&view, &Main_mobile::dialogBandChanged, this, &SearchCommands::placePopUps);
 
     TextArea *are = view.are;
@@ -113,7 +114,7 @@ SearchCommands::SearchCommands(Main_mobile &view) : QObject(&view), m_view(view)
     connect(are, &TextArea::pressEnded, this, [this] { search.pressEnded(); });
 }
 
-void SearchCommands::frech()
+void SearchCommands::toggleSearch()
 {
     const bool entering = m_view.currentState() == QLatin1String("initialState");
     m_view.setCurrentState(entering ? "explorState" : "initialState");
@@ -124,7 +125,7 @@ void SearchCommands::frech()
     else updateCount();
 }
 
-void SearchCommands::ftxtRechChange()
+void SearchCommands::searchFieldChanged()
 {
     refresh();
     showOptions();
@@ -138,11 +139,11 @@ void SearchCommands::refresh()
     if (m_pending == Pending::Enter) m_pending = Pending::Nothing; // an Enter of the old term is void
     if (term.isEmpty() || !term.isValid() || !needsWorker(text, term)) {
         if (m_pending == Pending::Nothing) worker.cancel();
-        search.ftxtRechChange(text, term);
+        search.searchFieldChanged(text, term);
     } else if (!search.list().isFor(text, term)) {
         startWorker(text, term);
     } else {
-        search.ftxtRechChange(text, term);
+        search.searchFieldChanged(text, term);
     }
     updateCount();
 }
@@ -205,9 +206,9 @@ void SearchCommands::listFinished(quint64, const OccurrenceList &list)
         return;
     }
     switch (pending) {
-    case Pending::Enter: enterHandler(); break;
-    case Pending::ReplaceOne: freplSucc(); break;
-    case Pending::ReplaceAll: freplTou(); break;
+    case Pending::Enter: findNext(); break;
+    case Pending::ReplaceOne: replaceOne(); break;
+    case Pending::ReplaceAll: replaceAll(); break;
     case Pending::Nothing: break;
     }
 }
@@ -237,23 +238,23 @@ void SearchCommands::placeCount()
     count->setGeometry(field->width() - width - end, 0, width, field->height());
 }
 
-void SearchCommands::fopts()
+void SearchCommands::toggleOptions()
 {
-    PopUp *opts = m_view.dialogs->dialog("myAlertOpts");
-    if (opts->isOpen()) {
-        opts->close();
+    PopUp *popUp = m_view.dialogs->dialog("myAlertOpts");
+    if (popUp->isOpen()) {
+        popUp->close();
         return;
     }
     m_view.dialogs->open("myAlertOpts");
-    opts->fitContent();
+    popUp->fitContent();
     // Under the options button, inside the view.
     const ViewNavigator *navigator = m_view.navigator();
     if (!navigator) return;
     const QPoint below = m_view.bar->btOpts->mapTo(navigator->window(), QPoint(0, m_view.bar->btOpts->height()));
-    const QPoint at = opts->parentWidget()->mapFrom(navigator->window(), below);
-    opts->move(std::clamp(at.x() + m_view.bar->btOpts->width() - opts->width(), dp(4),
-                          std::max(dp(4), opts->parentWidget()->width() - opts->width() - dp(4))),
-               at.y());
+    const QPoint at = popUp->parentWidget()->mapFrom(navigator->window(), below);
+    popUp->move(std::clamp(at.x() + m_view.bar->btOpts->width() - popUp->width(), dp(4),
+                           std::max(dp(4), popUp->parentWidget()->width() - popUp->width() - dp(4))),
+                at.y());
 }
 
 void SearchCommands::setOptions(SearchOptions chosen)
@@ -263,16 +264,16 @@ void SearchCommands::setOptions(SearchOptions chosen)
     SearchOptionBoxes::store(m_view.host().so(), options);
     search.replaceTermChanged();
     showOptions();
-    if (m_view.currentState() == QLatin1String("explorState")) ftxtRechChange();
+    if (m_view.currentState() == QLatin1String("explorState")) searchFieldChanged();
 }
 
 void SearchCommands::showOptions()
 {
-    const SearchPattern field = fieldPattern(), repl = replPattern();
+    const SearchPattern field = fieldPattern(), replaceMode = replaceTermPattern();
     optionBoxes->show(options, field.isValid() ? QString() : invalidMessage(field));
-    replOptionBoxes->show(options, repl.isValid() ? QString() : invalidMessage(repl));
+    termOptionBoxes->show(options, replaceMode.isValid() ? QString() : invalidMessage(replaceMode));
     // An error shown or gone changes what the pop-ups hold.
-    if (PopUp *opts = m_view.dialogs->dialog("myAlertOpts"); opts->isOpen()) opts->fitContent();
+    if (PopUp *popUp = m_view.dialogs->dialog("myAlertOpts"); popUp->isOpen()) popUp->fitContent();
     if (m_view.dialogs->dialog("myAlertRech")->isOpen()) placePopUps();
 }
 
@@ -282,7 +283,7 @@ bool SearchCommands::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::KeyPress && watched == m_view.bar->txtRech) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !m_view.bar->txtRech->text().isEmpty()) {
-            enterHandler();
+            findNext();
             return true;
         }
     }
@@ -290,7 +291,7 @@ bool SearchCommands::eventFilter(QObject *watched, QEvent *event)
     return QObject::eventFilter(watched, event);
 }
 
-void SearchCommands::enterHandler()
+void SearchCommands::findNext()
 {
     TextArea *are = m_view.are;
     const SearchPattern term = fieldPattern();
@@ -300,7 +301,7 @@ void SearchCommands::enterHandler()
         return;
     }
     if (awaitList(are->text(), term, Pending::Enter)) return;
-    const SearchReplace::Step step = search.enterHandler(are->text(), term, are->selectionAnchorPosition());
+    const SearchReplace::Step step = search.findNext(are->text(), term, are->selectionAnchorPosition());
     updateCount();
     if (step.outcome == SearchReplace::Outcome::NoResult) {
         if (m_view.tfBool()) m_view.XMLCodeH();
@@ -321,7 +322,7 @@ void SearchCommands::highlight(int begin, int end)
     m_view.are->scrollToRange(begin, end);
 }
 
-void SearchCommands::frepl()
+void SearchCommands::toggleReplaceMode()
 {
     if (m_view.tfBool()) m_view.XMLCodeH(); // the highlight goes
     const bool entering = m_view.currentState() != QLatin1String("replState");
@@ -344,9 +345,9 @@ void SearchCommands::toggle(PopUp *popUp)
     placePopUps(); // after the opening, which fits a pop-up to its contents
 }
 
-void SearchCommands::frech2() { toggle(m_view.dialogs->dialog("myAlertRech")); }
+void SearchCommands::toggleTermPopUp() { toggle(m_view.dialogs->dialog("myAlertRech")); }
 
-void SearchCommands::freplac() { toggle(m_view.dialogs->dialog("myAlertRepl")); }
+void SearchCommands::toggleReplacementPopUp() { toggle(m_view.dialogs->dialog("myAlertRepl")); }
 
 void SearchCommands::placePopUps()
 {
@@ -367,20 +368,20 @@ void SearchCommands::placePopUps()
     }
 }
 
-void SearchCommands::focInHandler(QWidget *old, QWidget *now)
+void SearchCommands::focusMoved(QWidget *old, QWidget *now)
 {
     if (now != m_view.bar->btRech2) return;
     TextArea *are = m_view.are;
-    focInAre = old && (old == are || are->isAncestorOf(old)) && are->selectionAnchorPosition() != are->selectionActivePosition();
+    textAreaHadSelection = old && (old == are || are->isAncestorOf(old)) && are->selectionAnchorPosition() != are->selectionActivePosition();
 }
 
-void SearchCommands::myAlertRechOpen()
+void SearchCommands::termPopUpOpened()
 {
-    if (!focInAre) return;
+    if (!textAreaHadSelection) return;
     const QString selected = m_view.are->selectedText();
-    areRech->setText(selected);
-    areRech->selectRange(0, int(selected.size()));
-    vrech = selected;
+    termField->setText(selected);
+    termField->selectRange(0, int(selected.size()));
+    replaceTerm = selected;
     search.replaceTermChanged();
 }
 
@@ -389,7 +390,7 @@ bool SearchCommands::refused(SearchReplace::Outcome outcome, const SearchPattern
     switch (outcome) {
     case SearchReplace::Outcome::Invalid: message(invalidMessage(term), false); return true;
     case SearchReplace::Outcome::EmptyTerm:
-        alertRechBool = true;
+        reopenTermPopUp = true;
         message(m_view.strings.langNoRech, false);
         return true;
     case SearchReplace::Outcome::NoResult: message(m_view.strings.langNoResult, false); return true;
@@ -400,12 +401,12 @@ bool SearchCommands::refused(SearchReplace::Outcome outcome, const SearchPattern
     }
 }
 
-void SearchCommands::freplSucc()
+void SearchCommands::replaceOne()
 {
     TextArea *are = m_view.are;
-    const SearchPattern term = replPattern();
-    if (term.isValid() && !term.isEmpty() && awaitList(are->text(), term, Pending::ReplaceOne, vrepl)) return;
-    const SearchReplace::Step step = search.freplSucc(are->text(), term, vrepl, are->selectionAnchorPosition(),
+    const SearchPattern term = replaceTermPattern();
+    if (term.isValid() && !term.isEmpty() && awaitList(are->text(), term, Pending::ReplaceOne, replacementText)) return;
+    const SearchReplace::Step step = search.replaceOne(are->text(), term, replacementText, are->selectionAnchorPosition(),
                                                       are->selectionActivePosition());
     if (refused(step.outcome, term)) return;
     switch (step.outcome) {
@@ -436,12 +437,12 @@ void SearchCommands::freplSucc()
     if (step.allReplaced) message(m_view.strings.langNoReplTou, true);
 }
 
-void SearchCommands::freplTou()
+void SearchCommands::replaceAll()
 {
     TextArea *are = m_view.are;
-    const SearchPattern term = replPattern();
-    if (term.isValid() && !term.isEmpty() && awaitList(are->text(), term, Pending::ReplaceAll, vrepl)) return;
-    const SearchReplace::Step step = search.freplTou(are->text(), term, vrepl, m_view.history, m_view.savedMark());
+    const SearchPattern term = replaceTermPattern();
+    if (term.isValid() && !term.isEmpty() && awaitList(are->text(), term, Pending::ReplaceAll, replacementText)) return;
+    const SearchReplace::Step step = search.replaceAll(are->text(), term, replacementText, m_view.history, m_view.savedMark());
     if (refused(step.outcome, term) || step.outcome != SearchReplace::Outcome::Replaced) return;
     are->setText(step.text);
     m_view.XMLCodeH();
@@ -457,9 +458,9 @@ void SearchCommands::message(const QString &text, bool takeFocus)
     m_view.showMessage(text);
 }
 
-void SearchCommands::alertRechClose()
+void SearchCommands::closeMessage()
 {
-    const bool reopen = alertRechBool;
+    const bool reopen = reopenTermPopUp;
     m_view.dialogs->dialog("alertRech")->close();
     if (!reopen) return;
     // The user can type the missing search term at once.

@@ -21,36 +21,36 @@ public:
     explicit SearchCommands(Main_mobile &view);
 
     // The search button: the search state on and off.
-    void frech();
+    void toggleSearch();
     // Menu row 4: replace mode on and off.
-    void frepl();
+    void toggleReplaceMode();
     // The search-term and replacement buttons: their pop-ups open and close.
-    void frech2();
-    void freplac();
+    void toggleTermPopUp();
+    void toggleReplacementPopUp();
     // Replace one and replace all.
-    void freplSucc();
-    void freplTou();
+    void replaceOne();
+    void replaceAll();
     // Enter in the search field: the next match from the caret.
-    void enterHandler();
+    void findNext();
     // The options button beside the search field: the options pop-up opens and closes.
-    void fopts();
+    void toggleOptions();
     void setOptions(SearchOptions options);
 
     // Above this many characters, lists are built on the worker; regular expressions always are.
     static constexpr qsizetype workerThreshold = 2 * 1024 * 1024;
 
     SearchReplace search;
-    TextArea *areRech;
-    TextArea *areRepl;
-    QString vrech;
-    QString vrepl;
+    TextArea *termField;
+    TextArea *replacementField;
+    QString replaceTerm;
+    QString replacementText;
     SearchOptions options;
-    SearchOptionBoxes *optionBoxes;    // in the options pop-up of the search field
-    SearchOptionBoxes *replOptionBoxes; // in replace mode's search-term pop-up
+    SearchOptionBoxes *optionBoxes;     // in the options pop-up of the search field
+    SearchOptionBoxes *termOptionBoxes; // in replace mode's search-term pop-up
     QLabel *count;                      // "3 / 120" at the end of the search field
     OccurrenceSearch worker;
-    bool focInAre = false;      // the text area held a selection when the search-term button took the focus
-    bool alertRechBool = false; // answering the message box reopens the search-term pop-up
+    bool textAreaHadSelection = false; // the text area held a selection when the search-term button took the focus
+    bool reopenTermPopUp = false;      // answering the message box reopens the search-term pop-up
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -58,7 +58,7 @@ protected:
 private:
     enum class Pending { Nothing, Enter, ReplaceOne, ReplaceAll };
     SearchPattern fieldPattern() const;
-    SearchPattern replPattern() const { return SearchPattern(vrech, options); }
+    SearchPattern replaceTermPattern() const { return SearchPattern(replaceTerm, options); }
     bool needsWorker(const SharedText &text, const SearchPattern &term) const;
     // Starts the worker when the list is not for this text and term, or cannot give what that
     // replacement becomes at each occurrence; then true.
@@ -73,10 +73,10 @@ private:
     void startWorker(const SharedText &text, const SearchPattern &term, const QString &replacement = {});
     // What replace one and replace all show for the outcomes they share; true when handled.
     bool refused(SearchReplace::Outcome outcome, const SearchPattern &term);
-    void ftxtRechChange();
-    void myAlertRechOpen();
-    void focInHandler(QWidget *old, QWidget *now);
-    void alertRechClose();
+    void searchFieldChanged();
+    void termPopUpOpened();
+    void focusMoved(QWidget *old, QWidget *now);
+    void closeMessage();
     void toggle(PopUp *popUp);
     void placePopUps();
     void message(const QString &text, bool takeFocus);

@@ -49,7 +49,7 @@ int OccurrenceList::firstAtOrAfter(int position) const
 void SearchReplace::begin(const SharedText &text, const SearchPattern &term)
 {
     if (!m_list.isFor(text, term)) m_list = OccurrenceList::build(text, term);
-    m_txtRechPos = 0;
+    m_cyclePlace = 0;
     m_cycleStart = 0;
 }
 
@@ -57,52 +57,52 @@ int SearchReplace::occurrence(int place) const { return (m_cycleStart + place - 
 
 int SearchReplace::currentIndex() const
 {
-    if (m_txtRechPos == 0 || m_list.count() == 0 || !m_rechBool2) return -1;
-    return occurrence(m_txtRechPos);
+    if (m_cyclePlace == 0 || m_list.count() == 0 || !m_searchCycleOn) return -1;
+    return occurrence(m_cyclePlace);
 }
 
-void SearchReplace::ftxtRechChange(const SharedText &text, const SearchPattern &term)
+void SearchReplace::searchFieldChanged(const SharedText &text, const SearchPattern &term)
 {
     if (term.isEmpty()) return;
     begin(text, term);
-    m_rechBool = true;
-    m_rechBool2 = false;
+    m_listCurrent = true;
+    m_searchCycleOn = false;
 }
 
 void SearchReplace::listReady(const OccurrenceList &list, int current)
 {
     m_list = list;
-    m_rechBool = true;
-    m_rechBool2 = false;
-    m_txtRechPos = 0;
+    m_listCurrent = true;
+    m_searchCycleOn = false;
+    m_cyclePlace = 0;
     m_cycleStart = 0;
     const int index = list.firstAtOrAfter(current);
     if (current < 0 || index == list.count() || list.positions().at(index) != current) return;
-    m_rechBool2 = true;
+    m_searchCycleOn = true;
     m_cycleStart = index;
-    m_txtRechPos = 1;
+    m_cyclePlace = 1;
 }
 
 void SearchReplace::textEdited()
 {
-    m_rechBool = false;
-    m_txtRechPos = 0;
+    m_listCurrent = false;
+    m_cyclePlace = 0;
 }
 
-SearchReplace::Step SearchReplace::enterHandler(const SharedText &text, const SearchPattern &term, int anchor)
+SearchReplace::Step SearchReplace::findNext(const SharedText &text, const SearchPattern &term, int anchor)
 {
     if (term.isEmpty()) return {};
     if (!term.isValid()) return {Outcome::Invalid};
-    if (!m_rechBool || !m_list.isFor(text, term)) ftxtRechChange(text, term);
-    if (!m_rechBool2) {
-        m_rechBool2 = true;
-        m_txtRechPos = 0;
+    if (!m_listCurrent || !m_list.isFor(text, term)) searchFieldChanged(text, term);
+    if (!m_searchCycleOn) {
+        m_searchCycleOn = true;
+        m_cyclePlace = 0;
         m_cycleStart = m_list.firstAtOrAfter(anchor);
         if (m_cycleStart == m_list.count()) m_cycleStart = 0; // after the last one: from the first
     }
     if (m_list.count() == 0) return {Outcome::NoResult};
-    if (++m_txtRechPos > m_list.count()) m_txtRechPos = 1;
-    const int index = occurrence(m_txtRechPos);
+    if (++m_cyclePlace > m_list.count()) m_cyclePlace = 1;
+    const int index = occurrence(m_cyclePlace);
     return {Outcome::Match, m_list.positions().at(index), m_list.end(index)};
 }
 
@@ -110,8 +110,8 @@ void SearchReplace::adopt(const OccurrenceList &list)
 {
     m_list = list;
     // The search cycle counted places in the list it replaces.
-    m_rechBool2 = false;
-    m_txtRechPos = 0;
+    m_searchCycleOn = false;
+    m_cyclePlace = 0;
 }
 
 const OccurrenceList &SearchReplace::listFor(const SharedText &text, const SearchPattern &term,
@@ -124,7 +124,7 @@ const OccurrenceList &SearchReplace::listFor(const SharedText &text, const Searc
 
 void SearchReplace::startReplaceCycle(const SharedText &text, const SearchPattern &term, int anchor, int active)
 {
-    m_rechBool = true;
+    m_listCurrent = true;
     // Right after a cycle's last replacement the caret is on it: go on after it instead.
     const bool afterReplacement = m_lastReplacement && m_lastReplacement->begin == anchor
                                   && m_lastReplacement->end == active && m_lastReplacement->text == text;
@@ -134,44 +134,44 @@ void SearchReplace::startReplaceCycle(const SharedText &text, const SearchPatter
     m_cycle = std::move(cycle);
 }
 
-SearchReplace::Step SearchReplace::freplSucc(const SharedText &text, const SearchPattern &vrech, const QString &vrepl,
-                                             int anchor, int active)
+SearchReplace::Step SearchReplace::replaceOne(const SharedText &text, const SearchPattern &term,
+                                              const QString &replacementText, int anchor, int active)
 {
-    if (vrech.isEmpty()) return {Outcome::EmptyTerm};
-    if (!vrech.isValid()) return {Outcome::Invalid};
-    const OccurrenceList &list = listFor(text, vrech, vrepl);
+    if (term.isEmpty()) return {Outcome::EmptyTerm};
+    if (!term.isValid()) return {Outcome::Invalid};
+    const OccurrenceList &list = listFor(text, term, replacementText);
     if (!list.isComplete()) {
         m_cycle.reset();
         return {Outcome::Stopped};
     }
     // A text changed by anything but the cycle's own replacements starts a new cycle.
-    if (!m_cycle || !(m_cycle->term == vrech) || !(m_cycle->text.isSharedWith(text) || m_cycle->text == text)) {
-        startReplaceCycle(text, vrech, anchor, active);
+    if (!m_cycle || !(m_cycle->term == term) || !(m_cycle->text.isSharedWith(text) || m_cycle->text == text)) {
+        startReplaceCycle(text, term, anchor, active);
         if (list.count() == 0) {
             m_cycle.reset();
             return {Outcome::NoResult};
         }
     }
     m_lastReplacement.reset();
-    if (m_cycle->selected >= 0 && list.indexAt(m_cycle->selected) >= 0) return replaceSelected(text, vrepl);
+    if (m_cycle->selected >= 0 && list.indexAt(m_cycle->selected) >= 0) return replaceSelected(text, replacementText);
     // The next one left that still holds the term: a replacement may have changed what is
     // around the others.
     QList<int> &left = m_cycle->left;
     while (!left.isEmpty() && list.indexAt(left.first()) < 0) left.removeFirst();
     if (left.isEmpty()) {
         m_cycle.reset();
-        m_rechBool = false;
+        m_listCurrent = false;
         return {Outcome::Finished};
     }
     m_cycle->selected = left.first();
     return {Outcome::Select, left.first(), list.end(list.indexAt(left.first()))};
 }
 
-SearchReplace::Step SearchReplace::replaceSelected(const SharedText &text, const QString &vrepl)
+SearchReplace::Step SearchReplace::replaceSelected(const SharedText &text, const QString &replacementText)
 {
     const int index = m_list.indexAt(m_cycle->selected);
     const int p = m_list.positions().at(index), e = m_list.end(index);
-    const QStringView replacement = m_list.replacement(index, vrepl);
+    const QStringView replacement = m_list.replacement(index, replacementText);
     Step step{Outcome::Replaced, p, p + int(replacement.size())};
     step.replacedEnd = e;
     step.replacement = replacement.toString();
@@ -187,19 +187,20 @@ SearchReplace::Step SearchReplace::replaceSelected(const SharedText &text, const
     m_cycle->selected = -1;
     if (left.isEmpty()) {
         m_cycle.reset();
-        m_rechBool = false;
+        m_listCurrent = false;
         step.allReplaced = true;
         m_lastReplacement = Left{step.text, step.begin, step.end};
     }
     return step;
 }
 
-SearchReplace::Step SearchReplace::freplTou(const SharedText &text, const SearchPattern &vrech, const QString &vrepl,
-                                            UndoHistory &history, const SavedMark &mark)
+SearchReplace::Step SearchReplace::replaceAll(const SharedText &text, const SearchPattern &term,
+                                              const QString &replacementText, UndoHistory &history,
+                                              const SavedMark &mark)
 {
-    if (vrech.isEmpty()) return {Outcome::EmptyTerm};
-    if (!vrech.isValid()) return {Outcome::Invalid};
-    const OccurrenceList &list = listFor(text, vrech, vrepl);
+    if (term.isEmpty()) return {Outcome::EmptyTerm};
+    if (!term.isValid()) return {Outcome::Invalid};
+    const OccurrenceList &list = listFor(text, term, replacementText);
     if (!list.isComplete()) return {Outcome::Stopped};
     if (list.count() == 0) return {Outcome::NoResult};
     Step step{Outcome::Replaced};
@@ -209,7 +210,7 @@ SearchReplace::Step SearchReplace::freplTou(const SharedText &text, const Search
     qsizetype done = 0;
     for (int i = 0; i < list.count(); ++i) {
         const int p = list.positions().at(i), e = list.end(i);
-        replaced.append(text.mid(done, p - done)).append(list.replacement(i, vrepl));
+        replaced.append(text.mid(done, p - done)).append(list.replacement(i, replacementText));
         done = e;
     }
     replaced.append(text.mid(done));

@@ -87,39 +87,37 @@ public:
     };
 
     // The search field changed. The view then requests colouring without a highlight.
-    void ftxtRechChange(const SharedText &text, const SearchPattern &term);
+    void searchFieldChanged(const SharedText &text, const SearchPattern &term);
     // The list of the search field's term, built elsewhere. When a match was already shown
     // (current, its position), the cycle goes on from it.
     void listReady(const OccurrenceList &list, int current = -1);
     // Enter in the search field: the next occurrence of term from the caret, wrapping around.
-    Step enterHandler(const SharedText &text, const SearchPattern &term, int anchor);
+    Step findNext(const SharedText &text, const SearchPattern &term, int anchor);
     // Replace one: a press selects the next occurrence from the caret, the next press replaces it.
     // A cycle visits each occurrence of the list it started from once, in the text as its own
     // replacements changed it, never one a replacement brought in, and then ends.
-    Step freplSucc(const SharedText &text, const SearchPattern &vrech, const QString &vrepl, int anchor, int active);
+    Step replaceOne(const SharedText &text, const SearchPattern &term, const QString &replacementText, int anchor,
+                    int active);
     // Replace all, recorded in the history as the text before and the text after. The current
     // list is used when it is for that text and term.
-    Step freplTou(const SharedText &text, const SearchPattern &vrech, const QString &vrepl, UndoHistory &history,
-                  const SavedMark &mark);
+    Step replaceAll(const SharedText &text, const SearchPattern &term, const QString &replacementText,
+                    UndoHistory &history, const SavedMark &mark);
 
     // A list of that text built elsewhere, used by the next step that needs it.
     void adopt(const OccurrenceList &list);
     // The user edited the text: the list is no longer current.
     void textEdited();
     // The text area lost the focus: the next Enter starts a new cycle from the caret.
-    void focusLost() { m_rechBool2 = false; }
+    void focusLost() { m_searchCycleOn = false; }
     // A press on the text area ends a replace-one cycle.
     void pressEnded() { m_cycle.reset(); }
     // The replace-mode search term changed.
-    void replaceTermChanged() { m_rechBool = false; }
+    void replaceTermChanged() { m_listCurrent = false; }
 
     const OccurrenceList &list() const { return m_list; }
-    int txtRechPos() const { return m_txtRechPos; }
     // The index in the list of the match the search cycle stands on; -1 before the first step.
     int currentIndex() const;
-    bool rechBool() const { return m_rechBool; }
-    bool rechBool2() const { return m_rechBool2; }
-    bool rechBool3() const { return m_cycle.has_value(); }
+    bool replaceCycleUnderWay() const { return m_cycle.has_value(); }
 
 private:
     // A new cycle over the list of term in text, built again only when it is for another.
@@ -128,13 +126,13 @@ private:
     // The list of term in text that can replace with replacement, built when the current one cannot.
     const OccurrenceList &listFor(const SharedText &text, const SearchPattern &term, const QString &replacement);
     void startReplaceCycle(const SharedText &text, const SearchPattern &term, int anchor, int active);
-    Step replaceSelected(const SharedText &text, const QString &vrepl);
+    Step replaceSelected(const SharedText &text, const QString &replacementText);
 
     OccurrenceList m_list;
     int m_cycleStart = 0;  // index of the list where the current cycle begins
-    int m_txtRechPos = 0;  // place in the cycle, from 1; 0 before the first step
-    bool m_rechBool = false;
-    bool m_rechBool2 = false;
+    int m_cyclePlace = 0;  // place in the cycle, from 1; 0 before the first step
+    bool m_listCurrent = false;
+    bool m_searchCycleOn = false;
     // A replace-one cycle under way: the occurrences of the list it started from that it has not
     // replaced yet, in the order it visits them, at their places in the text its replacements left.
     struct ReplaceCycle

@@ -1,5 +1,5 @@
 #include "components/keyboard/Input.h"
-#include "components/keyboard/TextArea.h"
+#include "components/textedit/TextArea.h"
 #include "components/keyboard/TextInput.h"
 #include "platform/Device.h"
 

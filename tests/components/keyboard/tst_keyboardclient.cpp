@@ -1,6 +1,6 @@
 #include "ScriptedHalf.h"
 #include "components/keyboard/Input.h"
-#include "components/keyboard/TextArea.h"
+#include "components/textedit/TextArea.h"
 #include "components/keyboard/TextInput.h"
 #include "extensions/ads/Banner.h"
 #include "extensions/keyboard/CustomKeyboard.h"

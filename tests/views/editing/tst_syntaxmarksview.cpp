@@ -196,12 +196,12 @@ private slots:
         QCOMPARE(rows, (QStringList{"Syntax error, line 7: Unexpected token", "draw, line 1", "Shape, line 2",
                                     "area, line 3", "paint, line 5"}));
         // Letters filter the names; digits do not.
-        view->lines->txtLign->setText("a");
+        view->lines->lineEntry->setText("a");
         QCOMPARE(list->count(), 5);
-        view->lines->txtLign->setText("ar");
+        view->lines->lineEntry->setText("ar");
         QCOMPARE(list->count(), 2);
         QCOMPARE(list->item(1)->text(), QString("area, line 3"));
-        view->lines->txtLign->setText("3");
+        view->lines->lineEntry->setText("3");
         QCOMPARE(list->count(), 5);
         // A tap goes to the line as its number would.
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(3)).center());
@@ -215,14 +215,14 @@ private slots:
         open("var a;\rfunction second() {}\r");
         pause();
         view->listChange(MenuRows::Lines);
-        view->lines->txtLign->setText("sec");
-        view->lines->ouiLign();
+        view->lines->lineEntry->setText("sec");
+        view->lines->goToLines();
         QCoreApplication::processEvents();
         QCOMPARE(view->are->selectedText(), QString("function second() {}"));
         // A name no row holds is refused as any other entry.
         view->listChange(MenuRows::Lines);
-        view->lines->txtLign->setText("third");
-        view->lines->ouiLign();
+        view->lines->lineEntry->setText("third");
+        view->lines->goToLines();
         QVERIFY(view->dialogs->dialog("alertRech")->isOpen());
         QVERIFY(view->dialogs->dialog("myAlertLign")->isOpen());
     }

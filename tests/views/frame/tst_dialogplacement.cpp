@@ -69,7 +69,7 @@ class TestDialogPlacement : public QObject
     {
         if (name == "myAlertLign") {
             view->listChange(MenuRows::Lines);
-            return view->lines->txtLign;
+            return view->lines->lineEntry;
         }
         if (name == "myAlertPerf") {
             view->listChange(MenuRows::Performance);
@@ -86,7 +86,7 @@ class TestDialogPlacement : public QObject
         if (name == "myAlertRech") {
             view->listChange(MenuRows::Replace);
             QTest::mouseClick(view->bar->btRech2, Qt::LeftButton);
-            return view->search->areRech;
+            return view->search->termField;
         }
         if (name == "myAlertFerm") {
             view->popupFerm();

@@ -397,7 +397,7 @@ private slots:
     {
         host->txt = "let a;\rlet b;";
         Main_mobile *view = host->addEditorTab();
-        for (TextArea *area : {view->are, view->search->areRech, view->search->areRepl}) {
+        for (TextArea *area : {view->are, view->search->termField, view->search->replacementField}) {
             QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(area);
             QCOMPARE(accessible->role(), QAccessible::EditableText);
             QVERIFY(accessible->textInterface() && accessible->editableTextInterface());

@@ -56,7 +56,7 @@ private slots:
         view->are->selectRange(5, 5);
         view->listChange(MenuRows::Lines);
         LineCommands *lines = view->lines;
-        lines->txtLign->setText(entry);
+        lines->lineEntry->setText(entry);
         QTest::mouseClick(lines->goButton, Qt::LeftButton);
         QVERIFY(box(view)->isOpen());
         QTEST(view->dialogs->alertRechText->text(), "message");
@@ -67,7 +67,7 @@ private slots:
         QTest::mouseClick(shade, Qt::LeftButton, {}, QPoint(2, 2));
         QVERIFY(!box(view)->isOpen());
         QVERIFY(dialog(view)->isOpen());
-        QCOMPARE(lines->txtLign->text(), entry);
+        QCOMPARE(lines->lineEntry->text(), entry);
         QCOMPARE(view->are->selectionActivePosition(), 5);
         // Once the message has gone, cancel closes the dialog and selects nothing.
         QTest::mouseClick(lines->cancelButton, Qt::LeftButton);
@@ -97,12 +97,12 @@ private slots:
         LineCommands *lines = view->lines;
         QTEST(lines->heading->text(), "heading");
         QTEST(popUp->accessibleName(), "heading");
-        QCOMPARE(lines->txtLign->text(), QString("3-4"));
-        QVERIFY(lines->txtLign->hasFocus());
+        QCOMPARE(lines->lineEntry->text(), QString("3-4"));
+        QVERIFY(lines->lineEntry->hasFocus());
 
-        QTest::keyClicks(lines->txtLign, "12 - 14"); // replaces the proposed entry
+        QTest::keyClicks(lines->lineEntry, "12 - 14"); // replaces the proposed entry
         const QString pendingText = view->history.undoBuff().txt.toString();
-        QTest::keyClick(lines->txtLign, Qt::Key_Return);
+        QTest::keyClick(lines->lineEntry, Qt::Key_Return);
         QVERIFY(!popUp->isOpen());
         QCOMPARE(view->are->selectionAnchorPosition(), lineStart(view, 3) + 2); // not before the close is handled
         QCoreApplication::processEvents();
@@ -123,8 +123,8 @@ private slots:
         view->listChange(MenuRows::Lines);
         LineCommands *lines = view->lines;
         QCOMPARE(lines->heading->text(), QString("Line 12 / 20"));
-        QCOMPARE(lines->txtLign->text(), QString("12"));
-        QCOMPARE(lines->txtLign->accessibleName(), QString("Line number"));
+        QCOMPARE(lines->lineEntry->text(), QString("12"));
+        QCOMPARE(lines->lineEntry->accessibleName(), QString("Line number"));
         QCOMPARE(lines->goButton->accessibleName(), QString("Go to"));
         QCOMPARE(lines->cancelButton->accessibleName(), QString("Cancel"));
         QTest::mouseClick(lines->goButton, Qt::LeftButton);

@@ -153,14 +153,14 @@ private slots:
         QFETCH(QString, replacement);
         SearchReplace search;
         UndoHistory history;
-        const SearchReplace::Step all = search.freplTou(text, SearchPattern(term, optionsOf(options)), replacement,
+        const SearchReplace::Step all = search.replaceAll(text, SearchPattern(term, optionsOf(options)), replacement,
                                                         history, SavedMark{true, 0});
         QTEST(all.text.toString(), "result");
         // Replace one expands the same references: select, then replace the first match.
         const SearchPattern pattern(term, optionsOf(options));
         const SearchPattern::Match first = pattern.find(text, 0);
-        QCOMPARE(search.freplSucc(text, pattern, replacement, 0, 0).outcome, SearchReplace::Outcome::Select);
-        const SearchReplace::Step one = search.freplSucc(text, pattern, replacement, first.begin, first.end);
+        QCOMPARE(search.replaceOne(text, pattern, replacement, 0, 0).outcome, SearchReplace::Outcome::Select);
+        const SearchReplace::Step one = search.replaceOne(text, pattern, replacement, first.begin, first.end);
         QCOMPARE(one.outcome, SearchReplace::Outcome::Replaced);
         QCOMPARE(one.text.toString(), text.left(first.begin) + one.replacement + text.mid(first.end));
         QVERIFY(all.text.toString().startsWith(text.left(first.begin) + one.replacement));
@@ -190,13 +190,13 @@ private slots:
         QFETCH(QStringList, counts);
         const SearchPattern pattern(term, optionsOf(options));
         SearchReplace search;
-        search.ftxtRechChange(text, pattern);
+        search.searchFieldChanged(text, pattern);
         const auto shown = [&search] {
             return QString("%1 / %2").arg(search.currentIndex() + 1).arg(search.list().count());
         };
         QStringList seen{shown()};
         for (qsizetype i = 1; i < counts.size(); ++i) {
-            search.enterHandler(text, pattern, caret);
+            search.findNext(text, pattern, caret);
             seen << shown();
         }
         QCOMPARE(seen, counts);
@@ -219,7 +219,7 @@ private slots:
         const SearchPattern pattern("ab");
         SearchReplace search;
         search.listReady(OccurrenceList::build(text, pattern), shown);
-        QTEST(search.enterHandler(text, pattern, 0).begin, "next");
+        QTEST(search.findNext(text, pattern, 0).begin, "next");
     }
 
     // The worker reports only the newest search; an older one is cancelled or dropped.

@@ -95,10 +95,10 @@ private slots:
         QFETCH(QList<int>, highlights);
         const auto [text, caret] = unmark(marked);
         SearchReplace search;
-        search.ftxtRechChange(text, term);
+        search.searchFieldChanged(text, term);
         QList<int> shown;
         for (qsizetype i = 0; i < highlights.size(); ++i) {
-            const SearchReplace::Step step = search.enterHandler(text, term, caret);
+            const SearchReplace::Step step = search.findNext(text, term, caret);
             if (step.outcome == SearchReplace::Outcome::Match) {
                 QCOMPARE(step.end - step.begin, term.size());
                 shown << step.begin;
@@ -113,24 +113,24 @@ private slots:
     void enterWithAnEmptyFieldDoesNothing()
     {
         SearchReplace search;
-        QCOMPARE(search.enterHandler("abc", QString(""), 0).outcome, SearchReplace::Outcome::Nothing);
+        QCOMPARE(search.findNext("abc", QString(""), 0).outcome, SearchReplace::Outcome::Nothing);
     }
 
     void aNewTermOrAFocusLossStartsAgainFromTheCaret()
     {
         SearchReplace search;
         const QString text = "ab cd ab cd";
-        search.ftxtRechChange(text, QString("ab"));
-        QCOMPARE(search.enterHandler(text, QString("ab"), 4).begin, 6);
-        QCOMPARE(search.enterHandler(text, QString("ab"), 4).begin, 0);
-        search.ftxtRechChange(text, QString("cd"));
-        QCOMPARE(search.enterHandler(text, QString("cd"), 4).begin, 9);
+        search.searchFieldChanged(text, QString("ab"));
+        QCOMPARE(search.findNext(text, QString("ab"), 4).begin, 6);
+        QCOMPARE(search.findNext(text, QString("ab"), 4).begin, 0);
+        search.searchFieldChanged(text, QString("cd"));
+        QCOMPARE(search.findNext(text, QString("cd"), 4).begin, 9);
         // The caret moved while the text area had the focus: the cycle goes on...
-        QCOMPARE(search.enterHandler(text, QString("cd"), 0).begin, 3);
+        QCOMPARE(search.findNext(text, QString("cd"), 0).begin, 3);
         // ...until the area loses the focus.
         search.focusLost();
-        QCOMPARE(search.enterHandler(text, QString("cd"), 0).begin, 3);
-        QCOMPARE(search.enterHandler(text, QString("cd"), 0).begin, 9);
+        QCOMPARE(search.findNext(text, QString("cd"), 0).begin, 3);
+        QCOMPARE(search.findNext(text, QString("cd"), 0).begin, 9);
     }
 
     // The list was built for one text or term and the view hands in another without saying so
@@ -153,10 +153,10 @@ private slots:
         QFETCH(QString, listTerm);
         QFETCH(QString, term);
         SearchReplace search;
-        search.ftxtRechChange(before, listTerm);
-        search.enterHandler(before, listTerm, 0);
+        search.searchFieldChanged(before, listTerm);
+        search.findNext(before, listTerm, 0);
         for (int i = 0; i < 3; ++i) {
-            const SearchReplace::Step step = search.enterHandler(after, term, 0);
+            const SearchReplace::Step step = search.findNext(after, term, 0);
             if (step.outcome == SearchReplace::Outcome::NoResult) {
                 QVERIFY(!after.contains(term));
                 continue;
@@ -169,8 +169,8 @@ private slots:
     void replaceOne_data()
     {
         QTest::addColumn<QString>("marked");
-        QTest::addColumn<QString>("vrech");
-        QTest::addColumn<QString>("vrepl");
+        QTest::addColumn<QString>("replaceTerm");
+        QTest::addColumn<QString>("replacementText");
         QTest::addColumn<QStringList>("presses");
         QTest::newRow("single occurrence") << "x |a y" << "a" << "b" << QStringList{"S[2,3)", "R!:x b y"};
         QTest::newRow("two from the start")
@@ -194,15 +194,15 @@ private slots:
     void replaceOne()
     {
         QFETCH(QString, marked);
-        QFETCH(QString, vrech);
-        QFETCH(QString, vrepl);
+        QFETCH(QString, replaceTerm);
+        QFETCH(QString, replacementText);
         QFETCH(QStringList, presses);
         auto [text, anchor] = unmark(marked);
         int active = anchor;
         SearchReplace search;
         QStringList shown;
         for (qsizetype i = 0; i < presses.size(); ++i) {
-            const SearchReplace::Step step = search.freplSucc(text, vrech, vrepl, anchor, active);
+            const SearchReplace::Step step = search.replaceOne(text, replaceTerm, replacementText, anchor, active);
             shown << describe(step);
             if (step.outcome == SearchReplace::Outcome::Replaced) text = step.text.toString();
             if (step.outcome == SearchReplace::Outcome::Select || step.outcome == SearchReplace::Outcome::Replaced) {
@@ -218,9 +218,9 @@ private slots:
     void replaceOneNeverReplacesAStalePosition()
     {
         SearchReplace search;
-        QCOMPARE(describe(search.freplSucc("xx a", QString("a"), "b", 0, 0)), QString("S[3,4)"));
-        QCOMPARE(describe(search.freplSucc("a xx", QString("a"), "b", 3, 4)), QString("S[0,1)"));
-        QCOMPARE(describe(search.freplSucc("a xx", QString("a"), "b", 0, 1)), QString("R!:b xx"));
+        QCOMPARE(describe(search.replaceOne("xx a", QString("a"), "b", 0, 0)), QString("S[3,4)"));
+        QCOMPARE(describe(search.replaceOne("a xx", QString("a"), "b", 3, 4)), QString("S[0,1)"));
+        QCOMPARE(describe(search.replaceOne("a xx", QString("a"), "b", 0, 1)), QString("R!:b xx"));
     }
 
     // A replacement changed what is around an occurrence still to visit, which no longer holds
@@ -229,10 +229,10 @@ private slots:
     {
         SearchReplace search;
         const SearchPattern notAfterB("(?<!b )a", {true, false, true});
-        QCOMPARE(describe(search.freplSucc("a a", notAfterB, "b", 0, 0)), QString("S[0,1)"));
-        QCOMPARE(describe(search.freplSucc("a a", notAfterB, "b", 0, 1)), QString("R:b a"));
-        QCOMPARE(describe(search.freplSucc("b a", notAfterB, "b", 0, 1)), QString("end"));
-        QVERIFY(!search.rechBool3());
+        QCOMPARE(describe(search.replaceOne("a a", notAfterB, "b", 0, 0)), QString("S[0,1)"));
+        QCOMPARE(describe(search.replaceOne("a a", notAfterB, "b", 0, 1)), QString("R:b a"));
+        QCOMPARE(describe(search.replaceOne("b a", notAfterB, "b", 0, 1)), QString("end"));
+        QVERIFY(!search.replaceCycleUnderWay());
     }
 
     // The search stopped part-way (the matcher's step limit): neither replace acts on what it
@@ -243,29 +243,29 @@ private slots:
         const SearchPattern costly("(a+)+$", {true, false, true});
         SearchReplace search;
         UndoHistory history;
-        QCOMPARE(describe(search.freplTou(text, costly, "x", history, SavedMark{true, 0})), QString("stopped"));
+        QCOMPARE(describe(search.replaceAll(text, costly, "x", history, SavedMark{true, 0})), QString("stopped"));
         QVERIFY(history.undoArray().isEmpty());
-        QCOMPARE(describe(search.freplSucc(text, costly, "x", 0, 0)), QString("stopped"));
+        QCOMPARE(describe(search.replaceOne(text, costly, "x", 0, 0)), QString("stopped"));
         QVERIFY(!search.list().isComplete());
         QCOMPARE(search.list().count(), 1);
         // Enter still steps through what was found.
-        QCOMPARE(describe(search.enterHandler(text, costly, 0)), QString("M[0,2)"));
+        QCOMPARE(describe(search.findNext(text, costly, 0)), QString("M[0,2)"));
     }
 
     void aPressOnTheTextAreaStartsANewReplaceCycle()
     {
         SearchReplace search;
-        QCOMPARE(describe(search.freplSucc("a a", QString("a"), "b", 0, 0)), QString("S[0,1)"));
+        QCOMPARE(describe(search.replaceOne("a a", QString("a"), "b", 0, 0)), QString("S[0,1)"));
         search.pressEnded(); // the user placed the caret after the first one
-        QCOMPARE(describe(search.freplSucc("a a", QString("a"), "b", 1, 1)), QString("S[2,3)"));
-        QCOMPARE(describe(search.freplSucc("a a", QString("a"), "b", 2, 3)), QString("R:a b"));
+        QCOMPARE(describe(search.replaceOne("a a", QString("a"), "b", 1, 1)), QString("S[2,3)"));
+        QCOMPARE(describe(search.replaceOne("a a", QString("a"), "b", 2, 3)), QString("R:a b"));
     }
 
     void replaceAll_data()
     {
         QTest::addColumn<QString>("text");
-        QTest::addColumn<QString>("vrech");
-        QTest::addColumn<QString>("vrepl");
+        QTest::addColumn<QString>("replaceTerm");
+        QTest::addColumn<QString>("replacementText");
         QTest::addColumn<QString>("result");
         QTest::newRow("replacement holds the term") << "aa" << "a" << "ab" << "abab";
         QTest::newRow("empty replacement deletes") << "a.a" << "a" << "" << ".";
@@ -282,12 +282,12 @@ private slots:
     void replaceAll()
     {
         QFETCH(QString, text);
-        QFETCH(QString, vrech);
-        QFETCH(QString, vrepl);
+        QFETCH(QString, replaceTerm);
+        QFETCH(QString, replacementText);
         QFETCH(QString, result);
         SearchReplace search;
         UndoHistory history;
-        const SearchReplace::Step step = search.freplTou(text, vrech, vrepl, history, SavedMark{true, 0});
+        const SearchReplace::Step step = search.replaceAll(text, replaceTerm, replacementText, history, SavedMark{true, 0});
         const QString shown = describe(step);
         QCOMPARE(shown.startsWith("R!:") ? shown.mid(3) : shown, result);
         if (step.outcome != SearchReplace::Outcome::Replaced) {

@@ -186,16 +186,16 @@ private slots:
         press(view->bar->btRech2);
         PopUp *rech = view->dialogs->dialog("myAlertRech");
         QVERIFY(rech->isOpen() && !rech->isModal());
-        QCOMPARE(view->search->areRech->text(), QString("var"));
-        QCOMPARE(view->search->vrech, QString("var"));
+        QCOMPARE(view->search->termField->text(), QString("var"));
+        QCOMPARE(view->search->replaceTerm, QString("var"));
 
         press(view->bar->btRepl);
         PopUp *repl = view->dialogs->dialog("myAlertRepl");
         QVERIFY(repl->isOpen() && !repl->isModal());
         QVERIFY(!rech->isOpen()); // a press outside closes the other one
-        view->search->areRepl->setFocus();
-        QTest::keyClicks(view->search->areRepl, "let");
-        QCOMPARE(view->search->vrepl, QString("let"));
+        view->search->replacementField->setFocus();
+        QTest::keyClicks(view->search->replacementField, "let");
+        QCOMPARE(view->search->replacementText, QString("let"));
         press(view->bar->btRepl); // its own button closes it, and only that
         QVERIFY(!repl->isOpen());
 
@@ -221,8 +221,8 @@ private slots:
     {
         Main_mobile *view = openView("a a");
         view->listChange(MenuRows::Replace);
-        view->search->vrech = "a";
-        view->search->vrepl = "bb";
+        view->search->replaceTerm = "a";
+        view->search->replacementText = "bb";
         view->are->selectRange(0, 0);
         press(view->bar->btReplSucc);
         QCOMPARE(view->are->selectedText(), QString("a"));
@@ -261,7 +261,7 @@ private slots:
         press(view->dialogs->alertRechButton);
         QVERIFY(!box(view)->isOpen());
         QVERIFY(view->dialogs->dialog("myAlertRech")->isOpen());
-        QVERIFY(view->search->areRech->hasFocus());
+        QVERIFY(view->search->termField->hasFocus());
         QCOMPARE(view->are->text(), QString("abc"));
     }
 
@@ -269,7 +269,7 @@ private slots:
     {
         Main_mobile *view = openView("abc");
         view->listChange(MenuRows::Replace);
-        view->search->vrech = "abcd";
+        view->search->replaceTerm = "abcd";
         const quint32 before = view->num();
         press(view->bar->btReplTou);
         QCOMPARE(message(view), QString("No result"));
@@ -313,7 +313,7 @@ private slots:
         QFETCH(QString, language);
         installTranslator(language);
         Main_mobile *view = openView("");
-        const QStringList names{view->search->areRech->accessibleName(), view->search->areRepl->accessibleName(),
+        const QStringList names{view->search->termField->accessibleName(), view->search->replacementField->accessibleName(),
                                 view->dialogs->dialog("myAlertRech")->accessibleName(),
                                 view->dialogs->dialog("myAlertRepl")->accessibleName(),
                                 view->bar->btOpts->accessibleName(),
@@ -321,7 +321,7 @@ private slots:
                                 view->search->optionBoxes->matchCase->accessibleName(),
                                 view->search->optionBoxes->wholeWord->accessibleName(),
                                 view->search->optionBoxes->regularExpression->accessibleName(),
-                                view->search->replOptionBoxes->matchCase->accessibleName()};
+                                view->search->termOptionBoxes->matchCase->accessibleName()};
         QTEST(names, "names");
         installTranslator("en");
     }
@@ -340,11 +340,11 @@ private slots:
         QVERIFY(opts->isOpen() && !opts->isModal());
         press(boxes->matchCase);
         QCOMPARE(host->store.boolean("searchMatchCase"), std::optional<bool>(false));
-        QVERIFY(!view->search->replOptionBoxes->matchCase->isChecked());
+        QVERIFY(!view->search->termOptionBoxes->matchCase->isChecked());
         QVERIFY(opts->isOpen());
         press(view->bar->btOpts);
         QVERIFY(!opts->isOpen());
-        view->search->replOptionBoxes->regularExpression->click();
+        view->search->termOptionBoxes->regularExpression->click();
         QCOMPARE(host->store.boolean("searchRegExp"), std::optional<bool>(true));
         QVERIFY(boxes->regularExpression->isChecked());
         // What the store holds is on disk: a new view reads it.
@@ -396,8 +396,8 @@ private slots:
         QTRY_COMPARE(count->text(), QString("2 / 3"));
 
         view->listChange(MenuRows::Replace);
-        view->search->vrech = "([a-z])(\\d+)";
-        view->search->vrepl = "\\2\\1";
+        view->search->replaceTerm = "([a-z])(\\d+)";
+        view->search->replacementText = "\\2\\1";
         press(view->bar->btReplTou);
         QTRY_COMPARE(view->are->text(), QString("1a 22b\r333c"));
         QCOMPARE(message(view), QString("Replace end"));
@@ -436,8 +436,8 @@ private slots:
         QCOMPARE(view->rechFin, 4);
         QCOMPARE(view->search->count->text(), QString("1 / 1+"));
         view->listChange(MenuRows::Replace);
-        view->search->vrech = "(\\w+\\s?)+;";
-        view->search->vrepl = "<\\0>";
+        view->search->replaceTerm = "(\\w+\\s?)+;";
+        view->search->replacementText = "<\\0>";
         press(view->bar->btReplTou);
         QTRY_VERIFY(box(view)->isOpen());
         QTEST(message(view), "refused");
@@ -452,8 +452,8 @@ private slots:
     {
         Main_mobile *view = openView("a a a");
         view->listChange(MenuRows::Replace);
-        view->search->vrech = "a";
-        view->search->vrepl = "ab";
+        view->search->replaceTerm = "a";
+        view->search->replacementText = "ab";
         view->are->selectRange(0, 0);
         for (int i = 0; i < 6; ++i) {
             QVERIFY(!box(view)->isOpen());
@@ -476,7 +476,7 @@ private slots:
         QVERIFY(!view->tfBool());
         press(view->dialogs->alertRechButton);
         view->listChange(MenuRows::Replace);
-        view->search->vrech = "(";
+        view->search->replaceTerm = "(";
         press(view->bar->btReplTou);
         QVERIFY(message(view).startsWith("Invalid regular expression: "));
         QCOMPARE(view->are->text(), QString("a\\b"));

@@ -1,5 +1,5 @@
 #pragma once
-#include "components/keyboard/GutterNumbers.h"
+#include "components/textedit/GutterNumbers.h"
 
 #include <QColor>
 #include <QFont>

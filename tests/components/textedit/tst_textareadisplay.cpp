@@ -1,4 +1,4 @@
-#include "components/keyboard/TextArea.h"
+#include "components/textedit/TextArea.h"
 
 #include <QApplication>
 #include <QGestureEvent>

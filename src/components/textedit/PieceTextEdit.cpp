@@ -1,8 +1,8 @@
 #include "PieceTextEdit.h"
 
-#include "components/keyboard/TextAreaAccessible.h"
-#include "components/keyboard/TextSteps.h"
-#include "components/keyboard/TextZoom.h"
+#include "components/textedit/TextAreaAccessible.h"
+#include "components/textedit/TextSteps.h"
+#include "components/textedit/TextZoom.h"
 
 #include <QApplication>
 #include <QClipboard>

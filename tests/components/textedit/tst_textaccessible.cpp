@@ -1,5 +1,5 @@
-#include "components/keyboard/TextArea.h"
-#include "components/keyboard/TextAreaAccessible.h"
+#include "components/textedit/TextArea.h"
+#include "components/textedit/TextAreaAccessible.h"
 
 #include <QAccessible>
 #include <QApplication>

@@ -1,7 +1,7 @@
 #pragma once
-#include "components/keyboard/LineGutter.h"
-#include "components/keyboard/RowScroll.h"
-#include "components/keyboard/TextLines.h"
+#include "components/textedit/LineGutter.h"
+#include "components/textedit/RowScroll.h"
+#include "components/textedit/TextLines.h"
 #include "platform/SharedText.h"
 #include "text/code/TextColours.h"
 

@@ -1,7 +1,7 @@
 #include "TextAreaAccessible.h"
 
-#include "components/keyboard/PieceTextEdit.h"
-#include "components/keyboard/TextSegments.h"
+#include "components/textedit/PieceTextEdit.h"
+#include "components/textedit/TextSegments.h"
 
 #include <QScrollBar>
 

@@ -1,6 +1,6 @@
 #pragma once
 #include "components/keyboard/KeyboardAware.h"
-#include "components/keyboard/PieceTextEdit.h"
+#include "components/textedit/PieceTextEdit.h"
 
 // The multi-line text control. Its text holds each line break as a single "\r"; positions are
 // UTF-16 code units of that text. It takes its input from the code keyboard unless the system

@@ -1,4 +1,4 @@
-#include "components/keyboard/TextSteps.h"
+#include "components/textedit/TextSteps.h"
 
 #include <QTest>
 

@@ -1,4 +1,4 @@
-#include "components/keyboard/RowScroll.h"
+#include "components/textedit/RowScroll.h"
 
 #include <QTest>
 #include <algorithm>

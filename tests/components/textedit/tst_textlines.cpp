@@ -1,4 +1,4 @@
-#include "components/keyboard/TextLines.h"
+#include "components/textedit/TextLines.h"
 
 #include <QRandomGenerator>
 #include <QTest>

@@ -1,5 +1,5 @@
-#include "components/keyboard/GutterNumbers.h"
-#include "components/keyboard/TextZoom.h"
+#include "components/textedit/GutterNumbers.h"
+#include "components/textedit/TextZoom.h"
 
 #include <QTest>
 #include <cmath>
