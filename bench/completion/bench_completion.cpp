@@ -88,7 +88,7 @@ private slots:
         view->are->selectRange(caret, caret);
         view->completion->update();
         QCoreApplication::processEvents();
-        QBENCHMARK { view->completion->myAlertACXYres(); }
+        QBENCHMARK { view->completion->placeAgain(); }
     }
     void offerUpdateThroughTheView()
     {
@@ -105,7 +105,7 @@ private slots:
             view->completion->update();
             if (placed) QCoreApplication::processEvents();
         }
-        QCOMPARE(view->completion->dpcolAC.size(), 2);
+        QCOMPARE(view->completion->shownOffers.size(), 2);
     }
 
     // The document's words on 20 MB: a script made of copies of the 1 MB one, or one identifier.
@@ -147,7 +147,7 @@ private slots:
         view->are->selectRange(big.caret, big.caret);
         host.tabs.hide();
         QBENCHMARK { view->completion->update(); }
-        QVERIFY(view->completion->dpcolAC.size() >= (oneWord ? 0 : 3));
+        QVERIFY(view->completion->shownOffers.size() >= (oneWord ? 0 : 3));
     }
 };
 

@@ -335,15 +335,15 @@ void Main::openChemSAFCL(const QStringList &arguments)
         Main_mobile *editor = activeEditor();
         if (!initial && editor) {
             initial = true;
-            editor->record()->setLabel(DocumentCommands::getUriName(address));
-            const QString text = editor->documents->openFileSAF(address, read.value, encoding);
+            editor->record()->setLabel(DocumentCommands::documentName(address));
+            const QString text = editor->documents->openByAddress(address, read.value, encoding);
             editor->whenCreated([editor, text] {
                 editor->are->setText(text);
                 editor->XMLCodeH();
             });
         } else {
             initial = true;
-            MyViewNavigator *tab = DocumentCommands::newDocumentTab(*this, address, DocumentCommands::getUriName(address),
+            MyViewNavigator *tab = DocumentCommands::newDocumentTab(*this, address, DocumentCommands::documentName(address),
                                                                     read.value, encoding);
             scrollVal = ScrollingTabBarSkin::ToEnd;
             addDocumentTab(tab);
@@ -360,7 +360,7 @@ void Main::reOpenFileSAF(MyViewNavigator &tab, const QString &address)
             QString encoding;
             const auto read = DocumentLegacy::readFromUri(address, &encoding);
             if (read.failed()) editor->showMessage(read.error);
-            else editor->documents->reOpenFileSAF(address, read.value, encoding);
+            else editor->documents->reopenByAddress(address, read.value, encoding);
         });
     };
     if (auto *editor = qobject_cast<Main_mobile *>(tab.activeView())) return check(editor);

@@ -88,8 +88,8 @@ void Main_mobile::comp()
     completion = new AutoCompletion(*this);
     // After the history's handler: the offers follow the change and its colouring request.
     connect(are, &TextArea::userChanged, completion, &AutoCompletion::update);
-    connect(keys, &EditorKeyboard::keyboardClosed, completion, &AutoCompletion::myAlertACXYres);
-    connect(are, &PieceTextEdit::zoomed, completion, &AutoCompletion::myAlertACXYres);
+    connect(keys, &EditorKeyboard::keyboardClosed, completion, &AutoCompletion::placeAgain);
+    connect(are, &PieceTextEdit::zoomed, completion, &AutoCompletion::placeAgain);
     settings = new SettingsDialogs(*this);
     editingOptions = new EditingOptionsDialog(*this);
     connect(editingOptions, &EditingOptionsDialog::changed, this, &Main_mobile::applyEditingOptions);
@@ -108,9 +108,9 @@ void Main_mobile::comp()
     keys->listen(search->termField->keyboard());
     keys->listen(search->replacementField->keyboard());
     keys->listen(lines->lineEntry->keyboard());
-    keys->listen(settings->txtPerf->keyboard());
+    keys->listen(settings->countField->keyboard());
     // The colour field too: the colours dialog goes above the keyboard that types in it.
-    keys->listen(settings->colours->ti->keyboard());
+    keys->listen(settings->colours->hexField->keyboard());
     wireDocumentCommands();
     connect(bar->menuButton, &QToolButton::clicked, this, &Main_mobile::openMenu);
     // A tap, or Enter on a row chosen with the arrow keys; a style may report both for one tap.
@@ -205,31 +205,31 @@ void Main_mobile::listChange(int row)
     dialogs->myAlert()->close();
     if (QWidget *focused = QApplication::focusWidget()) focused->clearFocus();
     if (row == MenuRows::New) {
-        documents->nouveau();
+        documents->newDocument();
     } else if (row == MenuRows::Open) {
-        documents->ouvrir();
+        documents->openDocument();
     } else if (row == MenuRows::Save) {
-        documents->enregistrer();
+        documents->saveDocument();
     } else if (row == MenuRows::SaveAs) {
-        documents->enregistrerSous();
+        documents->saveAs();
     } else if (row == MenuRows::Close) {
-        documents->fermer();
+        documents->closeDocument();
     } else if (dpcol.isCloseAllRow(row)) {
-        documents->quitter();
+        documents->closeAll();
     } else if (row == MenuRows::Replace) {
         search->toggleReplaceMode();
     } else if (row == MenuRows::Lines) {
         lines->openDialog();
     } else if (row == MenuRows::TextColour) {
-        settings->colo();
+        settings->openColours();
     } else if (row == MenuRows::Background) {
-        settings->fcoloBGC();
+        settings->openBackground();
     } else if (row == MenuRows::Completion) {
-        completion->fcoloACP();
+        completion->openOnOffDialog();
     } else if (row == MenuRows::Performance) {
-        settings->fPerf();
+        settings->openPerformance();
     } else if (row == MenuRows::Keyboard) {
-        settings->fKB();
+        settings->openKeyboardChoice();
     } else if (dpcol.isPrivacyRow(row)) {
         m_host.consent().showPrivacyOptionsForm();
     }
@@ -356,13 +356,13 @@ void Main_mobile::applyUndoResult(const UndoResult &result)
 
 void Main_mobile::wireDocumentCommands()
 {
-    connect(dialogs->fermYes, &QPushButton::clicked, documents, &DocumentCommands::ouiFerm);
-    connect(dialogs->fermNo, &QPushButton::clicked, documents, [this] { documents->nonFerm(); });
-    connect(dialogs->fermCancel, &QPushButton::clicked, documents, &DocumentCommands::cancelFerm);
+    connect(dialogs->fermYes, &QPushButton::clicked, documents, &DocumentCommands::closeAfterSaving);
+    connect(dialogs->fermNo, &QPushButton::clicked, documents, [this] { documents->closeWithoutSaving(); });
+    connect(dialogs->fermCancel, &QPushButton::clicked, documents, &DocumentCommands::cancelClose);
     PopUp *ferm = dialogs->dialog("myAlertFerm");
     ferm->setClosesOnOutsidePress(false);
-    connect(ferm, &PopUp::outsidePress, documents, &DocumentCommands::cancelFerm);
-    connect(dialogs->reopenYes, &QPushButton::clicked, documents, &DocumentCommands::okReopen);
+    connect(ferm, &PopUp::outsidePress, documents, &DocumentCommands::cancelClose);
+    connect(dialogs->reopenYes, &QPushButton::clicked, documents, &DocumentCommands::takeReopened);
     connect(dialogs->changedOverwrite, &QPushButton::clicked, documents, &DocumentCommands::overwriteChanged);
     connect(dialogs->changedKeepBoth, &QPushButton::clicked, documents, &DocumentCommands::keepBothChanged);
 }
@@ -397,7 +397,7 @@ void Main_mobile::resizeHandler()
     // report the sizes they take in the new orientation.
     callLater(this, [this] { placeOpenDialogs(); });
     m_host.resizeHandler();
-    if (completion) callLater(completion, [this] { completion->myAlertACXYres(); });
+    if (completion) callLater(completion, [this] { completion->placeAgain(); });
 }
 
 void Main_mobile::applyColourScheme()
@@ -433,7 +433,7 @@ void Main_mobile::creationCompleteHandler()
     if (snapshot.contains("are")) startText = SharedText::fromVariant(snapshot.value("are")).value_or(SharedText());
     // A file opened from the open browser into a new tab.
     if (const QString file = snapshot.value("file").toString(); !file.isEmpty())
-        startText = documents->openFile(file).value_or(QString());
+        startText = documents->openByPath(file).value_or(QString());
     history.readSnapshot(snapshot);
     bar->btPrev->setEnabled(history.btPrev());
     bar->btNext->setEnabled(history.btNext());
@@ -658,6 +658,6 @@ bool Main_mobile::runCommand(KeyboardRules::Command command)
 void Main_mobile::closeDialogByKey(const QString &name)
 {
     // Back on the close prompt is its Cancel: a close-all stops there too.
-    if (name == QLatin1String("myAlertFerm")) documents->cancelFerm();
+    if (name == QLatin1String("myAlertFerm")) documents->cancelClose();
     else if (PopUp *popUp = dialogs->dialog(name)) popUp->close();
 }

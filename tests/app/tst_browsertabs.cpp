@@ -82,9 +82,9 @@ private slots:
         QVERIFY(qobject_cast<FolderListViewSave *>(browser()));
         QCOMPARE(main->tabHost().count(), 2);
         key(Qt::Key_F10);
-        QVERIFY(browser()->myAlert->isOpen());
+        QVERIFY(browser()->menuPopUp->isOpen());
         key(Qt::Key_Escape);
-        QVERIFY(browser() && !browser()->myAlert->isOpen());
+        QVERIFY(browser() && !browser()->menuPopUp->isOpen());
         key(Qt::Key_Escape);
         QVERIFY(!browser());
         QCOMPARE(main->tabHost().count(), 1);
@@ -126,8 +126,8 @@ private slots:
         QCOMPARE(main->tabHost().count(), 2);
         auto *saving = qobject_cast<FolderListViewSave *>(browser());
         QVERIFY(saving);
-        saving->inp->setText("both.js");
-        QTest::keyClick(saving->inp, Qt::Key_Return);
+        saving->fileNameField->setText("both.js");
+        QTest::keyClick(saving->fileNameField, Qt::Key_Return);
         settle();
         QFile written(home.filePath("both.js"));
         QVERIFY(written.open(QIODevice::ReadOnly));
@@ -154,11 +154,11 @@ private slots:
         tapTab(1);
         auto *saving = qobject_cast<FolderListViewSave *>(browser());
         QVERIFY(saving);
-        saving->inp->setText("gone.js");
-        saving->enr();
+        saving->fileNameField->setText("gone.js");
+        saving->saveDocument();
         settle();
-        QVERIFY(saving->alertError->isOpen());
-        QCOMPARE(saving->alertErrorText->text(), QString("The document to save is no longer open."));
+        QVERIFY(saving->errorPopUp->isOpen());
+        QCOMPARE(saving->errorText->text(), QString("The document to save is no longer open."));
         QVERIFY(!QFile::exists(home.filePath("gone.js")));
         QCOMPARE(running.tab(0)->fileEnr, QString("monFichier1.js"));
     }
@@ -178,20 +178,20 @@ private slots:
         QCOMPARE(running.editor()->are->text(), QString("q"));
         QCOMPARE(main->so().text("dir"), home.filePath("code"));
         key(Qt::Key_O, Qt::ControlModifier | Qt::ShiftModifier);
-        QCOMPARE(browser()->currDir, home.filePath("code"));
+        QCOMPARE(browser()->currentFolder, home.filePath("code"));
         QCOMPARE(browser()->currentDirLabel->text(), home.filePath("code"));
-        QCOMPARE(browser()->fileList.size(), 1);
+        QCOMPARE(browser()->listedRows.size(), 1);
         browser()->up();
         settle();
-        QCOMPARE(browser()->currDir, home.path());
+        QCOMPARE(browser()->currentFolder, home.path());
         key(Qt::Key_Escape);
         key(Qt::Key_Escape);
         QVERIFY(!browser());
         key(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
         auto *saving = qobject_cast<FolderListViewSave *>(browser());
         QVERIFY(saving);
-        saving->inp->setText("plain.js");
-        saving->enr();
+        saving->fileNameField->setText("plain.js");
+        saving->saveDocument();
         settle();
         QVERIFY(QFile::exists(home.filePath("code/plain.js")));
         DocumentLegacy::dispose();
@@ -204,7 +204,7 @@ private slots:
         QVERIFY(QDir(home.path()).mkpath("older"));
         main->so().setValue("dir", QUrl::fromLocalFile(home.filePath("older/q.js")).toString());
         key(Qt::Key_O, Qt::ControlModifier | Qt::ShiftModifier);
-        QCOMPARE(browser()->currDir, home.filePath("older"));
+        QCOMPARE(browser()->currentFolder, home.filePath("older"));
         QCOMPARE(browser()->nativePath, home.filePath("older"));
     }
 
@@ -281,7 +281,7 @@ private slots:
     {
         type("kept");
         key(Qt::Key_O, Qt::ControlModifier | Qt::ShiftModifier);
-        browser()->quitter();
+        browser()->quit();
         settle();
         QVERIFY(!main->isVisible());
         main.reset();

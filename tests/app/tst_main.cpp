@@ -125,7 +125,7 @@ private slots:
         QApplication::setActiveWindow(main.get());
         Main_mobile *view = main->activeEditor();
         view->listChange(MenuRows::Background);
-        ChoiceDialog *choices = view->settings->bgc;
+        ChoiceDialog *choices = view->settings->backgroundChoice;
         QCOMPARE(QApplication::focusWidget(), choices->group->button(0));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), choices->applyButton);

@@ -22,12 +22,12 @@ QIcon fileIcon()
 namespace {
 QString nameAt(const FolderBrowser &view, int index)
 {
-    return index >= 0 && index < view.fileList.size() ? view.fileList[index].name : QString();
+    return index >= 0 && index < view.listedRows.size() ? view.listedRows[index].name : QString();
 }
 
 QIcon iconAt(const FolderBrowser &view, int index)
 {
-    const bool folder = index >= 0 && index < view.fileList.size() && view.fileList[index].num == 1;
+    const bool folder = index >= 0 && index < view.listedRows.size() && view.listedRows[index].num == 1;
     return folder ? folderIcon() : fileIcon();
 }
 }
@@ -42,7 +42,7 @@ FolderListViewSaveRow::FolderListViewSaveRow(FolderListViewSave &view) : m_view(
 
 QString FolderListViewSaveRow::labelFunction(int index) const { return nameAt(m_view, index); }
 QIcon FolderListViewSaveRow::iconFunction(int index) const { return iconAt(m_view, index); }
-void FolderListViewSaveRow::onClick() { clic(); }
+void FolderListViewSaveRow::onClick() { tapped(); }
 
 bool FolderListViewSaveRow::event(QEvent *event)
 {
@@ -50,11 +50,11 @@ bool FolderListViewSaveRow::event(QEvent *event)
         onLongPress();
         return true;
     }
-    if (event->type() == QEvent::Leave) clicOut();
+    if (event->type() == QEvent::Leave) pressLeft();
     return myIconRowRendererLongPress::event(event);
 }
 
-void FolderListViewSaveRow::clic()
+void FolderListViewSaveRow::tapped()
 {
     if (longPress) {
         // The release that ends a long press is no tap.
@@ -63,33 +63,33 @@ void FolderListViewSaveRow::clic()
     }
     const ListingRow *row = m_view.selectedRow();
     if (row && row->num != 1) {
-        m_view.inp->setText(row->name);
+        m_view.fileNameField->setText(row->name);
         m_view.host().nomSauve = row->name;
     }
     m_view.changeDir();
 }
 
-void FolderListViewSaveRow::clicOut() { longPress = false; }
+void FolderListViewSaveRow::pressLeft() { longPress = false; }
 
 void FolderListViewSaveRow::onLongPress()
 {
     m_view.fileListing->setSelectedIndex(itemIndex());
     const ListingRow *row = m_view.selectedRow();
     if (row && row->num != 1) {
-        m_view.inp->setText(row->name);
+        m_view.fileNameField->setText(row->name);
         m_view.host().nomSauve = row->name;
     }
     longPress = true;
     m_view.openLongPressMenu(this);
-    dimensItem();
+    placeMenuBeside();
 }
 
-void FolderListViewSaveRow::dimensItem()
+void FolderListViewSaveRow::placeMenuBeside()
 {
-    PopUp *menu = m_view.myAlertLongPress;
+    PopUp *menu = m_view.longPressMenu;
     const QRect row = QRect(mapTo(m_view.navigator(), rowRect().topLeft()), rowRect().size());
     menu->move(row.center().x() - menu->width() / 2, row.center().y() - menu->height() / 2);
-    m_view.dimens(this);
+    m_view.placeLongPressMenu(this);
 }
 
 MenuRowList::MenuRowList(QWidget *parent) : RowList(parent)

@@ -36,7 +36,7 @@ public:
 
     bool longPress = false;
     // Places the long-press menu: over this row, then as the browser wants it.
-    void dimensItem();
+    void placeMenuBeside();
 
 protected:
     QString labelFunction(int index) const override;
@@ -45,8 +45,8 @@ protected:
     bool event(QEvent *event) override;
 
 private:
-    void clic();
-    void clicOut();
+    void tapped();
+    void pressLeft();
     void onLongPress();
     FolderListViewSave &m_view;
 };

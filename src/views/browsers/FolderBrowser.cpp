@@ -16,7 +16,7 @@
 FolderBrowser::FolderBrowser(EditorHost &host, const BrowserStrings &texts)
     : strings(texts), title(new QLabel(texts.langTitre, this)),
       upButton(iconButton(IconFont::ArrowUpward, texts.accUp, this)),
-      menuButton(iconButton(IconFont::Menu, texts.accMenu, this)), alertErrorText(new QLabel(this)),
+      menuButton(iconButton(IconFont::Menu, texts.accMenu, this)), errorText(new QLabel(this)),
       currentDirLabel(new QLabel(this)), unreadableNotice(new QLabel(texts.langUnreadable, this)),
       fileListing(new RowList(this)), body(new QVBoxLayout(this)), m_host(host)
 {
@@ -66,12 +66,12 @@ FolderBrowser::FolderBrowser(EditorHost &host, const BrowserStrings &texts)
 void FolderBrowser::comp()
 {
     fileListing->setFactory([this] { return makeRow(); });
-    myAlert = makeMenu(QStringLiteral("myAlert"), dpcol, menuList, [this](int row) { listChange(row); });
-    connect(myAlert, &PopUp::opened, this, &FolderBrowser::fitMenuList);
-    connect(myAlert, &PopUp::moved, this, &FolderBrowser::fitMenuList);
+    menuPopUp = makeMenu(QStringLiteral("myAlert"), menuRows, menuList, [this](int row) { listChange(row); });
+    connect(menuPopUp, &PopUp::opened, this, &FolderBrowser::fitMenuList);
+    connect(menuPopUp, &PopUp::moved, this, &FolderBrowser::fitMenuList);
     QPushButton *ok = makeButton(strings.langOk);
-    alertError = makeDialog(QStringLiteral("alertError"), alertErrorText, {ok});
-    connect(ok, &QPushButton::clicked, alertError, &PopUp::close);
+    errorPopUp = makeDialog(QStringLiteral("alertError"), errorText, {ok});
+    connect(ok, &QPushButton::clicked, errorPopUp, &PopUp::close);
     applyOrientation();
 }
 
@@ -84,8 +84,8 @@ void FolderBrowser::openDialog(PopUp *dialog, const QString &message)
 
 void FolderBrowser::showError(const QString &text)
 {
-    alertErrorText->setText(text);
-    openDialog(alertError, text);
+    errorText->setText(text);
+    openDialog(errorPopUp, text);
 }
 
 void FolderBrowser::enter(const ListingRow &row)
@@ -126,9 +126,9 @@ PopUp *FolderBrowser::makePopUp(const QString &name)
 
 void FolderBrowser::setMenuRows(const QVector<MenuRow> &rows)
 {
-    dpcol = rows;
+    menuRows = rows;
     if (!menuList) return;
-    menuList->setRows(dpcol);
+    menuList->setRows(menuRows);
     fitMenuList();
 }
 
@@ -138,7 +138,7 @@ void FolderBrowser::fitMenuList()
     const int height = menuList->height();
     // Within the band above the banner.
     menuList->fit(navigator()->height() - actionBarHeight() - int(adHeight));
-    if (menuList->height() != height) myAlert->fitContent();
+    if (menuList->height() != height) menuPopUp->fitContent();
 }
 
 int FolderBrowser::actionBarHeight() const { return navigator() ? navigator()->actionBar()->height() : 0; }
@@ -148,13 +148,13 @@ void FolderBrowser::listFolder()
     initialDir = m_host.initialDir;
     const QString folder = data().toString();
     if (folder.isEmpty()) return;
-    currDir = folder;
+    currentFolder = folder;
     bool readable = true;
-    fileList = FolderListing::list(currDir, &readable);
+    listedRows = FolderListing::list(currentFolder, &readable);
     unreadableNotice->setVisible(!readable);
     fileListing->setSelectedIndex(-1);
-    fileListing->setCount(int(fileList.size()));
-    nativePath = QDir::toNativeSeparators(currDir);
+    fileListing->setCount(int(listedRows.size()));
+    nativePath = QDir::toNativeSeparators(currentFolder);
     currentDirLabel->setText(nativePath);
     currentDirLabel->setAccessibleName(nativePath);
     // The action bar shows what the view gives it: the up button is given or left out.
@@ -165,7 +165,7 @@ void FolderBrowser::listFolder()
 const ListingRow *FolderBrowser::selectedRow() const
 {
     const int index = fileListing->selectedIndex();
-    return index >= 0 && index < fileList.size() ? &fileList[index] : nullptr;
+    return index >= 0 && index < listedRows.size() ? &listedRows[index] : nullptr;
 }
 
 void FolderBrowser::pushFolder(const QString &folder)
@@ -174,11 +174,11 @@ void FolderBrowser::pushFolder(const QString &folder)
     navigator()->pushView(kind(), folder);
 }
 
-void FolderBrowser::up() { pushFolder(FolderListing::parentOf(currDir)); }
+void FolderBrowser::up() { pushFolder(FolderListing::parentOf(currentFolder)); }
 
-void FolderBrowser::actu() { navigator()->replaceView(kind(), currDir); }
+void FolderBrowser::refresh() { navigator()->replaceView(kind(), currentFolder); }
 
-void FolderBrowser::rootDir()
+void FolderBrowser::goToRoot()
 {
     const QString home = QDir::homePath();
     m_host.so().setValue("dir", QDir::toNativeSeparators(home));
@@ -186,7 +186,7 @@ void FolderBrowser::rootDir()
     pushFolder(home);
 }
 
-void FolderBrowser::quitter() { m_host.quitApplication(); }
+void FolderBrowser::quit() { m_host.quitApplication(); }
 
 int FolderBrowser::returnIndex() const
 {
@@ -200,7 +200,7 @@ void FolderBrowser::closeOwnTab()
     tabs.removeTab(tabs.indexOf(navigator()));
 }
 
-void FolderBrowser::editeur()
+void FolderBrowser::backToEditor()
 {
     TabHost &tabs = m_host.tabHost();
     tabs.setSelectedIndex(returnIndex());
@@ -214,17 +214,17 @@ void FolderBrowser::handleClick() { openMenu(); }
 
 void FolderBrowser::openMenu()
 {
-    if (!myAlert) return;
+    if (!menuPopUp) return;
     if (QWidget *focused = QApplication::focusWidget()) focused->clearFocus();
     closeDialogs();
-    myAlert->open(true);
+    menuPopUp->open(true);
     placeMenu();
 }
 
 void FolderBrowser::placeMenu()
 {
     fitMenuList();
-    myAlert->move(navigator()->width() - myAlert->width() - dp(4), actionBarHeight());
+    menuPopUp->move(navigator()->width() - menuPopUp->width() - dp(4), actionBarHeight());
 }
 
 void FolderBrowser::centerPopUp(PopUp *popUp)
@@ -246,7 +246,7 @@ void FolderBrowser::resizeHandler()
     m_host.resizeHandler();
     applyOrientation();
     fitMenuList();
-    if (myAlert && myAlert->isOpen()) placeMenu();
+    if (menuPopUp && menuPopUp->isOpen()) placeMenu();
     // The menus keep their own places; the dialogs take the size their messages have now.
     const QList<PopUp *> menus = this->menus();
     for (PopUp *popUp : popUps()) {
@@ -260,7 +260,7 @@ bool FolderBrowser::downHandler(QKeyEvent *event)
 {
     const int key = event->key();
     if (key == Qt::Key_Menu || key == Qt::Key_F10) {
-        if (myAlert && myAlert->isOpen()) myAlert->close();
+        if (menuPopUp && menuPopUp->isOpen()) menuPopUp->close();
         else openMenu();
         return true;
     }
@@ -277,7 +277,7 @@ bool FolderBrowser::downHandler(QKeyEvent *event)
     if (m_host.popViews > 0) --m_host.popViews;
     if (closed) return true;
     if (m_host.popViews == 0) {
-        editeur();
+        backToEditor();
         return true;
     }
     return navigator()->backKeyUpHandler();

@@ -27,10 +27,10 @@ public:
     EditorHost &host() const { return m_host; }
 
     BrowserStrings strings;
-    QString currDir;
+    QString currentFolder;
     QString initialDir;
     QString nativePath;
-    QVector<ListingRow> fileList;
+    QVector<ListingRow> listedRows;
     quint32 adWidth = 320;
     quint32 adHeight = 50;
     // Width of the dialogs' messages: 800 sideways, 480 upright.
@@ -43,30 +43,30 @@ public:
     // Shown in place of the entries of a folder that cannot be read.
     QLabel *unreadableNotice;
     RowList *fileListing;
-    PopUp *myAlert = nullptr; // made once the view is in its navigator
-    PopUp *alertError = nullptr;
-    QLabel *alertErrorText;
+    PopUp *menuPopUp = nullptr; // made once the view is in its navigator
+    PopUp *errorPopUp = nullptr;
+    QLabel *errorText;
     MenuRowList *menuList = nullptr;
-    QVector<MenuRow> dpcol;
+    QVector<MenuRow> menuRows;
 
     // The row tapped in the listing (its selected row): a folder is entered, a file handled.
     virtual void changeDir() = 0;
     // Enters the folder of a row, unless it went away since the listing was made.
     void enter(const ListingRow &row);
     void up();
-    virtual void editeur();
+    virtual void backToEditor();
     // Where the editor tab the browser came from is now.
     int returnIndex() const;
-    void actu();
-    void rootDir();
-    void quitter();
+    void refresh();
+    void goToRoot();
+    void quit();
     void handleClick();
     // A key press of the screen; true when the view consumed it.
     virtual bool downHandler(QKeyEvent *event);
     // Every pop-up of the view, in the order the back key closes them.
-    virtual QList<PopUp *> popUps() const { return {myAlert, alertError}; }
+    virtual QList<PopUp *> popUps() const { return {menuPopUp, errorPopUp}; }
     // The pop-ups among them that are menus, placed by their openers rather than centred.
-    virtual QList<PopUp *> menus() const { return {myAlert}; }
+    virtual QList<PopUp *> menus() const { return {menuPopUp}; }
     // Every failure ends in the error dialog.
     void showError(const QString &text);
     // Opens a dialog named by its message, modal and centred.

@@ -26,10 +26,10 @@ ItemRenderer *FolderListView::makeRow() { return new FolderListViewRow(*this); }
 void FolderListView::listChange(int row)
 {
     switch (row) {
-    case 0: editeur(); break;
-    case 1: actu(); break;
-    case 2: rootDir(); break;
-    case 3: quitter(); break;
+    case 0: backToEditor(); break;
+    case 1: refresh(); break;
+    case 2: goToRoot(); break;
+    case 3: quit(); break;
     default: break;
     }
 }
@@ -63,7 +63,7 @@ void FolderListView::openFile(const QString &path)
         auto *editor = first ? qobject_cast<Main_mobile *>(first->activeView()) : nullptr;
         if (!editor) return;
         first->setLabel(name);
-        if (const auto text = editor->documents->openFile(path)) {
+        if (const auto text = editor->documents->openByPath(path)) {
             editor->are->setText(*text);
             editor->XMLCodeH();
         }
@@ -83,7 +83,7 @@ void FolderListView::openFile(const QString &path)
         // Once the tab's view holds its text (a tab not shown yet in this run builds it first).
         callLater(tab, [tab, path] {
             if (auto *editor = tab ? qobject_cast<Main_mobile *>(tab->activeView()) : nullptr)
-                editor->documents->reOpenFile(path);
+                editor->documents->reopenByPath(path);
         });
     } else {
         auto *record = new MyViewNavigator;

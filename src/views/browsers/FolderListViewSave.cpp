@@ -20,41 +20,41 @@
 using FileOperations::Outcome;
 
 FolderListViewSave::FolderListViewSave(EditorHost &host)
-    : FolderBrowser(host, BrowserStrings::saveAs()), inp(new TextInput(this)), fileNameLabel(new QLabel(this)),
-      inpDoss(new TextInput(this)), inpRenom(new TextInput(this))
+    : FolderBrowser(host, BrowserStrings::saveAs()), fileNameField(new TextInput(this)), fileNameLabel(new QLabel(this)),
+      folderNameField(new TextInput(this)), newNameField(new TextInput(this))
 {
     fileNameLabel->setText(strings.langFichName);
     fileNameLabel->setObjectName("fileNameLabel");
-    inp->setObjectName("inp");
-    inp->setAccessibleName(strings.langFichName);
-    inpDoss->setAccessibleName(strings.langNouvDoss);
-    inpRenom->setAccessibleName(strings.langRenomHead);
+    fileNameField->setObjectName("inp");
+    fileNameField->setAccessibleName(strings.langFichName);
+    folderNameField->setAccessibleName(strings.langNouvDoss);
+    newNameField->setAccessibleName(strings.langRenomHead);
     auto *nameRow = new QHBoxLayout;
     gap = Device::current().dpi >= 320 ? 20 : 12;
     nameRow->setContentsMargins(dp(8), int(gap) / 2, dp(8), int(gap) / 2);
     nameRow->setSpacing(int(gap));
     nameRow->addWidget(fileNameLabel);
-    nameRow->addWidget(inp, 1);
+    nameRow->addWidget(fileNameField, 1);
     body->insertLayout(1, nameRow);
     m_longPressRows = {{strings.langCouper}, {strings.langCopier}, {strings.langSuppr}, {strings.langRenom}};
-    connect(inp, &QLineEdit::textChanged, this, [this](const QString &text) { this->host().nomSauve = text; });
-    connect(inp, &QLineEdit::returnPressed, this, [this] {
-        inp->clearFocus();
-        enr();
+    connect(fileNameField, &QLineEdit::textChanged, this, [this](const QString &text) { this->host().nomSauve = text; });
+    connect(fileNameField, &QLineEdit::returnPressed, this, [this] {
+        fileNameField->clearFocus();
+        saveDocument();
     });
-    for (TextInput *field : {inp, inpDoss, inpRenom}) followKeyboard(field);
+    for (TextInput *field : {fileNameField, folderNameField, newNameField}) followKeyboard(field);
 }
 
 void FolderListViewSave::followKeyboard(TextInput *field)
 {
-    connect(field->keyboard(), &KeyboardClient::customSoftKeyboardActivate, this, [this] { skbIsOpen = true; });
+    connect(field->keyboard(), &KeyboardClient::customSoftKeyboardActivate, this, [this] { keyboardOpen = true; });
     // Cleared after the key that closed the keyboard has been handled, so that key does nothing else.
     connect(field->keyboard(), &KeyboardClient::softKeyboardDeactivate, this, [this] {
         callLater(this, [this] {
-            skbIsOpen = false;
+            keyboardOpen = false;
             // The keyboard gave its room back: open dialogs are centred again.
             for (PopUp *popUp : popUps())
-                if (popUp && popUp->isOpen() && popUp != myAlert && popUp != myAlertLongPress) centerPopUp(popUp);
+                if (popUp && popUp->isOpen() && popUp != menuPopUp && popUp != longPressMenu) centerPopUp(popUp);
         });
     });
 }
@@ -62,7 +62,7 @@ void FolderListViewSave::followKeyboard(TextInput *field)
 bool FolderListViewSave::downHandler(QKeyEvent *event)
 {
     const bool back = event->key() == Qt::Key_Escape || event->key() == Qt::Key_Back;
-    if (back && !Input::isNative && skbIsOpen) return false;
+    if (back && !Input::isNative && keyboardOpen) return false;
     return FolderBrowser::downHandler(event);
 }
 
@@ -70,25 +70,25 @@ void FolderListViewSave::comp()
 {
     FolderBrowser::comp();
     pasteRow(host().couperCopier.has_value());
-    inp->setText(host().nomSauve.isEmpty() ? host().nom : host().nomSauve);
+    fileNameField->setText(host().nomSauve.isEmpty() ? host().nom : host().nomSauve);
 
-    myAlertLongPress = makeMenu(QStringLiteral("myAlertLongPress"), m_longPressRows, listLongPress, [this](int row) {
+    longPressMenu = makeMenu(QStringLiteral("myAlertLongPress"), m_longPressRows, longPressList, [this](int row) {
         switch (row) {
-        case Couper: fcouper(); break;
-        case Copier: fcopier(); break;
-        case Suppr: suppr(); break;
-        case Renom: renom(); break;
+        case Cut: cutEntry(); break;
+        case Copy: copyEntry(); break;
+        case Remove: askRemove(); break;
+        case Rename: askRename(); break;
         default: break;
         }
     });
-    connect(myAlertLongPress, &PopUp::closed, this, [this] { fileListing->setScrollEnabled(true); });
+    connect(longPressMenu, &PopUp::closed, this, [this] { fileListing->setScrollEnabled(true); });
 
-    alertSuppr = prompt(QStringLiteral("alertSuppr"), m_supprText, &FolderListViewSave::okSuppr);
-    alertEnr = prompt(QStringLiteral("alertEnr"), m_enrText, &FolderListViewSave::okEnr);
-    alertRenom = prompt(QStringLiteral("alertRenom"), m_renomText, &FolderListViewSave::okRenom, inpRenom);
-    alertDoss = prompt(QStringLiteral("alertDoss"), m_dossText, &FolderListViewSave::okDoss, inpDoss);
-    alertCouper = prompt(QStringLiteral("alertCouper"), m_couperText, &FolderListViewSave::okCouper);
-    alertRepl = prompt(QStringLiteral("alertRepl"), m_replText, &FolderListViewSave::okRepl);
+    removePrompt = prompt(QStringLiteral("alertSuppr"), m_removeText, &FolderListViewSave::confirmRemove);
+    overwritePrompt = prompt(QStringLiteral("alertEnr"), m_overwriteText, &FolderListViewSave::confirmOverwrite);
+    renamePrompt = prompt(QStringLiteral("alertRenom"), m_renameText, &FolderListViewSave::confirmRename, newNameField);
+    newFolderPrompt = prompt(QStringLiteral("alertDoss"), m_newFolderText, &FolderListViewSave::createFolder, folderNameField);
+    movePrompt = prompt(QStringLiteral("alertCouper"), m_moveText, &FolderListViewSave::confirmMove);
+    replacePrompt = prompt(QStringLiteral("alertRepl"), m_replaceText, &FolderListViewSave::confirmReplace);
     applyOrientation();
 }
 
@@ -111,13 +111,13 @@ PopUp *FolderListViewSave::prompt(const QString &name, QLabel *&message, void (F
 
 QList<PopUp *> FolderListViewSave::popUps() const
 {
-    return {myAlert, myAlertLongPress, alertSuppr, alertEnr, alertRenom, alertDoss, alertError, alertCouper, alertRepl};
+    return {menuPopUp, longPressMenu, removePrompt, overwritePrompt, renamePrompt, newFolderPrompt, errorPopUp, movePrompt, replacePrompt};
 }
 
 void FolderListViewSave::closeDialogs()
 {
     for (PopUp *popUp : popUps())
-        if (popUp && popUp != myAlert) popUp->close();
+        if (popUp && popUp != menuPopUp) popUp->close();
 }
 
 ItemRenderer *FolderListViewSave::makeRow() { return new FolderListViewSaveRow(*this); }
@@ -125,20 +125,20 @@ ItemRenderer *FolderListViewSave::makeRow() { return new FolderListViewSaveRow(*
 void FolderListViewSave::listChange(int row)
 {
     switch (row) {
-    case Editeur: editeur(); break;
-    case Enr: enr(); break;
-    case Doss: doss(); break;
-    case Coller: couperColler(); break;
-    case Actu: actu(); break;
-    case RootDir: rootDir(); break;
+    case Editor: backToEditor(); break;
+    case Save: saveDocument(); break;
+    case NewFolder: askNewFolder(); break;
+    case Paste: pasteChosen(); break;
+    case Refresh: refresh(); break;
+    case Root: goToRoot(); break;
     default: break;
     }
 }
 
-void FolderListViewSave::editeur()
+void FolderListViewSave::backToEditor()
 {
     host().selFermMulti = false;
-    FolderBrowser::editeur();
+    FolderBrowser::backToEditor();
 }
 
 void FolderListViewSave::changeDir()
@@ -158,38 +158,38 @@ void FolderListViewSave::pasteRow(bool enabled)
 
 void FolderListViewSave::resizeHandler()
 {
-    if (myAlertLongPress && myAlertLongPress->isOpen()) {
+    if (longPressMenu && longPressMenu->isOpen()) {
         // Kept beside its row while the row is above the banner band, closed otherwise.
         const int bannerTop = navigator()->height() - int(adHeight);
-        const int rowTop = itemSel ? itemSel->mapTo(navigator(), QPoint(0, 0)).y() : -1;
-        if (itemSel && itemSel->isVisible() && rowTop >= 0 && rowTop < bannerTop) itemSel->dimensItem();
-        else myAlertLongPress->close();
+        const int rowTop = heldRow ? heldRow->mapTo(navigator(), QPoint(0, 0)).y() : -1;
+        if (heldRow && heldRow->isVisible() && rowTop >= 0 && rowTop < bannerTop) heldRow->placeMenuBeside();
+        else longPressMenu->close();
     }
     FolderBrowser::resizeHandler();
 }
 
-void FolderListViewSave::enr()
+void FolderListViewSave::saveDocument()
 {
-    if (inp->text().isEmpty()) {
+    if (fileNameField->text().isEmpty()) {
         showError(strings.langInpVid);
         return;
     }
-    const auto target = FileOperations::resolve(currDir, inp->text());
+    const auto target = FileOperations::resolve(currentFolder, fileNameField->text());
     if (!target) {
         showError(strings.langOutside);
         return;
     }
     if (FileOperations::exists(*target)) {
-        m_enrText->setText(strings.langRemp);
-        openDialog(alertEnr, strings.langRemp);
+        m_overwriteText->setText(strings.langRemp);
+        openDialog(overwritePrompt, strings.langRemp);
         return;
     }
     write();
 }
 
-void FolderListViewSave::okEnr()
+void FolderListViewSave::confirmOverwrite()
 {
-    alertEnr->close();
+    overwritePrompt->close();
     write();
 }
 
@@ -206,7 +206,7 @@ void FolderListViewSave::write()
     }
     // The text as it is now: the tab may have been edited since the browser opened.
     const SharedText text = editor->are->text();
-    const auto resolved = FileOperations::resolve(currDir, inp->text());
+    const auto resolved = FileOperations::resolve(currentFolder, fileNameField->text());
     if (!resolved) {
         showError(strings.langOutside);
         return;
@@ -249,19 +249,19 @@ void FolderListViewSave::write()
     record->diskStamp = DiskStamp::of(written, encoded.bytes).toText();
 }
 
-void FolderListViewSave::doss()
+void FolderListViewSave::askNewFolder()
 {
-    inpDoss->clear();
-    m_dossText->setText(strings.langNouvDoss);
-    openDialog(alertDoss, strings.langNouvDoss);
+    folderNameField->clear();
+    m_newFolderText->setText(strings.langNouvDoss);
+    openDialog(newFolderPrompt, strings.langNouvDoss);
 }
 
-void FolderListViewSave::okDoss()
+void FolderListViewSave::createFolder()
 {
-    const QString typed = inpDoss->text();
-    alertDoss->close();
-    const Outcome outcome = FileOperations::makeFolder(currDir, typed);
-    if (outcome == Outcome::Done) actu();
+    const QString typed = folderNameField->text();
+    newFolderPrompt->close();
+    const Outcome outcome = FileOperations::makeFolder(currentFolder, typed);
+    if (outcome == Outcome::Done) refresh();
     else showError(failureText(outcome));
 }
 
@@ -275,107 +275,107 @@ void FolderListViewSave::takeIntoClipboard(bool copy)
     pasteRow(true);
 }
 
-void FolderListViewSave::fcouper() { takeIntoClipboard(false); }
-void FolderListViewSave::fcopier() { takeIntoClipboard(true); }
+void FolderListViewSave::cutEntry() { takeIntoClipboard(false); }
+void FolderListViewSave::copyEntry() { takeIntoClipboard(true); }
 
-void FolderListViewSave::couperColler()
+void FolderListViewSave::pasteChosen()
 {
     if (!host().couperCopier) return;
     const QString entry = *host().couperCopier;
-    if (FileOperations::checkPaste(entry, currDir) == Outcome::SameFolder) {
+    if (FileOperations::checkPaste(entry, currentFolder) == Outcome::SameFolder) {
         showError(strings.langMemeDoss);
         return;
     }
     if (host().copier) {
-        coller();
+        pasteEntry();
         return;
     }
-    alertMess = QFileInfo(entry).fileName();
-    alertMess2 = kindWord(host().couperCopierIsDir);
-    const QString text = BrowserStrings::prompt(strings.langCouperHead, alertMess2, alertMess);
-    m_couperText->setText(text);
-    openDialog(alertCouper, text);
+    promptName = QFileInfo(entry).fileName();
+    promptKind = kindWord(host().couperCopierIsDir);
+    const QString text = BrowserStrings::prompt(strings.langCouperHead, promptKind, promptName);
+    m_moveText->setText(text);
+    openDialog(movePrompt, text);
 }
 
-void FolderListViewSave::okCouper() { coller(); }
+void FolderListViewSave::confirmMove() { pasteEntry(); }
 
-void FolderListViewSave::coller()
+void FolderListViewSave::pasteEntry()
 {
-    alertCouper->close();
+    movePrompt->close();
     if (!host().couperCopier) return;
     const QString entry = *host().couperCopier;
-    const Outcome check = FileOperations::checkPaste(entry, currDir);
+    const Outcome check = FileOperations::checkPaste(entry, currentFolder);
     if (check == Outcome::Exists) {
-        alertMess = QFileInfo(entry).fileName();
-        alertMess2 = kindWord(host().couperCopierIsDir);
-        const QString text = BrowserStrings::prompt(strings.langReplHead, alertMess2, alertMess);
-        m_replText->setText(text);
-        openDialog(alertRepl, text);
+        promptName = QFileInfo(entry).fileName();
+        promptKind = kindWord(host().couperCopierIsDir);
+        const QString text = BrowserStrings::prompt(strings.langReplHead, promptKind, promptName);
+        m_replaceText->setText(text);
+        openDialog(replacePrompt, text);
         return;
     }
     if (check == Outcome::SameFolder) {
         showError(strings.langMemeDoss);
         return;
     }
-    if (check != Outcome::Done || FileOperations::paste(entry, currDir, host().copier, false) != Outcome::Done) {
+    if (check != Outcome::Done || FileOperations::paste(entry, currentFolder, host().copier, false) != Outcome::Done) {
         showError(strings.langErreur);
         return;
     }
     host().couperCopier.reset();
-    actu();
+    refresh();
 }
 
-void FolderListViewSave::okRepl()
+void FolderListViewSave::confirmReplace()
 {
-    alertRepl->close();
+    replacePrompt->close();
     if (!host().couperCopier) return;
-    if (FileOperations::paste(*host().couperCopier, currDir, host().copier, true) != Outcome::Done) {
+    if (FileOperations::paste(*host().couperCopier, currentFolder, host().copier, true) != Outcome::Done) {
         showError(strings.langErreur);
         return;
     }
     host().couperCopier.reset();
-    actu();
+    refresh();
 }
 
-void FolderListViewSave::suppr()
+void FolderListViewSave::askRemove()
 {
     const ListingRow *row = selectedRow();
     if (!row) return;
-    alertMess = kindWord(row->num == 1);
-    const QString text = BrowserStrings::prompt(strings.langSupprHead, alertMess, row->name);
-    m_supprText->setText(text);
-    openDialog(alertSuppr, text);
+    promptName = kindWord(row->num == 1);
+    const QString text = BrowserStrings::prompt(strings.langSupprHead, promptName, row->name);
+    m_removeText->setText(text);
+    openDialog(removePrompt, text);
 }
 
-void FolderListViewSave::okSuppr()
+void FolderListViewSave::confirmRemove()
 {
     const ListingRow *row = selectedRow();
-    alertSuppr->close();
+    removePrompt->close();
     if (!row) return;
     const Outcome outcome = FileOperations::remove(row->item.absoluteFilePath());
-    if (outcome == Outcome::Done) actu();
+    if (outcome == Outcome::Done) refresh();
     else showError(outcome == Outcome::Gone ? strings.langExistePlus : strings.langErreur);
 }
 
-void FolderListViewSave::renom()
+void FolderListViewSave::askRename()
 {
     const ListingRow *row = selectedRow();
     if (!row) return;
     // The field starts with the entry's own name, ready to be edited.
-    inpRenom->setText(row->name);
-    inpRenom->selectAll();
-    m_renomText->setText(strings.langRenomHead);
-    openDialog(alertRenom, strings.langRenomHead);
+    newNameField->setText(row->name);
+    newNameField->selectAll();
+    m_renameText->setText(strings.langRenomHead);
+    openDialog(renamePrompt, strings.langRenomHead);
 }
 
-void FolderListViewSave::okRenom()
+void FolderListViewSave::confirmRename()
 {
     const ListingRow *row = selectedRow();
-    const QString typed = inpRenom->text();
-    alertRenom->close();
+    const QString typed = newNameField->text();
+    renamePrompt->close();
     if (!row) return;
-    const Outcome outcome = FileOperations::rename(row->item.absoluteFilePath(), currDir, typed);
-    if (outcome == Outcome::Done) actu();
+    const Outcome outcome = FileOperations::rename(row->item.absoluteFilePath(), currentFolder, typed);
+    if (outcome == Outcome::Done) refresh();
     else showError(failureText(outcome));
 }
 
@@ -391,18 +391,18 @@ QString FolderListViewSave::failureText(FileOperations::Outcome outcome) const
 void FolderListViewSave::openLongPressMenu(FolderListViewSaveRow *row)
 {
     closeDialogs();
-    myAlertLongPress->open(true);
+    longPressMenu->open(true);
     fileListing->setScrollEnabled(false);
-    itemSel = row;
+    heldRow = row;
 }
 
-void FolderListViewSave::dimens(FolderListViewSaveRow *row)
+void FolderListViewSave::placeLongPressMenu(FolderListViewSaveRow *row)
 {
-    itemSel = row;
-    QPoint place = myAlertLongPress->pos();
-    place.setX((navigator()->width() - myAlertLongPress->width()) / 2);
+    heldRow = row;
+    QPoint place = longPressMenu->pos();
+    place.setX((navigator()->width() - longPressMenu->width()) / 2);
     // Never over the banner band.
     const int bannerTop = navigator()->height() - int(adHeight);
-    if (place.y() + myAlertLongPress->height() > bannerTop) place.setY(bannerTop - myAlertLongPress->height());
-    myAlertLongPress->move(place.x(), std::max(0, place.y()));
+    if (place.y() + longPressMenu->height() > bannerTop) place.setY(bannerTop - longPressMenu->height());
+    longPressMenu->move(place.x(), std::max(0, place.y()));
 }

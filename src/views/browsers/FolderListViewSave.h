@@ -15,49 +15,49 @@ class FolderListViewSave : public FolderBrowser
     Q_OBJECT
 public:
     static constexpr char viewKind[] = "FolderListViewSave";
-    enum MenuRow { Editeur, Enr, Doss, Coller, Actu, RootDir };
-    enum LongPressRow { Couper, Copier, Suppr, Renom };
+    enum MenuRow { Editor, Save, NewFolder, Paste, Refresh, Root };
+    enum LongPressRow { Cut, Copy, Remove, Rename };
 
     explicit FolderListViewSave(EditorHost &host);
     QString kind() const override { return viewKind; }
 
-    TextInput *inp;
+    TextInput *fileNameField;
     QLabel *fileNameLabel;
-    QString alertMess, alertMess2;
+    QString promptName, promptKind;
     quint32 gap = 12;
-    QPointer<FolderListViewSaveRow> itemSel;
-    PopUp *myAlertLongPress = nullptr;
-    MenuRowList *listLongPress = nullptr;
-    PopUp *alertSuppr = nullptr, *alertEnr = nullptr, *alertRenom = nullptr, *alertDoss = nullptr,
-          *alertCouper = nullptr, *alertRepl = nullptr;
-    TextInput *inpDoss;
-    TextInput *inpRenom;
+    QPointer<FolderListViewSaveRow> heldRow;
+    PopUp *longPressMenu = nullptr;
+    MenuRowList *longPressList = nullptr;
+    PopUp *removePrompt = nullptr, *overwritePrompt = nullptr, *renamePrompt = nullptr, *newFolderPrompt = nullptr,
+          *movePrompt = nullptr, *replacePrompt = nullptr;
+    TextInput *folderNameField;
+    TextInput *newNameField;
     // The code keyboard is open over one of the view's fields.
-    bool skbIsOpen = false;
+    bool keyboardOpen = false;
 
     void changeDir() override;
     QList<PopUp *> popUps() const override;
-    QList<PopUp *> menus() const override { return {myAlert, myAlertLongPress}; }
+    QList<PopUp *> menus() const override { return {menuPopUp, longPressMenu}; }
     bool downHandler(QKeyEvent *event) override;
     // Returns without saving: a pending close of all tabs ends here.
-    void editeur() override;
+    void backToEditor() override;
 
-    void enr();
-    void okEnr();
-    void doss();
-    void okDoss();
-    void fcouper();
-    void fcopier();
-    void couperColler();
-    void okCouper();
-    void coller();
-    void okRepl();
-    void suppr();
-    void okSuppr();
-    void renom();
-    void okRenom();
+    void saveDocument();
+    void confirmOverwrite();
+    void askNewFolder();
+    void createFolder();
+    void cutEntry();
+    void copyEntry();
+    void pasteChosen();
+    void confirmMove();
+    void pasteEntry();
+    void confirmReplace();
+    void askRemove();
+    void confirmRemove();
+    void askRename();
+    void confirmRename();
     // Places the long-press menu for a row.
-    void dimens(FolderListViewSaveRow *row);
+    void placeLongPressMenu(FolderListViewSaveRow *row);
     void openLongPressMenu(FolderListViewSaveRow *row);
 
 protected:
@@ -78,6 +78,6 @@ private:
     QString kindWord(bool folder) const { return folder ? strings.langDossier : strings.langFichier; }
 
     QVector<::MenuRow> m_longPressRows;
-    QLabel *m_supprText = nullptr, *m_enrText = nullptr, *m_renomText = nullptr, *m_dossText = nullptr,
-           *m_couperText = nullptr, *m_replText = nullptr;
+    QLabel *m_removeText = nullptr, *m_overwriteText = nullptr, *m_renameText = nullptr, *m_newFolderText = nullptr,
+           *m_moveText = nullptr, *m_replaceText = nullptr;
 };

@@ -14,44 +14,44 @@
 #include <QVBoxLayout>
 
 AutoCompletion::AutoCompletion(Main_mobile &view)
-    : QObject(&view), myAlertAC(view.dialogs->dialog("myAlertAC")), listAC(new QListWidget(myAlertAC)),
+    : QObject(&view), popUp(view.dialogs->dialog("myAlertAC")), offerList(new QListWidget(popUp)),
       m_view(view)
 {
-    myAlertAC->setAccessibleName(tr("Completions"));
-    myAlertAC->contentLayout()->setContentsMargins(0, 0, 0, 0);
-    myAlertAC->contentLayout()->addWidget(listAC);
-    listAC->setObjectName("listAC");
-    listAC->setAccessibleName(tr("Completions"));
+    popUp->setAccessibleName(tr("Completions"));
+    popUp->contentLayout()->setContentsMargins(0, 0, 0, 0);
+    popUp->contentLayout()->addWidget(offerList);
+    offerList->setObjectName("listAC");
+    offerList->setAccessibleName(tr("Completions"));
     // The text area keeps the focus: typing goes on while the offers are shown.
-    listAC->setFocusPolicy(Qt::NoFocus);
-    listAC->setFrameShape(QFrame::NoFrame);
-    listAC->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    listAC->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    connect(listAC, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) { listACChange(listAC->row(item)); });
-    connect(myAlertAC, &PopUp::closed, listAC, [this] { listAC->setCurrentRow(-1); });
-    connect(myAlertAC, &PopUp::resized, this, &AutoCompletion::myAlertACXYres);
-    connect(myAlertAC, &PopUp::moved, this, &AutoCompletion::myAlertACXYres);
+    offerList->setFocusPolicy(Qt::NoFocus);
+    offerList->setFrameShape(QFrame::NoFrame);
+    offerList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    offerList->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    connect(offerList, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) { chooseOffer(offerList->row(item)); });
+    connect(popUp, &PopUp::closed, offerList, [this] { offerList->setCurrentRow(-1); });
+    connect(popUp, &PopUp::resized, this, &AutoCompletion::placeAgain);
+    connect(popUp, &PopUp::moved, this, &AutoCompletion::placeAgain);
 
     const EditorStrings &strings = view.strings;
-    acp = new ChoiceDialog(view.dialogs->dialog("myAlertACP"), strings.menuLabels.value(MenuRows::Completion),
+    onOffChoice = new ChoiceDialog(view.dialogs->dialog("myAlertACP"), strings.menuLabels.value(MenuRows::Completion),
                            {strings.langOn, strings.langOff}, strings.langVal, strings.langCancel);
-    docWordsBox = new QCheckBox(tr("Words from the document"), acp->popUp);
+    docWordsBox = new QCheckBox(tr("Words from the document"), onOffChoice->popUp);
     docWordsBox->setObjectName("docWords");
     docWordsBox->setAccessibleName(docWordsBox->text());
     docWordsBox->setMinimumHeight(dp(40));
-    acp->choicesLayout->addWidget(docWordsBox);
-    QWidget::setTabOrder(acp->group->buttons().last(), docWordsBox);
-    QWidget::setTabOrder(docWordsBox, acp->applyButton);
-    connect(acp->popUp, &PopUp::opened, this, [this] {
-        acp->select(isOn() ? 0 : 1);
+    onOffChoice->choicesLayout->addWidget(docWordsBox);
+    QWidget::setTabOrder(onOffChoice->group->buttons().last(), docWordsBox);
+    QWidget::setTabOrder(docWordsBox, onOffChoice->applyButton);
+    connect(onOffChoice->popUp, &PopUp::opened, this, [this] {
+        onOffChoice->select(isOn() ? 0 : 1);
         docWordsBox->setChecked(docWordsOn());
     });
-    connect(acp, &ChoiceDialog::applied, this, [this](int choice) {
+    connect(onOffChoice, &ChoiceDialog::applied, this, [this](int choice) {
         SettingsStore &store = m_view.host().so();
         store.setValue("coloACP", choice == 0);
         store.setValue("docWords", docWordsBox->isChecked());
         store.flush();
-        acp->popUp->close();
+        onOffChoice->popUp->close();
     });
 
     connect(view.are, &TextArea::aboutToReplace, this, &AutoCompletion::wordsChanging);
@@ -128,7 +128,7 @@ void AutoCompletion::update()
     const TextArea *are = m_view.are;
     const CompletionOffers::Text text{[are](int i) { return are->characterAt(i); }, int(are->text().size())};
     const int caret = m_view.are->selectionAnchorPosition();
-    QStringList offers = CompletionOffers::update(text, caret, &vautoComp);
+    QStringList offers = CompletionOffers::update(text, caret, &typedBeginning);
     const Device &device = Device::current();
     // The setting may have changed since the index was last made or dropped.
     const bool docWords = docWordsOn();
@@ -137,58 +137,58 @@ void AutoCompletion::update()
         // After the vocabulary's offers, the document's own words, at most a pop-up's rows of them.
         const SharedText &all = are->text();
         const QString typed = DocumentWords::typedAt(all, caret);
-        const int rows = CompletionOffers::rowCountAC(std::numeric_limits<int>::max(), device.dpi, device.isSideways());
+        const int rows = CompletionOffers::rowsShown(std::numeric_limits<int>::max(), device.dpi, device.isSideways());
         const QStringList own = typed.isEmpty() ? QStringList() : words.offers(all, caret, typed, rows, offers);
         if (!own.isEmpty()) {
-            vautoComp = typed;
+            typedBeginning = typed;
             offers += own;
         }
     }
     if (offers.isEmpty()) {
-        myAlertAC->close();
+        popUp->close();
         return;
     }
-    dpcolAC = offers;
-    rowCountAC = CompletionOffers::rowCountAC(int(offers.size()), device.dpi, device.isSideways());
+    shownOffers = offers;
+    rowsShown = CompletionOffers::rowsShown(int(offers.size()), device.dpi, device.isSideways());
     fillList();
-    if (!myAlertAC->isOpen()) myAlertAC->open(false);
+    if (!popUp->isOpen()) popUp->open(false);
     callLater(this, [this] {
-        listAC->setCurrentRow(-1);
-        myAlertACXY();
+        offerList->setCurrentRow(-1);
+        placePopUp();
     });
 }
 
 void AutoCompletion::fillList()
 {
-    listAC->clear();
+    offerList->clear();
     // The pop-up is as wide as its widest offer.
-    const QFontMetrics metrics(listAC->font());
+    const QFontMetrics metrics(offerList->font());
     int widest = 0;
-    for (const QString &offer : dpcolAC) {
-        auto *item = new QListWidgetItem(offer, listAC);
+    for (const QString &offer : shownOffers) {
+        auto *item = new QListWidgetItem(offer, offerList);
         item->setData(Qt::AccessibleTextRole, offer);
         item->setSizeHint(QSize(0, dp(36)));
         widest = std::max(widest, metrics.horizontalAdvance(offer));
     }
-    const int scrollBar = int(dpcolAC.size()) > rowCountAC ? listAC->verticalScrollBar()->sizeHint().width() : 0;
-    listAC->setFixedSize(widest + dp(28) + scrollBar, rowCountAC * dp(36) + 2 * listAC->frameWidth());
+    const int scrollBar = int(shownOffers.size()) > rowsShown ? offerList->verticalScrollBar()->sizeHint().width() : 0;
+    offerList->setFixedSize(widest + dp(28) + scrollBar, rowsShown * dp(36) + 2 * offerList->frameWidth());
 }
 
-void AutoCompletion::myAlertACXYres()
+void AutoCompletion::placeAgain()
 {
-    if (!myAlertAC->isOpen() || !isOn()) return;
+    if (!popUp->isOpen() || !isOn()) return;
     const Device &device = Device::current();
-    rowCountAC = CompletionOffers::rowCountAC(int(dpcolAC.size()), device.dpi, device.isSideways());
-    myAlertACXY();
+    rowsShown = CompletionOffers::rowsShown(int(shownOffers.size()), device.dpi, device.isSideways());
+    placePopUp();
 }
 
-void AutoCompletion::myAlertACXY()
+void AutoCompletion::placePopUp()
 {
-    if (!myAlertAC->isOpen()) return;
+    if (!popUp->isOpen()) return;
     TextArea *are = m_view.are;
-    QWidget *host = myAlertAC->parentWidget();
-    listAC->setFixedHeight(rowCountAC * dp(36) + 2 * listAC->frameWidth());
-    myAlertAC->fitContent();
+    QWidget *host = popUp->parentWidget();
+    offerList->setFixedHeight(rowsShown * dp(36) + 2 * offerList->frameWidth());
+    popUp->fitContent();
 
     // The box of the character before the caret, on the widget the pop-up lies on; while it is
     // scrolled off screen the pop-up stays where it is.
@@ -196,41 +196,41 @@ void AutoCompletion::myAlertACXY()
     if (character.isEmpty()) return;
     const CompletionPlacement placement{QRect(are->mapTo(host, QPoint(0, 0)), are->size()),
                                         QRect(are->viewport()->mapTo(host, character.topLeft()), character.size()),
-                                        myAlertAC->size(), Device::current().dpi};
-    myAlertAC->move(placement.position());
+                                        popUp->size(), Device::current().dpi};
+    popUp->move(placement.position());
 }
 
-void AutoCompletion::listACChange(int row)
+void AutoCompletion::chooseOffer(int row)
 {
-    if (row < 0 || row >= dpcolAC.size()) return;
+    if (row < 0 || row >= shownOffers.size()) return;
     TextArea *are = m_view.are;
-    const int acp = are->selectionActivePosition();
-    const QString entry = dpcolAC.at(row);
-    const CompletionOffers::Choice choice = CompletionOffers::choose(acp, vautoComp, entry);
-    are->replaceRange(choice.begin, acp, entry);
-    myAlertAC->close();
+    const int caret = are->selectionActivePosition();
+    const QString entry = shownOffers.at(row);
+    const CompletionOffers::Choice choice = CompletionOffers::choose(caret, typedBeginning, entry);
+    are->replaceRange(choice.begin, caret, entry);
+    popUp->close();
     m_view.XMLCodeH();
     are->selectRange(choice.caret, choice.caret);
     are->scrollToRange(choice.caret, choice.caret);
     m_view.applyUndoResult(m_view.history.recordCompletion(are->text()));
 }
 
-void AutoCompletion::fcoloACP() { m_view.openCentred("myAlertACP"); }
+void AutoCompletion::openOnOffDialog() { m_view.openCentred("myAlertACP"); }
 
 bool AutoCompletion::keyInTextArea(int key)
 {
-    if (!myAlertAC->isOpen() || !myAlertAC->isVisible() || listAC->count() == 0) return false;
-    const int row = listAC->currentRow();
+    if (!popUp->isOpen() || !popUp->isVisible() || offerList->count() == 0) return false;
+    const int row = offerList->currentRow();
     if (key == Qt::Key_Down) {
-        listAC->setCurrentRow(std::min(row + 1, listAC->count() - 1));
+        offerList->setCurrentRow(std::min(row + 1, offerList->count() - 1));
         return true;
     }
     if (key == Qt::Key_Up) {
-        listAC->setCurrentRow(std::max(row - 1, 0));
+        offerList->setCurrentRow(std::max(row - 1, 0));
         return true;
     }
     if ((key == Qt::Key_Return || key == Qt::Key_Enter) && row >= 0) {
-        listACChange(row);
+        chooseOffer(row);
         return true;
     }
     return false;

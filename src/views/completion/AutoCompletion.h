@@ -24,11 +24,11 @@ public:
     // The user changed the text: offers for the word at the caret, or none.
     void update();
     // Places the open pop-up again against the current layout.
-    void myAlertACXYres();
+    void placeAgain();
     // The user chose the offer in this row.
-    void listACChange(int row);
+    void chooseOffer(int row);
     // Menu row: the on/off dialog, modal and centred.
-    void fcoloACP();
+    void openOnOffDialog();
 
     bool isOn() const;
     // Whether the document's own words follow the vocabulary's offers ("docWords").
@@ -36,20 +36,20 @@ public:
     // The index is being built on a worker thread; its words are offered once it is ready.
     bool buildingWords() const { return m_building; }
 
-    PopUp *myAlertAC;
-    QListWidget *listAC;
-    ChoiceDialog *acp;
+    PopUp *popUp;
+    QListWidget *offerList;
+    ChoiceDialog *onOffChoice;
     QCheckBox *docWordsBox;
     DocumentWords words;
-    QStringList dpcolAC;
-    QString vautoComp;
-    int rowCountAC = 0;
+    QStringList shownOffers;
+    QString typedBeginning;
+    int rowsShown = 0;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void myAlertACXY();
+    void placePopUp();
     void fillList();
     bool keyInTextArea(int key);
 

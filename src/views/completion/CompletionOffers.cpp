@@ -9,7 +9,7 @@ CompletionOffers::Text CompletionOffers::of(const QString &text)
     return {[text](int i) { return text.at(i); }, int(text.size())};
 }
 
-const QStringList &CompletionOffers::autoCompVec()
+const QStringList &CompletionOffers::vocabularyEntries()
 {
     static const QStringList vocabulary = KeywordVocabulary::php + KeywordVocabulary::accessModifiers
         + KeywordVocabulary::classMethodVariableModifiers + KeywordVocabulary::flowControl
@@ -25,16 +25,16 @@ bool CompletionOffers::isWordCharacter(QChar c)
     return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '_';
 }
 
-CompletionOffers::Word CompletionOffers::autoComp(const Text &text, int caret)
+CompletionOffers::Word CompletionOffers::wordAt(const Text &text, int caret)
 {
     Word word;
     caret = std::clamp(caret, 0, text.length);
     word.wordBegin = word.wordEnd = caret;
     while (word.wordBegin > 0 && isWordCharacter(text.at(word.wordBegin - 1))) --word.wordBegin;
     while (word.wordEnd > 0 && word.wordEnd < text.length && isWordCharacter(text.at(word.wordEnd))) ++word.wordEnd;
-    word.vautoComp.reserve(caret - word.wordBegin);
-    for (int i = word.wordBegin; i < caret; ++i) word.vautoComp += text.at(i);
-    word.whole = word.vautoComp;
+    word.typedBeginning.reserve(caret - word.wordBegin);
+    for (int i = word.wordBegin; i < caret; ++i) word.typedBeginning += text.at(i);
+    word.whole = word.typedBeginning;
     for (int i = caret; i < word.wordEnd; ++i) word.whole += text.at(i);
     return word;
 }
@@ -42,13 +42,13 @@ CompletionOffers::Word CompletionOffers::autoComp(const Text &text, int caret)
 bool CompletionOffers::offersMade(const Text &text, int caret, const Word &word)
 {
     return text.length > 0 && caret > 0 && caret <= text.length && text.at(caret - 1) != QLatin1Char('\r')
-        && word.vautoComp.size() >= 2 && word.whole == word.vautoComp;
+        && word.typedBeginning.size() >= 2 && word.whole == word.typedBeginning;
 }
 
 QStringList CompletionOffers::offersFor(const QString &typed)
 {
     QStringList offers;
-    for (const QString &entry : autoCompVec())
+    for (const QString &entry : vocabularyEntries())
         if (entry.startsWith(typed) && entry != typed) offers << entry;
     return offers;
 }
@@ -57,7 +57,7 @@ QStringList CompletionOffers::update(const Text &text, int caret, QString *typed
 {
     // A word longer than every entry, or one going on after the caret, is offered nothing: found
     // without reading the whole word, which may be a whole line of megabytes.
-    static const int longest = int(std::max_element(autoCompVec().begin(), autoCompVec().end(), [](const QString &a,
+    static const int longest = int(std::max_element(vocabularyEntries().begin(), vocabularyEntries().end(), [](const QString &a,
                                    const QString &b) { return a.size() < b.size(); })->size());
     caret = std::clamp(caret, 0, text.length);
     int before = 0;
@@ -71,20 +71,20 @@ QStringList CompletionOffers::update(const Text &text, int caret, QString *typed
         }
         return {};
     }
-    const Word word = autoComp(text, caret);
-    if (typed) *typed = word.vautoComp;
-    return offersMade(text, caret, word) ? offersFor(word.vautoComp) : QStringList();
+    const Word word = wordAt(text, caret);
+    if (typed) *typed = word.typedBeginning;
+    return offersMade(text, caret, word) ? offersFor(word.typedBeginning) : QStringList();
 }
 
-int CompletionOffers::rowCountAC(int offers, int dpi, bool sideways)
+int CompletionOffers::rowsShown(int offers, int dpi, bool sideways)
 {
     return std::min(offers, dpi < 320 && sideways ? 2 : 3);
 }
 
-CompletionOffers::Choice CompletionOffers::choose(int caret, const QString &vautoComp, const QString &entry)
+CompletionOffers::Choice CompletionOffers::choose(int caret, const QString &typedBeginning, const QString &entry)
 {
-    const int begin = std::max(0, caret - int(vautoComp.size()));
-    return {begin, caret + int(entry.size()) - int(vautoComp.size())};
+    const int begin = std::max(0, caret - int(typedBeginning.size()));
+    return {begin, caret + int(entry.size()) - int(typedBeginning.size())};
 }
 
 QPoint CompletionPlacement::position() const

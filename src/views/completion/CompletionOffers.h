@@ -22,16 +22,16 @@ public:
     {
         int wordBegin = 0;
         int wordEnd = 0;
-        QString vautoComp; // from wordBegin to the caret
-        QString whole;     // from wordBegin to wordEnd
+        QString typedBeginning; // from wordBegin to the caret
+        QString whole;          // from wordBegin to wordEnd
     };
 
     // The 198 entries of the keyword lists, in list order, duplicates included.
-    static const QStringList &autoCompVec();
+    static const QStringList &vocabularyEntries();
 
     static bool isWordCharacter(QChar c);
     // The word around the caret: back from it, then forward from it.
-    static Word autoComp(const Text &text, int caret);
+    static Word wordAt(const Text &text, int caret);
     // Whether offers are made at all: at least two word characters typed, none after the caret.
     static bool offersMade(const Text &text, int caret, const Word &word);
     // Every entry that begins with typed (case-sensitive) and is not equal to it, in vocabulary order.
@@ -40,7 +40,7 @@ public:
     static QStringList update(const Text &text, int caret, QString *typed = nullptr);
 
     // Rows shown at once: at most 2 on a sideways screen below 320 dpi, 3 otherwise.
-    static int rowCountAC(int offers, int dpi, bool sideways);
+    static int rowsShown(int offers, int dpi, bool sideways);
 
     // The text after choosing entry in place of the typed beginning before the caret, and where
     // the caret goes.
@@ -49,7 +49,7 @@ public:
         int begin = 0; // the typed beginning [begin, caret) is replaced by the entry
         int caret = 0;
     };
-    static Choice choose(int caret, const QString &vautoComp, const QString &entry);
+    static Choice choose(int caret, const QString &typedBeginning, const QString &entry);
 };
 
 // Where the completion pop-up goes, beside the character before the caret. Every rectangle is

@@ -22,9 +22,9 @@ void TextAreaDisplay::apply()
     m_area.setZoom(TextZoom::fromStored(m_store.text(QStringLiteral("zoom"))));
 }
 
-void TextAreaDisplay::applyScheme(quint32 coloBGC)
+void TextAreaDisplay::applyScheme(quint32 background)
 {
-    const EditorColours::Gutter colours = EditorColours::gutter(coloBGC);
+    const EditorColours::Gutter colours = EditorColours::gutter(background);
     m_area.setGutterColours({QColor::fromRgb(colours.background), QColor::fromRgb(colours.number),
                              QColor::fromRgb(colours.caretNumber), QColor::fromRgb(colours.caretLine)});
 }

@@ -18,7 +18,7 @@ public:
     // when the editing options change.
     void apply();
     // The line numbers' colours for the background scheme ("coloBGC").
-    void applyScheme(quint32 coloBGC);
+    void applyScheme(quint32 background);
 
 private:
     TextArea &m_area;

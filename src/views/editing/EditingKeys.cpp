@@ -57,7 +57,7 @@ BracketMatch EditingKeys::bracketMatch() const
     const int caret = are->selectionActivePosition();
     if (are->selectionAnchorPosition() != caret) return {};
     const SharedText &text = are->text();
-    if (m_found.num != m_view.num() || m_found.caret != caret || m_found.length != text.size()) {
+    if (m_found.colouring != m_view.num() || m_found.caret != caret || m_found.length != text.size()) {
         const ColourMatch &ranges = engine->acceptedMatch();
         const std::vector<BracketMatcher::Spans> notCode{ranges.category(categoryOf(XMLCodeHinting::Str)),
                                                          ranges.category(categoryOf(XMLCodeHinting::Comm))};

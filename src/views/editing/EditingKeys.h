@@ -32,7 +32,7 @@ private:
     bool m_matchBracket = false;
     struct Found
     {
-        quint32 num = 0;
+        quint32 colouring = 0; // the colouring request the match was found under
         int caret = -1;
         qsizetype length = -1;
         BracketMatch match;

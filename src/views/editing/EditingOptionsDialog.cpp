@@ -24,18 +24,18 @@ QString EditingOptionsDialog::label(EditingOptions::Option option)
 }
 
 EditingOptionsDialog::EditingOptionsDialog(Main_mobile &view)
-    : QObject(&view), myAlertEdit(view.dialogs->dialog("myAlertEdit")), m_view(view)
+    : QObject(&view), popUp(view.dialogs->dialog("myAlertEdit")), m_view(view)
 {
     const QString heading = tr("Editing options");
-    myAlertEdit->setAccessibleName(heading);
-    QVBoxLayout *content = scrollingContent(myAlertEdit);
-    QLabel *headingText = dialogText(heading, myAlertEdit);
+    popUp->setAccessibleName(heading);
+    QVBoxLayout *content = scrollingContent(popUp);
+    QLabel *headingText = dialogText(heading, popUp);
     headingText->setObjectName("dialogHeading");
     content->addWidget(headingText);
     QList<QWidget *> order;
     for (int i = 0; i < EditingOptions::Count; ++i) {
         const auto option = EditingOptions::Option(i);
-        auto *box = new QCheckBox(label(option), myAlertEdit);
+        auto *box = new QCheckBox(label(option), popUp);
         box->setObjectName(EditingOptions::keys[i].name);
         box->setAccessibleName(box->text());
         box->setMinimumHeight(dp(40));
@@ -47,27 +47,27 @@ EditingOptionsDialog::EditingOptionsDialog(Main_mobile &view)
             emit changed();
         });
     }
-    closeButton = dialogButton(tr("Close"), myAlertEdit);
-    myAlertEdit->contentLayout()->addLayout(buttonRow({closeButton}));
+    closeButton = dialogButton(tr("Close"), popUp);
+    popUp->contentLayout()->addLayout(buttonRow({closeButton}));
     chainFocus(order << closeButton);
-    myAlertEdit->setMinimumWidth(dp(240));
-    connect(closeButton, &QPushButton::clicked, myAlertEdit, &PopUp::close);
-    connect(myAlertEdit, &PopUp::opened, this, [this] {
+    popUp->setMinimumWidth(dp(240));
+    connect(closeButton, &QPushButton::clicked, popUp, &PopUp::close);
+    connect(popUp, &PopUp::opened, this, [this] {
         const EditingOptions options = EditingOptions::read(m_view.host().so());
         for (int i = 0; i < EditingOptions::Count; ++i) boxes[i]->setChecked(options.on[i]);
     });
 
     // The way in: a button of the auto-completion dialog, above its own buttons.
-    PopUp *acp = view.completion->acp->popUp;
-    openButton = dialogButton(heading, acp);
+    PopUp *onOffPopUp = view.completion->onOffChoice->popUp;
+    openButton = dialogButton(heading, onOffPopUp);
     openButton->setObjectName("editingOptions");
-    QVBoxLayout *acpContent = acp->contentLayout();
-    acpContent->insertWidget(std::max(0, acpContent->count() - 1), openButton, 0, Qt::AlignLeft);
+    QVBoxLayout *onOffContent = onOffPopUp->contentLayout();
+    onOffContent->insertWidget(std::max(0, onOffContent->count() - 1), openButton, 0, Qt::AlignLeft);
     connect(openButton, &QPushButton::clicked, this, &EditingOptionsDialog::open);
 }
 
 void EditingOptionsDialog::open()
 {
-    m_view.completion->acp->popUp->close();
+    m_view.completion->onOffChoice->popUp->close();
     m_view.openCentred("myAlertEdit");
 }

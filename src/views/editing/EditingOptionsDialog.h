@@ -19,7 +19,7 @@ public:
     // Leaves the auto-completion dialog (as its Cancel would) for this one, centred.
     void open();
 
-    PopUp *myAlertEdit;
+    PopUp *popUp;
     QPushButton *openButton; // in the auto-completion dialog
     std::array<QCheckBox *, EditingOptions::Count> boxes{};
     QPushButton *closeButton;

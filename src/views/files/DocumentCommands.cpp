@@ -17,7 +17,7 @@ DocumentCommands::DocumentCommands(Main_mobile &view) : QObject(&view), m_view(v
 
 MyViewNavigator *DocumentCommands::record() const { return m_view.record(); }
 
-void DocumentCommands::nouveau()
+void DocumentCommands::newDocument()
 {
     EditorHost &host = m_view.host();
     ++host.numFich;
@@ -31,7 +31,7 @@ void DocumentCommands::nouveau()
     host.addDocumentTab(tab);
 }
 
-void DocumentCommands::ouvrir() { DocumentLegacy::read(javascript, true); }
+void DocumentCommands::openDocument() { DocumentLegacy::read(javascript, true); }
 
 void DocumentCommands::onRead(const DocumentEvent &event)
 {
@@ -43,8 +43,8 @@ void DocumentCommands::onRead(const DocumentEvent &event)
         tabs.setSelectedIndex(0);
         host.initial = true;
         if (Main_mobile *first = host.activeEditor()) {
-            first->record()->setLabel(getUriName(address));
-            const QString text = first->documents->openFileSAF(address, content, event.encoding);
+            first->record()->setLabel(documentName(address));
+            const QString text = first->documents->openByAddress(address, content, event.encoding);
             // Its creation would put the start text in place over the document.
             first->whenCreated([first, text] {
                 first->are->setText(text);
@@ -64,12 +64,12 @@ void DocumentCommands::onRead(const DocumentEvent &event)
         // compared any earlier, an unsaved text would be matched against an empty area.
         if (Main_mobile *editor = host.activeEditor())
             editor->whenCreated([editor, address, content, encoding = event.encoding] {
-                editor->documents->reOpenFileSAF(address, content, encoding);
+                editor->documents->reopenByAddress(address, content, encoding);
             });
     }
     if (!found) {
         storeFolderOf(address);
-        MyViewNavigator *tab = newDocumentTab(host, address, getUriName(address), content, event.encoding);
+        MyViewNavigator *tab = newDocumentTab(host, address, documentName(address), content, event.encoding);
         host.addDocumentTab(tab);
         host.scrollVal = ScrollingTabBarSkin::ToSelected;
     }
@@ -104,14 +104,14 @@ void DocumentCommands::storeFolderOf(const QString &address)
     if (url.isLocalFile()) storeDir(QDir::toNativeSeparators(QFileInfo(url.toLocalFile()).absolutePath()));
 }
 
-QString DocumentCommands::openFileSAF(const QString &address, const QString &text, const QString &encoding)
+QString DocumentCommands::openByAddress(const QString &address, const QString &text, const QString &encoding)
 {
     storeFolderOf(address);
     DocumentText::AreaText area = DocumentText::fromStorage(text);
     // The selected tab is the one receiving the document.
     if (auto *tab = qobject_cast<MyViewNavigator *>(m_view.host().tabHost().selectedNavigator())) {
         tab->uri = address;
-        tab->fileEnr = getUriName(address);
+        tab->fileEnr = documentName(address);
         tab->lineBreak = area.lineBreak;
         tab->encoding = TextEncoding::fromName(encoding);
         tab->diskStamp = stampOf(address);
@@ -119,7 +119,7 @@ QString DocumentCommands::openFileSAF(const QString &address, const QString &tex
     return std::move(area.text);
 }
 
-void DocumentCommands::reOpenFileSAF(const QString &address, const QString &text, const QString &encoding)
+void DocumentCommands::reopenByAddress(const QString &address, const QString &text, const QString &encoding)
 {
     reopenCheck(text, encoding, stampOf(address));
 }
@@ -130,7 +130,7 @@ QString DocumentCommands::stampOf(const QString &address)
     return stamp.failed() ? QString() : stamp.value;
 }
 
-void DocumentCommands::reOpenFile(const QString &path)
+void DocumentCommands::reopenByPath(const QString &path)
 {
     const TextFile::Read read = TextFile::read(path);
     if (!read.error.isEmpty()) {
@@ -140,7 +140,7 @@ void DocumentCommands::reOpenFile(const QString &path)
     reopenCheck(read.text, TextEncoding::name(read.encoding), read.stamp.toText());
 }
 
-std::optional<QString> DocumentCommands::openFile(const QString &path)
+std::optional<QString> DocumentCommands::openByPath(const QString &path)
 {
     const TextFile::Read read = TextFile::read(path);
     if (!read.error.isEmpty()) {
@@ -164,16 +164,16 @@ void DocumentCommands::reopenCheck(const QString &storedText, const QString &enc
     MyViewNavigator *tab = record();
     const bool same = tab && DocumentText::sameAsTextArea(storedText, m_view.are->text().toString(), tab->lineBreak);
     DocumentText::AreaText area = DocumentText::fromStorage(storedText);
-    txtReopen = std::move(area.text);
-    lineBreakReopen = area.lineBreak;
-    encodingReopen = encoding;
-    stampReopen = stamp;
+    reopenedText = std::move(area.text);
+    reopenedLineBreak = area.lineBreak;
+    reopenedEncoding = encoding;
+    reopenedStamp = stamp;
     if (same) {
         tab->save = true;
         // Equal but for the line breaks: a save keeps the file's own style, when the text holds
         // its breaks as that style would (else the history's texts would be read in another).
-        if (tab->lineBreak == lineBreakReopen || m_view.are->text() == txtReopen) takeReopenedFile(*tab);
-        else tab->diskStamp = stampReopen;
+        if (tab->lineBreak == reopenedLineBreak || m_view.are->text() == reopenedText) takeReopenedFile(*tab);
+        else tab->diskStamp = reopenedStamp;
         return;
     }
     m_view.openCentred("myAlertReopen");
@@ -181,22 +181,22 @@ void DocumentCommands::reopenCheck(const QString &storedText, const QString &enc
 
 void DocumentCommands::takeReopenedFile(MyViewNavigator &tab) const
 {
-    tab.lineBreak = lineBreakReopen;
-    tab.encoding = TextEncoding::fromName(encodingReopen);
-    tab.diskStamp = stampReopen;
+    tab.lineBreak = reopenedLineBreak;
+    tab.encoding = TextEncoding::fromName(reopenedEncoding);
+    tab.diskStamp = reopenedStamp;
 }
 
-void DocumentCommands::okReopen()
+void DocumentCommands::takeReopened()
 {
     // The history keeps both texts; the reloaded one is the new clean state.
-    m_view.applyUndoResult(m_view.history.recordReopen(m_view.are->text(), txtReopen));
+    m_view.applyUndoResult(m_view.history.recordReopen(m_view.are->text(), reopenedText));
     if (MyViewNavigator *tab = record()) takeReopenedFile(*tab);
-    m_view.are->setText(txtReopen);
+    m_view.are->setText(reopenedText);
     m_view.XMLCodeH();
     m_view.dialogs->dialog("myAlertReopen")->close();
 }
 
-QString DocumentCommands::getUriName(const QString &address)
+QString DocumentCommands::documentName(const QString &address)
 {
     const auto mimeType = DocumentLegacy::getMimeTypeFromUri(address);
     if (!mimeType.failed() && !mimeType.value.isEmpty()) {
@@ -206,7 +206,7 @@ QString DocumentCommands::getUriName(const QString &address)
     return DocumentText::nameFromAddress(address);
 }
 
-bool DocumentCommands::enregistrer(bool closing)
+bool DocumentCommands::saveDocument(bool closing)
 {
     MyViewNavigator *tab = record();
     if (!tab) return false;
@@ -238,8 +238,8 @@ bool DocumentCommands::enregistrer(bool closing)
 
 bool DocumentCommands::writeAtOnce(MyViewNavigator &tab, bool closing)
 {
-    const SharedText areText = m_view.are->text();
-    const auto written = DocumentLegacy::editFromUri(tab.uri, DocumentText::toStorage(areText.toString(), tab.lineBreak),
+    const SharedText areaText = m_view.are->text();
+    const auto written = DocumentLegacy::editFromUri(tab.uri, DocumentText::toStorage(areaText.toString(), tab.lineBreak),
                                                      TextEncoding::name(tab.encoding));
     // Only a write that succeeded marks the tab saved.
     if (written.failed()) {
@@ -247,8 +247,8 @@ bool DocumentCommands::writeAtOnce(MyViewNavigator &tab, bool closing)
         return false;
     }
     tab.diskStamp = stampOf(tab.uri);
-    markSaved(tab, areText);
-    if (closing) nonFerm(false);
+    markSaved(tab, areaText);
+    if (closing) closeWithoutSaving(false);
     return true;
 }
 
@@ -259,14 +259,14 @@ void DocumentCommands::overwriteChanged()
     // Gone meanwhile: Save asks where, as for any document that is not there.
     const auto exists = tab ? DocumentLegacy::exists(tab->uri) : DocumentResult<bool>{};
     if (!tab || exists.failed()) return;
-    if (!exists.value) enregistrer(m_closingAfterOverwrite);
+    if (!exists.value) saveDocument(m_closingAfterOverwrite);
     else writeAtOnce(*tab, m_closingAfterOverwrite);
 }
 
 void DocumentCommands::keepBothChanged()
 {
     m_view.dialogs->dialog("myAlertChanged")->close();
-    enregistrerSous();
+    saveAs();
 }
 
 void DocumentCommands::markSaved(MyViewNavigator &tab, const SharedText &writtenText)
@@ -278,7 +278,7 @@ void DocumentCommands::markSaved(MyViewNavigator &tab, const SharedText &written
     tab.pos = mark.pos;
 }
 
-void DocumentCommands::enregistrerSous()
+void DocumentCommands::saveAs()
 {
     if (MyViewNavigator *tab = record())
         DocumentLegacy::create(tab->fileEnr, DocumentText::toStorage(m_view.are->text().toString(), tab->lineBreak), javascript,
@@ -290,12 +290,12 @@ void DocumentCommands::onEdit(const DocumentEvent &event)
     MyViewNavigator *tab = record();
     if (!tab) return;
     tab->uri = event.uri;
-    tab->setFileEnr(getUriName(event.uri));
+    tab->setFileEnr(documentName(event.uri));
     tab->diskStamp = stampOf(event.uri);
     markSaved(*tab, m_view.are->text());
 }
 
-void DocumentCommands::fermer()
+void DocumentCommands::closeDocument()
 {
     MyViewNavigator *tab = record();
     if (tab && !tab->save) {
@@ -312,21 +312,21 @@ void DocumentCommands::removeThisTab()
     host.removeDocumentTab(host.tabHost().indexOf(m_view.navigator()));
 }
 
-void DocumentCommands::quitter()
+void DocumentCommands::closeAll()
 {
     m_view.host().selFermMulti = true;
     m_view.host().ferme();
 }
 
-void DocumentCommands::ouiFerm()
+void DocumentCommands::closeAfterSaving()
 {
     m_view.dialogs->dialog("myAlertFerm")->close();
     // Only a save written at once closes the tab, and only then may a close-all go on: the
     // picker's answer, or its cancel, comes later, and the tab stays.
-    if (!enregistrer(true)) m_view.host().selFermMulti = false;
+    if (!saveDocument(true)) m_view.host().selFermMulti = false;
 }
 
-void DocumentCommands::nonFerm(bool fromButton)
+void DocumentCommands::closeWithoutSaving(bool fromButton)
 {
     EditorHost &host = m_view.host();
     if (host.tabHost().count() <= 1) {
@@ -339,7 +339,7 @@ void DocumentCommands::nonFerm(bool fromButton)
     if (closingAll) host.ferme();
 }
 
-void DocumentCommands::cancelFerm()
+void DocumentCommands::cancelClose()
 {
     m_view.host().selFermMulti = false;
     m_view.dialogs->dialog("myAlertFerm")->close();

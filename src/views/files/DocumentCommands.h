@@ -19,16 +19,16 @@ class DocumentCommands : public QObject
 public:
     explicit DocumentCommands(Main_mobile &view);
 
-    void nouveau();
-    void ouvrir();
+    void newDocument();
+    void openDocument();
     // True when the text was written at once (the tab is then marked saved).
-    bool enregistrer(bool closing = false);
-    void enregistrerSous();
-    void fermer();
-    void quitter();
-    void ouiFerm();
-    void nonFerm(bool fromButton = true);
-    void cancelFerm();
+    bool saveDocument(bool closing = false);
+    void saveAs();
+    void closeDocument();
+    void closeAll();
+    void closeAfterSaving();
+    void closeWithoutSaving(bool fromButton = true);
+    void cancelClose();
     // The answers to the question asked when the file changed on disk since it was read or
     // saved: write over it, or save this text elsewhere and keep both.
     void overwriteChanged();
@@ -37,23 +37,23 @@ public:
     void onRead(const DocumentEvent &event);
     void onEdit(const DocumentEvent &event);
     // encoding: the name of the document's encoding on disk ("" or "UTF-8" for UTF-8).
-    QString openFileSAF(const QString &address, const QString &text, const QString &encoding = {});
-    void reOpenFileSAF(const QString &address, const QString &text, const QString &encoding = {});
+    QString openByAddress(const QString &address, const QString &text, const QString &encoding = {});
+    void reopenByAddress(const QString &address, const QString &text, const QString &encoding = {});
     // A document by path: its folder becomes "dir"; returns the text, or none when unreadable.
-    std::optional<QString> openFile(const QString &path);
-    void reOpenFile(const QString &path);
-    void okReopen();
-    static QString getUriName(const QString &address);
+    std::optional<QString> openByPath(const QString &path);
+    void reopenByPath(const QString &path);
+    void takeReopened();
+    static QString documentName(const QString &address);
 
     // A new tab for a document read by address, its view starting with the document's text
     // (also left in the host's txt).
     static MyViewNavigator *newDocumentTab(EditorHost &host, const QString &address, const QString &name,
                                            const QString &storedText, const QString &encoding = {});
 
-    QString txtReopen;
-    QString lineBreakReopen; // the line-break style of the text found by the reopen check
-    QString encodingReopen;  // and its encoding
-    QString stampReopen;     // and what the file was when it was read
+    QString reopenedText;
+    QString reopenedLineBreak; // the line-break style of the text found by the reopen check
+    QString reopenedEncoding;  // and its encoding
+    QString reopenedStamp;     // and what the file was when it was read
 
 private:
     MyViewNavigator *record() const;

@@ -78,19 +78,19 @@ AreaText fromStorage(const QString &stored)
     return {std::move(text), lineBreak};
 }
 
-QString toStorage(const QString &areText, const QString &lineBreak)
+QString toStorage(const QString &areaText, const QString &lineBreak)
 {
-    if (lineBreak == cr) return areText;
-    if (lineBreak == crlf) return QString(areText).replace(QLatin1Char('\r'), crlf);
-    return swapped(areText);
+    if (lineBreak == cr) return areaText;
+    if (lineBreak == crlf) return QString(areaText).replace(QLatin1Char('\r'), crlf);
+    return swapped(areaText);
 }
 
-bool sameAsTextArea(const QString &stored, const QString &areText, const QString &lineBreak)
+bool sameAsTextArea(const QString &stored, const QString &areaText, const QString &lineBreak)
 {
-    return withOneKindOfBreak(stored) == withOneKindOfBreak(toStorage(areText, validLineBreak(lineBreak)));
+    return withOneKindOfBreak(stored) == withOneKindOfBreak(toStorage(areaText, validLineBreak(lineBreak)));
 }
 
-QString newDocumentName(quint32 numFich) { return QStringLiteral("monFichier%1.js").arg(numFich); }
+QString newDocumentName(quint32 number) { return QStringLiteral("monFichier%1.js").arg(number); }
 
 QString nameFromAddress(const QString &address)
 {

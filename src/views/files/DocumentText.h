@@ -25,12 +25,12 @@ struct AreaText
 AreaText fromStorage(const QString &stored);
 // The text area's text written with a document's style: every character as it is, but for the
 // line breaks.
-QString toStorage(const QString &areText, const QString &lineBreak);
+QString toStorage(const QString &areaText, const QString &lineBreak);
 // Whether a stored text equals the text area's text of a document of that style, every kind of
 // line break ("\r\n", "\n", "\r") counting as one and the same break.
-bool sameAsTextArea(const QString &stored, const QString &areText, const QString &lineBreak);
+bool sameAsTextArea(const QString &stored, const QString &areaText, const QString &lineBreak);
 // The name of a new document: "monFichier" + number + ".js".
-QString newDocumentName(quint32 numFich);
+QString newDocumentName(quint32 number);
 // The name shown for an address that has no MIME type: the last path segment of the address
 // percent-decoded twice, and of that what follows its last ":" (a volume name before it).
 QString nameFromAddress(const QString &address);

@@ -2,7 +2,7 @@
 
 #include "views/EditorColours.h"
 
-QString hexa0(quint32 colour)
+QString hexColour(quint32 colour)
 {
     const QString digits = QString::number(colour, 16).toUpper();
     return digits.size() < 6 ? digits.rightJustified(6, QLatin1Char('0')) : digits;
@@ -32,37 +32,37 @@ ColourSettings::Colours ColourSettings::defaults()
     return colours;
 }
 
-void ColourSettings::myAlertColoOpen(const Colours &stored)
+void ColourSettings::load(const Colours &stored)
 {
     m_colours = stored;
     m_selected = 0;
     show(m_colours[0]);
 }
 
-void ColourSettings::listChangeColo(int category)
+void ColourSettings::selectCategory(int category)
 {
     if (category < 0 || category >= categories) return;
     m_selected = category;
     show(m_colours[category]);
 }
 
-void ColourSettings::tiEdited(const QString &text)
+void ColourSettings::fieldEdited(const QString &text)
 {
-    m_ti = text;
+    m_fieldText = text;
     m_colours[m_selected] = readColourField(text);
 }
 
-void ColourSettings::fcolo(int swatch)
+void ColourSettings::pickSwatch(int swatch)
 {
     if (swatch < 0 || swatch >= int(swatches.size())) return;
     m_colours[m_selected] = swatches[swatch];
     show(swatches[swatch]);
 }
 
-void ColourSettings::fdef()
+void ColourSettings::restoreDefault()
 {
     m_colours[m_selected] = defaults()[m_selected];
     show(m_colours[m_selected]);
 }
 
-void ColourSettings::show(quint32 colour) { m_ti = hexa0(colour); }
+void ColourSettings::show(quint32 colour) { m_fieldText = hexColour(colour); }

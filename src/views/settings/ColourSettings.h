@@ -3,7 +3,7 @@
 #include <array>
 
 // A colour shown as hexadecimal digits in upper case, padded with "0" to six digits.
-QString hexa0(quint32 colour);
+QString hexColour(quint32 colour);
 // The colour field's text read as a colour: "0x" is put in front and the whole read as one
 // hexadecimal number. A text that is not one gives 0 (black); more than six digits keep the low
 // 24 bits, the colour the last six digits name.
@@ -21,23 +21,23 @@ public:
     static Colours defaults();
 
     // The dialog is shown: the working colours take the stored ones, the first category is selected.
-    void myAlertColoOpen(const Colours &stored);
-    void listChangeColo(int category);
+    void load(const Colours &stored);
+    void selectCategory(int category);
     // The user edited the field: the field keeps its text, the colour follows it.
-    void tiEdited(const QString &text);
-    void fcolo(int swatch);
+    void fieldEdited(const QString &text);
+    void pickSwatch(int swatch);
     // The selected category takes its default.
-    void fdef();
+    void restoreDefault();
 
     const Colours &colours() const { return m_colours; }
     int selected() const { return m_selected; }
     quint32 previewColor() const { return m_colours[m_selected]; }
-    const QString &ti() const { return m_ti; }
+    const QString &fieldText() const { return m_fieldText; }
 
 private:
     void show(quint32 colour);
 
     Colours m_colours = defaults();
     int m_selected = 0;
-    QString m_ti = hexa0(m_colours[0]);
+    QString m_fieldText = hexColour(m_colours[0]);
 };

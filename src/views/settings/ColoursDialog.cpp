@@ -26,56 +26,56 @@ QStringList ColoursDialog::swatchNames()
 }
 
 ColoursDialog::ColoursDialog(Main_mobile &view)
-    : QObject(&view), myAlertColo(view.dialogs->dialog("myAlertColo")), listColo(new QListWidget(myAlertColo)),
-      preview(new QFrame(myAlertColo)), ti(new TextInput(myAlertColo)),
-      defaultButton(dialogButton(view.strings.langDef, myAlertColo)),
-      applyButton(dialogButton(view.strings.langVal, myAlertColo)),
-      cancelButton(dialogButton(view.strings.langCancel, myAlertColo)), m_view(view),
-      m_gpColo2(new QBoxLayout(QBoxLayout::TopToBottom)), m_body(new QBoxLayout(QBoxLayout::TopToBottom)),
+    : QObject(&view), popUp(view.dialogs->dialog("myAlertColo")), categoryList(new QListWidget(popUp)),
+      preview(new QFrame(popUp)), hexField(new TextInput(popUp)),
+      defaultButton(dialogButton(view.strings.langDef, popUp)),
+      applyButton(dialogButton(view.strings.langVal, popUp)),
+      cancelButton(dialogButton(view.strings.langCancel, popUp)), m_view(view),
+      m_colourGroup(new QBoxLayout(QBoxLayout::TopToBottom)), m_body(new QBoxLayout(QBoxLayout::TopToBottom)),
       m_swatchGrid(new QGridLayout)
 {
     const QString heading = view.strings.menuLabels.value(MenuRows::TextColour);
-    myAlertColo->setAccessibleName(heading);
-    QVBoxLayout *content = scrollingContent(myAlertColo);
-    content->addWidget(dialogText(heading, myAlertColo));
+    popUp->setAccessibleName(heading);
+    QVBoxLayout *content = scrollingContent(popUp);
+    content->addWidget(dialogText(heading, popUp));
 
-    listColo->setObjectName("listColo");
-    listColo->setAccessibleName(tr("Categories"));
-    listColo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    const QFontMetrics metrics(listColo->font());
+    categoryList->setObjectName("listColo");
+    categoryList->setAccessibleName(tr("Categories"));
+    categoryList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    const QFontMetrics metrics(categoryList->font());
     int widest = 0;
     for (const QString &label : categoryLabels()) {
-        auto *item = new QListWidgetItem(label, listColo);
+        auto *item = new QListWidgetItem(label, categoryList);
         item->setData(Qt::AccessibleTextRole, label);
         item->setSizeHint(QSize(0, dp(36)));
         widest = std::max(widest, metrics.horizontalAdvance(label));
     }
-    listColo->setFixedWidth(std::max(dp(view.metrics.coulSize), widest + dp(40)));
+    categoryList->setFixedWidth(std::max(dp(view.metrics.coulSize), widest + dp(40)));
 
     preview->setObjectName("previewColor");
     preview->setMinimumSize(dp(48), dp(36));
     preview->setAccessibleName(tr("Preview"));
     auto *field = new QHBoxLayout;
-    auto *label = new QLabel(view.strings.langColo + QStringLiteral("  0x"), myAlertColo);
-    ti->setObjectName("ti");
-    ti->setAccessibleName(tr("Hexadecimal color"));
-    ti->setMinimumHeight(dp(36));
-    label->setBuddy(ti);
+    auto *label = new QLabel(view.strings.langColo + QStringLiteral("  0x"), popUp);
+    hexField->setObjectName("ti");
+    hexField->setAccessibleName(tr("Hexadecimal color"));
+    hexField->setMinimumHeight(dp(36));
+    label->setBuddy(hexField);
     field->addWidget(label);
-    field->addWidget(ti, 1);
+    field->addWidget(hexField, 1);
     auto *chosen = new QVBoxLayout;
     chosen->addWidget(preview, 1);
     chosen->addLayout(field);
-    m_gpColo2->addWidget(listColo, 0, Qt::AlignTop);
-    m_gpColo2->addLayout(chosen, 1);
-    m_body->addLayout(m_gpColo2, 1);
+    m_colourGroup->addWidget(categoryList, 0, Qt::AlignTop);
+    m_colourGroup->addLayout(chosen, 1);
+    m_body->addLayout(m_colourGroup, 1);
     m_body->addLayout(m_swatchGrid);
     content->addLayout(m_body);
 
     m_swatchGrid->setSpacing(dp(6));
     const QStringList names = swatchNames();
     for (int i = 0; i < int(ColourSettings::swatches.size()); ++i) {
-        auto *swatch = new QToolButton(myAlertColo);
+        auto *swatch = new QToolButton(popUp);
         swatch->setObjectName("swatch");
         swatch->setAccessibleName(names.value(i));
         swatch->setToolTip(names.value(i));
@@ -83,41 +83,41 @@ ColoursDialog::ColoursDialog(Main_mobile &view)
         swatch->setStyleSheet(background(ColourSettings::swatches[i]) + "border: 1px solid #9e9e9e;");
         swatches << swatch;
         connect(swatch, &QToolButton::clicked, this, [this, i] {
-            state.fcolo(i);
+            state.pickSwatch(i);
             showState();
         });
     }
-    myAlertColo->contentLayout()->addLayout(buttonRow({defaultButton, applyButton, cancelButton}));
+    popUp->contentLayout()->addLayout(buttonRow({defaultButton, applyButton, cancelButton}));
 
-    QList<QWidget *> order{listColo, ti};
+    QList<QWidget *> order{categoryList, hexField};
     for (QToolButton *swatch : swatches) order << swatch;
     chainFocus(order << defaultButton << applyButton << cancelButton);
 
-    connect(listColo, &QListWidget::currentRowChanged, this, [this](int row) {
-        state.listChangeColo(row);
+    connect(categoryList, &QListWidget::currentRowChanged, this, [this](int row) {
+        state.selectCategory(row);
         showState();
     });
-    connect(ti, &QLineEdit::textEdited, this, [this](const QString &text) {
-        state.tiEdited(text);
+    connect(hexField, &QLineEdit::textEdited, this, [this](const QString &text) {
+        state.fieldEdited(text);
         showPreview();
     });
     connect(defaultButton, &QPushButton::clicked, this, [this] {
-        state.fdef();
+        state.restoreDefault();
         showState();
     });
-    connect(applyButton, &QPushButton::clicked, this, &ColoursDialog::valFerm);
-    connect(cancelButton, &QPushButton::clicked, myAlertColo, &PopUp::close);
-    connect(myAlertColo, &PopUp::opened, this, &ColoursDialog::myAlertColoOpen);
+    connect(applyButton, &QPushButton::clicked, this, &ColoursDialog::apply);
+    connect(cancelButton, &QPushButton::clicked, popUp, &PopUp::close);
+    connect(popUp, &PopUp::opened, this, &ColoursDialog::load);
     layOutColourGroup();
 }
 
-void ColoursDialog::colo() { m_view.openCentred("myAlertColo"); }
+void ColoursDialog::open() { m_view.openCentred("myAlertColo"); }
 
 void ColoursDialog::layOutColourGroup()
 {
     const Device &device = Device::current();
     const bool row = device.dpi < 320 && device.isSideways();
-    m_gpColo2->setDirection(row ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+    m_colourGroup->setDirection(row ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
     // Held sideways the swatches stand beside the colour group, in fewer columns.
     m_body->setDirection(device.isSideways() ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
     const int columns = device.isSideways() ? 3 : 6;
@@ -127,11 +127,11 @@ void ColoursDialog::layOutColourGroup()
     }
     // Every category shows at once: a list showing one or two of six hides what there is to
     // choose. When the dialog lacks the room, its controls scroll as a whole.
-    rowCount2 = ColourSettings::categories;
-    listColo->setFixedHeight(rowCount2 * dp(36) + 2 * listColo->frameWidth());
+    categoryRows = ColourSettings::categories;
+    categoryList->setFixedHeight(categoryRows * dp(36) + 2 * categoryList->frameWidth());
 }
 
-void ColoursDialog::myAlertColoOpen()
+void ColoursDialog::load()
 {
     SettingsStore &store = m_view.host().so();
     ColourSettings::Colours stored{};
@@ -139,19 +139,19 @@ void ColoursDialog::myAlertColoOpen()
         const auto &entry = EditorColours::categoryDefaults[i];
         stored[i] = store.colour(entry.key).value_or(entry.colour);
     }
-    state.myAlertColoOpen(stored);
+    state.load(stored);
     layOutColourGroup();
     {
-        const QSignalBlocker blocker(listColo);
-        listColo->setCurrentRow(0);
+        const QSignalBlocker blocker(categoryList);
+        categoryList->setCurrentRow(0);
     }
-    listColo->scrollToItem(listColo->item(0));
+    categoryList->scrollToItem(categoryList->item(0));
     showState();
 }
 
 void ColoursDialog::showState()
 {
-    ti->setText(state.ti());
+    hexField->setText(state.fieldText());
     showPreview();
 }
 
@@ -160,13 +160,13 @@ void ColoursDialog::showPreview()
     preview->setStyleSheet(background(state.previewColor()) + "border: 1px solid #9e9e9e;");
 }
 
-void ColoursDialog::valFerm()
+void ColoursDialog::apply()
 {
     SettingsStore &store = m_view.host().so();
     for (int i = 0; i < ColourSettings::categories; ++i)
         store.setValue(EditorColours::categoryDefaults[i].key, state.colours()[i]);
     store.flush();
     m_view.statColo();
-    myAlertColo->close();
+    popUp->close();
     m_view.XMLCodeH();
 }

@@ -21,30 +21,30 @@ class ColoursDialog : public QObject
 public:
     explicit ColoursDialog(Main_mobile &view);
 
-    void colo();
+    void open();
     // Below 320 dpi the colour group is a row when sideways, a column when upright; from 320 dpi
     // it is a column. The list shows all six categories.
     void layOutColourGroup();
 
-    PopUp *myAlertColo;
-    QListWidget *listColo;
+    PopUp *popUp;
+    QListWidget *categoryList;
     QFrame *preview;
-    TextInput *ti; // the hexadecimal colour field
+    TextInput *hexField; // the hexadecimal colour field
     QList<QToolButton *> swatches;
     QPushButton *defaultButton, *applyButton, *cancelButton;
     ColourSettings state;
-    int rowCount2 = 2;
+    int categoryRows = 2;
 
 private:
     static QStringList categoryLabels();
     static QStringList swatchNames(); // what a screen reader says of each swatch
-    void myAlertColoOpen();
+    void load();
     void showState();
     void showPreview();
-    void valFerm();
+    void apply();
 
     Main_mobile &m_view;
-    QBoxLayout *m_gpColo2;
+    QBoxLayout *m_colourGroup;
     QBoxLayout *m_body;        // the colour group and the swatches
     QGridLayout *m_swatchGrid;
 };

@@ -10,26 +10,26 @@ quint32 PerformanceSettings::readCount(const QString &text)
     return text.toUInt();
 }
 
-void PerformanceSettings::myAlertPerfOpen(quint32 loopMax, bool loopMaxBool)
+void PerformanceSettings::load(quint32 loopMax, bool loopMaxBool)
 {
     m_text = QString::number(loopMax);
     m_ticked = loopMaxBool;
 }
 
-void PerformanceSettings::changeHandlerPerf(const QString &text)
+void PerformanceSettings::fieldEdited(const QString &text)
 {
     m_text = readCount(text) == 0 ? QString() : text;
 }
 
-void PerformanceSettings::fcbPerf(bool ticked) { m_ticked = ticked; }
+void PerformanceSettings::setPaintAll(bool ticked) { m_ticked = ticked; }
 
-void PerformanceSettings::defPerf()
+void PerformanceSettings::restoreDefault()
 {
     m_text = QString::number(EditorHost::loopMaxDef);
     m_ticked = false;
 }
 
-PerformanceSettings::Values PerformanceSettings::valFermPerf(quint32 currentLoopMax) const
+PerformanceSettings::Values PerformanceSettings::applied(quint32 currentLoopMax) const
 {
     const quint32 count = readCount(m_text);
     return {count == 0 ? currentLoopMax : count, m_ticked};

@@ -17,18 +17,18 @@ public:
         bool loopMaxBool;
     };
 
-    void myAlertPerfOpen(quint32 loopMax, bool loopMaxBool);
+    void load(quint32 loopMax, bool loopMaxBool);
     // The user edited the field: what it holds afterwards (emptied when it reads as 0).
-    void changeHandlerPerf(const QString &text);
-    void fcbPerf(bool ticked);
-    void defPerf();
+    void fieldEdited(const QString &text);
+    void setPaintAll(bool ticked);
+    void restoreDefault();
     // Apply (or Enter in the field): an empty field keeps the current count.
-    Values valFermPerf(quint32 currentLoopMax) const;
+    Values applied(quint32 currentLoopMax) const;
 
-    const QString &txtPerf() const { return m_text; }
-    bool cbPerf() const { return m_ticked; }
+    const QString &fieldText() const { return m_text; }
+    bool paintsAll() const { return m_ticked; }
     // The field is enabled and selectable exactly when the box is not ticked.
-    bool txtPerfEnabled() const { return !m_ticked; }
+    bool fieldEnabled() const { return !m_ticked; }
 
 private:
     QString m_text;

@@ -15,16 +15,16 @@
 SettingsDialogs::SettingsDialogs(Main_mobile &view) : QObject(&view), colours(new ColoursDialog(view)), m_view(view)
 {
     const EditorStrings &strings = view.strings;
-    bgc = new ChoiceDialog(view.dialogs->dialog("myAlertBGC"), strings.langNouvDef, {strings.langBlac, strings.langWhit},
+    backgroundChoice = new ChoiceDialog(view.dialogs->dialog("myAlertBGC"), strings.langNouvDef, {strings.langBlac, strings.langWhit},
                            strings.langVal, strings.langCancel);
-    connect(bgc->popUp, &PopUp::opened, this,
-            [this] { bgc->select(m_view.host().so().colour("coloBGC").value_or(0) == 0 ? 0 : 1); });
-    connect(bgc, &ChoiceDialog::applied, this, &SettingsDialogs::valFerm2);
+    connect(backgroundChoice->popUp, &PopUp::opened, this,
+            [this] { backgroundChoice->select(m_view.host().so().colour("coloBGC").value_or(0) == 0 ? 0 : 1); });
+    connect(backgroundChoice, &ChoiceDialog::applied, this, &SettingsDialogs::applyBackground);
 
-    kb = new ChoiceDialog(view.dialogs->dialog("myAlertKB"), strings.menuLabels.value(MenuRows::Keyboard),
+    keyboardChoice = new ChoiceDialog(view.dialogs->dialog("myAlertKB"), strings.menuLabels.value(MenuRows::Keyboard),
                           {strings.langKBC, strings.langKBN}, strings.langVal, strings.langCancel);
-    connect(kb->popUp, &PopUp::opened, this, [this] { kb->select(Input::isNative ? 1 : 0); });
-    connect(kb, &ChoiceDialog::applied, this, &SettingsDialogs::validKB);
+    connect(keyboardChoice->popUp, &PopUp::opened, this, [this] { keyboardChoice->select(Input::isNative ? 1 : 0); });
+    connect(keyboardChoice, &ChoiceDialog::applied, this, &SettingsDialogs::applyKeyboard);
 
     buildPerformance();
 }
@@ -32,94 +32,94 @@ SettingsDialogs::SettingsDialogs(Main_mobile &view) : QObject(&view), colours(ne
 void SettingsDialogs::buildPerformance()
 {
     const EditorStrings &strings = m_view.strings;
-    myAlertPerf = m_view.dialogs->dialog("myAlertPerf");
-    myAlertPerf->setAccessibleName(strings.langPerf);
-    txtPerf = new TextInput(myAlertPerf);
-    txtPerf->setObjectName("txtPerf");
-    txtPerf->setAccessibleName(tr("Ranges per frame"));
-    txtPerf->setMaxLength(PerformanceSettings::fieldLength);
-    txtPerf->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), txtPerf));
-    txtPerf->setMinimumHeight(dp(36));
-    cbPerf = new QCheckBox(tr("Paint all at once"), myAlertPerf);
-    cbPerf->setObjectName("cbPerf");
-    cbPerf->setAccessibleName(cbPerf->text());
-    cbPerf->setMinimumHeight(dp(40));
-    defPerfButton = dialogButton(strings.langDef, myAlertPerf);
-    applyPerfButton = dialogButton(strings.langVal, myAlertPerf);
-    cancelPerfButton = dialogButton(strings.langCancel, myAlertPerf);
+    performancePopUp = m_view.dialogs->dialog("myAlertPerf");
+    performancePopUp->setAccessibleName(strings.langPerf);
+    countField = new TextInput(performancePopUp);
+    countField->setObjectName("txtPerf");
+    countField->setAccessibleName(tr("Ranges per frame"));
+    countField->setMaxLength(PerformanceSettings::fieldLength);
+    countField->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), countField));
+    countField->setMinimumHeight(dp(36));
+    paintAllBox = new QCheckBox(tr("Paint all at once"), performancePopUp);
+    paintAllBox->setObjectName("cbPerf");
+    paintAllBox->setAccessibleName(paintAllBox->text());
+    paintAllBox->setMinimumHeight(dp(40));
+    defPerfButton = dialogButton(strings.langDef, performancePopUp);
+    applyPerfButton = dialogButton(strings.langVal, performancePopUp);
+    cancelPerfButton = dialogButton(strings.langCancel, performancePopUp);
 
-    QVBoxLayout *content = scrollingContent(myAlertPerf);
-    content->addWidget(dialogText(strings.langPerf, myAlertPerf));
-    content->addWidget(txtPerf);
-    content->addWidget(cbPerf);
-    myAlertPerf->contentLayout()->addLayout(buttonRow({defPerfButton, applyPerfButton, cancelPerfButton}));
+    QVBoxLayout *content = scrollingContent(performancePopUp);
+    content->addWidget(dialogText(strings.langPerf, performancePopUp));
+    content->addWidget(countField);
+    content->addWidget(paintAllBox);
+    performancePopUp->contentLayout()->addLayout(buttonRow({defPerfButton, applyPerfButton, cancelPerfButton}));
 
-    chainFocus({txtPerf, cbPerf, defPerfButton, applyPerfButton, cancelPerfButton});
+    chainFocus({countField, paintAllBox, defPerfButton, applyPerfButton, cancelPerfButton});
 
-    connect(myAlertPerf, &PopUp::opened, this, [this] {
-        performance.myAlertPerfOpen(m_view.host().loopMax, m_view.host().loopMaxBool);
+    connect(performancePopUp, &PopUp::opened, this, [this] {
+        performance.load(m_view.host().loopMax, m_view.host().loopMaxBool);
         showPerformance();
-        txtPerf->selectAll(); // a number typed replaces the one shown
+        countField->selectAll(); // a number typed replaces the one shown
     });
-    connect(txtPerf, &QLineEdit::textEdited, this, [this](const QString &text) {
-        performance.changeHandlerPerf(text);
-        if (txtPerf->text() != performance.txtPerf()) txtPerf->setText(performance.txtPerf());
+    connect(countField, &QLineEdit::textEdited, this, [this](const QString &text) {
+        performance.fieldEdited(text);
+        if (countField->text() != performance.fieldText()) countField->setText(performance.fieldText());
     });
-    connect(cbPerf, &QCheckBox::clicked, this, [this](bool ticked) {
-        performance.fcbPerf(ticked);
+    connect(paintAllBox, &QCheckBox::clicked, this, [this](bool ticked) {
+        performance.setPaintAll(ticked);
         showPerformance();
     });
     connect(defPerfButton, &QPushButton::clicked, this, [this] {
-        performance.defPerf();
+        performance.restoreDefault();
         showPerformance();
     });
-    connect(applyPerfButton, &QPushButton::clicked, this, &SettingsDialogs::valFermPerf);
-    connect(txtPerf, &QLineEdit::returnPressed, this, &SettingsDialogs::valFermPerf);
-    connect(cancelPerfButton, &QPushButton::clicked, myAlertPerf, &PopUp::close);
+    connect(applyPerfButton, &QPushButton::clicked, this, &SettingsDialogs::applyPerformance);
+    connect(countField, &QLineEdit::returnPressed, this, &SettingsDialogs::applyPerformance);
+    connect(cancelPerfButton, &QPushButton::clicked, performancePopUp, &PopUp::close);
 }
 
 void SettingsDialogs::showPerformance()
 {
-    txtPerf->setText(performance.txtPerf());
-    cbPerf->setChecked(performance.cbPerf());
-    txtPerf->setEnabled(performance.txtPerfEnabled());
+    countField->setText(performance.fieldText());
+    paintAllBox->setChecked(performance.paintsAll());
+    countField->setEnabled(performance.fieldEnabled());
 }
 
-void SettingsDialogs::colo() { colours->colo(); }
-void SettingsDialogs::fcoloBGC() { m_view.openCentred("myAlertBGC"); }
-void SettingsDialogs::fPerf() { m_view.openCentred("myAlertPerf"); }
-void SettingsDialogs::fKB() { m_view.openCentred("myAlertKB"); }
+void SettingsDialogs::openColours() { colours->open(); }
+void SettingsDialogs::openBackground() { m_view.openCentred("myAlertBGC"); }
+void SettingsDialogs::openPerformance() { m_view.openCentred("myAlertPerf"); }
+void SettingsDialogs::openKeyboardChoice() { m_view.openCentred("myAlertKB"); }
 void SettingsDialogs::resized() { colours->layOutColourGroup(); }
 
-void SettingsDialogs::valFermPerf()
+void SettingsDialogs::applyPerformance()
 {
-    if (!myAlertPerf->isOpen()) return;
+    if (!performancePopUp->isOpen()) return;
     EditorHost &host = m_view.host();
-    const PerformanceSettings::Values values = performance.valFermPerf(host.loopMax);
+    const PerformanceSettings::Values values = performance.applied(host.loopMax);
     host.loopMax = values.loopMax;
     host.loopMaxBool = values.loopMaxBool;
     SettingsStore &store = host.so();
     store.setValue("loopMax", values.loopMax);
     store.setValue("loopMaxBool", values.loopMaxBool);
     store.flush();
-    myAlertPerf->close();
+    performancePopUp->close();
 }
 
-void SettingsDialogs::valFerm2(int choice)
+void SettingsDialogs::applyBackground(int choice)
 {
     SettingsStore &store = m_view.host().so();
     store.setValue("coloBGC", choice == 0 ? 0u : 0xFFFFFFu);
     store.flush();
-    bgc->popUp->close();
+    backgroundChoice->popUp->close();
     m_view.applyColourScheme();
     m_view.XMLCodeH();
 }
 
-void SettingsDialogs::validKB(int choice)
+void SettingsDialogs::applyKeyboard(int choice)
 {
     Input::isNative = choice != 0;
     SettingsStore &store = m_view.host().so();
     store.setValue("KB", Input::isNative);
     store.flush();
-    kb->popUp->close();
+    keyboardChoice->popUp->close();
 }

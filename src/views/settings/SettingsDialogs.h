@@ -20,29 +20,29 @@ public:
     explicit SettingsDialogs(Main_mobile &view);
 
     // Menu rows.
-    void colo();
-    void fcoloBGC();
-    void fPerf();
-    void fKB();
+    void openColours();
+    void openBackground();
+    void openPerformance();
+    void openKeyboardChoice();
     // The view was resized: the colour group follows the orientation.
     void resized();
 
     ColoursDialog *colours;
-    ChoiceDialog *bgc;
-    ChoiceDialog *kb;
+    ChoiceDialog *backgroundChoice;
+    ChoiceDialog *keyboardChoice;
 
-    PopUp *myAlertPerf;
-    TextInput *txtPerf;
-    QCheckBox *cbPerf;
+    PopUp *performancePopUp;
+    TextInput *countField;
+    QCheckBox *paintAllBox;
     QPushButton *defPerfButton, *applyPerfButton, *cancelPerfButton;
     PerformanceSettings performance;
 
 private:
     void buildPerformance();
     void showPerformance();
-    void valFermPerf();
-    void valFerm2(int choice);
-    void validKB(int choice);
+    void applyPerformance();
+    void applyBackground(int choice);
+    void applyKeyboard(int choice);
 
     Main_mobile &m_view;
 };

@@ -47,8 +47,8 @@ class TestBrowsers : public QObject
 
     static int rowOf(const FolderBrowser *view, const QString &name)
     {
-        for (int i = 0; i < view->fileList.size(); ++i)
-            if (view->fileList[i].name == name) return i;
+        for (int i = 0; i < view->listedRows.size(); ++i)
+            if (view->listedRows[i].name == name) return i;
         return -1;
     }
 
@@ -88,7 +88,7 @@ class TestBrowsers : public QObject
     QStringList listed() const
     {
         QStringList names;
-        for (const ListingRow &row : active()->fileList) names << row.name;
+        for (const ListingRow &row : active()->listedRows) names << row.name;
         return names;
     }
 
@@ -107,7 +107,7 @@ class TestBrowsers : public QObject
     void chooseLongPressRow(int index)
     {
         auto *view = active<FolderListViewSave>();
-        ItemRenderer *renderer = view->listLongPress->rendererFor(index);
+        ItemRenderer *renderer = view->longPressList->rendererFor(index);
         QVERIFY(renderer);
         QTest::mouseClick(renderer, Qt::LeftButton, {}, QPoint(10, 10));
         settle();
@@ -220,7 +220,7 @@ private slots:
         view->handleClick();
         settle();
         QTEST(view->upButton->accessibleName(), "upName");
-        QTEST(view->menuList->rendererFor(FolderListViewSave::Coller)->accessibleName(), "pasteRow");
+        QTEST(view->menuList->rendererFor(FolderListViewSave::Paste)->accessibleName(), "pasteRow");
         QWidget *navigator = view->navigator();
         for (QWidget *control : navigator->findChildren<QWidget *>()) {
             // Buttons and fields of closed dialogs too; a dialog is named when it opens.
@@ -254,18 +254,18 @@ private slots:
         for (int round = 0; round < 2; ++round) {
             click(active()->upButton);
             click(active()->menuButton);
-            QVERIFY(active()->myAlert->isOpen());
+            QVERIFY(active()->menuPopUp->isOpen());
             chooseMenuRow(1 + 3 * (kind == FolderListViewSave::viewKind)); // Refresh
             QVERIFY(key(Qt::Key_Escape)); // back down to the home folder
-            QCOMPARE(active()->currDir, home->path());
+            QCOMPARE(active()->currentFolder, home->path());
             click(active()->menuButton);
-            QVERIFY(active()->myAlert->isOpen());
+            QVERIFY(active()->menuPopUp->isOpen());
             QVERIFY(key(Qt::Key_Escape));
             tap("A");
             if (auto *saving = active<FolderListViewSave>()) {
                 longPress("B");
-                QVERIFY(saving->myAlertLongPress->isOpen());
-                chooseLongPressRow(FolderListViewSave::Copier);
+                QVERIFY(saving->longPressMenu->isOpen());
+                chooseLongPressRow(FolderListViewSave::Copy);
             }
             active()->handleClick();
             settle();
@@ -280,7 +280,7 @@ private slots:
             upButtons += button->accessibleName() == QLatin1String("Parent folder");
         QCOMPARE(upButtons, 1);
         // What is left is the shown view's own, and its menu lists its rows.
-        QCOMPARE(navigator->findChild<PopUp *>("myAlert"), active()->myAlert);
+        QCOMPARE(navigator->findChild<PopUp *>("myAlert"), active()->menuPopUp);
         active()->handleClick();
         settle();
         QCOMPARE(static_cast<LabelItemRenderer *>(active()->menuList->rendererFor(0))->label(),
@@ -298,8 +298,8 @@ private slots:
         OneShotTimer::advance(600);
         QTest::mouseRelease(renderer, Qt::LeftButton, {}, QPoint(10, renderer->height() + 30));
         settle();
-        QVERIFY(!view->myAlertLongPress->isOpen());
-        QCOMPARE(view->inp->text(), QString("monFichier1.js"));
+        QVERIFY(!view->longPressMenu->isOpen());
+        QCOMPARE(view->fileNameField->text(), QString("monFichier1.js"));
         QCOMPARE(active(), view);
     }
 
@@ -326,8 +326,8 @@ private slots:
         }
         QFile::setPermissions(home->path("locked"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         FolderBrowser *locked = active();
-        QCOMPARE(locked->currDir, home->path("locked"));
-        QVERIFY(locked->fileList.isEmpty());
+        QCOMPARE(locked->currentFolder, home->path("locked"));
+        QVERIFY(locked->listedRows.isEmpty());
         QVERIFY(locked->unreadableNotice->isVisibleTo(locked));
         QTEST(locked->unreadableNotice->text(), "notice");
         QTEST(locked->unreadableNotice->accessibleName(), "notice");
@@ -382,17 +382,17 @@ private slots:
         QCOMPARE(active()->nativePath, home->path("A/B"));
         chooseMenuRow(2); // Root folder
         QCOMPARE(host->store.text("dir"), QDir::toNativeSeparators(home->path()));
-        QCOMPARE(active()->currDir, home->path());
+        QCOMPARE(active()->currentFolder, home->path());
         QCOMPARE(host->popViews, 4u);
         // With the menu open, Back closes it alone.
         active()->handleClick();
         QVERIFY(key(Qt::Key_Escape));
-        QVERIFY(!active()->myAlert->isOpen());
+        QVERIFY(!active()->menuPopUp->isOpen());
         QCOMPARE(host->popViews, 4u);
         const QStringList shown{home->path("A/B"), home->path("A"), home->path()};
         for (const QString &folder : shown) {
             QVERIFY(key(Qt::Key_Escape));
-            QCOMPARE(active()->currDir, folder);
+            QCOMPARE(active()->currentFolder, folder);
         }
         QVERIFY(key(Qt::Key_Escape));
         QCOMPARE(host->tabs.count(), 1);
@@ -466,10 +466,10 @@ private slots:
         QFile::remove(home->path("b.js"));
         tap("b.js");
         QCOMPARE(host->tabs.count(), 2);
-        QVERIFY(view->alertError->isOpen());
-        QVERIFY(!view->alertErrorText->text().isEmpty());
+        QVERIFY(view->errorPopUp->isOpen());
+        QVERIFY(!view->errorText->text().isEmpty());
         QVERIFY(key(Qt::Key_Escape));
-        QVERIFY(!view->alertError->isOpen());
+        QVERIFY(!view->errorPopUp->isOpen());
         QCOMPARE(host->tabs.count(), 2);
     }
 
@@ -488,8 +488,8 @@ private slots:
         QDir(home->path("A")).removeRecursively();
         tap("A");
         QCOMPARE(active(), view);
-        QVERIFY(view->alertError->isOpen());
-        QCOMPARE(messageOf(view->alertError), QString("The directory no longer exists"));
+        QVERIFY(view->errorPopUp->isOpen());
+        QCOMPARE(messageOf(view->errorPopUp), QString("The directory no longer exists"));
         QCOMPARE(host->popViews, 1u);
     }
 
@@ -497,14 +497,14 @@ private slots:
     {
         editor->are->setText("one\rtwo");
         auto *view = open<FolderListViewSave>(editor->are->text().toString());
-        QCOMPARE(view->inp->text(), QString("monFichier1.js"));
+        QCOMPARE(view->fileNameField->text(), QString("monFichier1.js"));
         tap("A");
         view = active<FolderListViewSave>();
-        view->inp->setText("saved.js");
+        view->fileNameField->setText("saved.js");
         tap("B");
         view = active<FolderListViewSave>();
-        QCOMPARE(view->inp->text(), QString("saved.js"));
-        QTest::keyClick(view->inp, Qt::Key_Return);
+        QCOMPARE(view->fileNameField->text(), QString("saved.js"));
+        QTest::keyClick(view->fileNameField, Qt::Key_Return);
         settle();
         QFile written(home->path("A/B/saved.js"));
         QVERIFY(written.open(QIODevice::ReadOnly));
@@ -532,8 +532,8 @@ private slots:
         QFETCH(QString, lineBreak);
         editor->record()->lineBreak = lineBreak;
         auto *view = open<FolderListViewSave>("a\rb\r");
-        view->inp->setText("é.js");
-        view->enr();
+        view->fileNameField->setText("é.js");
+        view->saveDocument();
         QFile written(home->path("é.js"));
         QVERIFY(written.open(QIODevice::ReadOnly));
         QTEST(written.readAll(), "bytes");
@@ -563,13 +563,13 @@ private slots:
         QFETCH(QByteArray, bytes);
         editor->record()->encoding = TextEncoding::Encoding(encoding);
         auto *view = open<FolderListViewSave>(text);
-        view->inp->setText("doc.js");
-        view->enr();
+        view->fileNameField->setText("doc.js");
+        view->saveDocument();
         QFile written(home->path("doc.js"));
         QCOMPARE(written.exists(), !bytes.isEmpty());
         if (bytes.isEmpty()) {
-            QVERIFY(view->alertError->isOpen());
-            QCOMPARE(messageOf(view->alertError), u"\u201cdoc.js\u201d was not saved: \u201c\u0151\u201d cannot be written "
+            QVERIFY(view->errorPopUp->isOpen());
+            QCOMPARE(messageOf(view->errorPopUp), u"\u201cdoc.js\u201d was not saved: \u201c\u0151\u201d cannot be written "
                                                   "in windows-1252. Nothing was written."_qs);
         } else {
             QVERIFY(written.open(QIODevice::ReadOnly));
@@ -582,16 +582,16 @@ private slots:
     {
         auto *view = open<FolderListViewSave>("new text");
         tap("b.js");
-        QCOMPARE(view->inp->text(), QString("b.js"));
+        QCOMPARE(view->fileNameField->text(), QString("b.js"));
         QCOMPARE(host->nomSauve, QString("b.js"));
-        view->enr();
-        QVERIFY(view->alertEnr->isOpen());
-        buttonsOf(view->alertEnr).last()->click(); // Cancel
+        view->saveDocument();
+        QVERIFY(view->overwritePrompt->isOpen());
+        buttonsOf(view->overwritePrompt).last()->click(); // Cancel
         settle();
         QCOMPARE(home->specs(), (QStringList{".dot=d", "A/", "A/B/", "A/B/deep.js=deep", "C.js=c", "b.js=b"}));
         QCOMPARE(editor->record()->fileEnr, QString("monFichier1.js"));
-        view->enr();
-        confirm(view->alertEnr);
+        view->saveDocument();
+        confirm(view->overwritePrompt);
         QCOMPARE(home->specs().last(), QString("b.js=new text"));
     }
 
@@ -608,11 +608,11 @@ private slots:
     {
         QFETCH(QString, name);
         auto *view = open<FolderListViewSave>("text");
-        view->inp->setText(name);
-        view->enr();
-        QVERIFY(view->alertError->isOpen());
-        QTEST(messageOf(view->alertError), "message");
-        QCOMPARE(view->alertError->accessibleName(), messageOf(view->alertError));
+        view->fileNameField->setText(name);
+        view->saveDocument();
+        QVERIFY(view->errorPopUp->isOpen());
+        QTEST(messageOf(view->errorPopUp), "message");
+        QCOMPARE(view->errorPopUp->accessibleName(), messageOf(view->errorPopUp));
         QCOMPARE(host->tabs.count(), 2);
     }
 
@@ -620,9 +620,9 @@ private slots:
     {
         host->selFermMulti = true;
         auto *view = open<FolderListViewSave>("text");
-        view->doss();
+        view->askNewFolder();
         QVERIFY(key(Qt::Key_Escape));
-        QVERIFY(!view->alertDoss->isOpen());
+        QVERIFY(!view->newFolderPrompt->isOpen());
         QCOMPARE(host->tabs.count(), 2);
         QVERIFY(host->selFermMulti);
         QVERIFY(key(Qt::Key_Escape));
@@ -633,12 +633,12 @@ private slots:
     void backWhileTheCodeKeyboardIsOpenDoesNothingHere()
     {
         auto *view = open<FolderListViewSave>();
-        emit view->inp->keyboard()->customSoftKeyboardActivate(480, 300);
+        emit view->fileNameField->keyboard()->customSoftKeyboardActivate(480, 300);
         QVERIFY(!key(Qt::Key_Escape));
         QCOMPARE(host->tabs.count(), 2);
         QCOMPARE(host->popViews, 1u);
         // Once the keyboard has closed, Back is the browser's again.
-        emit view->inp->keyboard()->softKeyboardDeactivate();
+        emit view->fileNameField->keyboard()->softKeyboardDeactivate();
         settle();
         QVERIFY(key(Qt::Key_Escape));
         QCOMPARE(host->tabs.count(), 1);
@@ -649,35 +649,35 @@ private slots:
         auto *view = open<FolderListViewSave>();
         longPress("A");
         QCOMPARE(active(), view); // the folder was not entered
-        QVERIFY(view->myAlertLongPress->isOpen());
+        QVERIFY(view->longPressMenu->isOpen());
         QVERIFY(!view->fileListing->isScrollEnabled());
-        QCOMPARE(view->inp->text(), QString("monFichier1.js"));
-        QCOMPARE(view->listLongPress->renderers().size(), 4);
-        for (ItemRenderer *menuRow : view->listLongPress->renderers()) QVERIFY(menuRow->updatesEnabled());
-        const QRect menu = view->myAlertLongPress->geometry();
+        QCOMPARE(view->fileNameField->text(), QString("monFichier1.js"));
+        QCOMPARE(view->longPressList->renderers().size(), 4);
+        for (ItemRenderer *menuRow : view->longPressList->renderers()) QVERIFY(menuRow->updatesEnabled());
+        const QRect menu = view->longPressMenu->geometry();
         QCOMPARE(menu.x() + menu.width() / 2, view->navigator()->width() / 2);
         QVERIFY(menu.bottom() < view->navigator()->height() - int(view->adHeight));
         QVERIFY(key(Qt::Key_Escape));
         QVERIFY(view->fileListing->isScrollEnabled());
         longPress("C.js");
-        QCOMPARE(view->inp->text(), QString("C.js"));
+        QCOMPARE(view->fileNameField->text(), QString("C.js"));
         // The Menu key puts the menu in the long-press menu's place.
         QVERIFY(key(Qt::Key_F10));
-        QVERIFY(view->myAlert->isOpen() && !view->myAlertLongPress->isOpen());
+        QVERIFY(view->menuPopUp->isOpen() && !view->longPressMenu->isOpen());
         QVERIFY(view->fileListing->isScrollEnabled());
         QVERIFY(key(Qt::Key_F10));
-        QVERIFY(!view->myAlert->isOpen());
+        QVERIFY(!view->menuPopUp->isOpen());
         // The next tap is an ordinary one again.
         tap("A");
-        QCOMPARE(active()->currDir, home->path("A"));
+        QCOMPARE(active()->currentFolder, home->path("A"));
     }
 
     void turningReplacesTheDialogs()
     {
         auto *view = open<FolderListViewSave>();
-        view->inp->clear();
-        view->enr();
-        QVERIFY(view->alertError->isOpen());
+        view->fileNameField->clear();
+        view->saveDocument();
+        QVERIFY(view->errorPopUp->isOpen());
         QCOMPARE(view->vpopLab, 480u);
         Device sideways;
         sideways.orientation = "rotatedLeft";
@@ -685,7 +685,7 @@ private slots:
         host->tabs.resize(854, 480);
         settle();
         QCOMPARE(view->vpopLab, 800u);
-        const QRect dialog = view->alertError->geometry();
+        const QRect dialog = view->errorPopUp->geometry();
         const int band = view->navigator()->height() - view->actionBarHeight() - int(view->adHeight);
         QCOMPARE(dialog.x(), (view->navigator()->width() - dialog.width()) / 2);
         QCOMPARE(dialog.y(), band / 2 - dialog.height() / 2 + view->actionBarHeight());
@@ -705,13 +705,13 @@ private slots:
         QFETCH(int, height);
         auto *view = open<FolderListViewSave>();
         longPress(entry);
-        QVERIFY(view->myAlertLongPress->isOpen());
+        QVERIFY(view->longPressMenu->isOpen());
         host->tabs.resize(854, height);
         settle();
-        QTEST(view->myAlertLongPress->isOpen(), "kept");
-        QCOMPARE(view->fileListing->isScrollEnabled(), !view->myAlertLongPress->isOpen());
-        if (view->myAlertLongPress->isOpen()) {
-            const QRect menu = view->myAlertLongPress->geometry();
+        QTEST(view->longPressMenu->isOpen(), "kept");
+        QCOMPARE(view->fileListing->isScrollEnabled(), !view->longPressMenu->isOpen());
+        if (view->longPressMenu->isOpen()) {
+            const QRect menu = view->longPressMenu->geometry();
             QCOMPARE(menu.x() + menu.width() / 2, view->navigator()->width() / 2);
             // Over its row again (or just above the banner band), not in the middle of the band.
             QWidget *pressed = row(view, entry);
@@ -727,10 +727,10 @@ private slots:
         auto *view = open<FolderListViewSave>();
         QTest::mouseClick(view->menuButton, Qt::LeftButton);
         settle();
-        QVERIFY(view->myAlert->isOpen());
+        QVERIFY(view->menuPopUp->isOpen());
         host->tabs.resize(854, 300);
         settle();
-        const QRect menu = view->myAlert->geometry();
+        const QRect menu = view->menuPopUp->geometry();
         QCOMPARE(menu.right(), view->navigator()->width() - dp(4) - 1);
         QVERIFY(menu.bottom() < view->navigator()->height() - int(view->adHeight));
     }
@@ -749,12 +749,12 @@ private slots:
         QApplication::setActiveWindow(&host->tabs);
         if (rename) {
             longPress("b.js");
-            chooseLongPressRow(FolderListViewSave::Renom);
+            chooseLongPressRow(FolderListViewSave::Rename);
         } else {
-            chooseMenuRow(FolderListViewSave::Doss);
+            chooseMenuRow(FolderListViewSave::NewFolder);
         }
-        TextInput *field = rename ? view->inpRenom : view->inpDoss;
-        QVERIFY((rename ? view->alertRenom : view->alertDoss)->isOpen());
+        TextInput *field = rename ? view->newNameField : view->folderNameField;
+        QVERIFY((rename ? view->renamePrompt : view->newFolderPrompt)->isOpen());
         QVERIFY(field->hasFocus());
         QTest::keyClicks(field, "x");
         QCOMPARE(field->text(), QString("x")); // a proposed name is typed over
@@ -764,55 +764,55 @@ private slots:
     {
         open<FolderListViewSave>();
         longPress("b.js");
-        chooseLongPressRow(FolderListViewSave::Couper);
+        chooseLongPressRow(FolderListViewSave::Cut);
         QVERIFY(host->couperCopier && !host->copier && !host->couperCopierIsDir);
-        QVERIFY(active()->dpcol[FolderListViewSave::Coller].activer);
+        QVERIFY(active()->menuRows[FolderListViewSave::Paste].activer);
         tap("A");
         auto *view = active<FolderListViewSave>();
-        QVERIFY(view->dpcol[FolderListViewSave::Coller].activer);
-        chooseMenuRow(FolderListViewSave::Coller);
-        QVERIFY(view->alertCouper->isOpen());
-        QVERIFY(messageOf(view->alertCouper).contains("b.js"));
-        confirm(view->alertCouper);
+        QVERIFY(view->menuRows[FolderListViewSave::Paste].activer);
+        chooseMenuRow(FolderListViewSave::Paste);
+        QVERIFY(view->movePrompt->isOpen());
+        QVERIFY(messageOf(view->movePrompt).contains("b.js"));
+        confirm(view->movePrompt);
         QVERIFY(QFile::exists(home->path("A/b.js")));
         QVERIFY(!QFile::exists(home->path("b.js")));
         QVERIFY(!host->couperCopier);
         QCOMPARE(listed(), (QStringList{"B", "b.js"}));
-        QVERIFY(!active()->dpcol[FolderListViewSave::Coller].activer);
+        QVERIFY(!active()->menuRows[FolderListViewSave::Paste].activer);
         // The grey Paste row cannot be chosen: the menu stays open and nothing runs.
         auto *after = active<FolderListViewSave>();
         after->handleClick();
         settle();
-        auto *paste = static_cast<LabelItemRenderer *>(after->menuList->rendererFor(FolderListViewSave::Coller));
+        auto *paste = static_cast<LabelItemRenderer *>(after->menuList->rendererFor(FolderListViewSave::Paste));
         QCOMPARE(paste->labelColour(), QColor(0xCCCCCC));
         QVERIFY(!paste->isEnabled());
         QTest::mouseClick(paste, Qt::LeftButton, {}, QPoint(10, 10));
         settle();
-        QVERIFY(after->myAlert->isOpen());
-        QVERIFY(!after->alertCouper->isOpen() && !after->alertError->isOpen());
+        QVERIFY(after->menuPopUp->isOpen());
+        QVERIFY(!after->movePrompt->isOpen() && !after->errorPopUp->isOpen());
     }
 
     void pasteIntoTheSameFolderIsRefused()
     {
         open<FolderListViewSave>();
         longPress("A");
-        chooseLongPressRow(FolderListViewSave::Copier);
-        chooseMenuRow(FolderListViewSave::Coller);
+        chooseLongPressRow(FolderListViewSave::Copy);
+        chooseMenuRow(FolderListViewSave::Paste);
         auto *view = active<FolderListViewSave>();
-        QCOMPARE(messageOf(view->alertError), QString("You are in the same directory"));
+        QCOMPARE(messageOf(view->errorPopUp), QString("You are in the same directory"));
         QVERIFY(host->couperCopier);
-        QVERIFY(view->dpcol[FolderListViewSave::Coller].activer);
+        QVERIFY(view->menuRows[FolderListViewSave::Paste].activer);
     }
 
     void copyAFolderIntoItsOwnFolderFails()
     {
         open<FolderListViewSave>();
         longPress("A");
-        chooseLongPressRow(FolderListViewSave::Copier);
+        chooseLongPressRow(FolderListViewSave::Copy);
         tap("A");
         tap("B");
-        chooseMenuRow(FolderListViewSave::Coller);
-        QCOMPARE(messageOf(active<FolderListViewSave>()->alertError), QString("An error has occurred."));
+        chooseMenuRow(FolderListViewSave::Paste);
+        QCOMPARE(messageOf(active<FolderListViewSave>()->errorPopUp), QString("An error has occurred."));
         QVERIFY(host->couperCopier);
         QCOMPARE(home->specs(), (QStringList{".dot=d", "A/", "A/B/", "A/B/deep.js=deep", "C.js=c", "b.js=b"}));
     }
@@ -822,16 +822,16 @@ private slots:
         home->add({"A/C.js=other"});
         open<FolderListViewSave>();
         longPress("C.js");
-        chooseLongPressRow(FolderListViewSave::Copier);
+        chooseLongPressRow(FolderListViewSave::Copy);
         tap("A");
-        chooseMenuRow(FolderListViewSave::Coller);
+        chooseMenuRow(FolderListViewSave::Paste);
         auto *view = active<FolderListViewSave>();
-        QVERIFY(view->alertRepl->isOpen());
-        buttonsOf(view->alertRepl).last()->click();
+        QVERIFY(view->replacePrompt->isOpen());
+        buttonsOf(view->replacePrompt).last()->click();
         QCOMPARE(home->specs("A"), (QStringList{"A/B/", "A/B/deep.js=deep", "A/C.js=other"}));
         QVERIFY(host->couperCopier);
-        chooseMenuRow(FolderListViewSave::Coller);
-        confirm(view->alertRepl);
+        chooseMenuRow(FolderListViewSave::Paste);
+        confirm(view->replacePrompt);
         QCOMPARE(home->specs("A"), (QStringList{"A/B/", "A/B/deep.js=deep", "A/C.js=c"}));
         QVERIFY(!host->couperCopier);
     }
@@ -852,29 +852,29 @@ private slots:
     {
         QFETCH(QString, command);
         open<FolderListViewSave>();
-        if (command == "refresh") chooseMenuRow(FolderListViewSave::Actu);
-        if (command == "root") chooseMenuRow(FolderListViewSave::RootDir);
+        if (command == "refresh") chooseMenuRow(FolderListViewSave::Refresh);
+        if (command == "root") chooseMenuRow(FolderListViewSave::Root);
         if (command == "held") {
             longPress("b.js");
             QVERIFY(key(Qt::Key_Escape));
         }
         if (command == "copy" || command == "cut" || command == "paste") {
             longPress("b.js");
-            chooseLongPressRow(command == "copy" ? FolderListViewSave::Copier : FolderListViewSave::Couper);
+            chooseLongPressRow(command == "copy" ? FolderListViewSave::Copy : FolderListViewSave::Cut);
         }
         if (command == "paste") {
             tap("A");
-            chooseMenuRow(FolderListViewSave::Coller);
-            confirm(active<FolderListViewSave>()->alertCouper);
+            chooseMenuRow(FolderListViewSave::Paste);
+            confirm(active<FolderListViewSave>()->movePrompt);
             QVERIFY(QFile::exists(home->path("A/b.js")));
         }
         auto *view = active<FolderListViewSave>();
         view->handleClick();
         // Drawn once the fade in is over and the shadow is back.
-        QTRY_VERIFY(qobject_cast<QGraphicsDropShadowEffect *>(view->myAlert->graphicsEffect()));
+        QTRY_VERIFY(qobject_cast<QGraphicsDropShadowEffect *>(view->menuPopUp->graphicsEffect()));
         settle();
         const QImage shot = host->tabs.screen()->grabWindow(host->tabs.winId()).toImage();
-        for (int index = 0; index < view->dpcol.size(); ++index) {
+        for (int index = 0; index < view->menuRows.size(); ++index) {
             ItemRenderer *renderer = view->menuList->rendererFor(index);
             QVERIFY(renderer);
             // The label's pixels, darker than the row's background and its separator (the grey
@@ -896,21 +896,21 @@ private slots:
         QTest::addColumn<QString>("message"); // empty: succeeded
         QTest::addColumn<QStringList>("after");
         const QStringList tree{".dot=d", "A/", "A/B/", "A/B/deep.js=deep", "C.js=c", "b.js=b"};
-        QTest::newRow("delete a folder") << "A" << int(FolderListViewSave::Suppr) << "" << ""
+        QTest::newRow("delete a folder") << "A" << int(FolderListViewSave::Remove) << "" << ""
                                          << QStringList{".dot=d", "C.js=c", "b.js=b"};
-        QTest::newRow("delete an entry gone") << "gone" << int(FolderListViewSave::Suppr) << "" << "The directory no longer exists"
+        QTest::newRow("delete an entry gone") << "gone" << int(FolderListViewSave::Remove) << "" << "The directory no longer exists"
                                               << tree;
-        QTest::newRow("rename") << "b.js" << int(FolderListViewSave::Renom) << "d.js" << ""
+        QTest::newRow("rename") << "b.js" << int(FolderListViewSave::Rename) << "d.js" << ""
                                 << QStringList{".dot=d", "A/", "A/B/", "A/B/deep.js=deep", "C.js=c", "d.js=b"};
-        QTest::newRow("rename onto a file") << "b.js" << int(FolderListViewSave::Renom) << "C.js"
+        QTest::newRow("rename onto a file") << "b.js" << int(FolderListViewSave::Rename) << "C.js"
                                             << "The directory already exists" << tree;
-        QTest::newRow("rename to nothing") << "b.js" << int(FolderListViewSave::Renom) << "" << "The directory already exists"
+        QTest::newRow("rename to nothing") << "b.js" << int(FolderListViewSave::Rename) << "" << "The directory already exists"
                                            << tree;
-        QTest::newRow("rename above the folder") << "b.js" << int(FolderListViewSave::Renom) << "../b.js"
+        QTest::newRow("rename above the folder") << "b.js" << int(FolderListViewSave::Rename) << "../b.js"
                                                  << "The name must stay inside the folder shown." << tree;
-        QTest::newRow("rename to a path elsewhere") << "b.js" << int(FolderListViewSave::Renom) << "/tmp/b.js"
+        QTest::newRow("rename to a path elsewhere") << "b.js" << int(FolderListViewSave::Rename) << "/tmp/b.js"
                                                     << "The name must stay inside the folder shown." << tree;
-        QTest::newRow("rename into a folder below") << "b.js" << int(FolderListViewSave::Renom) << "A/B/b.js" << ""
+        QTest::newRow("rename into a folder below") << "b.js" << int(FolderListViewSave::Rename) << "A/B/b.js" << ""
                                                     << QStringList{".dot=d", "A/", "A/B/", "A/B/b.js=b", "A/B/deep.js=deep", "C.js=c"};
         QTest::newRow("new folder") << "" << -1 << "N" << ""
                                     << QStringList{".dot=d", "A/", "A/B/", "A/B/deep.js=deep", "C.js=c", "N/", "b.js=b"};
@@ -928,24 +928,24 @@ private slots:
         open<FolderListViewSave>();
         auto *view = active<FolderListViewSave>();
         if (command < 0) {
-            chooseMenuRow(FolderListViewSave::Doss);
-            view->inpDoss->setText(typed);
-            confirm(view->alertDoss);
+            chooseMenuRow(FolderListViewSave::NewFolder);
+            view->folderNameField->setText(typed);
+            confirm(view->newFolderPrompt);
         } else {
             longPress(entry);
             if (entry == "gone") QFile::remove(home->path("gone"));
             chooseLongPressRow(command);
-            if (command == FolderListViewSave::Renom) {
-                QCOMPARE(view->inpRenom->text(), entry);
-                view->inpRenom->setText(typed);
+            if (command == FolderListViewSave::Rename) {
+                QCOMPARE(view->newNameField->text(), entry);
+                view->newNameField->setText(typed);
             }
-            confirm(command == FolderListViewSave::Suppr ? view->alertSuppr : view->alertRenom);
+            confirm(command == FolderListViewSave::Remove ? view->removePrompt : view->renamePrompt);
         }
         if (message.isEmpty()) {
             QVERIFY(active() != view); // refreshed: a new view of the same folder
-            QCOMPARE(active()->currDir, home->path());
+            QCOMPARE(active()->currentFolder, home->path());
         } else {
-            QCOMPARE(messageOf(view->alertError), message);
+            QCOMPARE(messageOf(view->errorPopUp), message);
         }
         QTEST(home->specs(), "after");
     }

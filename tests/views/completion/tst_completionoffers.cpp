@@ -18,7 +18,7 @@ class TestCompletionOffers : public QObject
 private slots:
     void vocabularyKeepsListOrderAndDuplicates()
     {
-        const QStringList &vocabulary = CompletionOffers::autoCompVec();
+        const QStringList &vocabulary = CompletionOffers::vocabularyEntries();
         QCOMPARE(vocabulary.size(), 198);
         QCOMPARE(vocabulary.first(), QString("getDate"));
         QCOMPARE(vocabulary.at(143), QString("compile"));
@@ -78,10 +78,10 @@ private slots:
         QFETCH(QString, marked);
         auto [text, caret] = withCaret(marked);
         if (caret < 0) caret = 99;
-        const auto word = CompletionOffers::autoComp(CompletionOffers::of(text), caret);
+        const auto word = CompletionOffers::wordAt(CompletionOffers::of(text), caret);
         QTEST(word.wordBegin, "wordBegin");
         QTEST(word.wordEnd, "wordEnd");
-        QTEST(word.vautoComp, "typed");
+        QTEST(word.typedBeginning, "typed");
     }
 
     void choosing_data()
@@ -125,7 +125,7 @@ private slots:
         QFETCH(int, offers);
         QFETCH(int, dpi);
         QFETCH(bool, sideways);
-        QTEST(CompletionOffers::rowCountAC(offers, dpi, sideways), "rows");
+        QTEST(CompletionOffers::rowsShown(offers, dpi, sideways), "rows");
     }
 
     // Area 0,100 480x600 (top 100, bottom 700); pop-up 150x120; character 10 wide, 20 high.

@@ -19,7 +19,7 @@ class TestCompletionView : public QObject
     Main_mobile *view = nullptr;
 
     AutoCompletion &completion() { return *view->completion; }
-    PopUp *popUp() { return view->completion->myAlertAC; }
+    PopUp *popUp() { return view->completion->popUp; }
 
     // Types into the text area as a person would, then lets the deferred placement run.
     void type(const QString &text)
@@ -30,7 +30,7 @@ class TestCompletionView : public QObject
     QStringList shownOffers()
     {
         QStringList labels;
-        for (int i = 0; i < completion().listAC->count(); ++i) labels << completion().listAC->item(i)->text();
+        for (int i = 0; i < completion().offerList->count(); ++i) labels << completion().offerList->item(i)->text();
         return labels;
     }
 
@@ -52,8 +52,8 @@ private slots:
         QVERIFY(popUp()->isOpen() && popUp()->isVisible());
         QVERIFY(!popUp()->isModal());
         QCOMPARE(shownOffers(), (QStringList{"fontcolor", "fontsize", "focus", "for", "for\\seach"}));
-        QCOMPARE(completion().rowCountAC, 3);
-        QCOMPARE(completion().listAC->item(2)->data(Qt::AccessibleTextRole).toString(), QString("focus"));
+        QCOMPARE(completion().rowsShown, 3);
+        QCOMPARE(completion().offerList->item(2)->data(Qt::AccessibleTextRole).toString(), QString("focus"));
         // Beside the "o" before the caret, its bottom 6 below that line.
         const QRect caret = view->are->cursorRect(6);
         const QPoint caretOnHost = view->are->viewport()->mapTo(&host->tabs, caret.topLeft());
@@ -68,7 +68,7 @@ private slots:
     void thePopUpIsAsWideAsItsWidestOffer()
     {
         type("de");
-        const QFontMetrics metrics(completion().listAC->font());
+        const QFontMetrics metrics(completion().offerList->font());
         QVERIFY(popUp()->width() > metrics.horizontalAdvance("default xml namespace"));
         QVERIFY(popUp()->width() < metrics.horizontalAdvance("default xml namespace") * 2);
     }
@@ -81,7 +81,7 @@ private slots:
         QCOMPARE(shownOffers(), (QStringList{"getElementById", "getElementsByName"}));
         const bool saved = view->record()->save;
         const int entries = int(view->history.undoArray().size());
-        QListWidget *list = completion().listAC;
+        QListWidget *list = completion().offerList;
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
         QCOMPARE(view->are->text(), QString("getElementById(id);"));
         QCOMPARE(view->are->selectionAnchorPosition(), 14);
@@ -103,7 +103,7 @@ private slots:
         QTest::keyClick(view->are, Qt::Key_Down);
         QTest::keyClick(view->are, Qt::Key_Down);
         QTest::keyClick(view->are, Qt::Key_Up);
-        QCOMPARE(completion().listAC->currentRow(), 1);
+        QCOMPARE(completion().offerList->currentRow(), 1);
         QTest::keyClick(view->are, Qt::Key_Return);
         QCOMPARE(view->are->text(), QString("name"));
         QVERIFY(view->are->hasFocus());
@@ -119,7 +119,7 @@ private slots:
     {
         type("for");
         QCOMPARE(shownOffers(), QStringList{"for\\seach"});
-        completion().listACChange(0);
+        completion().chooseOffer(0);
         QCOMPARE(view->are->text(), QString("for\\seach"));
         QCOMPARE(view->are->selectionActivePosition(), 9);
     }
@@ -203,7 +203,7 @@ private slots:
         QVERIFY(popUp()->isOpen());
         // Choosing a document word replaces the whole typed beginning.
         const QString last = shownOffers().last();
-        completion().listACChange(int(shownOffers().size()) - 1);
+        completion().chooseOffer(int(shownOffers().size()) - 1);
         QVERIFY(view->are->text().toString().endsWith(" " + last));
         QCOMPARE(view->are->selectionActivePosition(), int(view->are->text().size()));
     }
@@ -311,7 +311,7 @@ private slots:
     {
         QFETCH(bool, apply);
         view->listChange(MenuRows::Completion);
-        ChoiceDialog *dialog = completion().acp;
+        ChoiceDialog *dialog = completion().onOffChoice;
         QVERIFY(dialog->popUp->isOpen() && dialog->popUp->isModal());
         QCOMPARE(dialog->popUp->accessibleName(), QString("Autocompletion"));
         QCOMPARE(dialog->choice(), 0);
@@ -345,7 +345,7 @@ private slots:
         QCOMPARE(box->accessibleName(), QString("Words from the document"));
         QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
         QVERIFY(box->isChecked());
-        QTest::mouseClick(apply ? completion().acp->applyButton : completion().acp->cancelButton, Qt::LeftButton);
+        QTest::mouseClick(apply ? completion().onOffChoice->applyButton : completion().onOffChoice->cancelButton, Qt::LeftButton);
         SettingsStore reread(host->dir.filePath("memoPositions.ini"));
         QTEST(reread.boolean("docWords").value_or(false), "stored");
         QTEST(completion().docWordsOn(), "stored");
@@ -361,9 +361,9 @@ private slots:
     {
         host = FakeHost::shown("fr");
         view = host->addEditorTab();
-        QCOMPARE(completion().acp->popUp->accessibleName(), QString::fromUtf8("Auto-complétion"));
-        QCOMPARE(completion().acp->group->button(0)->text(), QString("Oui"));
-        QCOMPARE(completion().listAC->accessibleName(), QString::fromUtf8("Complétions"));
+        QCOMPARE(completion().onOffChoice->popUp->accessibleName(), QString::fromUtf8("Auto-complétion"));
+        QCOMPARE(completion().onOffChoice->group->button(0)->text(), QString("Oui"));
+        QCOMPARE(completion().offerList->accessibleName(), QString::fromUtf8("Complétions"));
         QCOMPARE(completion().docWordsBox->accessibleName(), QString("Mots du document"));
         installTranslator("en");
     }

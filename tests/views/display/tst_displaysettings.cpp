@@ -80,7 +80,7 @@ private slots:
         view->are->setFocus();
         QTest::keyClicks(view->are, "\r\r\rx = fo");
         QCoreApplication::processEvents();
-        PopUp *popUp = view->completion->myAlertAC;
+        PopUp *popUp = view->completion->popUp;
         QVERIFY(popUp->isOpen());
         const int before = popUp->x();
         for (int key : keys) QTest::keyClick(view->are, Qt::Key(key), Qt::ControlModifier);

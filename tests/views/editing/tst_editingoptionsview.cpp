@@ -18,11 +18,11 @@ class TestEditingOptionsView : public QObject
     Main_mobile *view = nullptr;
 
     std::unique_ptr<SettingsStore> stored() { return std::make_unique<SettingsStore>(host->dir.filePath("memoPositions.ini")); }
-    PopUp *dialog() { return view->editingOptions->myAlertEdit; }
+    PopUp *dialog() { return view->editingOptions->popUp; }
     void openFromMenu()
     {
         view->listChange(MenuRows::Completion);
-        QVERIFY(view->completion->acp->popUp->isOpen());
+        QVERIFY(view->completion->onOffChoice->popUp->isOpen());
         QTest::mouseClick(view->editingOptions->openButton, Qt::LeftButton);
     }
 
@@ -40,7 +40,7 @@ private slots:
     {
         const int rows = view->dpcol.rows().size();
         openFromMenu();
-        QVERIFY(!view->completion->acp->popUp->isOpen());
+        QVERIFY(!view->completion->onOffChoice->popUp->isOpen());
         QVERIFY(dialog()->isOpen());
         QVERIFY(!dialog()->isModal());
         QCOMPARE(dialog()->accessibleName(), QString("Editing options"));

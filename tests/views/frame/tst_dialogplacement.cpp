@@ -73,11 +73,11 @@ class TestDialogPlacement : public QObject
         }
         if (name == "myAlertPerf") {
             view->listChange(MenuRows::Performance);
-            return view->settings->txtPerf;
+            return view->settings->countField;
         }
         if (name == "myAlertColo") {
             view->listChange(MenuRows::TextColour);
-            return view->settings->colours->ti;
+            return view->settings->colours->hexField;
         }
         if (name == "myAlertBGC") {
             view->listChange(MenuRows::Background);

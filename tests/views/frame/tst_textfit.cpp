@@ -126,7 +126,7 @@ private slots:
         // The colours dialog lists its six categories at once.
         view->listChange(MenuRows::TextColour);
         settle();
-        QListWidget *list = view->settings->colours->listColo;
+        QListWidget *list = view->settings->colours->categoryList;
         QCOMPARE(list->count(), 6);
         QVERIFY(list->viewport()->height() >= 6 * list->sizeHintForRow(0));
         QVERIFY(!list->verticalScrollBar()->isVisible());

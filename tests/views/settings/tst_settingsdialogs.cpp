@@ -32,7 +32,7 @@ class TestSettingsDialogs : public QObject
     QColor previewColour() { return colours().preview->palette().color(QPalette::Window); }
     void chooseCategory(int row)
     {
-        QListWidget *list = colours().listColo;
+        QListWidget *list = colours().categoryList;
         list->scrollToItem(list->item(row));
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
     }
@@ -58,23 +58,23 @@ private slots:
         Main_mobile *first = view;
         view = host->addEditorTab();
         view->listChange(MenuRows::TextColour);
-        PopUp *dialog = colours().myAlertColo;
+        PopUp *dialog = colours().popUp;
         QVERIFY(dialog->isOpen() && dialog->isModal());
         QCOMPARE(dialog->accessibleName(), QString("Text color"));
-        QCOMPARE(colours().listColo->currentRow(), 0);
-        QCOMPARE(colours().ti->text(), QString("5C77C8"));
+        QCOMPARE(colours().categoryList->currentRow(), 0);
+        QCOMPARE(colours().hexField->text(), QString("5C77C8"));
         chooseCategory(2);
-        QCOMPARE(colours().ti->text(), QString("A82929"));
-        retype(colours().ti, "FF");
-        QCOMPARE(colours().ti->text(), QString("FF"));
+        QCOMPARE(colours().hexField->text(), QString("A82929"));
+        retype(colours().hexField, "FF");
+        QCOMPARE(colours().hexField->text(), QString("FF"));
         chooseCategory(4);
         QTest::mouseClick(colours().swatches[0], Qt::LeftButton);
-        QCOMPARE(colours().ti->text(), QString("FF0000"));
+        QCOMPARE(colours().hexField->text(), QString("FF0000"));
         QCOMPARE(colours().swatches[0]->accessibleName(), QString("Red"));
         chooseCategory(5);
         QTest::mouseClick(colours().swatches[11], Qt::LeftButton);
         QTest::mouseClick(colours().defaultButton, Qt::LeftButton); // the default of this category only
-        QCOMPARE(colours().ti->text(), QString("FFA400"));
+        QCOMPARE(colours().hexField->text(), QString("FFA400"));
         const quint32 before = view->num();
         QTest::mouseClick(colours().applyButton, Qt::LeftButton);
         QVERIFY(!dialog->isOpen());
@@ -102,7 +102,7 @@ private slots:
     {
         QFETCH(bool, outsidePress);
         view->listChange(MenuRows::TextColour);
-        retype(colours().ti, "123456");
+        retype(colours().hexField, "123456");
         chooseCategory(3);
         QTest::mouseClick(colours().swatches[1], Qt::LeftButton);
         if (outsidePress) {
@@ -111,14 +111,14 @@ private slots:
         } else {
             QTest::mouseClick(colours().cancelButton, Qt::LeftButton);
         }
-        QVERIFY(!colours().myAlertColo->isOpen());
+        QVERIFY(!colours().popUp->isOpen());
         QCOMPARE(stored()->colour("colo1"), 0x5C77C8u);
         QCOMPARE(stored()->colour("colo4"), 0x0E9E0Fu);
         QCOMPARE(view->xmlCodeHinting->format(XMLCodeHinting::Acc).foreground().color(), QColor(0x5C77C8));
         view->listChange(MenuRows::TextColour);
-        QCOMPARE(colours().ti->text(), QString("5C77C8"));
+        QCOMPARE(colours().hexField->text(), QString("5C77C8"));
         chooseCategory(3);
-        QCOMPARE(colours().ti->text(), QString("0E9E0F"));
+        QCOMPARE(colours().hexField->text(), QString("0E9E0F"));
     }
 
     void colourEntries_data()
@@ -133,7 +133,7 @@ private slots:
     {
         QFETCH(QString, typed);
         view->listChange(MenuRows::TextColour);
-        retype(colours().ti, typed);
+        retype(colours().hexField, typed);
         QTEST(quint32(previewColour().rgb() & 0xFFFFFF), "colour");
         QTest::mouseClick(colours().applyButton, Qt::LeftButton);
         QTEST(*stored()->colour("colo1"), "colour");
@@ -145,9 +145,9 @@ private slots:
         host->store.setValue("colo3", 0x1000000u); // no 24-bit colour
         view->listChange(MenuRows::TextColour);
         chooseCategory(1);
-        QCOMPARE(colours().ti->text(), QString("45A173"));
+        QCOMPARE(colours().hexField->text(), QString("45A173"));
         chooseCategory(2);
-        QCOMPARE(colours().ti->text(), QString("A82929"));
+        QCOMPARE(colours().hexField->text(), QString("A82929"));
     }
 
     void colourGroupFollowsDensityAndOrientation_data()
@@ -174,13 +174,13 @@ private slots:
         const QSize size = device.windowSize();
         host->tabs.resize(size);
         QCoreApplication::processEvents();
-        QTEST(colours().listColo->x() + colours().listColo->width() <= colours().preview->x(), "row");
-        QTEST(colours().rowCount2, "rows");
+        QTEST(colours().categoryList->x() + colours().categoryList->width() <= colours().preview->x(), "row");
+        QTEST(colours().categoryRows, "rows");
         // Still centred in the band between the action bar and the banner.
         const int actionBar = view->navigator()->actionBar()->height();
-        QCOMPARE(colours().myAlertColo->pos(),
+        QCOMPARE(colours().popUp->pos(),
                  centeredDialogPosition(view->navigator()->size(), actionBar, int(view->metrics.adHeight), 0,
-                                        colours().myAlertColo->size()));
+                                        colours().popUp->size()));
     }
 
     void backgroundAppliedHereAndInTheOtherTab_data()
@@ -199,7 +199,7 @@ private slots:
         Main_mobile *first = view;
         view = host->addEditorTab();
         view->listChange(MenuRows::Background);
-        ChoiceDialog *dialog = settings().bgc;
+        ChoiceDialog *dialog = settings().backgroundChoice;
         QCOMPARE(dialog->popUp->accessibleName(), QString("Background Color"));
         QCOMPARE(dialog->choice(), 1 - choice);
         tap(dialog->group->button(choice));
@@ -221,7 +221,7 @@ private slots:
     void backgroundByTheKeys()
     {
         view->listChange(MenuRows::Background);
-        ChoiceDialog *dialog = settings().bgc;
+        ChoiceDialog *dialog = settings().backgroundChoice;
         QCOMPARE(QApplication::focusWidget(), dialog->group->button(0));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
         QCOMPARE(dialog->choice(), 1);
@@ -234,8 +234,8 @@ private slots:
     void backgroundCancelledKeepsTheStore()
     {
         view->listChange(MenuRows::Background);
-        tap(settings().bgc->group->button(1));
-        QTest::mouseClick(settings().bgc->cancelButton, Qt::LeftButton);
+        tap(settings().backgroundChoice->group->button(1));
+        QTest::mouseClick(settings().backgroundChoice->cancelButton, Qt::LeftButton);
         QCOMPARE(stored()->colour("coloBGC"), 0u);
         QCOMPARE(view->are->palette().color(QPalette::Base), QColor(0x414141));
     }
@@ -244,7 +244,7 @@ private slots:
     {
         host->store.setValue("coloBGC", "white");
         view->listChange(MenuRows::Background);
-        QCOMPARE(settings().bgc->choice(), 0);
+        QCOMPARE(settings().backgroundChoice->choice(), 0);
     }
 
     void performanceApplied_data()
@@ -265,16 +265,16 @@ private slots:
         QFETCH(bool, tick);
         QFETCH(bool, byEnter);
         view->listChange(MenuRows::Performance);
-        PopUp *dialog = settings().myAlertPerf;
+        PopUp *dialog = settings().performancePopUp;
         QVERIFY(dialog->isOpen() && dialog->isModal());
         QCOMPARE(dialog->accessibleName(), QString("Syntax coloring performance :"));
-        QCOMPARE(settings().txtPerf->text(), QString("100"));
-        QVERIFY(settings().txtPerf->isEnabled());
-        QVERIFY(!settings().cbPerf->isChecked());
-        retype(settings().txtPerf, typed);
-        if (tick) tap(settings().cbPerf);
+        QCOMPARE(settings().countField->text(), QString("100"));
+        QVERIFY(settings().countField->isEnabled());
+        QVERIFY(!settings().paintAllBox->isChecked());
+        retype(settings().countField, typed);
+        if (tick) tap(settings().paintAllBox);
         const quint32 before = view->num();
-        if (byEnter) QTest::keyClick(settings().txtPerf, Qt::Key_Return);
+        if (byEnter) QTest::keyClick(settings().countField, Qt::Key_Return);
         else QTest::mouseClick(settings().applyPerfButton, Qt::LeftButton);
         QVERIFY(!dialog->isOpen());
         QCOMPARE(view->num(), before); // the next colouring uses the new values; nothing now
@@ -289,26 +289,26 @@ private slots:
         host->loopMax = 40;
         host->loopMaxBool = true;
         view->listChange(MenuRows::Performance);
-        QCOMPARE(settings().txtPerf->text(), QString("40"));
-        QVERIFY(!settings().txtPerf->isEnabled());
-        tap(settings().cbPerf);
-        QVERIFY(settings().txtPerf->isEnabled());
-        retype(settings().txtPerf, "0");
-        QCOMPARE(settings().txtPerf->text(), QString());
-        tap(settings().cbPerf);
+        QCOMPARE(settings().countField->text(), QString("40"));
+        QVERIFY(!settings().countField->isEnabled());
+        tap(settings().paintAllBox);
+        QVERIFY(settings().countField->isEnabled());
+        retype(settings().countField, "0");
+        QCOMPARE(settings().countField->text(), QString());
+        tap(settings().paintAllBox);
         QTest::mouseClick(settings().cancelPerfButton, Qt::LeftButton);
         QVERIFY(!stored()->contains("loopMax"));
         QCOMPARE(host->loopMax, 40u);
         // Cancelled with the box ticked, shown again with it unticked: the field is enabled.
         host->loopMaxBool = false;
         view->listChange(MenuRows::Performance);
-        QVERIFY(settings().txtPerf->isEnabled());
-        QCOMPARE(settings().txtPerf->text(), QString("40"));
-        tap(settings().cbPerf);
+        QVERIFY(settings().countField->isEnabled());
+        QCOMPARE(settings().countField->text(), QString("40"));
+        tap(settings().paintAllBox);
         QTest::mouseClick(settings().defPerfButton, Qt::LeftButton);
-        QCOMPARE(settings().txtPerf->text(), QString("100"));
-        QVERIFY(!settings().cbPerf->isChecked());
-        QVERIFY(settings().txtPerf->isEnabled());
+        QCOMPARE(settings().countField->text(), QString("100"));
+        QVERIFY(!settings().paintAllBox->isChecked());
+        QVERIFY(settings().countField->isEnabled());
     }
 
     void keyboardChoice_data()
@@ -325,7 +325,7 @@ private slots:
         QFETCH(bool, apply);
         Input::isNative = !native;
         view->listChange(MenuRows::Keyboard);
-        ChoiceDialog *dialog = settings().kb;
+        ChoiceDialog *dialog = settings().keyboardChoice;
         QCOMPARE(dialog->popUp->accessibleName(), QString("Keyboard"));
         QCOMPARE(dialog->choice(), native ? 0 : 1);
         QCOMPARE(dialog->group->button(1)->accessibleName(), QString("Native keyboard"));
@@ -341,13 +341,13 @@ private slots:
         host = FakeHost::shown("fr");
         view = host->addEditorTab();
         view->listChange(MenuRows::TextColour);
-        QCOMPARE(colours().myAlertColo->accessibleName(), QString("Couleur du texte"));
-        QCOMPARE(colours().listColo->item(0)->text(), QString::fromUtf8("Mots-clés"));
-        QCOMPARE(colours().listColo->accessibleName(), QString::fromUtf8("Catégories"));
+        QCOMPARE(colours().popUp->accessibleName(), QString("Couleur du texte"));
+        QCOMPARE(colours().categoryList->item(0)->text(), QString::fromUtf8("Mots-clés"));
+        QCOMPARE(colours().categoryList->accessibleName(), QString::fromUtf8("Catégories"));
         QCOMPARE(colours().applyButton->accessibleName(), QString("Appliquer"));
-        QCOMPARE(colours().ti->accessibleName(), QString::fromUtf8("Couleur hexadécimale"));
-        QCOMPARE(settings().kb->group->button(0)->text(), QString::fromUtf8("Clavier personnalisé"));
-        QCOMPARE(settings().cbPerf->accessibleName(), QString("Tout colorer d'un coup"));
+        QCOMPARE(colours().hexField->accessibleName(), QString::fromUtf8("Couleur hexadécimale"));
+        QCOMPARE(settings().keyboardChoice->group->button(0)->text(), QString::fromUtf8("Clavier personnalisé"));
+        QCOMPARE(settings().paintAllBox->accessibleName(), QString("Tout colorer d'un coup"));
         installTranslator("en");
     }
 };

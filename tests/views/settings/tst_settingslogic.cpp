@@ -7,7 +7,7 @@ class TestSettingsLogic : public QObject
 {
     Q_OBJECT
 private slots:
-    void hexa0_data()
+    void hexColour_data()
     {
         QTest::addColumn<quint32>("colour");
         QTest::addColumn<QString>("shown");
@@ -18,10 +18,10 @@ private slots:
         QTest::newRow("white") << 0xFFFFFFu << "FFFFFF";
         QTest::newRow("longer is unchanged") << 0x1234567u << "1234567";
     }
-    void hexa0()
+    void hexColour()
     {
         QFETCH(quint32, colour);
-        QTEST(::hexa0(colour), "shown");
+        QTEST(::hexColour(colour), "shown");
     }
 
     void colourField_data()
@@ -52,36 +52,36 @@ private slots:
     {
         ColourSettings settings;
         const ColourSettings::Colours stored{1, 2, 3, 4, 5, 6};
-        settings.myAlertColoOpen(stored);
+        settings.load(stored);
         QCOMPARE(settings.selected(), 0);
-        QCOMPARE(settings.ti(), QString("000001"));
-        settings.listChangeColo(2);
+        QCOMPARE(settings.fieldText(), QString("000001"));
+        settings.selectCategory(2);
         QCOMPARE(settings.previewColor(), 3u);
-        QCOMPARE(settings.ti(), QString("000003"));
-        settings.tiEdited("FF");
-        QCOMPARE(settings.ti(), QString("FF")); // the field keeps what was typed
+        QCOMPARE(settings.fieldText(), QString("000003"));
+        settings.fieldEdited("FF");
+        QCOMPARE(settings.fieldText(), QString("FF")); // the field keeps what was typed
         QCOMPARE(settings.previewColor(), 0xFFu);
-        settings.listChangeColo(4);
-        settings.fcolo(6);
-        QCOMPARE(settings.ti(), QString("FFA400"));
-        settings.listChangeColo(5);
-        settings.fdef();
-        QCOMPARE(settings.ti(), QString("FFA400"));
+        settings.selectCategory(4);
+        settings.pickSwatch(6);
+        QCOMPARE(settings.fieldText(), QString("FFA400"));
+        settings.selectCategory(5);
+        settings.restoreDefault();
+        QCOMPARE(settings.fieldText(), QString("FFA400"));
         QCOMPARE(settings.colours(), (ColourSettings::Colours{1, 2, 0xFF, 4, 0xFFA400, 0xFFA400}));
-        settings.listChangeColo(2);
-        QCOMPARE(settings.ti(), QString("0000FF"));
+        settings.selectCategory(2);
+        QCOMPARE(settings.fieldText(), QString("0000FF"));
         // Showing again starts from the store: cancelled edits are gone.
-        settings.myAlertColoOpen(stored);
+        settings.load(stored);
         QCOMPARE(settings.colours(), stored);
     }
 
     void colourDialogIgnoresOutOfRangeIndices()
     {
         ColourSettings settings;
-        settings.myAlertColoOpen(ColourSettings::defaults());
-        settings.listChangeColo(6);
-        settings.listChangeColo(-1);
-        settings.fcolo(12);
+        settings.load(ColourSettings::defaults());
+        settings.selectCategory(6);
+        settings.selectCategory(-1);
+        settings.pickSwatch(12);
         QCOMPARE(settings.selected(), 0);
         QCOMPARE(settings.colours(), ColourSettings::defaults());
     }
@@ -107,10 +107,10 @@ private slots:
     void performanceFieldEdits()
     {
         PerformanceSettings settings;
-        settings.myAlertPerfOpen(100, false);
+        settings.load(100, false);
         QFETCH(QString, typed);
-        settings.changeHandlerPerf(typed);
-        QTEST(settings.txtPerf(), "kept");
+        settings.fieldEdited(typed);
+        QTEST(settings.fieldText(), "kept");
     }
 
     void performanceApply_data()
@@ -125,12 +125,12 @@ private slots:
     void performanceApply()
     {
         PerformanceSettings settings;
-        settings.myAlertPerfOpen(40, false);
+        settings.load(40, false);
         QFETCH(QString, typed);
         QFETCH(bool, ticked);
-        settings.changeHandlerPerf(typed);
-        settings.fcbPerf(ticked);
-        const auto values = settings.valFermPerf(40);
+        settings.fieldEdited(typed);
+        settings.setPaintAll(ticked);
+        const auto values = settings.applied(40);
         QTEST(values.loopMax, "loopMax");
         QCOMPARE(values.loopMaxBool, ticked);
     }
@@ -138,13 +138,13 @@ private slots:
     void performanceDefaultAndBox()
     {
         PerformanceSettings settings;
-        settings.myAlertPerfOpen(7, true);
-        QCOMPARE(settings.txtPerf(), QString("7"));
-        QVERIFY(!settings.txtPerfEnabled());
-        settings.defPerf();
-        QCOMPARE(settings.txtPerf(), QString("100"));
-        QVERIFY(settings.txtPerfEnabled());
-        QVERIFY(!settings.cbPerf());
+        settings.load(7, true);
+        QCOMPARE(settings.fieldText(), QString("7"));
+        QVERIFY(!settings.fieldEnabled());
+        settings.restoreDefault();
+        QCOMPARE(settings.fieldText(), QString("100"));
+        QVERIFY(settings.fieldEnabled());
+        QVERIFY(!settings.paintsAll());
     }
 };
 
