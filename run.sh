@@ -3,6 +3,6 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/setup.sh
-cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build/release --target kordane
+cmake --preset desktop-release >/dev/null
+cmake --build --preset desktop-release
 exec build/release/src/app/kordane "$@"

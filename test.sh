@@ -3,9 +3,10 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/setup.sh
-cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build/test
-QT_QPA_PLATFORM=offscreen ctest --test-dir build/test --output-on-failure -j "$(nproc)" "$@"
+# The configuration, the build and the tests' environment are the presets' (CMakePresets.json).
+cmake --preset desktop-test >/dev/null
+cmake --build --preset desktop-test
+ctest --preset desktop-test -j "$(nproc)" "$@"
 # The syntax check against its reference parser (pinned npm packages, fetched from the npm registry
 # only) on the conformance programs and the corpus: fails below the agreement bars; the speed ratio
 # is printed, never judged, since a loaded machine would make it flake.

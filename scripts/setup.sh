@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the tests and the end-to-end runs need, when any is missing.
 set -euo pipefail
-packages=(build-essential cmake ninja-build pkg-config
+packages=(build-essential cmake ninja-build pkg-config python3
           qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-l10n-tools qt6-svg-dev libgl-dev
           fonts-roboto-unhinted fonts-material-design-icons-iconfont fonts-dejavu-core
           libzstd-dev libpcre2-dev libxcb1-dev libbenchmark-dev clang-14 libclang-rt-14-dev

@@ -24,9 +24,9 @@ class Client : public ColourClient
 public:
     quint32 latest = 1;
     int completed = 0;
-    void extNativText(const QString &) override {}
-    quint32 num() const override { return latest; }
-    void enterHandlerRet() override { ++completed; }
+    void receiveAnswer(const QString &) override {}
+    quint32 latestRequest() const override { return latest; }
+    void paintingEnded() override { ++completed; }
 };
 
 class NullField : public ColourField
@@ -69,7 +69,7 @@ std::unique_ptr<TextArea> shownEditor(const QString &text)
     edit->resize(480, 800);
     edit->setText(text);
     edit->show();
-    QTest::qWaitForWindowExposed(edit.get());
+    if (!QTest::qWaitForWindowExposed(edit.get())) qFatal("the window was never shown");
     return edit;
 }
 

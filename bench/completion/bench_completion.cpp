@@ -1,4 +1,5 @@
 #include "BuildSettings.h"
+#include "EditorLookup.h"
 #include "FakeHost.h"
 #include "SyntheticScript.h"
 #include "views/completion/AutoCompletion.h"
@@ -84,11 +85,11 @@ private slots:
         FakeHost host;
         host.tabs.show();
         Main_mobile *view = host.addEditorTab();
-        view->are->setText(text);
-        view->are->selectRange(caret, caret);
-        view->completion->update();
+        textAreaOf(view)->setText(text);
+        textAreaOf(view)->selectRange(caret, caret);
+        partOf<AutoCompletion>(view)->update();
         QCoreApplication::processEvents();
-        QBENCHMARK { view->completion->placeAgain(); }
+        QBENCHMARK { partOf<AutoCompletion>(view)->placeAgain(); }
     }
     void offerUpdateThroughTheView()
     {
@@ -97,15 +98,15 @@ private slots:
         FakeHost host;
         host.tabs.show();
         Main_mobile *view = host.addEditorTab();
-        view->are->setText(text);
-        view->are->selectRange(caret, caret);
+        textAreaOf(view)->setText(text);
+        textAreaOf(view)->selectRange(caret, caret);
         // Without a window on screen the events that follow are the deferred placement alone.
         if (!painted) host.tabs.hide();
         QBENCHMARK {
-            view->completion->update();
+            partOf<AutoCompletion>(view)->update();
             if (placed) QCoreApplication::processEvents();
         }
-        QCOMPARE(view->completion->shownOffers.size(), 2);
+        QCOMPARE(partOf<AutoCompletion>(view)->shownOffers.size(), 2);
     }
 
     // The document's words on 20 MB: a script made of copies of the 1 MB one, or one identifier.
@@ -142,12 +143,12 @@ private slots:
         FakeHost host;
         host.tabs.show();
         Main_mobile *view = host.addEditorTab();
-        view->are->setText(big.text);
-        QTRY_VERIFY_WITH_TIMEOUT(!view->completion->buildingWords(), 60000);
-        view->are->selectRange(big.caret, big.caret);
+        textAreaOf(view)->setText(big.text);
+        QTRY_VERIFY_WITH_TIMEOUT(!partOf<AutoCompletion>(view)->buildingWords(), 60000);
+        textAreaOf(view)->selectRange(big.caret, big.caret);
         host.tabs.hide();
-        QBENCHMARK { view->completion->update(); }
-        QVERIFY(view->completion->shownOffers.size() >= (oneWord ? 0 : 3));
+        QBENCHMARK { partOf<AutoCompletion>(view)->update(); }
+        QVERIFY(partOf<AutoCompletion>(view)->shownOffers.size() >= (oneWord ? 0 : 3));
     }
 };
 

@@ -4,6 +4,7 @@
 // by bench_colouring), a caret move with the bracket mark, and the rules alone on the same texts. Documents: 20 MB of code on many lines and 5 MB of code on
 // one line; `bench_editing 200` adds 200 MB on many lines.
 #include "BuildSettings.h"
+#include "EditorLookup.h"
 #include "FakeHost.h"
 #include "native/tokenizer/TokenPayload.h"
 #include "platform/FrameTicker.h"
@@ -76,21 +77,21 @@ public:
 
     void run(const char *name, const QString &text, bool colour)
     {
-        TextArea *are = m_view->are;
+        TextArea *are = textAreaOf(m_view);
         QElapsedTimer timer;
         timer.start();
         are->setText(text);
         are->setFocus();
         const double opened = since(timer);
-        while (m_view->completion->buildingWords()) QTest::qWait(5); // the words are counted beside the screen
+        while (partOf<AutoCompletion>(m_view)->buildingWords()) QTest::qWait(5); // the words are counted beside the screen
         if (colour) {
             // The colouring's answer read and painted to its end, so that the mark is shown.
-            m_view->extNativText(*tokenizeToPayload(text, m_view->num()));
+            partOf<EditorColouring>(m_view)->receiveAnswer(*tokenizeToPayload(text, partOf<EditorColouring>(m_view)->latestRequest()));
             while (FrameTicker::instance().hasListeners()) FrameTicker::instance().advance();
         }
         QCoreApplication::processEvents();
         std::printf("\n%s: %lld units, shown in %.0f ms, %zu document words%s\n", name, qlonglong(text.size()), opened,
-                    m_view->completion->words.counts().size(), colour ? "" : " (no colouring: no bracket mark)");
+                    partOf<AutoCompletion>(m_view)->words.counts().size(), colour ? "" : " (no colouring: no bracket mark)");
         std::printf("| measure | median | max |\n|---|---|---|\n");
 
         std::mt19937 random(7);
@@ -112,7 +113,7 @@ public:
             are->selectRange(caret, caret);
             are->viewport()->repaint();
             move.push_back(since(timer));
-            marked += m_view->editingKeys->bracketMatch().found();
+            marked += partOf<EditingKeys>(m_view)->bracketMatch().found();
             timer.restart();
             const BracketMatch found = BracketMatcher::match(are->text(), caret, {});
             match.push_back(since(timer));
@@ -173,7 +174,7 @@ public:
             are->viewport()->repaint();
             for (const QChar letter : {u'f', u'u'}) letters.push_back(press([&] { QTest::keyClicks(are, QString(letter)); }));
             timer.restart();
-            m_view->completion->update();
+            partOf<AutoCompletion>(m_view)->update();
             update.push_back(since(timer));
             for (int i = 0; i < 2; ++i) letters.push_back(press([&] { QTest::keyClick(are, Qt::Key_Backspace); }));
         }
@@ -211,7 +212,7 @@ private:
         timer.start();
         key();
         QCoreApplication::processEvents();
-        m_view->are->viewport()->repaint();
+        textAreaOf(m_view)->viewport()->repaint();
         return since(timer);
     }
     static void row(const char *what, const std::vector<double> &times)

@@ -40,7 +40,7 @@ std::unique_ptr<TextArea> shownArea(const QString &text)
     auto area = std::make_unique<TextArea>();
     area->resize(480, 740);
     area->show();
-    QTest::qWaitForWindowExposed(area.get());
+    if (!QTest::qWaitForWindowExposed(area.get())) qFatal("the window was never shown");
     area->setText(text);
     area->setFocus();
     return area;

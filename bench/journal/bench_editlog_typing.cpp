@@ -3,12 +3,13 @@
 // of the whole process (every thread, painting and colouring included); the resident memory per
 // byte of the document; how late a key came at worst (the screen's thread held); then a trip to
 // the background: how long the screen's thread takes, and how long the full write takes after it.
+#include "EditorLookup.h"
 #include "HugeDocuments.h"
 #include "ProcessUsage.h"
 #include "app/Main.h"
 #include "native/tokenizer/TokenizerHalf.h"
 #include "platform/LargeMemory.h"
-#include "views/Main_mobile.h"
+#include "views/EditorView.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -34,7 +35,7 @@ bool saveDocument(const QString &path, const QString &text)
 {
     const QVariantMap data{{"fileEnr", "big.js"}, {"save", true}, {"uri", ""}, {"are", text},
                            {"undoPos", -1},       {"undoArray", QVariantList()}, {"btPrev", false}, {"btNext", false}};
-    const QVariantList source{QVariantMap{{"kind", Main_mobile::viewKind}, {"data", data}}};
+    const QVariantList source{QVariantMap{{"kind", EditorView::viewKind}, {"data", data}}};
     ViewStateStore store(path);
     store.setProperty("navigatorState", QVariantMap{{"tabs", QVariantList{QVariantMap{{"source", source}, {"length", 1}}}}});
     return store.save();
@@ -57,7 +58,7 @@ int main(int argc, char **argv)
     main.show();
     main.start();
     while (!main.activeEditor() || !main.activeEditor()->isCreationComplete()) QCoreApplication::processEvents();
-    TextArea *area = main.activeEditor()->are;
+    TextArea *area = textAreaOf(main.activeEditor());
     area->setFocus();
     area->selectRange(int(area->text().size() / 2), int(area->text().size() / 2));
     for (int i = 0; i < 100; ++i) QCoreApplication::processEvents();

@@ -2,6 +2,7 @@
 // through the real application object: the capture on the user-interface thread, the write on
 // the worker, and ten seconds of typing with the journal at work.
 #include "app/Main.h"
+#include "EditorLookup.h"
 #include "views/Main_mobile.h"
 #include "LargeState.h"
 
@@ -55,7 +56,7 @@ int main(int argc, char **argv)
         main.tabHost().setSelectedIndex(tab);
         while (!main.activeEditor() || !main.activeEditor()->isCreationComplete()) QCoreApplication::processEvents();
     }
-    TextArea *area = main.activeEditor()->are;
+    TextArea *area = textAreaOf(main.activeEditor());
     area->setFocus();
 
     // What the journal's capture does, timed apart from the rest.

@@ -1,4 +1,5 @@
 #include "BuildSettings.h"
+#include "EditorLookup.h"
 #include "FakeHost.h"
 #include "SyntheticScript.h"
 #include "extensions/keyboard/CustomKeyboard.h"
@@ -46,14 +47,14 @@ private slots:
         text.replace('\n', '\r');
         qInfo("%lld characters", qlonglong(text.size()));
         host = std::make_unique<FakeHost>();
-        host->hasAlert = true;
+        host->startUpSteps().takeConsentStep();
         registerKeyboardHalf([this] { return &host->tabs; });
         host->tabs.show();
         view = host->addEditorTab();
-        view->are->setText(text);
-        view->are->selectRange(int(text.size() / 2), int(text.size() / 2));
-        view->are->setFocus();
-        QTest::mouseClick(view->are->viewport(), Qt::LeftButton, {}, QPoint(20, 20));
+        textAreaOf(view)->setText(text);
+        textAreaOf(view)->selectRange(int(text.size() / 2), int(text.size() / 2));
+        textAreaOf(view)->setFocus();
+        QTest::mouseClick(textAreaOf(view)->viewport(), Qt::LeftButton, {}, QPoint(20, 20));
         QCoreApplication::processEvents();
         QCoreApplication::processEvents();
         QVERIFY(panel() && panel()->isVisible());
@@ -73,14 +74,14 @@ private slots:
         KeyButton *x = key("x");
         QVERIFY(x);
         const QPoint centre = x->rect().center();
-        qsizetype length = view->are->text().size();
+        qsizetype length = textAreaOf(view)->text().size();
         QBENCHMARK {
             QTest::mouseClick(x, Qt::LeftButton, {}, centre);
             // The status message and the key's event, then the edit and its colouring request.
             if (painted) QCoreApplication::processEvents();
             else QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
         }
-        QVERIFY(view->are->text().size() > length);
+        QVERIFY(textAreaOf(view)->text().size() > length);
     }
 
     // 10 000 keys queued at once: they all arrive, and no pass of the event loop holds the screen
@@ -88,7 +89,7 @@ private slots:
     void aFloodOfKeys()
     {
         KeyButton *x = key("x");
-        const qsizetype before = view->are->text().size();
+        const qsizetype before = textAreaOf(view)->text().size();
         constexpr int keys = 10000;
         for (int i = 0; i < keys; ++i) QTest::mouseClick(x, Qt::LeftButton, {}, x->rect().center());
         QElapsedTimer total, pass;
@@ -96,14 +97,14 @@ private slots:
         qint64 longest = 0;
         int passes = 0;
         int overFrame = 0;
-        while (view->are->text().size() < before + keys && total.elapsed() < 120000) {
+        while (textAreaOf(view)->text().size() < before + keys && total.elapsed() < 120000) {
             pass.start();
             QCoreApplication::processEvents(); // busy time only: no wait for the next frame
             if (pass.elapsed() > 16) ++overFrame;
             longest = std::max(longest, pass.elapsed());
             ++passes;
         }
-        QCOMPARE(view->are->text().size(), before + keys);
+        QCOMPARE(textAreaOf(view)->text().size(), before + keys);
         qInfo("%d keys in %lld ms over %d passes; longest pass %lld ms; %d passes over 16 ms", keys, total.elapsed(),
               passes, longest, overFrame);
     }

@@ -4,6 +4,7 @@
 // resident memory per byte of document, a start from a saved state holding the same text, and closing
 // its tab.
 #include "app/Main.h"
+#include "EditorLookup.h"
 #include "native/ads/AdsHalf.h"
 #include "native/saf/SafHalf.h"
 #include "native/tokenizer/TokenizerHalf.h"
@@ -104,7 +105,7 @@ struct Row
 Main_mobile *waitForEditor(Main &main)
 {
     while (!main.activeEditor() || !main.activeEditor()->isCreationComplete()) QCoreApplication::processEvents();
-    return main.activeEditor();
+    return qobject_cast<Main_mobile *>(main.activeEditor());
 }
 
 Row measure(const QString &path, qsizetype length, int settleMs)
@@ -125,24 +126,24 @@ Row measure(const QString &path, qsizetype length, int settleMs)
         QElapsedTimer timer;
         timer.start();
         main.lifecycle().invoke({QUrl::fromLocalFile(path).toString()});
-        Main_mobile *view = main.activeEditor();
-        while (!(view = main.activeEditor()) || view->are->text().size() != length)
+        EditorView *view = main.activeEditor();
+        while (!(view = main.activeEditor()) || textAreaOf(view)->text().size() != length)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        row.firstPaint = msToPaint(view->are->viewport(), timer);
+        row.firstPaint = msToPaint(textAreaOf(view)->viewport(), timer);
         probe.reset();
         runFor(settleMs);
         row.stall = probe.longestMs();
         row.bytesPerByte = (residentMB() - base) * 1e6 / double(length);
 
-        view->are->setFocus();
-        view->are->selectRange(int(length / 2), int(length / 2));
+        textAreaOf(view)->setFocus();
+        textAreaOf(view)->selectRange(int(length / 2), int(length / 2));
         runFor(100);
         std::vector<double> times;
         probe.reset();
         for (int i = 0; i < 21; ++i) {
             timer.restart();
-            QTest::keyClick(view->are, i % 2 ? Qt::Key_Backspace : Qt::Key_A);
-            view->are->viewport()->repaint();
+            QTest::keyClick(textAreaOf(view), i % 2 ? Qt::Key_Backspace : Qt::Key_A);
+            textAreaOf(view)->viewport()->repaint();
             times.push_back(double(timer.nsecsElapsed()) / 1e6);
             runFor(120); // typing at about eight keys a second
         }
@@ -171,8 +172,8 @@ Row measure(const QString &path, qsizetype length, int settleMs)
         main.show();
         main.start();
         Main_mobile *view = waitForEditor(main);
-        if (view->are->text().size() < length - 1) std::printf("(the saved state did not hold the text)\n");
-        row.restorePaint = msToPaint(view->are->viewport(), timer);
+        if (textAreaOf(view)->text().size() < length - 1) std::printf("(the saved state did not hold the text)\n");
+        row.restorePaint = msToPaint(textAreaOf(view)->viewport(), timer);
         probe.reset();
         runFor(settleMs);
         row.restoreStall = probe.longestMs();

@@ -20,7 +20,7 @@ namespace {
 bool allShown(Main &main, int tabs)
 {
     if (main.tabHost().count() != tabs) return false;
-    const Main_mobile *last = main.activeEditor();
+    const EditorView *last = main.activeEditor();
     return last && last->isCreationComplete();
 }
 }
@@ -49,7 +49,7 @@ int main(int argc, char **argv)
         main.show();
         main.start();
         while (!main.activeEditor() || !main.activeEditor()->isCreationComplete()) QCoreApplication::processEvents();
-        main.initial = true; // the first tab holds typing: every document opens a tab of its own
+        main.tabsState().markTouched(); // the first tab holds typing: every document opens a tab of its own
         QElapsedTimer timer;
         timer.start();
         for (const QString &address : addresses) main.lifecycle().invoke({address});

@@ -2,6 +2,7 @@
 // entries that differ by small edits. Measures the time from the application object's creation to
 // the first editor view shown with its text (colouring excluded: no tokenizer is registered).
 #include "app/Main.h"
+#include "EditorLookup.h"
 #include "platform/Device.h"
 #include "views/Main_mobile.h"
 #include "LargeState.h"
@@ -32,7 +33,7 @@ int main(int argc, char **argv)
         main.start();
         while (!main.activeEditor() || !main.activeEditor()->isCreationComplete()) QCoreApplication::processEvents();
         times.push_back(timer.nsecsElapsed() / 1e6);
-        if (main.tabHost().count() != 3 || main.activeEditor()->are->text().size() < 1'000'000) return 1;
+        if (main.tabHost().count() != 3 || textAreaOf(main.activeEditor())->text().size() < 1'000'000) return 1;
     }
     std::sort(times.begin(), times.end());
     std::printf("start-up until the first view is shown: median %.1f ms (min %.1f, max %.1f)\n", times[2], times[0],

@@ -40,7 +40,7 @@ Figures measure(const std::function<QString()> &make, int presses)
         auto area = std::make_unique<TextArea>();
         area->resize(480, 740);
         area->show();
-        QTest::qWaitForWindowExposed(area.get());
+        if (!QTest::qWaitForWindowExposed(area.get())) qFatal("the window was never shown");
         QString text = make();
         const qsizetype length = text.size();
         QElapsedTimer timer;

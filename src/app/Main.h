@@ -27,7 +27,7 @@ struct MainPaths
 };
 
 // The application object: the window, the tab host with one navigator per document, the settings
-// store, and the fields through which views hand values to each other. It runs the start-up.
+// store, and the state views share. It runs the start-up.
 class Main : public QWidget, public EditorHost
 {
     Q_OBJECT
@@ -52,29 +52,29 @@ public:
     // Open-with: a document handed to the program by address.
     void openChem(const QStringList &arguments);
     void openChemSAFCL(const QStringList &arguments);
-    // Reads the document by address and runs the reopen check of the tab that holds it.
-    void reOpenFileSAF(MyViewNavigator &tab, const QString &address);
     ApplicationLifecycle &lifecycle() { return *m_lifecycle; }
     ViewStateStore &viewState() { return m_viewState; }
+    // The banner's size on this device's screen.
+    QSize bannerSize() const { return m_bannerSize; }
 
     // EditorHost
-    SettingsStore &so() override { return m_so; }
+    SettingsStore &settings() override { return m_so; }
     TabHost &tabHost() override { return *m_tabHost; }
     UserMessagingPlatform &consent() override;
-    void bannerShow(bool nonPersonalized = false) override;
-    void resizeHandler() override;
-    void onDeactiv() override;
+    void showBanner(bool nonPersonalized = false) override;
+    void refitBanner() override;
+    void saveTabs() override;
     void openAddress(const QUrl &address) override;
     void registerKeyListener() override;
-    Main_mobile *activeEditor() const override;
+    EditorView *activeEditor() const override;
     FolderBrowser *activeBrowser() const;
     void addDocumentTab(MyViewNavigator *navigator) override;
     void removeDocumentTab(int index) override;
-    void setShowTB(bool shown) override;
-    void ferme() override;
+    void setTabBarShown(bool shown) override;
+    void closeAllStep() override;
     void exitProgram() override;
     void quitApplication() override;
-    QDir getRootDir() override;
+    QDir browserStartFolder() override;
     void playFade() override;
 
     void downHandler(QKeyEvent *event);
@@ -90,14 +90,16 @@ private:
     void restoreTabs();
     MyViewNavigator *restoreTab(int index, const QString &kind, const QVariantMap &data);
     void onElementAdd();
+    // The journal hears of every change of a tab's record, whichever command made it.
+    void listenToRecords();
     // The saved tabs, with the selected tab and the name counter, which travel with them.
     QVariantMap navigatorState(ViewNavigator::ViewData which) const;
-    // Tells the journal of every change the view may make to what is saved.
-    void reportChanges(Main_mobile *view);
     // One per tab, telling the tabs apart from one capture to the next.
     QList<quint64> tabKeys() const;
     std::optional<StateJournal::Write> journalCapture();
     void journalFailed(const QString &reason);
+    // Nothing is kept before the user did anything, nor once the program is leaving for good.
+    bool tabsWorthKeeping() const;
 
     SettingsStore m_so;
     ViewStateStore m_viewState;
@@ -107,10 +109,11 @@ private:
     JournalThread m_journalThread;
     // The receiver of the changes the journal is told of. Made last, it goes first, before the
     // views are destroyed with the window: their last signals never reach a journal gone.
-    QObject m_journalHooks;
+    JournalListener m_journalHooks{m_journal};
     TabHost *m_tabHost;
     ApplicationLifecycle *m_lifecycle;
     BannerPlacement m_banner;
+    QSize m_bannerSize{320, 50};
     std::unique_ptr<UserMessagingPlatform> m_consent;
     double m_scaleFactor = 0;
 };

@@ -1,9 +1,8 @@
 #pragma once
-#include "platform/TextEncoding.h"
 #include "platform/ViewNavigator.h"
+#include "components/DocumentRecord.h"
 
-#include <QDir>
-#include <optional>
+#include <utility>
 
 // A document tab: a navigator carrying the record of the document it shows. Its label shows
 // the document's file name.
@@ -13,21 +12,29 @@ class MyViewNavigator : public ViewNavigator
 public:
     explicit MyViewNavigator(QWidget *parent = nullptr) : ViewNavigator(parent) {}
 
-    QString fileEnr;
-    bool save = true;            // the text is as last loaded, saved or reopened
-    std::optional<double> pos;   // history position of that clean state
-    std::optional<QDir> dir;     // folder of a document opened by file path
-    QString uri;                 // address of a document reached through the storage bridge
-    // How the document's lines end on disk ("\n", "\r\n" or "\r"); the text area holds "\r".
-    QString lineBreak = QStringLiteral("\n");
-    // The encoding of the document on disk, in which saves write it.
-    TextEncoding::Encoding encoding = TextEncoding::Encoding::Utf8;
-    // The document's file as last read or saved, for telling a change by another program.
-    QString diskStamp;
-
-    void setFileEnr(const QString &name)
+    const DocumentRecord &record() const { return m_record; }
+    void setRecord(DocumentRecord record)
     {
-        fileEnr = name;
-        setLabel(name);
+        setLabel(record.fileName);
+        if (record == m_record) return;
+        m_record = std::move(record);
+        emit recordChanged();
     }
+    // Changes some fields of the record: change is called with a copy, which then replaces it.
+    template <typename Change> void changeRecord(Change change)
+    {
+        DocumentRecord record = m_record;
+        change(record);
+        setRecord(std::move(record));
+    }
+    void setMark(const SavedMark &mark)
+    {
+        changeRecord([&mark](DocumentRecord &record) { record.mark = mark; });
+    }
+
+signals:
+    void recordChanged();
+
+private:
+    DocumentRecord m_record;
 };

@@ -11,12 +11,12 @@ public:
     virtual ~ColourClient();
 
     // Receives the payload of a tokenizer answer.
-    virtual void extNativText(const QString &payload) = 0;
+    virtual void receiveAnswer(const QString &payload) = 0;
     // Sequence number of the client's latest colouring request.
-    virtual quint32 num() const = 0;
+    virtual quint32 latestRequest() const = 0;
     // Called when a painting has been completed.
-    virtual void enterHandlerRet() = 0;
+    virtual void paintingEnded() = 0;
     // Called when a painting has just given the part on screen its colours, before it ends:
     // what the client draws over the colours (the search highlight) goes on again.
-    virtual void screenColoured() {}
+    virtual void screenPainted() {}
 };

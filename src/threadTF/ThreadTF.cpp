@@ -58,7 +58,7 @@ void ThreadTF::onStatus(const QString &code, const QString &text)
     if (code != QLatin1String("CHANGE") || !_clip) return;
     // A failure while an answer is handled must not reach the extension nor stop later requests.
     try {
-        _clip->extNativText(text);
+        _clip->receiveAnswer(text);
     } catch (...) {
     }
 }

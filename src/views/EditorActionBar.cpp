@@ -21,37 +21,43 @@ QToolButton *iconButton(IconFont::Glyph glyph, const QString &name, QWidget *own
 
 EditorActionBar::EditorActionBar(QWidget *owner, const EditorStrings &strings)
     : QObject(owner), icon(new QLabel(owner)), title(new QLabel(owner)),
-      btRech(iconButton(IconFont::Search, strings.accSearch, owner)),
-      btPrev(iconButton(IconFont::Undo, strings.accUndo, owner)),
-      btNext(iconButton(IconFont::Redo, strings.accRedo, owner)), txtRech(new TextInput(owner)),
-      btOpts(iconButton(IconFont::Tune, QCoreApplication::translate("SearchOptions", "Search options"), owner)),
-      btRech2(iconButton(IconFont::Search, strings.accSearchField, owner)),
-      btRepl(iconButton(IconFont::FindReplace, strings.accReplaceField, owner)),
-      btReplSucc(iconButton(IconFont::SkipNext, strings.accReplaceNext, owner)),
-      btReplTou(iconButton(IconFont::DoneAll, strings.accReplaceAll, owner)),
+      searchButton(iconButton(IconFont::Search, strings.accSearch, owner)),
+      undoButton(iconButton(IconFont::Undo, strings.accUndo, owner)),
+      redoButton(iconButton(IconFont::Redo, strings.accRedo, owner)), searchField(new TextInput(owner)),
+      optionsButton(iconButton(IconFont::Tune, QCoreApplication::translate("SearchOptions", "Search options"), owner)),
+      termButton(iconButton(IconFont::Search, strings.accSearchField, owner)),
+      replacementButton(iconButton(IconFont::FindReplace, strings.accReplaceField, owner)),
+      replaceOneButton(iconButton(IconFont::SkipNext, strings.accReplaceNext, owner)),
+      replaceAllButton(iconButton(IconFont::DoneAll, strings.accReplaceAll, owner)),
       menuButton(iconButton(IconFont::Menu, strings.accMenu, owner))
 {
     icon->setPixmap(IconFont::icon(IconFont::Code, QColor(0xFFA400), dp(30)).pixmap(dp(30), dp(30)));
-    icon->setAccessibleName(strings.langTitre);
+    icon->setAccessibleName(strings.title);
     icon->hide();
     title->setObjectName("title");
-    title->setAccessibleName(strings.langTitre);
+    title->setAccessibleName(strings.title);
     title->hide();
-    txtRech->setObjectName("txtRech");
-    txtRech->setAccessibleName(strings.accSearch);
-    txtRech->setFixedHeight(dp(36));
-    txtRech->hide();
-    btPrev->setEnabled(false);
-    btNext->setEnabled(false);
+    searchField->setObjectName("txtRech");
+    searchField->setAccessibleName(strings.accSearch);
+    searchField->setFixedHeight(dp(36));
+    searchField->hide();
+    undoButton->setEnabled(false);
+    redoButton->setEnabled(false);
     // A press on undo or redo takes the focus from the text area first, which records the
     // typing since the last entry before the step is walked.
-    btPrev->setFocusPolicy(Qt::ClickFocus);
-    btNext->setFocusPolicy(Qt::ClickFocus);
+    undoButton->setFocusPolicy(Qt::ClickFocus);
+    redoButton->setFocusPolicy(Qt::ClickFocus);
     // The search-term button takes the focus, so that it can tell whether the text area held it
     // with a selection that should become the term.
-    btRech2->setFocusPolicy(Qt::ClickFocus);
+    termButton->setFocusPolicy(Qt::ClickFocus);
     owner->installEventFilter(this);
-    txtRech->installEventFilter(this);
+    searchField->installEventFilter(this);
+}
+
+void EditorActionBar::setState(const QString &state)
+{
+    m_state = state;
+    emit stateChanged();
 }
 
 QList<QWidget *> EditorActionBar::titleContent(const QString &state) const
@@ -62,9 +68,9 @@ QList<QWidget *> EditorActionBar::titleContent(const QString &state) const
 
 QList<QWidget *> EditorActionBar::actionContent(const QString &state) const
 {
-    if (state == QLatin1String("explorState")) return {txtRech, btOpts, btRech, menuButton};
-    if (state == QLatin1String("replState")) return {btRech2, btRepl, btReplSucc, btReplTou, menuButton};
-    return {btRech, btPrev, btNext, menuButton};
+    if (state == QLatin1String("explorState")) return {searchField, optionsButton, searchButton, menuButton};
+    if (state == QLatin1String("replState")) return {termButton, replacementButton, replaceOneButton, replaceAllButton, menuButton};
+    return {searchButton, undoButton, redoButton, menuButton};
 }
 
 void EditorActionBar::setTitleLines(bool oneLine, const QString &name)
@@ -92,7 +98,7 @@ bool EditorActionBar::searchGivesUpTitle() const
     // small screen. The search state then gives the icon's and the title's place to the field.
     const auto *owner = static_cast<const QWidget *>(parent());
     return owner->width() > 0
-           && owner->width() - widthBeside("explorState", {title, txtRech}) - dp(4) < dp(m_searchFieldWidth) / 2;
+           && owner->width() - widthBeside("explorState", {title, searchField}) - dp(4) < dp(m_searchFieldWidth) / 2;
 }
 
 void EditorActionBar::fitTitle()
@@ -102,7 +108,7 @@ void EditorActionBar::fitTitle()
     // where the search state shows no title.
     const auto *owner = static_cast<const QWidget *>(parent());
     const int others = searchGivesUpTitle() ? widthBeside("initialState", {title})
-                                            : widthBeside("explorState", {title, txtRech}) + dp(m_searchFieldWidth) / 2 + dp(4);
+                                            : widthBeside("explorState", {title, searchField}) + dp(m_searchFieldWidth) / 2 + dp(4);
     const int room = owner->width() > 0 ? owner->width() - others : QWIDGETSIZE_MAX;
     QFont font = title->font();
     font.setBold(true);
@@ -143,7 +149,7 @@ bool EditorActionBar::eventFilter(QObject *watched, QEvent *event)
         fitSearchField();
     }
     // The search state shown: its icon and title show or give their place to the field.
-    if (watched == txtRech && event->type() == QEvent::Show) fitSearchField();
+    if (watched == searchField && event->type() == QEvent::Show) fitSearchField();
     return QObject::eventFilter(watched, event);
 }
 
@@ -154,12 +160,12 @@ void EditorActionBar::fitSearchField()
     // more than the bar has, so that the buttons are never drawn over the field and its count.
     const auto *owner = static_cast<const QWidget *>(parent());
     const bool withoutTitle = searchGivesUpTitle();
-    if (txtRech->isVisible()) {
+    if (searchField->isVisible()) {
         icon->setVisible(!withoutTitle);
         title->setVisible(!withoutTitle);
     }
-    const int others = withoutTitle ? widthBeside("explorState", {icon, title, txtRech})
-                                    : widthBeside("explorState", {title, txtRech}) + m_titleWidth + dp(4);
+    const int others = withoutTitle ? widthBeside("explorState", {icon, title, searchField})
+                                    : widthBeside("explorState", {title, searchField}) + m_titleWidth + dp(4);
     const int room = owner->width() > 0 ? owner->width() - others : dp(m_searchFieldWidth);
-    txtRech->setFixedWidth(std::clamp(room, 0, dp(m_searchFieldWidth)));
+    searchField->setFixedWidth(std::clamp(room, 0, dp(m_searchFieldWidth)));
 }

@@ -20,25 +20,33 @@ public:
 
     QLabel *icon;
     QLabel *title;
-    QToolButton *btRech;     // the search state on and off
-    QToolButton *btPrev;
-    QToolButton *btNext;
-    TextInput *txtRech;
-    QToolButton *btOpts;     // shows or hides the search options
-    QToolButton *btRech2;    // shows or hides the search field dialog
-    QToolButton *btRepl;     // shows or hides the replacement field dialog
-    QToolButton *btReplSucc; // replace one
-    QToolButton *btReplTou;  // replace all
+    QToolButton *searchButton; // the search state on and off
+    QToolButton *undoButton;
+    QToolButton *redoButton;
+    TextInput *searchField;
+    QToolButton *optionsButton;     // shows or hides the search options
+    QToolButton *termButton;        // shows or hides the search field dialog
+    QToolButton *replacementButton; // shows or hides the replacement field dialog
+    QToolButton *replaceOneButton;
+    QToolButton *replaceAllButton;
     QToolButton *menuButton;
 
     QList<QWidget *> titleContent(const QString &state) const;
     QList<QWidget *> actionContent(const QString &state) const;
+
+    // The view's state ("initialState", "explorState" or "replState"): which controls it shows.
+    QString state() const { return m_state; }
+    // Sets the state and tells it, even when it stays the same.
+    void setState(const QString &state);
 
     // The title's size: the full one on one line, a smaller one where the bar is narrow (a low
     // density held upright). Either way it is made to fit the bar.
     void setTitleLines(bool oneLine, const QString &name);
     // The search field's width in dp, less what the bar lacks for the controls beside it.
     void setSearchFieldWidth(int width);
+
+signals:
+    void stateChanged();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -49,6 +57,7 @@ private:
     bool searchGivesUpTitle() const;
     void fitSearchField();
     void fitTitle();
+    QString m_state = QStringLiteral("initialState");
     int m_searchFieldWidth = 160;
     int m_titleWidth = 0;
     QString m_titleName;

@@ -6,7 +6,7 @@ namespace EditorColours {
 
 void writeMissingDefaults(SettingsStore &store)
 {
-    for (const Default &entry : categoryDefaults)
+    for (const CategoryColour &entry : categoryColours)
         if (!store.colour(entry.key)) store.setValue(entry.key, entry.colour);
     if (!store.colour("coloBGC")) store.setValue("coloBGC", 0u);
     if (!store.boolean("coloACP")) store.setValue("coloACP", true);

@@ -1,20 +1,12 @@
 #pragma once
+#include "text/code/CategoryColours.h"
+
 #include <QString>
-#include <array>
 
 class SettingsStore;
 
-// The stored colours of the editor: six category colours and the background scheme.
+// The stored colours of the editor: six category colours (categoryColours) and the background scheme.
 namespace EditorColours {
-
-struct Default
-{
-    const char *key;
-    quint32 colour;
-};
-inline constexpr std::array<Default, 6> categoryDefaults{{{"colo1", 0x5C77C8}, {"colo2", 0x45A173},
-                                                          {"colo3", 0xA82929}, {"colo4", 0x0E9E0F},
-                                                          {"colo5", 0x5D7DFC}, {"colo6", 0xFFA400}}};
 
 struct Scheme
 {

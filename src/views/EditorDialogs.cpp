@@ -8,108 +8,131 @@
 #include <QScroller>
 #include <QVBoxLayout>
 
-const std::vector<EditorDialogs::Frame> &EditorDialogs::frames()
+const std::array<EditorDialogs::Frame, EditorDialogs::count> &EditorDialogs::frames()
 {
-    static const std::vector<Frame> table{
-        {"myAlert", true, false},      {"alertRech", true, true},    {"myAlertFerm", true, true},
-        {"myAlertReopen", true, true}, {"myAlertColo", true, true},  {"myAlertBGC", true, true},
-        {"myAlertACP", true, true},    {"myAlertPerf", true, true},  {"myAlertKB", true, true},
-        {"myAlertLign", false, true},  {"myAlertAC", false, false},  {"myAlertRech", false, false},
-        {"myAlertRepl", false, false}, {"myAlertOpts", false, false}, {"myAlertEdit", false, true},
-        {"myAlertChanged", true, true},  {"myAlertSyntax", false, false},
-    };
+    // In the order of the enum: a frame is found by its dialog's value.
+    static const std::array<Frame, count> table{{
+        {Dialog::Menu, "myAlert", true, false},
+        {Dialog::Message, "alertRech", true, true},
+        {Dialog::ClosePrompt, "myAlertFerm", true, true},
+        {Dialog::ReopenPrompt, "myAlertReopen", true, true},
+        {Dialog::Colours, "myAlertColo", true, true},
+        {Dialog::Background, "myAlertBGC", true, true},
+        {Dialog::CompletionSetting, "myAlertACP", true, true},
+        {Dialog::Performance, "myAlertPerf", true, true},
+        {Dialog::KeyboardSetting, "myAlertKB", true, true},
+        {Dialog::GoToLine, "myAlertLign", false, true},
+        {Dialog::Completions, "myAlertAC", false, false},
+        {Dialog::Search, "myAlertRech", false, false},
+        {Dialog::Replace, "myAlertRepl", false, false},
+        {Dialog::SearchOptions, "myAlertOpts", false, false},
+        {Dialog::EditingOptions, "myAlertEdit", false, true},
+        {Dialog::ChangedOnDisk, "myAlertChanged", true, true},
+        {Dialog::Syntax, "myAlertSyntax", false, false},
+    }};
     return table;
 }
 
+std::optional<Dialog> EditorDialogs::named(const QString &name)
+{
+    for (const Frame &frame : frames())
+        if (name == QLatin1String(frame.name)) return frame.dialog;
+    return std::nullopt;
+}
 
 EditorDialogs::EditorDialogs(QObject *owner, QWidget *host, const EditorStrings &strings) : QObject(owner)
 {
-    for (const Frame &frame : frames()) add(host, frame);
+    for (const Frame &frame : frames()) m_dialogs[std::size_t(frame.dialog)] = new PopUp(host, frame.name);
 
-    list = new QListWidget(myAlert());
-    list->setObjectName("list");
-    list->setAccessibleName(strings.accMenu);
-    list->setFrameShape(QFrame::NoFrame);
-    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    QScroller::grabGesture(list->viewport(), QScroller::LeftMouseButtonGesture);
+    menuList = new QListWidget(menu());
+    menuList->setObjectName("list");
+    menuList->setAccessibleName(strings.accMenu);
+    menuList->setFrameShape(QFrame::NoFrame);
+    menuList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    menuList->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    QScroller::grabGesture(menuList->viewport(), QScroller::LeftMouseButtonGesture);
     // The list fills the menu: its height alone is capped to the room above the banner.
-    myAlert()->contentLayout()->setContentsMargins(0, 0, 0, 0);
-    myAlert()->contentLayout()->addWidget(list);
-    connect(myAlert(), &PopUp::closed, list, [this] { list->clearSelection(); });
+    menu()->contentLayout()->setContentsMargins(0, 0, 0, 0);
+    menu()->contentLayout()->addWidget(menuList);
+    connect(menu(), &PopUp::closed, menuList, [this] { menuList->clearSelection(); });
 
-    PopUp *box = dialog("alertRech");
-    alertRechText = dialogText(strings.langNoResult, box);
-    alertRechButton = dialogButton(strings.langOk, box);
-    alertRechWindows1252 = dialogButton(QCoreApplication::translate("Encodings", "Open as Windows-1252"), box);
-    alertRechWindows1252->setObjectName("alertRechWindows1252");
-    alertRechWindows1252->hide();
-    box->contentLayout()->addWidget(alertRechText);
-    box->contentLayout()->addLayout(buttonRow({alertRechWindows1252, alertRechButton}));
+    PopUp *box = dialog(Dialog::Message);
+    messageText = dialogText(strings.noResult, box);
+    messageButton = dialogButton(strings.ok, box);
+    reopenAsWindows1252 = dialogButton(QCoreApplication::translate("Encodings", "Open as Windows-1252"), box);
+    reopenAsWindows1252->setObjectName("alertRechWindows1252");
+    reopenAsWindows1252->hide();
+    box->contentLayout()->addWidget(messageText);
+    box->contentLayout()->addLayout(buttonRow({reopenAsWindows1252, messageButton}));
     // The user's answer to the message, told before the box closes; any other close (Back, Menu)
     // is no answer.
-    connect(alertRechButton, &QPushButton::clicked, this, [this, box] {
+    connect(messageButton, &QPushButton::clicked, this, [this, box] {
         emit messageAnswered();
         box->close();
     });
     connect(box, &PopUp::outsidePress, this, &EditorDialogs::messageAnswered);
 
-    PopUp *ferm = dialog("myAlertFerm");
-    fermText = dialogText(strings.langApp, ferm);
-    fermYes = dialogButton(strings.langOui, ferm);
-    fermNo = dialogButton(strings.langNon, ferm);
-    fermCancel = dialogButton(strings.langCancel, ferm);
-    ferm->contentLayout()->addWidget(fermText);
-    ferm->contentLayout()->addLayout(buttonRow({fermYes, fermNo, fermCancel}));
+    PopUp *ferm = dialog(Dialog::ClosePrompt);
+    closeText = dialogText(strings.saveBeforeQuitting, ferm);
+    closeYes = dialogButton(strings.yes, ferm);
+    closeNo = dialogButton(strings.no, ferm);
+    closeCancel = dialogButton(strings.cancel, ferm);
+    ferm->contentLayout()->addWidget(closeText);
+    ferm->contentLayout()->addLayout(buttonRow({closeYes, closeNo, closeCancel}));
 
-    PopUp *reopen = dialog("myAlertReopen");
-    reopenYes = dialogButton(strings.langOui, reopen);
-    reopenNo = dialogButton(strings.langNon, reopen);
-    reopenText = dialogText(strings.langReopen, reopen);
+    PopUp *reopen = dialog(Dialog::ReopenPrompt);
+    reopenYes = dialogButton(strings.yes, reopen);
+    reopenNo = dialogButton(strings.no, reopen);
+    reopenText = dialogText(strings.reopenQuestion, reopen);
     reopen->contentLayout()->addWidget(reopenText);
     reopen->contentLayout()->addLayout(buttonRow({reopenYes, reopenNo}));
     connect(reopenNo, &QPushButton::clicked, reopen, &PopUp::close);
 
-    PopUp *changed = dialog("myAlertChanged");
-    changedText = dialogText(strings.langChanged, changed);
-    changedOverwrite = dialogButton(strings.langOverwrite, changed);
-    changedKeepBoth = dialogButton(strings.langKeepBoth, changed);
-    changedCancel = dialogButton(strings.langCancel, changed);
+    PopUp *changed = dialog(Dialog::ChangedOnDisk);
+    changedText = dialogText(strings.changedOnDisk, changed);
+    changedOverwrite = dialogButton(strings.overwrite, changed);
+    changedKeepBoth = dialogButton(strings.keepBoth, changed);
+    changedCancel = dialogButton(strings.cancel, changed);
     changed->contentLayout()->addWidget(changedText);
     changed->contentLayout()->addLayout(buttonRow({changedOverwrite, changedKeepBoth, changedCancel}));
     connect(changedCancel, &QPushButton::clicked, changed, &PopUp::close);
 
     // The features that fill the other dialogs may name them more precisely (the completion
     // list names its own).
-    const std::pair<const char *, QString> roles[]{
-        {"myAlert", strings.accMenu},          {"alertRech", strings.langNoResult},
-        {"myAlertFerm", strings.langApp},      {"myAlertReopen", strings.langReopen},
-        {"myAlertChanged", strings.langChanged},
-        {"myAlertColo", strings.langColo},     {"myAlertBGC", strings.langNouvDef},
-        {"myAlertACP", strings.menuLabels.value(8)}, {"myAlertPerf", strings.langPerf},
-        {"myAlertKB", strings.menuLabels.value(10)}, {"myAlertLign", strings.langLigne},
-        {"myAlertRech", strings.accSearchField},
-        {"myAlertRepl", strings.accReplaceField},
+    const std::pair<Dialog, QString> roles[]{
+        {Dialog::Menu, strings.accMenu},
+        {Dialog::Message, strings.noResult},
+        {Dialog::ClosePrompt, strings.saveBeforeQuitting},
+        {Dialog::ReopenPrompt, strings.reopenQuestion},
+        {Dialog::ChangedOnDisk, strings.changedOnDisk},
+        {Dialog::Colours, strings.colour},
+        {Dialog::Background, strings.backgroundColour},
+        {Dialog::CompletionSetting, strings.menuLabels.value(8)},
+        {Dialog::Performance, strings.performanceHeading},
+        {Dialog::KeyboardSetting, strings.menuLabels.value(10)},
+        {Dialog::GoToLine, strings.line},
+        {Dialog::Search, strings.accSearchField},
+        {Dialog::Replace, strings.accReplaceField},
     };
-    for (const auto &[name, role] : roles) setAccessibleName(name, role);
+    for (const auto &[which, role] : roles) setAccessibleName(which, role);
 }
 
-void EditorDialogs::setAccessibleName(const QString &name, const QString &headingOrMessage)
+void EditorDialogs::setAccessibleName(Dialog which, const QString &headingOrMessage)
 {
-    if (PopUp *popUp = dialog(name)) popUp->setAccessibleName(headingOrMessage);
+    if (PopUp *popUp = dialog(which)) popUp->setAccessibleName(headingOrMessage);
 }
 
-void EditorDialogs::layOutTexts(int vpopLab, int gap, int hostWidth)
+void EditorDialogs::layOutTexts(int dialogWidth, int gap, int hostWidth)
 {
-    for (const char *name : {"alertRech", "myAlertFerm", "myAlertReopen", "myAlertChanged"}) {
-        PopUp *popUp = dialog(name);
+    for (Dialog which : {Dialog::Message, Dialog::ClosePrompt, Dialog::ReopenPrompt, Dialog::ChangedOnDisk}) {
+        PopUp *popUp = dialog(which);
         popUp->contentLayout()->setSpacing(gap);
         const QMargins margins = popUp->contentLayout()->contentsMargins();
         // On a narrow screen the text takes what is left beside the dialog's margins, keeping a
         // gap to the screen's edges.
         const int room = hostWidth - margins.left() - margins.right() - 2 * gap;
-        const int width = room > 0 ? std::min(vpopLab, room) : vpopLab;
-        for (QLabel *text : {alertRechText, fermText, reopenText, changedText})
+        const int width = room > 0 ? std::min(dialogWidth, room) : dialogWidth;
+        for (QLabel *text : {messageText, closeText, reopenText, changedText})
             if (popUp->isAncestorOf(text)) text->setFixedWidth(std::max(0, width));
         if (popUp->isOpen()) popUp->fitContent();
     }
@@ -117,40 +140,13 @@ void EditorDialogs::layOutTexts(int vpopLab, int gap, int hostWidth)
 
 EditorDialogs::~EditorDialogs()
 {
-    for (const auto &[name, popUp] : m_dialogs) delete popUp;
-}
-
-PopUp *EditorDialogs::add(QWidget *host, const Frame &frame)
-{
-    auto *popUp = new PopUp(host, frame.name);
-    m_dialogs[frame.name] = popUp;
-    return popUp;
-}
-
-PopUp *EditorDialogs::dialog(const QString &name) const
-{
-    const auto found = m_dialogs.find(name);
-    return found == m_dialogs.end() ? nullptr : found->second;
-}
-
-bool EditorDialogs::isModal(const QString &name) const
-{
-    for (const Frame &frame : frames())
-        if (name == frame.name) return frame.modal;
-    return false;
-}
-
-bool EditorDialogs::isRecentred(const QString &name) const
-{
-    for (const Frame &frame : frames())
-        if (name == frame.name) return frame.recentred;
-    return false;
+    for (PopUp *popUp : m_dialogs) delete popUp;
 }
 
 QList<PopUp *> EditorDialogs::all() const
 {
     QList<PopUp *> result;
-    for (const Frame &frame : frames()) result << dialog(frame.name);
+    for (const Frame &frame : frames()) result << dialog(frame.dialog);
     return result;
 }
 
@@ -158,7 +154,7 @@ QList<PopUp *> EditorDialogs::openRecentred() const
 {
     QList<PopUp *> result;
     for (const Frame &frame : frames())
-        if (frame.recentred && dialog(frame.name)->isOpen()) result << dialog(frame.name);
+        if (frame.recentred && dialog(frame.dialog)->isOpen()) result << dialog(frame.dialog);
     return result;
 }
 
@@ -167,7 +163,7 @@ void EditorDialogs::closeAll()
     for (PopUp *popUp : all()) popUp->close();
 }
 
-void EditorDialogs::open(const QString &name)
+void EditorDialogs::open(Dialog which)
 {
-    if (PopUp *popUp = dialog(name)) popUp->open(isModal(name));
+    if (PopUp *popUp = dialog(which)) popUp->open(frame(which).modal);
 }

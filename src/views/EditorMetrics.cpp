@@ -10,8 +10,8 @@ EditorMetrics EditorMetrics::forDevice(const Device &device)
     metrics.adHeight = quint32(banner.height());
     metrics.gap = device.dpi >= 320 ? 20 : 12;
     if (device.dpi >= 480) {
-        metrics.coulSize = 240;
-        metrics.rechH = 255;
+        metrics.colourListWidth = 240;
+        metrics.searchPopUpHeight = 255;
     }
     metrics.applyOrientation(device);
     return metrics;
@@ -20,7 +20,7 @@ EditorMetrics EditorMetrics::forDevice(const Device &device)
 void EditorMetrics::applyOrientation(const Device &device)
 {
     const double s = 1 + (device.densityClass() / 160.0 - 1) / 4;
-    vpopLab = quint32((device.isSideways() ? 800 : 480) * s);
+    dialogWidth = quint32((device.isSideways() ? 800 : 480) * s);
     titleOnOneLine = device.dpi >= 320 || device.isSideways();
-    langSearchSize = titleOnOneLine ? 200 : 160;
+    searchFieldWidth = titleOnOneLine ? 200 : 160;
 }

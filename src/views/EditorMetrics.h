@@ -7,10 +7,10 @@ struct EditorMetrics
     quint32 adWidth = 320;
     quint32 adHeight = 50;
     quint32 gap = 12;
-    quint32 coulSize = 160;
-    quint32 rechH = 150;
-    quint32 vpopLab = 480;
-    quint32 langSearchSize = 160;
+    quint32 colourListWidth = 160;
+    quint32 searchPopUpHeight = 150;
+    quint32 dialogWidth = 480;
+    quint32 searchFieldWidth = 160;
     bool titleOnOneLine = false;
 
     static EditorMetrics forDevice(const Device &device);

@@ -16,40 +16,40 @@ QString tr(const char *text) { return QCoreApplication::translate("Main_mobile",
 EditorStrings EditorStrings::load()
 {
     EditorStrings s;
-    s.langTitre = QStringLiteral("Kordane");
-    s.langPrivacy = tr("Privacy Policy");
-    s.langTFerm = tr("All close");
-    s.langTab = tr("Before close this tab, do you want to save the file ?");
-    s.langApp = tr("Before close the application, do you want to save the file ?");
-    s.langReopen = tr("Do you want to reopen the file ?");
-    s.langChanged = tr("The file was changed by another program since it was opened or saved here. Do you want to "
+    s.title = QStringLiteral("Kordane");
+    s.privacy = tr("Privacy Policy");
+    s.closeAll = tr("All close");
+    s.saveBeforeClosingTab = tr("Before close this tab, do you want to save the file ?");
+    s.saveBeforeQuitting = tr("Before close the application, do you want to save the file ?");
+    s.reopenQuestion = tr("Do you want to reopen the file ?");
+    s.changedOnDisk = tr("The file was changed by another program since it was opened or saved here. Do you want to "
                        "overwrite it, or keep both by saving this text under another name ?");
-    s.langOverwrite = tr("Overwrite");
-    s.langKeepBoth = tr("Save as...");
-    s.langOui = tr("Yes");
-    s.langNon = tr("No");
-    s.langOn = tr("On");
-    s.langOff = tr("Off");
-    s.langCancel = tr("Cancel");
-    s.langVal = tr("Apply");
-    s.langDef = tr("Default");
-    s.langColo = tr("Color");
-    s.langNouvDef = tr("Background Color");
-    s.langBlac = tr("Black");
-    s.langWhit = tr("White");
-    s.langPerf = tr("Syntax coloring performance :");
-    s.langKBC = tr("Custom keyboard");
-    s.langKBN = tr("Native keyboard");
-    s.langNoResult = tr("No result");
-    s.langNoRech = tr("Field \"search\" empty");
-    s.langNoReplTou = tr("Replace end");
-    s.langRepl = tr("Replace");
-    s.langReplEx = tr("Exit replace");
-    s.langLigne = tr("Line");
-    s.langOuiLign = tr("Go to");
-    s.langInpVid = tr("Field empty");
-    s.langErrSyntax = tr("Syntax Error");
-    s.langOk = tr("OK");
+    s.overwrite = tr("Overwrite");
+    s.keepBoth = tr("Save as...");
+    s.yes = tr("Yes");
+    s.no = tr("No");
+    s.on = tr("On");
+    s.off = tr("Off");
+    s.cancel = tr("Cancel");
+    s.apply = tr("Apply");
+    s.defaultLabel = tr("Default");
+    s.colour = tr("Color");
+    s.backgroundColour = tr("Background Color");
+    s.black = tr("Black");
+    s.white = tr("White");
+    s.performanceHeading = tr("Syntax coloring performance :");
+    s.customKeyboard = tr("Custom keyboard");
+    s.nativeKeyboard = tr("Native keyboard");
+    s.noResult = tr("No result");
+    s.searchFieldEmpty = tr("Field \"search\" empty");
+    s.replaceEnd = tr("Replace end");
+    s.replace = tr("Replace");
+    s.exitReplace = tr("Exit replace");
+    s.line = tr("Line");
+    s.goTo = tr("Go to");
+    s.fieldEmpty = tr("Field empty");
+    s.syntaxError = tr("Syntax Error");
+    s.ok = tr("OK");
     s.accMenu = tr("Menu");
     s.accSearch = tr("Search");
     s.accUndo = tr("Undo");
@@ -59,8 +59,8 @@ EditorStrings EditorStrings::load()
     s.accReplaceNext = tr("Replace next");
     s.accReplaceAll = tr("Replace all");
     s.accDocument = tr("Document");
-    s.menuLabels = {tr("New"), tr("Open"), tr("Save"), tr("Save as..."), s.langRepl, tr("Get lines"),
-                    tr("Text color"), s.langNouvDef, tr("Autocompletion"), tr("Performance"), tr("Keyboard"),
+    s.menuLabels = {tr("New"), tr("Open"), tr("Save"), tr("Save as..."), s.replace, tr("Get lines"),
+                    tr("Text color"), s.backgroundColour, tr("Autocompletion"), tr("Performance"), tr("Keyboard"),
                     tr("Close")};
     return s;
 }

@@ -6,14 +6,14 @@
 // the sources; the translator installed for the device language supplies the others.
 struct EditorStrings
 {
-    QString langTitre;
-    QString langPrivacy, langTFerm, langTab, langApp, langReopen;
-    QString langChanged, langOverwrite, langKeepBoth;
-    QString langOui, langNon, langOn, langOff, langCancel, langVal, langDef;
-    QString langColo, langNouvDef, langBlac, langWhit, langPerf, langKBC, langKBN;
-    QString langNoResult, langNoRech, langNoReplTou, langRepl, langReplEx;
-    QString langLigne, langOuiLign, langInpVid, langErrSyntax;
-    QString langOk;
+    QString title;
+    QString privacy, closeAll, saveBeforeClosingTab, saveBeforeQuitting, reopenQuestion;
+    QString changedOnDisk, overwrite, keepBoth;
+    QString yes, no, on, off, cancel, apply, defaultLabel;
+    QString colour, backgroundColour, black, white, performanceHeading, customKeyboard, nativeKeyboard;
+    QString noResult, searchFieldEmpty, replaceEnd, replace, exitReplace;
+    QString line, goTo, fieldEmpty, syntaxError;
+    QString ok;
     // Accessible names of the icon-only controls, and of the document's text area.
     QString accMenu, accSearch, accUndo, accRedo, accSearchField, accReplaceField, accReplaceNext, accReplaceAll;
     QString accDocument;

@@ -1,16 +1,22 @@
 #include "Main_mobile.h"
 
 #include "components/MyViewNavigator.h"
+#include "components/textedit/TextArea.h"
 #include "extensions/ump/PrivacyPage.h"
 #include "extensions/ump/UserMessagingPlatform.h"
 #include "platform/EventServices.h"
 #include "platform/Metrics.h"
 #include "platform/SettingsStore.h"
 #include "platform/TabHost.h"
-#include "views/DialogParts.h"
-#include "views/DialogPlacement.h"
-#include "threadTF/ThreadTF.h"
+#include "views/DialogPlacer.h"
+#include "views/EditorActionBar.h"
 #include "views/EditorColours.h"
+#include "views/EditorColouring.h"
+#include "views/EditorDialogs.h"
+#include "views/EditorHistory.h"
+#include "views/EditorHost.h"
+#include "views/EditorMenu.h"
+#include "views/EditorMessages.h"
 #include "views/browsers/FolderListView.h"
 #include "views/browsers/FolderListViewSave.h"
 #include "views/browsers/OpenBrowser.h"
@@ -19,360 +25,215 @@
 #include "views/editing/EditingKeys.h"
 #include "views/editing/EditingOptionsDialog.h"
 #include "views/editing/SyntaxMarks.h"
+#include "views/files/DocumentCommands.h"
+#include "views/keyboard/EditorKeyboard.h"
+#include "views/lines/LineCommands.h"
 #include "views/lines/LineOutline.h"
+#include "views/search/SearchCommands.h"
 #include "views/settings/ColoursDialog.h"
 #include "views/settings/SettingsDialogs.h"
 
 #include <QApplication>
-#include <QPointer>
-#include <QScrollBar>
 #include <QScroller>
 
+EditorView *EditorView::create(EditorHost &host) { return new Main_mobile(host); }
+
 Main_mobile::Main_mobile(EditorHost &host)
-    : are(new TextArea(this)), strings(EditorStrings::load()), metrics(EditorMetrics::forDevice(Device::current())),
-      dpcol(strings.menuLabels, strings.langPrivacy, strings.langTFerm), bar(new EditorActionBar(this, strings)),
-      dialogs(new EditorDialogs(this, &host.tabHost(), strings)), documents(new DocumentCommands(*this)),
-      search(new SearchCommands(*this)), lines(new LineCommands(*this)),
-      langFerm(strings.langApp), langNoResult(strings.langNoResult), m_host(host)
+    : m_host(host), m_strings(EditorStrings::load()), m_metrics(EditorMetrics::forDevice(Device::current())),
+      m_textArea(new TextArea(this)), m_bar(new EditorActionBar(this, m_strings)),
+      m_dialogs(new EditorDialogs(this, &host.tabHost(), m_strings)),
+      m_keys(new EditorKeyboard(this, *m_dialogs,
+                                {[this](const QString &name) { closeDialogByKey(name); }, [this] { m_placer->openMenu(); }})),
+      m_display(new TextAreaDisplay(*m_textArea, host.settings(), this)),
+      m_placer(new DialogPlacer(*this, *m_dialogs, *m_keys, m_metrics, host.tabHost())),
+      m_messages(new EditorMessages(this, *m_dialogs, *m_placer)),
+      m_menu(new EditorMenu(this, *m_dialogs, host.tabHost(), m_strings)),
+      m_colouring(new EditorColouring(*m_textArea, host)),
+      m_history(new EditorHistory(*this, *m_textArea, *m_bar, *m_colouring, host)),
+      m_shortcuts(*m_textArea, *m_bar, *m_dialogs, *m_history, *m_keys, [this](int row) { runMenuRow(row); }),
+      m_parts{*this,     *m_textArea, *m_bar,       *m_dialogs, *m_placer, *m_messages, *m_menu,
+              *m_history, *m_colouring, *m_keys, host,      m_strings,  m_metrics},
+      m_documents(new DocumentCommands(m_parts)), m_search(new SearchCommands(m_parts)),
+      m_lines(new LineCommands(m_parts))
 {
-    keys = new EditorKeyboard(this, *dialogs,
-                              {[this](const QString &name) { closeDialogByKey(name); }, [this] { openMenu(); }},
-                              skbIsOpen, skbIsOpenFirst);
-    display = new TextAreaDisplay(*are, host.so(), this);
+    m_colouring->setParent(this);
     setObjectName("Main_mobile");
     setAttribute(Qt::WA_StyledBackground);
-    connect(this, &View::initialized, this, &Main_mobile::comp);
-    connect(this, &View::addedToScreen, this, &Main_mobile::ats);
-    connect(this, &View::creationCompleted, this, &Main_mobile::creationCompleteHandler);
-    connect(this, &View::activated, this, &Main_mobile::activ);
-    connect(this, &View::deactivated, this, &Main_mobile::deactiv);
-    connect(this, &View::resized, this, &Main_mobile::resizeHandler);
-    connect(this, &View::layoutPassComplete, this, &Main_mobile::ucAc);
-    connect(dialogs->alertRechWindows1252, &QPushButton::clicked, this, [this] {
-        const auto open = std::move(m_openAsWindows1252);
-        dialogs->dialog("alertRech")->close();
-        if (open) open();
+    connect(this, &View::initialized, this, &Main_mobile::initialise);
+    connect(this, &View::addedToScreen, this, &Main_mobile::askConsent);
+    connect(this, &View::creationCompleted, this, &Main_mobile::completeCreation);
+    connect(this, &View::activated, this, &Main_mobile::activate);
+    connect(this, &View::deactivated, this, &Main_mobile::deactivate);
+    connect(this, &View::resized, this, &Main_mobile::followResize);
+    connect(this, &View::layoutPassComplete, this, &Main_mobile::followTabBar);
+    connect(m_history, &EditorHistory::changed, this, &EditorView::snapshotChanged);
+    connect(m_bar, &EditorActionBar::stateChanged, this, &Main_mobile::showState);
+    connect(m_colouring, &EditorColouring::schemeOutdated, this, &Main_mobile::applyColourScheme);
+    connect(m_menu, &EditorMenu::chosen, this, &Main_mobile::runMenuRow);
+    connect(m_menu, &EditorMenu::browserAsked, this, [this](int row) {
+        openBrowser(m_host, row == MenuRows::Open ? FolderListView::viewKind : FolderListViewSave::viewKind,
+                    m_textArea->text().toString());
     });
 }
 
-MyViewNavigator *Main_mobile::record() const { return qobject_cast<MyViewNavigator *>(navigator()); }
+// The engine paints into the text area's field: it goes first, while the field is still there.
+Main_mobile::~Main_mobile() { delete m_colouring; }
 
-int Main_mobile::actionBarHeight() const { return navigator() ? navigator()->actionBar()->height() : 0; }
+MyViewNavigator *Main_mobile::documentTab() const { return qobject_cast<MyViewNavigator *>(navigator()); }
 
-void Main_mobile::comp()
+SharedText Main_mobile::text() const { return m_textArea->text(); }
+
+void Main_mobile::showText(const QString &text)
 {
-    highlightFormat.setForeground(QColor(0xFFFF00));
-    if (!m_host.hasEventKeyDown) {
-        m_host.hasEventKeyDown = true;
-        m_host.registerKeyListener();
-    }
-    bar->setTitleLines(metrics.titleOnOneLine, strings.langTitre);
-    bar->setSearchFieldWidth(int(metrics.langSearchSize));
-    setCurrentState(m_state);
-    dialogs->layOutTexts(int(metrics.vpopLab), int(metrics.gap), m_host.tabHost().width());
+    m_textArea->setText(text);
+    m_colouring->request();
+}
+
+SavedMark Main_mobile::markSaved(const SharedText &text) const { return m_history->steps().markSaved(text); }
+
+void Main_mobile::showMessage(const QString &text, std::function<void()> openAsWindows1252)
+{
+    m_messages->show(text, std::move(openAsWindows1252));
+}
+
+void Main_mobile::openClosePrompt() { m_placer->openCentred(Dialog::ClosePrompt); }
+
+void Main_mobile::closeDialogs() { m_dialogs->closeAll(); }
+
+void Main_mobile::initialise()
+{
+    if (m_host.startUpSteps().claimKeyListener()) m_host.registerKeyListener();
+    m_bar->setTitleLines(m_metrics.titleOnOneLine, m_strings.title);
+    m_bar->setSearchFieldWidth(int(m_metrics.searchFieldWidth));
+    showState();
+    m_dialogs->layOutTexts(int(m_metrics.dialogWidth), int(m_metrics.gap), m_host.tabHost().width());
 
     // Tab types a tab in the text area; in the other fields it moves the focus.
-    are->setTabChangesFocus(false);
-    keys->listen(are->keyboard());
-    keys->listen(bar->txtRech->keyboard());
-    connect(keys, &EditorKeyboard::layoutChanged, this, [this] {
+    m_textArea->setTabChangesFocus(false);
+    m_keys->listen(m_textArea->keyboard());
+    m_keys->listen(m_bar->searchField->keyboard());
+    connect(m_keys, &EditorKeyboard::layoutChanged, this, [this] {
         layoutTextArea();
-        placeOpenDialogs();
+        m_placer->placeOpen();
     });
-    are->setFrameShape(QFrame::NoFrame);
-    are->setAccessibleName(strings.accDocument);
-    QScroller::grabGesture(are->viewport(), QScroller::TouchGesture);
-    refreshMenuList();
-
-    wireHistory();
-    completion = new AutoCompletion(*this);
-    // After the history's handler: the offers follow the change and its colouring request.
-    connect(are, &TextArea::userChanged, completion, &AutoCompletion::update);
-    connect(keys, &EditorKeyboard::keyboardClosed, completion, &AutoCompletion::placeAgain);
-    connect(are, &PieceTextEdit::zoomed, completion, &AutoCompletion::placeAgain);
-    settings = new SettingsDialogs(*this);
-    editingOptions = new EditingOptionsDialog(*this);
-    connect(editingOptions, &EditingOptionsDialog::changed, this, &Main_mobile::applyEditingOptions);
-    editingKeys = new EditingKeys(*this);
-    connect(this, &Main_mobile::editingOptionsChanged, editingKeys, [this] { editingKeys->follow(editing); });
-    editingKeys->follow(editing);
-    syntax = new SyntaxMarks(*this);
-    connect(this, &Main_mobile::editingOptionsChanged, syntax, [this] { syntax->follow(editing); });
-    syntax->follow(editing);
-    lines->outline = new LineOutline(*this);
-    are->setMarks([this] {
-        std::vector<PieceTextEdit::Mark> marks = editingKeys->marks();
-        for (PieceTextEdit::Mark &mark : syntax->marks()) marks.push_back(std::move(mark));
-        return marks;
-    });
-    keys->listen(search->termField->keyboard());
-    keys->listen(search->replacementField->keyboard());
-    keys->listen(lines->lineEntry->keyboard());
-    keys->listen(settings->countField->keyboard());
-    // The colour field too: the colours dialog goes above the keyboard that types in it.
-    keys->listen(settings->colours->hexField->keyboard());
+    m_textArea->setFrameShape(QFrame::NoFrame);
+    m_textArea->setAccessibleName(m_strings.accDocument);
+    QScroller::grabGesture(m_textArea->viewport(), QScroller::TouchGesture);
+    m_menu->refreshList();
+    makeFeatures();
     wireDocumentCommands();
-    connect(bar->menuButton, &QToolButton::clicked, this, &Main_mobile::openMenu);
-    // A tap, or Enter on a row chosen with the arrow keys; a style may report both for one tap.
-    const auto choose = [this](QListWidgetItem *item) {
-        if (dialogs->myAlert()->isOpen()) listChange(dialogs->list->row(item));
-    };
-    connect(dialogs->list, &QListWidget::itemClicked, this, choose);
-    connect(dialogs->list, &QListWidget::itemActivated, this, choose);
-    // Held down, Open and Save as... open the folder browsers instead; the menu closes first,
-    // so the release that follows runs no command.
-    connect(new RowLongPress(dialogs->list, 1500), &RowLongPress::held, this, [this](int row) {
-        if (row != MenuRows::Open && row != MenuRows::SaveAs) return;
-        dialogs->myAlert()->close();
-        openBrowser(m_host, row == MenuRows::Open ? FolderListView::viewKind : FolderListViewSave::viewKind, are->text().toString());
-    });
-    PopUp *menu = dialogs->myAlert();
-    connect(menu, &PopUp::opened, this, &Main_mobile::fitMenuList);
-    connect(menu, &PopUp::moved, this, &Main_mobile::fitMenuList);
-    for (PopUp *popUp : dialogs->all()) {
-        if (!dialogs->isRecentred(popUp->objectName())) continue;
-        connect(popUp, &PopUp::moved, this, &Main_mobile::resPop);
-        connect(popUp, &PopUp::resized, this, &Main_mobile::resPop);
-    }
+    connect(m_bar->menuButton, &QToolButton::clicked, m_placer, &DialogPlacer::openMenu);
 
     // The first view of the run holds its menu open, unseen, until the consent request closes it.
-    if (!m_host.hasAlert) {
-        menu->setShownWhenOpen(false);
-        menu->open(true);
+    if (!m_host.startUpSteps().consentStepTaken()) {
+        m_dialogs->menu()->setShownWhenOpen(false);
+        m_dialogs->menu()->open(true);
     }
 }
 
-void Main_mobile::setCurrentState(const QString &state)
+void Main_mobile::makeFeatures()
 {
-    m_state = state;
-    setTitleContent(bar->titleContent(state));
-    setActionContent(bar->actionContent(state));
+    m_completion = new AutoCompletion(m_parts);
+    // After the history's handler: the offers follow the change and its colouring request.
+    connect(m_textArea, &TextArea::userChanged, m_completion, &AutoCompletion::update);
+    connect(m_keys, &EditorKeyboard::keyboardClosed, m_completion, &AutoCompletion::placeAgain);
+    connect(m_textArea, &PieceTextEdit::zoomed, m_completion, &AutoCompletion::placeAgain);
+    m_settings = new SettingsDialogs(m_parts, [this] { applyColourScheme(); });
+    m_editingOptions = new EditingOptionsDialog(m_parts, *m_completion);
+    connect(m_editingOptions, &EditingOptionsDialog::changed, this, &Main_mobile::applyEditingOptions);
+    m_editingKeys = new EditingKeys(m_parts);
+    connect(this, &Main_mobile::editingOptionsChanged, m_editingKeys, [this] { m_editingKeys->follow(m_editing); });
+    m_editingKeys->follow(m_editing);
+    m_syntax = new SyntaxMarks(m_parts);
+    connect(this, &Main_mobile::editingOptionsChanged, m_syntax, [this] { m_syntax->follow(m_editing); });
+    m_syntax->follow(m_editing);
+    m_lines->outline = m_outline = new LineOutline(m_parts, *m_lines, *m_syntax);
+    m_textArea->setMarks([this] {
+        std::vector<PieceTextEdit::Mark> marks = m_editingKeys->marks();
+        for (PieceTextEdit::Mark &mark : m_syntax->marks()) marks.push_back(std::move(mark));
+        return marks;
+    });
+    m_keys->listen(m_search->termField->keyboard());
+    m_keys->listen(m_search->replacementField->keyboard());
+    m_keys->listen(m_lines->lineEntry->keyboard());
+    m_keys->listen(m_settings->countField->keyboard());
+    // The colour field too: the colours dialog goes above the keyboard that types in it.
+    m_keys->listen(m_settings->colours->hexField->keyboard());
 }
 
-void Main_mobile::refreshMenuList()
+void Main_mobile::showState()
 {
-    QListWidget *list = dialogs->list;
-    // As wide as the longest label, so that no row is cut short.
-    const QFontMetrics metrics(list->font());
-    int width = dp(200);
-    for (const MenuRow &row : dpcol.rows()) width = std::max(width, metrics.horizontalAdvance(row.label) + dp(56));
-    width = std::min(width, int(m_host.tabHost().width() * 0.9));
-    // Rows are changed where they stand, never rebuilt: a screen reader keeps the rows it has
-    // seen, and a list cleared under it would report stale rows at the wrong places.
-    const int count = dpcol.count();
-    while (list->count() > count) delete list->takeItem(list->count() - 1);
-    while (list->count() < count) list->addItem(new QListWidgetItem);
-    for (int index = 0; index < count; ++index) {
-        QListWidgetItem *item = list->item(index);
-        const QString &label = dpcol.rows()[index].label;
-        item->setText(label);
-        item->setData(Qt::AccessibleTextRole, label);
-        item->setSizeHint(QSize(width, dp(48)));
-    }
-    list->setFixedWidth(width + list->verticalScrollBar()->sizeHint().width());
+    setTitleContent(m_bar->titleContent(m_bar->state()));
+    setActionContent(m_bar->actionContent(m_bar->state()));
 }
 
-void Main_mobile::openMenu()
+void Main_mobile::runMenuRow(int row)
 {
-    PopUp *menu = dialogs->myAlert();
-    menu->setShownWhenOpen(true);
-    menu->open(true);
-    placeMenu();
-}
-
-void Main_mobile::placeMenu()
-{
-    // At the right edge under the action bar, no taller than the band above the banner.
-    PopUp *menu = dialogs->myAlert();
-    fitMenuList();
-    menu->move(m_host.tabHost().width() - menu->width() - dp(4), actionBarHeight() + tabBarHeight);
-}
-
-void Main_mobile::fitMenuList()
-{
-    QListWidget *list = dialogs->list;
-    const int content = list->sizeHintForRow(0) * list->count() + 2 * list->frameWidth();
-    const int room = dialogRoom();
-    const int height = std::max(0, std::min(content, room));
-    if (list->height() != height) {
-        list->setFixedHeight(height);
-        dialogs->myAlert()->fitContent();
-    }
-}
-
-void Main_mobile::listChange(int row)
-{
-    dialogs->myAlert()->close();
+    m_dialogs->menu()->close();
     if (QWidget *focused = QApplication::focusWidget()) focused->clearFocus();
+    const MenuRows &rows = m_menu->rows();
     if (row == MenuRows::New) {
-        documents->newDocument();
+        m_documents->newDocument();
     } else if (row == MenuRows::Open) {
-        documents->openDocument();
+        m_documents->openDocument();
     } else if (row == MenuRows::Save) {
-        documents->saveDocument();
+        m_documents->saveDocument();
     } else if (row == MenuRows::SaveAs) {
-        documents->saveAs();
+        m_documents->saveAs();
     } else if (row == MenuRows::Close) {
-        documents->closeDocument();
-    } else if (dpcol.isCloseAllRow(row)) {
-        documents->closeAll();
+        m_documents->closeDocument();
+    } else if (rows.isCloseAllRow(row)) {
+        m_documents->closeAll();
     } else if (row == MenuRows::Replace) {
-        search->toggleReplaceMode();
+        m_search->toggleReplaceMode();
     } else if (row == MenuRows::Lines) {
-        lines->openDialog();
+        m_lines->openDialog();
     } else if (row == MenuRows::TextColour) {
-        settings->openColours();
+        m_settings->openColours();
     } else if (row == MenuRows::Background) {
-        settings->openBackground();
+        m_settings->openBackground();
     } else if (row == MenuRows::Completion) {
-        completion->openOnOffDialog();
+        m_completion->openOnOffDialog();
     } else if (row == MenuRows::Performance) {
-        settings->openPerformance();
+        m_settings->openPerformance();
     } else if (row == MenuRows::Keyboard) {
-        settings->openKeyboardChoice();
-    } else if (dpcol.isPrivacyRow(row)) {
+        m_settings->openKeyboardChoice();
+    } else if (rows.isPrivacyRow(row)) {
         m_host.consent().showPrivacyOptionsForm();
     }
 }
 
-void Main_mobile::ucAc()
+void Main_mobile::followTabBar()
 {
     TabHost &tabs = m_host.tabHost();
-    const bool changed = dpcol.followTabBar(m_host.showTB);
-    if (!m_host.showTB) {
-        tabs.setTabBarVisible(false);
-        tabBarHeight = 0;
-        langFerm = strings.langApp;
-    } else {
-        tabs.setTabBarVisible(true);
-        tabBarHeight = m_host.tabBarHeight;
-        langFerm = strings.langTab;
-    }
-    dialogs->fermText->setText(langFerm);
-    dialogs->setAccessibleName("myAlertFerm", langFerm);
-    if (changed) refreshMenuList();
-}
-
-DialogBand Main_mobile::dialogBand(const PopUp *popUp) const
-{
-    const int navigatorHeight = navigator() ? navigator()->height() : height() + actionBarHeight();
-    const QWidget *focused = QApplication::focusWidget();
-    const bool typedIn = focused && popUp && popUp->isAncestorOf(focused);
-    const int keyboard = typedIn ? KeyboardRules::keyboardCover(keys->keyboard(), navigatorHeight,
-                                                                keys->keyboardHeight(), devicePixelRatioF())
-                                 : 0;
-    return ::dialogBand(navigatorHeight, actionBarHeight(), int(metrics.adHeight), tabBarHeight, keyboard);
-}
-
-void Main_mobile::centerPopUp(PopUp *popUp)
-{
-    const int navigatorWidth = navigator() ? navigator()->width() : width();
-    popUp->move(placeInBand(navigatorWidth, dialogBand(popUp), popUp->size()));
-}
-
-void Main_mobile::placeDialog(PopUp *popUp)
-{
-    fitToRoom(popUp, dialogBand(popUp).height);
-    centerPopUp(popUp);
-}
-
-void Main_mobile::resPop()
-{
-    for (PopUp *popUp : dialogs->openRecentred()) centerPopUp(popUp);
-}
-
-void Main_mobile::placeOpenDialogs()
-{
-    for (PopUp *popUp : dialogs->openRecentred()) placeDialog(popUp);
-    if (dialogs->myAlert()->isOpen()) placeMenu();
-    emit dialogBandChanged();
-}
-
-void Main_mobile::showMessage(const QString &text, std::function<void()> openAsWindows1252)
-{
-    langNoResult = text;
-    dialogs->alertRechText->setText(text);
-    dialogs->setAccessibleName("alertRech", text);
-    dialogs->alertRechWindows1252->setVisible(bool(openAsWindows1252));
-    m_openAsWindows1252 = std::move(openAsWindows1252);
-    openCentred("alertRech");
-}
-
-void Main_mobile::popupFerm() { openCentred("myAlertFerm"); }
-
-int Main_mobile::dialogRoom() const
-{
-    return m_host.tabHost().height() - tabBarHeight - actionBarHeight() - int(metrics.adHeight);
-}
-
-void Main_mobile::openCentred(const QString &name)
-{
-    dialogs->open(name);
-    placeDialog(dialogs->dialog(name));
-}
-
-UndoEntry Main_mobile::textAreaState() const
-{
-    return {are->text(), are->selectionAnchorPosition(), are->selectionActivePosition()};
-}
-
-SavedMark Main_mobile::savedMark() const
-{
-    const MyViewNavigator *tab = record();
-    return tab ? SavedMark{tab->save, tab->pos} : SavedMark{};
-}
-
-void Main_mobile::wireHistory()
-{
-    // Texts set by code come with a history step or a command; the selection moves by input,
-    // which the application watches itself.
-    connect(are, &TextArea::userChanged, this, &Main_mobile::snapshotChanged);
-    connect(are, &TextArea::pressEnded, this, [this] { history.undoClick(textAreaState()); });
-    connect(are, &TextArea::userChanged, this, [this] { applyUndoResult(history.undoChange(savedMark())); });
-    connect(are, &TextArea::focusLost, this, [this] { applyUndoResult(history.undoFocusOut(textAreaState())); });
-    connect(bar->btPrev, &QToolButton::clicked, this, [this] { applyUndoResult(history.prev(savedMark())); });
-    connect(bar->btNext, &QToolButton::clicked, this, [this] { applyUndoResult(history.next(savedMark())); });
-}
-
-void Main_mobile::applyUndoResult(const UndoResult &result)
-{
-    if (result.show) {
-        are->setText(result.show->txt);
-        are->setFocus();
-        are->selectRange(result.show->deb, result.show->fin);
-    }
-    if (result.colour) XMLCodeH();
-    bar->btPrev->setEnabled(result.btPrev);
-    bar->btNext->setEnabled(result.btNext);
-    if (result.setInitial) m_host.initial = true;
-    if (result.mark) {
-        if (MyViewNavigator *tab = record()) {
-            tab->save = result.mark->save;
-            tab->pos = result.mark->pos;
-        }
-    }
-    emit snapshotChanged();
+    m_menu->followTabBar(m_host.tabsState().tabBarShown());
+    tabs.setTabBarVisible(m_host.tabsState().tabBarShown());
+    m_placer->setTabBarHeight(m_host.tabsState().tabBarRoom());
+    const QString &closeText =
+        m_host.tabsState().tabBarShown() ? m_strings.saveBeforeClosingTab : m_strings.saveBeforeQuitting;
+    m_dialogs->closeText->setText(closeText);
+    m_dialogs->setAccessibleName(Dialog::ClosePrompt, closeText);
 }
 
 void Main_mobile::wireDocumentCommands()
 {
-    connect(dialogs->fermYes, &QPushButton::clicked, documents, &DocumentCommands::closeAfterSaving);
-    connect(dialogs->fermNo, &QPushButton::clicked, documents, [this] { documents->closeWithoutSaving(); });
-    connect(dialogs->fermCancel, &QPushButton::clicked, documents, &DocumentCommands::cancelClose);
-    PopUp *ferm = dialogs->dialog("myAlertFerm");
-    ferm->setClosesOnOutsidePress(false);
-    connect(ferm, &PopUp::outsidePress, documents, &DocumentCommands::cancelClose);
-    connect(dialogs->reopenYes, &QPushButton::clicked, documents, &DocumentCommands::takeReopened);
-    connect(dialogs->changedOverwrite, &QPushButton::clicked, documents, &DocumentCommands::overwriteChanged);
-    connect(dialogs->changedKeepBoth, &QPushButton::clicked, documents, &DocumentCommands::keepBothChanged);
+    connect(m_dialogs->closeYes, &QPushButton::clicked, m_documents, &DocumentCommands::closeAfterSaving);
+    connect(m_dialogs->closeNo, &QPushButton::clicked, m_documents, [this] { m_documents->closeWithoutSaving(); });
+    connect(m_dialogs->closeCancel, &QPushButton::clicked, m_documents, &DocumentCommands::cancelClose);
+    PopUp *closePrompt = m_dialogs->dialog(Dialog::ClosePrompt);
+    closePrompt->setClosesOnOutsidePress(false);
+    connect(closePrompt, &PopUp::outsidePress, m_documents, &DocumentCommands::cancelClose);
+    connect(m_dialogs->reopenYes, &QPushButton::clicked, m_documents, &DocumentCommands::takeReopened);
+    connect(m_dialogs->changedOverwrite, &QPushButton::clicked, m_documents, &DocumentCommands::overwriteChanged);
+    connect(m_dialogs->changedKeepBoth, &QPushButton::clicked, m_documents, &DocumentCommands::keepBothChanged);
 }
 
 void Main_mobile::layoutTextArea()
 {
-    const int navigatorHeight = navigator() ? navigator()->height() : height() + actionBarHeight();
-    are->setGeometry(0, 0, width(),
-                     KeyboardRules::textAreaHeight(keys->keyboard(), navigatorHeight, actionBarHeight(),
-                                                   int(metrics.adHeight), keys->keyboardHeight(), devicePixelRatioF()));
+    m_textArea->setGeometry(0, 0, width(),
+                            KeyboardRules::textAreaHeight(m_keys->keyboard(), m_placer->navigatorHeight(),
+                                                          m_placer->actionBarHeight(), int(m_metrics.adHeight),
+                                                          m_keys->keyboardHeight(), devicePixelRatioF()));
 }
 
 void Main_mobile::resizeEvent(QResizeEvent *event)
@@ -381,32 +242,31 @@ void Main_mobile::resizeEvent(QResizeEvent *event)
     layoutTextArea();
 }
 
-void Main_mobile::resizeHandler()
+void Main_mobile::followResize()
 {
-    keys->resized();
-    const Device &device = Device::current();
-    metrics.applyOrientation(device);
-    bar->setTitleLines(metrics.titleOnOneLine, strings.langTitre);
-    bar->setSearchFieldWidth(int(metrics.langSearchSize));
-    if (settings) settings->resized();
-    dialogs->layOutTexts(int(metrics.vpopLab), int(metrics.gap), m_host.tabHost().width());
+    m_keys->resized();
+    m_metrics.applyOrientation(Device::current());
+    m_bar->setTitleLines(m_metrics.titleOnOneLine, m_strings.title);
+    m_bar->setSearchFieldWidth(int(m_metrics.searchFieldWidth));
+    if (m_settings) m_settings->resized();
+    m_dialogs->layOutTexts(int(m_metrics.dialogWidth), int(m_metrics.gap), m_host.tabHost().width());
     // The menu's rows may be as wide as the new width allows.
-    refreshMenuList();
-    placeOpenDialogs();
+    m_menu->refreshList();
+    m_placer->placeOpen();
     // Again once the layouts that the turn changed are done: only then do the dialogs' controls
     // report the sizes they take in the new orientation.
-    callLater(this, [this] { placeOpenDialogs(); });
-    m_host.resizeHandler();
-    if (completion) callLater(completion, [this] { completion->placeAgain(); });
+    callLater(this, [this] { m_placer->placeOpen(); });
+    m_host.refitBanner();
+    if (m_completion) callLater(m_completion, [this] { m_completion->placeAgain(); });
 }
 
 void Main_mobile::applyColourScheme()
 {
-    const quint32 coloBGC = m_host.so().colour("coloBGC").value_or(0);
+    const quint32 coloBGC = m_host.settings().colour("coloBGC").value_or(0);
     const EditorColours::Scheme scheme = EditorColours::scheme(coloBGC);
-    display->applyScheme(coloBGC);
+    m_display->applyScheme(coloBGC);
     // The engine's default colour is always the text colour of the area.
-    if (xmlCodeHinting) xmlCodeHinting->setDefaultFormat(QColor::fromRgb(scheme.text));
+    m_colouring->setTextColour(QColor::fromRgb(scheme.text));
     // Style sheets rather than palettes: the application's style sheet would override a palette.
     const QString background = QColor::fromRgb(scheme.background).name();
     const QString text = QColor::fromRgb(scheme.text).name();
@@ -417,140 +277,60 @@ void Main_mobile::applyColourScheme()
                       .arg(dp(15)));
 }
 
-void Main_mobile::creationCompleteHandler()
+void Main_mobile::completeCreation()
 {
-    EditorHost *host = &m_host;
-    xmlCodeHinting = std::make_unique<XMLCodeHinting>([host] { return PaintBudget{host->loopMax, host->loopMaxBool}; });
-    colourField = &are->colours();
-    EditorColours::writeMissingDefaults(m_host.so());
-    statColo();
+    m_colouring->start();
     applyColourScheme();
-    display->apply();
+    m_display->apply();
 
-    SharedText startText = m_host.txt;
-    tabBarHeight = m_host.tabHost().isTabBarVisible() && m_host.showTB ? m_host.tabBarHeight : 0;
+    SharedText startText = m_host.tabsState().takeStartText();
+    m_placer->setTabBarHeight(m_host.tabHost().isTabBarVisible() ? m_host.tabsState().tabBarRoom() : 0);
     const QVariantMap snapshot = data().toMap();
     if (snapshot.contains("are")) startText = SharedText::fromVariant(snapshot.value("are")).value_or(SharedText());
     // A file opened from the open browser into a new tab.
     if (const QString file = snapshot.value("file").toString(); !file.isEmpty())
-        startText = documents->openByPath(file).value_or(QString());
-    history.readSnapshot(snapshot);
-    bar->btPrev->setEnabled(history.btPrev());
-    bar->btNext->setEnabled(history.btNext());
-    are->setText(startText);
+        startText = m_documents->openByPath(file).value_or(QString());
+    m_history->readSnapshot(snapshot);
+    m_textArea->setText(startText);
     if (snapshot.contains("deb") && snapshot.contains("fin"))
-        are->selectRange(snapshot.value("deb").toInt(), snapshot.value("fin").toInt());
-    rechDeb = -1;
-    XMLCodeH();
+        m_textArea->selectRange(snapshot.value("deb").toInt(), snapshot.value("fin").toInt());
+    m_colouring->request();
     layoutTextArea();
 }
 
-void Main_mobile::XMLCodeH()
+void Main_mobile::activate()
 {
-    // The numbers are counted across all views: the tokenizer answers whoever asked last, and a
-    // late answer meant for another tab must never pass this view's check.
-    static quint32 lastRequest = 0;
-    rechDeb = -1;
-    m_num = ++lastRequest;
-    ThreadTF::open()->url(are->text(), this, m_num);
-}
-
-void Main_mobile::extNativText(const QString &payload)
-{
-    if (xmlCodeHinting) xmlCodeHinting->colorize(colourField, payload, this);
-}
-
-void Main_mobile::enterHandlerRet()
-{
-    if (rechDeb != -1 && colourField) colourField->applyFormat(rechDeb, rechFin, highlightFormat);
-}
-
-void Main_mobile::screenColoured()
-{
-    // The match shown stays yellow while the rest of the text is painted.
-    enterHandlerRet();
-}
-
-void Main_mobile::statColo()
-{
-    if (!xmlCodeHinting) return;
-    SettingsStore &store = m_host.so();
-    const auto colour = [&store](const char *key, quint32 fallback) {
-        return QColor::fromRgb(store.colour(key).value_or(fallback));
-    };
-    const QColor colo1 = colour("colo1", 0x5C77C8);
-    for (auto slot : {XMLCodeHinting::Acc, XMLCodeHinting::Flow, XMLCodeHinting::Error, XMLCodeHinting::Pack,
-                      XMLCodeHinting::Return, XMLCodeHinting::Nam, XMLCodeHinting::Lit, XMLCodeHinting::Prim,
-                      XMLCodeHinting::Funct})
-        xmlCodeHinting->setFormat(slot, colo1);
-    xmlCodeHinting->setClassFormat(colour("colo2", 0x45A173));
-    xmlCodeHinting->setStrFormat(colour("colo3", 0xA82929));
-    xmlCodeHinting->setCommFormat(colour("colo4", 0x0E9E0F));
-    xmlCodeHinting->setVarFormat(colour("colo5", 0x5D7DFC));
-    xmlCodeHinting->setNumFormat(colour("colo6", 0xFFA400));
-}
-
-void Main_mobile::activ()
-{
-    m_host.nomSauve.clear();
-    m_host.hasSoSave = false;
-    ucAc();
-    applySettingsChangedElsewhere();
+    m_host.browsersState().forgetSaveName();
+    m_host.leaving().viewActivated();
+    followTabBar();
+    m_colouring->followStoredColours();
     applyEditingOptions();
 }
 
 void Main_mobile::applyEditingOptions()
 {
-    editing = EditingOptions::read(m_host.so());
-    display->apply();
+    m_editing = EditingOptions::read(m_host.settings());
+    m_display->apply();
     emit editingOptionsChanged();
 }
 
-void Main_mobile::applySettingsChangedElsewhere()
-{
-    // A view shown before its creation completes has no engine yet: nothing to check.
-    SettingsStore &store = m_host.so();
-    const auto background = store.colour("coloBGC");
-    if (!background || !xmlCodeHinting) return;
-    bool schemeChanged = false;
-    if (QColor::fromRgb(*background) == xmlCodeHinting->defaultFormat().foreground().color()) {
-        applyColourScheme();
-        schemeChanged = true;
-    }
-    const std::array<std::pair<const char *, XMLCodeHinting::Slot>, 6> checks{{{"colo1", XMLCodeHinting::Acc},
-        {"colo2", XMLCodeHinting::Class}, {"colo3", XMLCodeHinting::Str}, {"colo4", XMLCodeHinting::Comm},
-        {"colo5", XMLCodeHinting::Var}, {"colo6", XMLCodeHinting::Num}}};
-    bool coloursChanged = false;
-    for (const auto &[key, slot] : checks) {
-        const auto stored = store.colour(key);
-        if (stored && QColor::fromRgb(*stored) != xmlCodeHinting->format(slot).foreground().color()) coloursChanged = true;
-    }
-    if (coloursChanged || schemeChanged) {
-        statColo();
-        rechDeb = -1;
-        XMLCodeH();
-    }
-}
-
-void Main_mobile::deactiv()
+void Main_mobile::deactivate()
 {
     // Leaving the screen ends the text area's focus: the last typing is recorded before the
     // snapshot, whatever order the window system reports the two in.
-    applyUndoResult(history.undoFocusOut(textAreaState()));
-    dataDeac = snapshot(history);
-    setData(dataDeac);
-    if (m_host.hasSoSave) m_host.onDeactiv();
-    m_host.hasSoSave = true;
+    m_history->recordTyping();
+    setData(snapshot(m_history->steps()));
+    if (m_host.leaving().deactivated()) m_host.saveTabs();
 }
 
 QVariantMap Main_mobile::snapshot(const UndoHistory &history) const
 {
-    const MyViewNavigator *navigatorRecord = record();
-    QVariantMap snapshot = navigatorRecord ? recordData(*navigatorRecord) : QVariantMap{};
-    snapshot["are"] = QVariant::fromValue(are->text());
+    const MyViewNavigator *tab = documentTab();
+    QVariantMap snapshot = tab ? tab->record().toState() : QVariantMap{};
+    snapshot["are"] = QVariant::fromValue(m_textArea->text());
     // The selection too, so that a restart puts the caret back where the user left it.
-    snapshot["deb"] = are->selectionAnchorPosition();
-    snapshot["fin"] = are->selectionActivePosition();
+    snapshot["deb"] = m_textArea->selectionAnchorPosition();
+    snapshot["fin"] = m_textArea->selectionActivePosition();
     history.writeSnapshot(snapshot);
     return snapshot;
 }
@@ -559,40 +339,22 @@ QVariant Main_mobile::liveData() const
 {
     // Before its creation completes the view has not taken its data in yet.
     if (!isCreationComplete()) return data();
-    UndoHistory recorded = history; // the entries' texts are shared, not copied
-    recorded.undoFocusOut(textAreaState());
+    UndoHistory recorded = m_history->steps(); // the entries' texts are shared, not copied
+    recorded.undoFocusOut(m_history->textAreaState());
     return snapshot(recorded);
 }
 
-QVariantMap Main_mobile::recordData(const MyViewNavigator &record)
+void Main_mobile::askConsent()
 {
-    QVariantMap data{{"fileEnr", record.fileEnr}, {"save", record.save}, {"uri", record.uri},
-                     {"lineBreak", record.lineBreak}, {"encoding", TextEncoding::name(record.encoding)},
-                     {"diskStamp", record.diskStamp}};
-    if (record.pos) data["pos"] = *record.pos;
-    if (record.dir) data["dir"] = QUrl::fromLocalFile(record.dir->path()).toString();
-    return data;
-}
-
-QVariantMap Main_mobile::startData(const MyViewNavigator &record, const QString &text)
-{
-    QVariantMap data = recordData(record);
-    data["are"] = text;
-    return data;
-}
-
-void Main_mobile::ats()
-{
-    if (m_host.hasAlert) return;
-    m_host.hasAlert = true;
-    dialogs->myAlert()->close();
-    dialogs->myAlert()->setShownWhenOpen(true);
+    if (!m_host.startUpSteps().takeConsentStep()) return;
+    m_dialogs->menu()->close();
+    m_dialogs->menu()->setShownWhenOpen(true);
     // The handlers live with the shared consent object, not with this view: the privacy row of
     // any tab relies on them, even after this tab is closed.
     UserMessagingPlatform &consent = m_host.consent();
     EditorHost *host = &m_host;
     connect(&consent, &UserMessagingPlatform::umpEvent, &consent, [host](const UserMessagingPlatformEvent &event) {
-        if (event.type == UserMessagingPlatformEvent::SUCCESS) host->bannerShow();
+        if (event.type == UserMessagingPlatformEvent::SUCCESS) host->showBanner();
     });
     connect(&consent, &UserMessagingPlatform::ioError, &consent, [host](const QString &error) {
         if (opensPrivacyPage(error)) host->openAddress(privacyPageUrl(Device::current().isFrench()));
@@ -600,64 +362,24 @@ void Main_mobile::ats()
     consent.requestConsent();
 }
 
-bool Main_mobile::downHandler(QKeyEvent *event)
+bool Main_mobile::handleKey(QKeyEvent *event)
 {
     // On the desktop, Ctrl+Shift+O and Ctrl+Shift+S open the folder browsers.
     if (event->modifiers() == (Qt::ControlModifier | Qt::ShiftModifier)
         && (event->key() == Qt::Key_O || event->key() == Qt::Key_S)) {
-        dialogs->closeAll();
-        openBrowser(m_host, event->key() == Qt::Key_O ? FolderListView::viewKind : FolderListViewSave::viewKind, are->text().toString());
+        m_dialogs->closeAll();
+        openBrowser(m_host, event->key() == Qt::Key_O ? FolderListView::viewKind : FolderListViewSave::viewKind,
+                    m_textArea->text().toString());
         return true;
     }
-    if (runCommand(KeyboardRules::command(event->key(), event->modifiers()))) return true;
-    return keys->downHandler(event);
-}
-
-bool Main_mobile::runCommand(KeyboardRules::Command command)
-{
-    using KeyboardRules::Command;
-    // A modal dialog holds every tap on the bar and the menu: it keeps these keys too.
-    if (command == Command::None || keys->modalDialogShown()) return false;
-    const QPointer<QWidget> focused = QApplication::focusWidget();
-    const bool inOtherField = focused && focused != are
-                              && (qobject_cast<QLineEdit *>(focused) || qobject_cast<PieceTextEdit *>(focused));
-    // Another field keeps undo and redo for its own text.
-    if ((command == Command::Undo || command == Command::Redo) && inOtherField) return false;
-    // A tap on a button or the menu is a press outside the completion offers, which closes them.
-    dialogs->dialog("myAlertAC")->close();
-    switch (command) {
-    case Command::Undo:
-    case Command::Redo: {
-        // The button takes the focus when pressed, which records the typing since the last
-        // entry; the key records it alike and leaves the focus where it is.
-        applyUndoResult(history.undoFocusOut(textAreaState()));
-        (command == Command::Undo ? bar->btPrev : bar->btNext)->click();
-        return true;
-    }
-    case Command::Search: {
-        // The search button of the bar shown: in replace mode, the one of the search term,
-        // which takes the focus when pressed to see whether a selection becomes the term.
-        QToolButton *button = currentState() == QLatin1String("replState") ? bar->btRech2 : bar->btRech;
-        if (button->focusPolicy() & Qt::ClickFocus) button->setFocus(Qt::MouseFocusReason);
-        button->click();
-        return true;
-    }
-    case Command::Save:
-    case Command::GetLines:
-        listChange(command == Command::Save ? MenuRows::Save : MenuRows::Lines);
-        // A menu row takes the focus away, as the soft keyboard goes; typing on a hardware
-        // keyboard goes on where it was, unless the command opened a dialog.
-        if (focused && !QApplication::focusWidget() && keys->openDialogs().isEmpty()) focused->setFocus();
-        return true;
-    case Command::None:
-        break;
-    }
-    return false;
+    if (m_shortcuts.run(KeyboardRules::command(event->key(), event->modifiers()))) return true;
+    return m_keys->downHandler(event);
 }
 
 void Main_mobile::closeDialogByKey(const QString &name)
 {
     // Back on the close prompt is its Cancel: a close-all stops there too.
-    if (name == QLatin1String("myAlertFerm")) documents->cancelClose();
-    else if (PopUp *popUp = dialogs->dialog(name)) popUp->close();
+    const std::optional<Dialog> dialog = EditorDialogs::named(name);
+    if (dialog == Dialog::ClosePrompt) m_documents->cancelClose();
+    else if (dialog) m_dialogs->dialog(*dialog)->close();
 }

@@ -7,8 +7,8 @@
 struct MenuRow
 {
     QString label;
-    bool activer = true;
-    QString couleur = QStringLiteral("black");
+    bool enabled = true;
+    QString colour = QStringLiteral("black");
     bool operator==(const MenuRow &other) const = default;
 };
 

@@ -23,6 +23,6 @@ struct RunningMain
         main->start();
         settle();
     }
-    Main_mobile *editor() const { return main->activeEditor(); }
+    Main_mobile *editor() const { return qobject_cast<Main_mobile *>(main->activeEditor()); }
     MyViewNavigator *tab(int index) const { return qobject_cast<MyViewNavigator *>(main->tabHost().navigator(index)); }
 };

@@ -1,4 +1,5 @@
 #include "BuildSettings.h"
+#include "EditorLookup.h"
 #include "RunningMain.h"
 #include "ScriptedHalf.h"
 #include "extensions/saf/DocumentLegacy.h"
@@ -34,9 +35,9 @@ class TestBrowserTabs : public QObject
     }
     void type(const QString &text)
     {
-        QTest::mouseClick(running.editor()->are->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
-        QTest::keyClick(running.editor()->are, Qt::Key_End, Qt::ControlModifier);
-        QTest::keyClicks(running.editor()->are, text);
+        QTest::mouseClick(textAreaOf(running.editor())->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+        QTest::keyClick(textAreaOf(running.editor()), Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClicks(textAreaOf(running.editor()), text);
         settle();
     }
     void tapTab(int index)
@@ -88,18 +89,18 @@ private slots:
         key(Qt::Key_Escape);
         QVERIFY(!browser());
         QCOMPARE(main->tabHost().count(), 1);
-        QCOMPARE(running.editor()->are->text(), QString("text"));
+        QCOMPARE(textAreaOf(running.editor())->text(), QString("text"));
     }
 
     // New, Ctrl+Shift+O, the first tab, New (after the browser's tab), type, the browser's tab,
     // Back: the browser takes its own tab, the new document stays with its text.
     void leavingTheBrowserTakesItsOwnTab()
     {
-        running.editor()->listChange(MenuRows::New);
+        running.editor()->runMenuRow(MenuRows::New);
         settle();
         key(Qt::Key_O, Qt::ControlModifier | Qt::ShiftModifier);
         tapTab(0);
-        running.editor()->listChange(MenuRows::New);
+        running.editor()->runMenuRow(MenuRows::New);
         settle();
         QCOMPARE(labels(), (QStringList{"monFichier1.js", "monFichier2.js", "Open", "monFichier3.js"}));
         type("unsaved");
@@ -110,8 +111,8 @@ private slots:
         // Back in the tab the browser was opened from.
         QCOMPARE(main->tabHost().selectedIndex(), 1);
         tapTab(2);
-        QCOMPARE(running.editor()->are->text(), QString("unsaved"));
-        QVERIFY(!running.tab(2)->save);
+        QCOMPARE(textAreaOf(running.editor())->text(), QString("unsaved"));
+        QVERIFY(!running.tab(2)->record().mark.save);
     }
 
     // Type "v1", Ctrl+Shift+S, back to the tab, type " v2", Ctrl+Shift+S again (the browser left
@@ -133,10 +134,10 @@ private slots:
         QVERIFY(written.open(QIODevice::ReadOnly));
         QCOMPARE(written.readAll(), QByteArray("v1 v2"));
         QCOMPARE(labels(), QStringList{"both.js"});
-        QVERIFY(running.tab(0)->save);
+        QVERIFY(running.tab(0)->record().mark.save);
         // Saved as it is: typing more makes it unsaved again.
         type("!");
-        QVERIFY(!running.tab(0)->save);
+        QVERIFY(!running.tab(0)->record().mark.save);
     }
 
     // The browser saves the tab it was opened from: once that tab is closed, there is nothing to
@@ -144,11 +145,11 @@ private slots:
     void aSaveAsWhoseTabWasClosedWritesNothing()
     {
         type("first");
-        running.editor()->listChange(MenuRows::New);
+        running.editor()->runMenuRow(MenuRows::New);
         settle();
         key(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
         tapTab(1);
-        running.editor()->listChange(MenuRows::Close);
+        running.editor()->runMenuRow(MenuRows::Close);
         settle();
         QCOMPARE(labels(), (QStringList{"monFichier1.js", "Save as..."}));
         tapTab(1);
@@ -160,7 +161,7 @@ private slots:
         QVERIFY(saving->errorPopUp->isOpen());
         QCOMPARE(saving->errorText->text(), QString("The document to save is no longer open."));
         QVERIFY(!QFile::exists(home.filePath("gone.js")));
-        QCOMPARE(running.tab(0)->fileEnr, QString("monFichier1.js"));
+        QCOMPARE(running.tab(0)->record().fileName, QString("monFichier1.js"));
     }
 
     // A document opened by address (`kordane FILE`, or the file dialog) leads the browsers to its
@@ -175,8 +176,8 @@ private slots:
         answerReads("q");
         main->openChemSAFCL({QUrl::fromLocalFile(file.fileName()).toString()});
         settle();
-        QCOMPARE(running.editor()->are->text(), QString("q"));
-        QCOMPARE(main->so().text("dir"), home.filePath("code"));
+        QCOMPARE(textAreaOf(running.editor())->text(), QString("q"));
+        QCOMPARE(main->settings().text("dir"), home.filePath("code"));
         key(Qt::Key_O, Qt::ControlModifier | Qt::ShiftModifier);
         QCOMPARE(browser()->currentFolder, home.filePath("code"));
         QCOMPARE(browser()->currentDirLabel->text(), home.filePath("code"));
@@ -202,7 +203,7 @@ private slots:
     void anAddressStoredByAnEarlierRunStandsForItsFolder()
     {
         QVERIFY(QDir(home.path()).mkpath("older"));
-        main->so().setValue("dir", QUrl::fromLocalFile(home.filePath("older/q.js")).toString());
+        main->settings().setValue("dir", QUrl::fromLocalFile(home.filePath("older/q.js")).toString());
         key(Qt::Key_O, Qt::ControlModifier | Qt::ShiftModifier);
         QCOMPARE(browser()->currentFolder, home.filePath("older"));
         QCOMPARE(browser()->nativePath, home.filePath("older"));
@@ -227,7 +228,7 @@ private slots:
         settle();
         QVERIFY(!browser());
         QCOMPARE(main->tabHost().count(), 1);
-        QCOMPARE(running.editor()->are->text(), QString("handed"));
+        QCOMPARE(textAreaOf(running.editor())->text(), QString("handed"));
         DocumentLegacy::dispose();
     }
 
@@ -237,11 +238,11 @@ private slots:
         key(Qt::Key_O, Qt::ControlModifier | Qt::ShiftModifier);
         QVERIFY(browser());
         main->lifecycle().setActive(false);
-        QCOMPARE(main->so().integer("selectedIndex"), 0);
+        QCOMPARE(main->settings().integer("selectedIndex"), 0);
         main.reset();
         running.start(paths());
         QCOMPARE(main->tabHost().count(), 1);
-        QCOMPARE(running.editor()->are->text(), QString("kept"));
+        QCOMPARE(textAreaOf(running.editor())->text(), QString("kept"));
     }
 
     // Tabs after a browser's come back selected as they were: the browser's tab is not brought
@@ -251,7 +252,7 @@ private slots:
         type("one");
         key(Qt::Key_O, Qt::ControlModifier | Qt::ShiftModifier);
         tapTab(0);
-        running.editor()->listChange(MenuRows::New);
+        running.editor()->runMenuRow(MenuRows::New);
         settle();
         type("two");
         QCOMPARE(labels(), (QStringList{"monFichier1.js", "Open", "monFichier2.js"}));
@@ -260,21 +261,21 @@ private slots:
         running.start(paths());
         QCOMPARE(labels(), (QStringList{"monFichier1.js", "monFichier2.js"}));
         QCOMPARE(main->tabHost().selectedIndex(), 1);
-        QCOMPARE(running.editor()->are->text(), QString("two"));
+        QCOMPARE(textAreaOf(running.editor())->text(), QString("two"));
     }
 
     void closeAllTakesABrowserTabLeftOpen()
     {
-        running.editor()->listChange(MenuRows::New);
+        running.editor()->runMenuRow(MenuRows::New);
         settle();
         key(Qt::Key_O, Qt::ControlModifier | Qt::ShiftModifier);
         main->tabHost().setSelectedIndex(0);
         settle();
-        running.editor()->listChange(MenuRows::CloseAllOrPrivacy);
+        running.editor()->runMenuRow(MenuRows::CloseAllOrPrivacy);
         settle();
         // Nothing was unsaved: every tab went, the browser's first, and the program ended.
         QCOMPARE(main->tabHost().count(), 0);
-        QVERIFY(main->hasExit);
+        QVERIFY(main->leaving().leavingForGood());
     }
 
     void closeFromTheBrowserKeepsTheTabs()
@@ -286,7 +287,7 @@ private slots:
         QVERIFY(!main->isVisible());
         main.reset();
         running.start(paths());
-        QCOMPARE(running.editor()->are->text(), QString("kept"));
+        QCOMPARE(textAreaOf(running.editor())->text(), QString("kept"));
     }
 };
 

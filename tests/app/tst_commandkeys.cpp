@@ -1,4 +1,5 @@
 #include "BuildSettings.h"
+#include "EditorLookup.h"
 #include "RunningMain.h"
 #include "ScriptedHalf.h"
 #include "extensions/saf/DocumentLegacy.h"
@@ -32,12 +33,12 @@ class TestCommandKeys : public QObject
     // A tap at the end of the first line, then the keys.
     void type(const QString &text)
     {
-        QWidget *area = editor()->are->viewport();
+        QWidget *area = textAreaOf(editor())->viewport();
         QTest::mouseClick(area, Qt::LeftButton, {}, QPoint(area->width() - 5, 5));
-        QTest::keyClicks(editor()->are, text);
+        QTest::keyClicks(textAreaOf(editor()), text);
         settle();
     }
-    QString text() const { return editor()->are->text().toString(); }
+    QString text() const { return textAreaOf(editor())->text().toString(); }
 
 private slots:
     void init()
@@ -87,16 +88,16 @@ private slots:
         QCOMPARE(text(), QString("one"));
         press(Qt::Key_Z);
         QCOMPARE(text(), QString());
-        QVERIFY(!editor()->bar->btPrev->isEnabled());
+        QVERIFY(!barOf(editor())->undoButton->isEnabled());
         press(Qt::Key_Z); // nothing left: nothing happens
         QCOMPARE(text(), QString());
         press(redoKey, redoModifiers);
         QCOMPARE(text(), QString("one"));
         press(redoKey, redoModifiers);
         QCOMPARE(text(), QString("one two"));
-        QVERIFY(!editor()->bar->btNext->isEnabled());
+        QVERIFY(!barOf(editor())->redoButton->isEnabled());
         // Typing goes on in the text area.
-        QVERIFY(editor()->are->hasFocus());
+        QVERIFY(textAreaOf(editor())->hasFocus());
         press(Qt::Key_Z);
         QTest::keyClicks(QApplication::focusWidget(), "!");
         QCOMPARE(text(), QString("one!"));
@@ -106,7 +107,7 @@ private slots:
     void theOffersCloseAsForATap()
     {
         type("x = fo");
-        PopUp *offers = editor()->dialogs->dialog("myAlertAC");
+        PopUp *offers = dialogsOf(editor())->dialog(Dialog::Completions);
         QVERIFY(offers->isOpen());
         press(Qt::Key_Z);
         QVERIFY(!offers->isOpen());
@@ -125,7 +126,7 @@ private slots:
         settle();
         writable = "file:///docs/d.js";
         type("more");
-        QVERIFY(!running.tab(0)->save && !running.tab(1)->save);
+        QVERIFY(!running.tab(0)->record().mark.save && !running.tab(1)->record().mark.save);
         (*saf)->calls.clear();
         press(Qt::Key_S);
         // Written at once, as the row writes it: no place asked for.
@@ -134,31 +135,31 @@ private slots:
         const qsizetype write = functions.indexOf("editDocumentFromUri");
         QVERIFY(write >= 0);
         QCOMPARE((*saf)->calls[size_t(write)].args.value(1).toString(), text());
-        QVERIFY(running.main->activeEditor()->record()->save);
+        QVERIFY(running.main->activeEditor()->documentTab()->record().mark.save);
         // The focus comes back to where the typing was.
-        QVERIFY(editor()->are->hasFocus());
+        QVERIFY(textAreaOf(editor())->hasFocus());
     }
 
     void searchTogglesAsItsButton()
     {
         type("abc abc");
         press(Qt::Key_F);
-        QCOMPARE(editor()->currentState(), QString("explorState"));
-        QVERIFY(editor()->bar->txtRech->hasFocus());
-        QTest::keyClicks(editor()->bar->txtRech, "ab");
+        QCOMPARE(barOf(editor())->state(), QString("explorState"));
+        QVERIFY(barOf(editor())->searchField->hasFocus());
+        QTest::keyClicks(barOf(editor())->searchField, "ab");
         settle();
         // In the search field, undo is the field's own: the document keeps its text.
         press(Qt::Key_Z);
-        QCOMPARE(editor()->bar->txtRech->text(), QString());
+        QCOMPARE(barOf(editor())->searchField->text(), QString());
         QCOMPARE(text(), QString("abc abc"));
         press(Qt::Key_F);
-        QCOMPARE(editor()->currentState(), QString("initialState"));
+        QCOMPARE(barOf(editor())->state(), QString("initialState"));
 
         // In replace mode, the search term's button: its pop-up opens and closes.
-        editor()->listChange(MenuRows::Replace);
+        editor()->runMenuRow(MenuRows::Replace);
         settle();
-        QCOMPARE(editor()->currentState(), QString("replState"));
-        PopUp *term = editor()->dialogs->dialog("myAlertRech");
+        QCOMPARE(barOf(editor())->state(), QString("replState"));
+        PopUp *term = dialogsOf(editor())->dialog(Dialog::Search);
         press(Qt::Key_F);
         QVERIFY(term->isOpen());
         press(Qt::Key_F);
@@ -169,10 +170,10 @@ private slots:
     {
         type("a\rb\rc");
         press(Qt::Key_G);
-        PopUp *lines = editor()->dialogs->dialog("myAlertLign");
+        PopUp *lines = dialogsOf(editor())->dialog(Dialog::GoToLine);
         QVERIFY(lines->isOpen());
-        QVERIFY(editor()->lines->lineEntry->hasFocus());
-        QVERIFY(editor()->lines->lineEntry->hasSelectedText()); // a number typed replaces the one proposed
+        QVERIFY(partOf<LineCommands>(editor())->lineEntry->hasFocus());
+        QVERIFY(partOf<LineCommands>(editor())->lineEntry->hasSelectedText()); // a number typed replaces the one proposed
     }
 
     // A modal dialog holds the screen, as it holds every tap on the bar and the menu.
@@ -184,9 +185,9 @@ private slots:
         for (int key : {Qt::Key_S, Qt::Key_Z, Qt::Key_F, Qt::Key_G}) press(key);
         QVERIFY((*saf)->calls.empty());
         QCOMPARE(text(), QString("typed"));
-        QCOMPARE(editor()->currentState(), QString("initialState"));
-        QVERIFY(!editor()->dialogs->dialog("myAlertLign")->isOpen());
-        QVERIFY(editor()->dialogs->dialog("alertRech")->isOpen());
+        QCOMPARE(barOf(editor())->state(), QString("initialState"));
+        QVERIFY(!dialogsOf(editor())->dialog(Dialog::GoToLine)->isOpen());
+        QVERIFY(dialogsOf(editor())->dialog(Dialog::Message)->isOpen());
     }
 };
 

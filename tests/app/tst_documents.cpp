@@ -1,4 +1,5 @@
 #include "BuildSettings.h"
+#include "EditorLookup.h"
 #include "ScriptedHalf.h"
 #include "RunningMain.h"
 #include "extensions/saf/DocumentLegacy.h"
@@ -43,8 +44,8 @@ class TestDocuments : public QObject
     void type(const QString &text)
     {
         // A press on the text area comes first, as a person's typing does.
-        QTest::mouseClick(editor()->are->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
-        QTest::keyClicks(editor()->are, text);
+        QTest::mouseClick(textAreaOf(editor())->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+        QTest::keyClicks(textAreaOf(editor()), text);
         settle();
     }
 
@@ -85,16 +86,16 @@ private slots:
 
     void newDocumentsAreNumbered()
     {
-        editor()->listChange(MenuRows::New);
+        editor()->runMenuRow(MenuRows::New);
         settle();
         QCOMPARE(main->tabHost().count(), 2);
-        QCOMPARE(tab(1)->fileEnr, QString("monFichier2.js"));
+        QCOMPARE(tab(1)->record().fileName, QString("monFichier2.js"));
         QCOMPARE(main->tabHost().selectedIndex(), 1);
-        QVERIFY(main->showTB && main->tabHost().isTabBarVisible());
-        QCOMPARE(editor()->dialogs->list->count(), 14);
-        editor()->listChange(MenuRows::New);
+        QVERIFY(main->tabsState().tabBarShown() && main->tabHost().isTabBarVisible());
+        QCOMPARE(dialogsOf(editor())->menuList->count(), 14);
+        editor()->runMenuRow(MenuRows::New);
         settle();
-        QCOMPARE(tab(2)->fileEnr, QString("monFichier3.js"));
+        QCOMPARE(tab(2)->record().fileName, QString("monFichier3.js"));
     }
 
     void openingIntoTheUntouchedTab()
@@ -102,24 +103,24 @@ private slots:
         answerRead("file:///docs/first%20one.js", "a\r\nb");
         QCOMPARE(main->tabHost().count(), 1);
         QCOMPARE(tab(0)->label(), QString("first one.js"));
-        QCOMPARE(tab(0)->uri, QString("file:///docs/first%20one.js"));
-        QCOMPARE(editor()->are->text(), QString("a\rb"));
+        QCOMPARE(tab(0)->record().address, QString("file:///docs/first%20one.js"));
+        QCOMPARE(textAreaOf(editor())->text(), QString("a\rb"));
         // The browsers start in the document's folder.
-        QCOMPARE(main->so().text("dir"), QString("/docs"));
-        QVERIFY(main->initial);
+        QCOMPARE(main->settings().text("dir"), QString("/docs"));
+        QVERIFY(!main->tabsState().firstTabUntouched());
         QVERIFY(!main->tabHost().isTabBarVisible());
     }
 
     void openingAfterTypingMakesANewTab()
     {
         type("x");
-        QVERIFY(main->initial);
+        QVERIFY(!main->tabsState().firstTabUntouched());
         answerRead("file:///docs/b.js", "second");
         QCOMPARE(main->tabHost().count(), 2);
         QCOMPARE(main->tabHost().selectedIndex(), 1);
-        QCOMPARE(tab(1)->fileEnr, QString("b.js"));
-        QCOMPARE(tab(0)->uri, QString()); // the first tab keeps its own record
-        QCOMPARE(editor()->are->text(), QString("second"));
+        QCOMPARE(tab(1)->record().fileName, QString("b.js"));
+        QCOMPARE(tab(0)->record().address, QString()); // the first tab keeps its own record
+        QCOMPARE(textAreaOf(editor())->text(), QString("second"));
         QVERIFY(main->tabHost().isTabBarVisible());
     }
 
@@ -127,28 +128,28 @@ private slots:
     {
         type("x");
         answerRead("file:///docs/c.js", "line\r\nend");
-        tab(1)->save = false;
+        tab(1)->changeRecord([](DocumentRecord &record) { record.mark.save = false; });
         main->tabHost().setSelectedIndex(0);
         settle();
         answerRead("file:///docs/c.js", "line\r\nend"); // unchanged: simply marked saved
         QCOMPARE(main->tabHost().selectedIndex(), 1);
-        QVERIFY(tab(1)->save);
-        QVERIFY(!editor()->dialogs->dialog("myAlertReopen")->isOpen());
+        QVERIFY(tab(1)->record().mark.save);
+        QVERIFY(!dialogsOf(editor())->dialog(Dialog::ReopenPrompt)->isOpen());
 
         answerRead("file:///docs/c.js", "changed on disk");
-        QVERIFY(editor()->dialogs->dialog("myAlertReopen")->isOpen());
-        QTest::mouseClick(editor()->dialogs->reopenYes, Qt::LeftButton);
+        QVERIFY(dialogsOf(editor())->dialog(Dialog::ReopenPrompt)->isOpen());
+        QTest::mouseClick(dialogsOf(editor())->reopenYes, Qt::LeftButton);
         settle();
-        QCOMPARE(editor()->are->text(), QString("changed on disk"));
-        QVERIFY(tab(1)->save);
-        QCOMPARE(tab(1)->pos, double(editor()->history.undoPos()));
-        QVERIFY(editor()->bar->btPrev->isEnabled());
-        QVERIFY(!editor()->dialogs->dialog("myAlertReopen")->isOpen());
+        QCOMPARE(textAreaOf(editor())->text(), QString("changed on disk"));
+        QVERIFY(tab(1)->record().mark.save);
+        QCOMPARE(tab(1)->record().mark.pos, double(partOf<EditorHistory>(editor())->steps().undoPos()));
+        QVERIFY(barOf(editor())->undoButton->isEnabled());
+        QVERIFY(!dialogsOf(editor())->dialog(Dialog::ReopenPrompt)->isOpen());
     }
 
     void saveGoesThroughThePickerOrWritesAtOnce()
     {
-        editor()->listChange(MenuRows::Save);
+        editor()->runMenuRow(MenuRows::Save);
         QCOMPARE((*saf)->functions(), (QStringList{"documentExist", "createDocument"}));
         QCOMPARE((*saf)->calls[1].args.value(0).toString(), QString("monFichier1.js"));
 
@@ -156,13 +157,13 @@ private slots:
         existing << "file:///docs/d.js";
         persistable << "file:///docs/d.js";
         type("more");
-        QVERIFY(!tab(0)->save);
+        QVERIFY(!tab(0)->record().mark.save);
         (*saf)->calls.clear();
-        editor()->listChange(MenuRows::Save);
+        editor()->runMenuRow(MenuRows::Save);
         // A tab that knows nothing of its file's state is written without asking.
         QCOMPARE((*saf)->functions(), (QStringList{"documentExist", "isPersistableUri", "editDocumentFromUri", "documentStamp"}));
-        QCOMPARE((*saf)->calls[2].args.value(1).toString(), editor()->are->text());
-        QVERIFY(tab(0)->save);
+        QCOMPARE((*saf)->calls[2].args.value(1).toString(), textAreaOf(editor())->text());
+        QVERIFY(tab(0)->record().mark.save);
     }
 
     void aFailedWriteIsNotASave()
@@ -172,31 +173,31 @@ private slots:
         persistable << "file:///docs/e.js";
         type("more");
         writesFail = true;
-        editor()->listChange(MenuRows::Save);
-        QVERIFY(!tab(0)->save);
-        QVERIFY(editor()->dialogs->dialog("alertRech")->isOpen());
+        editor()->runMenuRow(MenuRows::Save);
+        QVERIFY(!tab(0)->record().mark.save);
+        QVERIFY(dialogsOf(editor())->dialog(Dialog::Message)->isOpen());
     }
 
     void closingSavedTabsSelectsANeighbour()
     {
-        editor()->listChange(MenuRows::New);
-        editor()->listChange(MenuRows::New);
+        editor()->runMenuRow(MenuRows::New);
+        editor()->runMenuRow(MenuRows::New);
         settle();
         main->tabHost().setSelectedIndex(1);
         settle();
         const auto dialogsOfThreeTabs = main->tabHost().findChildren<PopUp *>().size();
-        editor()->listChange(MenuRows::Close);
+        editor()->runMenuRow(MenuRows::Close);
         settle();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCOMPARE(main->tabHost().count(), 2);
         // A closed tab's dialogs go with it.
         QCOMPARE(main->tabHost().findChildren<PopUp *>().size(), dialogsOfThreeTabs * 2 / 3);
-        QCOMPARE(tab(1)->fileEnr, QString("monFichier3.js"));
+        QCOMPARE(tab(1)->record().fileName, QString("monFichier3.js"));
         QCOMPARE(main->tabHost().selectedIndex(), 1);
-        editor()->listChange(MenuRows::Close);
+        editor()->runMenuRow(MenuRows::Close);
         settle();
         QCOMPARE(main->tabHost().count(), 1);
-        QVERIFY(!main->showTB);
+        QVERIFY(!main->tabsState().tabBarShown());
         QCOMPARE(main->tabHost().measuredTabBarHeight() > 0, true);
         QCOMPARE(main->tabHost().tabBar()->height(), 0);
     }
@@ -204,48 +205,48 @@ private slots:
     void closingAnUnsavedTabAsksFirst()
     {
         type("unsaved");
-        editor()->listChange(MenuRows::Close);
-        PopUp *prompt = editor()->dialogs->dialog("myAlertFerm");
+        editor()->runMenuRow(MenuRows::Close);
+        PopUp *prompt = dialogsOf(editor())->dialog(Dialog::ClosePrompt);
         QVERIFY(prompt->isOpen());
-        QCOMPARE(editor()->dialogs->fermText->text(), editor()->strings.langApp);
+        QCOMPARE(dialogsOf(editor())->closeText->text(), EditorStrings::load().saveBeforeQuitting);
         // Keyboards reach the prompt at once.
-        QCOMPARE(QApplication::focusWidget(), editor()->dialogs->fermYes);
-        QTest::mouseClick(editor()->dialogs->fermCancel, Qt::LeftButton);
+        QCOMPARE(QApplication::focusWidget(), dialogsOf(editor())->closeYes);
+        QTest::mouseClick(dialogsOf(editor())->closeCancel, Qt::LeftButton);
         QVERIFY(!prompt->isOpen());
         QCOMPARE(main->tabHost().count(), 1);
-        QVERIFY(!main->hasExit);
+        QVERIFY(!main->leaving().leavingForGood());
     }
 
     void closeAllWalksFromTheLast()
     {
-        editor()->listChange(MenuRows::New);
-        editor()->listChange(MenuRows::New);
+        editor()->runMenuRow(MenuRows::New);
+        editor()->runMenuRow(MenuRows::New);
         settle();
-        tab(1)->save = false;
-        editor()->listChange(MenuRows::CloseAllOrPrivacy);
+        tab(1)->changeRecord([](DocumentRecord &record) { record.mark.save = false; });
+        editor()->runMenuRow(MenuRows::CloseAllOrPrivacy);
         settle();
         // The last tab was saved and went; the middle one asks.
         QCOMPARE(main->tabHost().count(), 2);
         QCOMPARE(main->tabHost().selectedIndex(), 1);
-        QVERIFY(editor()->dialogs->dialog("myAlertFerm")->isOpen());
-        QTest::mouseClick(editor()->dialogs->fermNo, Qt::LeftButton);
+        QVERIFY(dialogsOf(editor())->dialog(Dialog::ClosePrompt)->isOpen());
+        QTest::mouseClick(dialogsOf(editor())->closeNo, Qt::LeftButton);
         settle();
         // No closed it; the first tab was saved, so the program ends with the saved tabs cleared.
-        QVERIFY(main->hasExit);
+        QVERIFY(main->leaving().leavingForGood());
         QVERIFY(!QFile::exists(paths().viewState));
     }
 
     void closeAllStopsOnCancel()
     {
-        editor()->listChange(MenuRows::New);
+        editor()->runMenuRow(MenuRows::New);
         settle();
-        tab(1)->save = false;
-        editor()->listChange(MenuRows::CloseAllOrPrivacy);
+        tab(1)->changeRecord([](DocumentRecord &record) { record.mark.save = false; });
+        editor()->runMenuRow(MenuRows::CloseAllOrPrivacy);
         settle();
-        QTest::mouseClick(editor()->dialogs->fermCancel, Qt::LeftButton);
+        QTest::mouseClick(dialogsOf(editor())->closeCancel, Qt::LeftButton);
         settle();
         QCOMPARE(main->tabHost().count(), 2);
-        QVERIFY(!main->selFermMulti);
+        QVERIFY(!main->tabsState().closingAll());
     }
 
     // A close-all goes on after No and after a Yes written at once; any other answer ends it,
@@ -267,24 +268,24 @@ private slots:
     {
         QFETCH(QString, answer);
         QFETCH(bool, goesOn);
-        editor()->listChange(MenuRows::New);
-        editor()->listChange(MenuRows::New);
+        editor()->runMenuRow(MenuRows::New);
+        editor()->runMenuRow(MenuRows::New);
         settle();
-        tab(1)->save = false;
-        tab(2)->save = false;
+        tab(1)->changeRecord([](DocumentRecord &record) { record.mark.save = false; });
+        tab(2)->changeRecord([](DocumentRecord &record) { record.mark.save = false; });
         if (answer.startsWith("yes") && answer != "yes picker") {
-            tab(2)->uri = "file:///d/third.js";
-            existing << tab(2)->uri;
-            persistable << tab(2)->uri;
+            tab(2)->changeRecord([](DocumentRecord &record) { record.address = "file:///d/third.js"; });
+            existing << tab(2)->record().address;
+            persistable << tab(2)->record().address;
             writesFail = answer == "yes failed";
         }
-        editor()->listChange(MenuRows::CloseAllOrPrivacy);
+        editor()->runMenuRow(MenuRows::CloseAllOrPrivacy);
         settle();
-        PopUp *prompt = editor()->dialogs->dialog("myAlertFerm");
+        PopUp *prompt = dialogsOf(editor())->dialog(Dialog::ClosePrompt);
         QVERIFY(prompt->isOpen());
-        if (answer == "no") QTest::mouseClick(editor()->dialogs->fermNo, Qt::LeftButton);
-        else if (answer.startsWith("yes")) QTest::mouseClick(editor()->dialogs->fermYes, Qt::LeftButton);
-        else if (answer == "cancel") QTest::mouseClick(editor()->dialogs->fermCancel, Qt::LeftButton);
+        if (answer == "no") QTest::mouseClick(dialogsOf(editor())->closeNo, Qt::LeftButton);
+        else if (answer.startsWith("yes")) QTest::mouseClick(dialogsOf(editor())->closeYes, Qt::LeftButton);
+        else if (answer == "cancel") QTest::mouseClick(dialogsOf(editor())->closeCancel, Qt::LeftButton);
         else if (answer == "back") QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         else if (answer == "outside") {
             for (QWidget *shade : main->tabHost().findChildren<QWidget *>("myAlertFermShade"))
@@ -294,19 +295,19 @@ private slots:
             main->openChemSAFCL({"file:///w/handed.js"});
         }
         settle();
-        QCOMPARE(main->selFermMulti, goesOn);
+        QCOMPARE(main->tabsState().closingAll(), goesOn);
         if (goesOn) {
             // The last tab went; the middle one asks now.
             QCOMPARE(main->tabHost().count(), 2);
-            QVERIFY(editor()->dialogs->dialog("myAlertFerm")->isOpen());
+            QVERIFY(dialogsOf(editor())->dialog(Dialog::ClosePrompt)->isOpen());
             return;
         }
         const int tabs = main->tabHost().count();
         QCOMPARE(tabs, answer == "open with" ? 4 : 3);
-        editor()->listChange(MenuRows::New);
+        editor()->runMenuRow(MenuRows::New);
         settle();
         QCOMPARE(main->tabHost().count(), tabs + 1);
-        QVERIFY(!editor()->dialogs->dialog("myAlertFerm")->isOpen());
+        QVERIFY(!dialogsOf(editor())->dialog(Dialog::ClosePrompt)->isOpen());
     }
 
     // Requests handled one after the other before any new view is built (in the background,
@@ -334,19 +335,19 @@ private slots:
         for (int i = 0; i < burst; ++i) {
             main->tabHost().setSelectedIndex(i + 1);
             settle();
-            QCOMPARE(tab(i + 1)->uri, QString("file:///w/f%1.js").arg(i));
-            QCOMPARE(editor()->are->text(), QString("text %1\r").arg(i));
-            QVERIFY(tab(i + 1)->save);
+            QCOMPARE(tab(i + 1)->record().address, QString("file:///w/f%1.js").arg(i));
+            QCOMPARE(textAreaOf(editor())->text(), QString("text %1\r").arg(i));
+            QVERIFY(tab(i + 1)->record().mark.save);
         }
     }
 
     void tabsComeBackAfterTheBackground()
     {
         type("one");
-        editor()->listChange(MenuRows::New);
+        editor()->runMenuRow(MenuRows::New);
         settle();
         type("two");
-        editor()->listChange(MenuRows::New);
+        editor()->runMenuRow(MenuRows::New);
         settle();
         type("three");
         main->tabHost().setSelectedIndex(1);
@@ -359,15 +360,15 @@ private slots:
         startMain();
         QCOMPARE(main->tabHost().count(), 3);
         QCOMPARE(main->tabHost().selectedIndex(), 1);
-        QCOMPARE(editor()->are->text(), QString("two"));
-        QCOMPARE(tab(2)->fileEnr, QString("monFichier3.js"));
-        QVERIFY(!tab(1)->save);
-        QVERIFY(main->showTB);
-        QCOMPARE(main->numFich, 3u);
-        QVERIFY(editor()->bar->btPrev->isEnabled());
-        QTest::mouseClick(editor()->bar->btPrev, Qt::LeftButton);
+        QCOMPARE(textAreaOf(editor())->text(), QString("two"));
+        QCOMPARE(tab(2)->record().fileName, QString("monFichier3.js"));
+        QVERIFY(!tab(1)->record().mark.save);
+        QVERIFY(main->tabsState().tabBarShown());
+        QCOMPARE(main->tabsState().lastDocumentNumber(), 3u);
+        QVERIFY(barOf(editor())->undoButton->isEnabled());
+        QTest::mouseClick(barOf(editor())->undoButton, Qt::LeftButton);
         settle();
-        QCOMPARE(editor()->are->text(), QString(""));
+        QCOMPARE(textAreaOf(editor())->text(), QString(""));
     }
 
     void nothingIsSavedBeforeTheUserDidAnything()
@@ -380,7 +381,7 @@ private slots:
     // writes the settings.
     void switchingTabsIsNoTripToTheBackground()
     {
-        editor()->listChange(MenuRows::New);
+        editor()->runMenuRow(MenuRows::New);
         settle();
         main->tabHost().setSelectedIndex(0);
         settle();
@@ -398,7 +399,7 @@ private slots:
     void aSelectedIndexOutOfRangeSelectsTheFirstTab()
     {
         QFETCH(bool, withTheTabs);
-        editor()->listChange(MenuRows::New);
+        editor()->runMenuRow(MenuRows::New);
         settle();
         main->lifecycle().setActive(false);
         main.reset();
@@ -424,7 +425,7 @@ private slots:
         settle();
         QCOMPARE(main->tabHost().count(), 1);
         QCOMPARE(tab(0)->label(), QString("handed.js"));
-        QCOMPARE(editor()->are->text(), QString("a\rb"));
+        QCOMPARE(textAreaOf(editor())->text(), QString("a\rb"));
         QVERIFY(!main->tabHost().isTabBarVisible());
     }
 
@@ -432,16 +433,16 @@ private slots:
     {
         type("typed");
         stored["file:///w/other.js"] = "x\r\ny\r\n";
-        editor()->popupFerm();
+        editor()->openClosePrompt();
         main->openChemSAFCL({"file:///w/other.js"});
         settle();
         QCOMPARE(main->tabHost().count(), 2);
         QCOMPARE(main->tabHost().selectedIndex(), 1);
-        QCOMPARE(tab(1)->fileEnr, QString("other.js"));
-        QCOMPARE(editor()->are->text(), QString("x\ry\r"));
+        QCOMPARE(tab(1)->record().fileName, QString("other.js"));
+        QCOMPARE(textAreaOf(editor())->text(), QString("x\ry\r"));
         QVERIFY(main->tabHost().isTabBarVisible());
         // The dialog open when the request came was closed first.
-        QVERIFY(!qobject_cast<Main_mobile *>(tab(0)->activeView())->dialogs->dialog("myAlertFerm")->isOpen());
+        QVERIFY(!dialogsOf(tab(0)->activeView())->dialog(Dialog::ClosePrompt)->isOpen());
     }
 
     void openWithOfAnOpenDocumentSelectsItsTab()
@@ -457,7 +458,7 @@ private slots:
         settle();
         QCOMPARE(main->tabHost().count(), 2);
         QCOMPARE(main->tabHost().selectedIndex(), 1);
-        QVERIFY(editor()->dialogs->dialog("myAlertReopen")->isOpen());
+        QVERIFY(dialogsOf(editor())->dialog(Dialog::ReopenPrompt)->isOpen());
     }
 
     void openWithRequestsThatChangeNothing_data()
@@ -478,9 +479,9 @@ private slots:
         // No return to the program's own scheme either.
         QCOMPARE(requests.count(), 0);
         QCOMPARE(main->tabHost().count(), 1);
-        QCOMPARE(editor()->are->text(), QString());
-        QVERIFY(!main->initial);
-        QTEST(editor()->dialogs->dialog("alertRech")->isOpen(), "message");
+        QCOMPARE(textAreaOf(editor())->text(), QString());
+        QVERIFY(main->tabsState().firstTabUntouched());
+        QTEST(dialogsOf(editor())->dialog(Dialog::Message)->isOpen(), "message");
     }
 };
 

@@ -1,4 +1,5 @@
 #include "BuildSettings.h"
+#include "EditorLookup.h"
 #include "FullDisk.h"
 #include "RunningMain.h"
 #include "ScriptedHalf.h"
@@ -26,9 +27,9 @@ class TestJournal : public QObject
     static void settle() { RunningMain::settle(); }
     void type(const QString &text)
     {
-        QTest::mouseClick(editor()->are->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
-        QTest::keyClick(editor()->are, Qt::Key_End, Qt::ControlModifier);
-        QTest::keyClicks(editor()->are, text);
+        QTest::mouseClick(textAreaOf(editor())->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+        QTest::keyClick(textAreaOf(editor()), Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClicks(textAreaOf(editor()), text);
         settle();
     }
     // The editor data of each saved tab, as the file holds them now.
@@ -74,13 +75,13 @@ private slots:
         const QString file = dir.filePath("viewState");
         running.start(paths(file));
         type("one");
-        editor()->listChange(MenuRows::New);
+        editor()->runMenuRow(MenuRows::New);
         settle();
         type("two");
-        QTest::keyClick(editor()->are, Qt::Key_Left, Qt::ShiftModifier);
-        QTest::keyClick(editor()->are, Qt::Key_Left, Qt::ShiftModifier);
-        editor()->openMenu();
-        const qsizetype entries = editor()->history.undoArray().size();
+        QTest::keyClick(textAreaOf(editor()), Qt::Key_Left, Qt::ShiftModifier);
+        QTest::keyClick(textAreaOf(editor()), Qt::Key_Left, Qt::ShiftModifier);
+        partOf<DialogPlacer>(editor())->openMenu();
+        const qsizetype entries = partOf<EditorHistory>(editor())->steps().undoArray().size();
         QTRY_COMPARE(savedTabs(file).value(1).value("fin"), QVariant(1));
         QCOMPARE(savedTexts(file), (QStringList{"one", "two"}));
         QVERIFY(QFile::copy(file, dir.filePath("killed")));
@@ -88,26 +89,26 @@ private slots:
 
         // Nothing the user sees was touched: no deactivation, no entry recorded, the menu open.
         QVERIFY(main->lifecycle().isActive() && editor()->isActive());
-        QCOMPARE(editor()->history.undoArray().size(), entries);
-        QVERIFY(editor()->dialogs->myAlert()->isOpen());
+        QCOMPARE(partOf<EditorHistory>(editor())->steps().undoArray().size(), entries);
+        QVERIFY(dialogsOf(editor())->menu()->isOpen());
         QVERIFY(!SettingsStore(dir.filePath("memoPositions.ini")).integer("selectedIndex"));
         main.reset();
 
         running.start(paths(dir.filePath("killed")));
         QCOMPARE(main->tabHost().count(), 2);
         QCOMPARE(main->tabHost().selectedIndex(), 1);
-        QCOMPARE(editor()->are->text(), QString("two"));
-        QCOMPARE(editor()->are->selectionAnchorPosition(), 3);
-        QCOMPARE(editor()->are->selectionActivePosition(), 1);
-        QCOMPARE(main->numFich, 2u);
+        QCOMPARE(textAreaOf(editor())->text(), QString("two"));
+        QCOMPARE(textAreaOf(editor())->selectionAnchorPosition(), 3);
+        QCOMPARE(textAreaOf(editor())->selectionActivePosition(), 1);
+        QCOMPARE(main->tabsState().lastDocumentNumber(), 2u);
         // Undo steps back through what was typed.
-        QVERIFY(editor()->bar->btPrev->isEnabled());
-        QTest::mouseClick(editor()->bar->btPrev, Qt::LeftButton);
+        QVERIFY(barOf(editor())->undoButton->isEnabled());
+        QTest::mouseClick(barOf(editor())->undoButton, Qt::LeftButton);
         settle();
-        QCOMPARE(editor()->are->text(), QString());
+        QCOMPARE(textAreaOf(editor())->text(), QString());
         main->tabHost().setSelectedIndex(0);
         settle();
-        QCOMPARE(editor()->are->text(), QString("one"));
+        QCOMPARE(textAreaOf(editor())->text(), QString("one"));
     }
 
     void theLastCloseLeavesNothing()
@@ -136,11 +137,11 @@ private slots:
         // More than the room left in the log's last page of the full disk.
         const QString lost = " lost" + QString(3000, 'x');
         type(lost);
-        QLabel *message = editor()->dialogs->alertRechText;
-        QTRY_VERIFY(editor()->dialogs->dialog("alertRech")->isOpen());
+        QLabel *message = dialogsOf(editor())->messageText;
+        QTRY_VERIFY(dialogsOf(editor())->dialog(Dialog::Message)->isOpen());
         QVERIFY(message->text().contains("cannot be kept"));
         QCOMPARE(savedTexts(file), QStringList{"kept"}); // the file as it was, whole
-        editor()->dialogs->dialog("alertRech")->close();
+        dialogsOf(editor())->dialog(Dialog::Message)->close();
 
         QVERIFY(QFile::remove(disk.filePath("filler"))); // room again: the next change is written
         type(" again");

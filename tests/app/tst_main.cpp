@@ -1,4 +1,5 @@
 #include "app/Main.h"
+#include "EditorLookup.h"
 #include "components/keyboard/Input.h"
 #include "views/Main_mobile.h"
 #include "views/settings/ChoiceDialog.h"
@@ -66,10 +67,10 @@ private slots:
         writeSettings(settings);
         auto main = started();
         QTEST(Input::isNative, "isNative");
-        QTEST(main->loopMax, "loopMax");
-        QTEST(main->loopMaxBool, "loopMaxBool");
+        QTEST(main->paintSettings().count(), "loopMax");
+        QTEST(main->paintSettings().allAtOnce(), "loopMaxBool");
         // A wrong stored colour counts as absent: the default replaces it.
-        QCOMPARE(main->so().colour("colo1"), 0x5C77C8u);
+        QCOMPARE(main->settings().colour("colo1"), 0x5C77C8u);
     }
 
     // Never opened, so the start does not block; left as it is, and said once.
@@ -95,10 +96,10 @@ private slots:
             main.show();
             main.start();
             QCoreApplication::processEvents();
-            QCOMPARE(main.loopMax, 100u);
-            QCOMPARE(main.so().colour("colo1"), 0x5C77C8u);
-            main.so().setValue("dir", "/tmp");
-            QVERIFY(!main.so().flush());
+            QCOMPARE(main.paintSettings().count(), 100u);
+            QCOMPARE(main.settings().colour("colo1"), 0x5C77C8u);
+            main.settings().setValue("dir", "/tmp");
+            QVERIFY(!main.settings().flush());
         }
         QCOMPARE(kindOf(odd.settings), kind);
     }
@@ -109,12 +110,11 @@ private slots:
         device.dpi = 150;
         Device::setCurrent(device);
         auto main = started();
-        QCOMPARE(main->adWidth, 240u);
-        QCOMPARE(main->adHeight, 37u);
+        QCOMPARE(main->bannerSize(), QSize(240, 37));
         QCOMPARE(main->tabHost().count(), 1);
         QVERIFY(main->tabHost().selectedNavigator()->activeView());
         QVERIFY(!main->tabHost().isTabBarVisible());
-        QVERIFY(main->hasAlert);
+        QVERIFY(main->startUpSteps().consentStepTaken());
     }
 
     // The screen-wide key listener hears every key first; a key it leaves alone must reach its
@@ -123,9 +123,9 @@ private slots:
     {
         auto main = started();
         QApplication::setActiveWindow(main.get());
-        Main_mobile *view = main->activeEditor();
-        view->listChange(MenuRows::Background);
-        ChoiceDialog *choices = view->settings->backgroundChoice;
+        auto *view = qobject_cast<Main_mobile *>(main->activeEditor());
+        view->runMenuRow(MenuRows::Background);
+        ChoiceDialog *choices = partOf<SettingsDialogs>(view)->backgroundChoice;
         QCOMPARE(QApplication::focusWidget(), choices->group->button(0));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), choices->applyButton);
@@ -144,8 +144,8 @@ private slots:
         QFETCH(QByteArray, settings);
         writeSettings(settings);
         Main main(paths());
-        QTEST(main.getRootDir().absolutePath(), "expected");
-        QCOMPARE(main.initialDir, QString("/"));
+        QTEST(main.browserStartFolder().absolutePath(), "expected");
+        QCOMPARE(main.browsersState().topFolder(), QString("/"));
     }
 
     void browserTabsAreNotRestored()
@@ -165,12 +165,12 @@ private slots:
         QCOMPARE(main->tabHost().count(), 2);
         QCOMPARE(main->tabHost().navigator(1)->label(), QString("b.js"));
         // Saved before documents kept their line breaks: such a tab writes "\n".
-        QCOMPARE(qobject_cast<MyViewNavigator *>(main->tabHost().navigator(1))->lineBreak, QString("\n"));
-        QVERIFY(main->initial && main->showTB);
+        QCOMPARE(qobject_cast<MyViewNavigator *>(main->tabHost().navigator(1))->record().lineBreak, QString("\n"));
+        QVERIFY(!main->tabsState().firstTabUntouched() && main->tabsState().tabBarShown());
         // Each tab shows its own saved text: the dropped tab takes nobody's place.
         main->tabHost().setSelectedIndex(1);
         QCoreApplication::processEvents();
-        QCOMPARE(main->activeEditor()->are->text(), QString("text of b.js"));
+        QCOMPARE(textAreaOf(main->activeEditor())->text(), QString("text of b.js"));
     }
 
     void anUnreadableStateStartsEmptyAndIsKept()
@@ -181,7 +181,7 @@ private slots:
         file.close();
         auto main = started();
         QCOMPARE(main->tabHost().count(), 1);
-        QVERIFY(!main->initial);
+        QVERIFY(main->tabsState().firstTabUntouched());
         const QStringList kept = QDir(dir.path()).entryList({"viewState.unreadable-*"});
         QCOMPARE(kept.size(), 1);
         for (const QString &name : kept) QFile::remove(dir.filePath(name));

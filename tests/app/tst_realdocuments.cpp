@@ -1,4 +1,5 @@
 #include "BuildSettings.h"
+#include "EditorLookup.h"
 #include "FullDisk.h"
 #include "OddFiles.h"
 #include "RunningMain.h"
@@ -74,23 +75,23 @@ private slots:
         read.content = QString::fromUtf8(old);
         main->onRead(read);
         settle();
-        QVERIFY(tab()->save);
+        QVERIFY(tab()->record().mark.save);
         // Lines of 64 units; a person's key press makes the text unsaved.
         QString text;
         while (text.size() + 64 < size) text += QString(63, u'x') + u'\r';
-        editor()->are->setText(text + QString(size - 1 - text.size(), u'y'));
-        QTest::mouseClick(editor()->are->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
-        QTest::keyClick(editor()->are, Qt::Key_Z);
+        textAreaOf(editor())->setText(text + QString(size - 1 - text.size(), u'y'));
+        QTest::mouseClick(textAreaOf(editor())->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+        QTest::keyClick(textAreaOf(editor()), Qt::Key_Z);
         settle();
-        QCOMPARE(editor()->are->text().size(), size);
-        QVERIFY(!tab()->save);
+        QCOMPARE(textAreaOf(editor())->text().size(), size);
+        QVERIFY(!tab()->record().mark.save);
 
-        editor()->listChange(MenuRows::Save);
+        editor()->runMenuRow(MenuRows::Save);
         settle();
-        QVERIFY(!tab()->save);
-        QVERIFY(editor()->dialogs->dialog("alertRech")->isOpen());
-        QVERIFY2(editor()->dialogs->alertRechText->text().contains("could not be saved"),
-                 qPrintable(editor()->dialogs->alertRechText->text()));
+        QVERIFY(!tab()->record().mark.save);
+        QVERIFY(dialogsOf(editor())->dialog(Dialog::Message)->isOpen());
+        QVERIFY2(dialogsOf(editor())->messageText->text().contains("could not be saved"),
+                 qPrintable(dialogsOf(editor())->messageText->text()));
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), old);
@@ -111,18 +112,18 @@ private slots:
         const QString path = dir->filePath("handed.js");
         QVERIFY(entry < 0 ? makeSparseFile(path, TextFile::maxDocumentBytes + 1)
                           : makeOddFile(OddFile(entry), path, dir->path()));
-        QTest::mouseClick(editor()->are->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
-        QTest::keyClicks(editor()->are, "typed");
+        QTest::mouseClick(textAreaOf(editor())->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+        QTest::keyClicks(textAreaOf(editor()), "typed");
         settle();
 
         main->openChemSAFCL({DocumentFiles::addressOf(path)});
         settle();
         QCOMPARE(main->tabHost().count(), 1);
-        QCOMPARE(editor()->are->text(), QString("typed"));
-        QVERIFY(!tab()->save);
-        QVERIFY(editor()->dialogs->dialog("alertRech")->isOpen());
-        QVERIFY2(editor()->dialogs->alertRechText->text().contains("handed.js"),
-                 qPrintable(editor()->dialogs->alertRechText->text()));
+        QCOMPARE(textAreaOf(editor())->text(), QString("typed"));
+        QVERIFY(!tab()->record().mark.save);
+        QVERIFY(dialogsOf(editor())->dialog(Dialog::Message)->isOpen());
+        QVERIFY2(dialogsOf(editor())->messageText->text().contains("handed.js"),
+                 qPrintable(dialogsOf(editor())->messageText->text()));
     }
 };
 

@@ -1,6 +1,7 @@
 // Documents on disk through the real application object and the desktop document storage, with
 // a scripted picker: what a save writes, and the reopen check of tabs brought back from a run.
 #include "BuildSettings.h"
+#include "EditorLookup.h"
 #include "ScriptedHalf.h"
 #include "ScriptedPicker.h"
 #include "TestFiles.h"
@@ -28,8 +29,8 @@ class TestStoredDocuments : public QObject
     MainPaths paths() const { return {dir->filePath("memoPositions.ini"), dir->filePath("viewState")}; }
     Main_mobile *editor() const { return running.editor(); }
     MyViewNavigator *tab(int index) const { return running.tab(index); }
-    PopUp *reopenPrompt() const { return editor()->dialogs->dialog("myAlertReopen"); }
-    PopUp *changedPrompt() const { return editor()->dialogs->dialog("myAlertChanged"); }
+    PopUp *reopenPrompt() const { return dialogsOf(editor())->dialog(Dialog::ReopenPrompt); }
+    PopUp *changedPrompt() const { return dialogsOf(editor())->dialog(Dialog::ChangedOnDisk); }
 
     static void settle() { RunningMain::settle(); }
     void startMain() { running.start(paths()); }
@@ -47,19 +48,19 @@ class TestStoredDocuments : public QObject
     void open(const QString &path)
     {
         picker->answers.push_back(path);
-        editor()->listChange(MenuRows::Open);
+        editor()->runMenuRow(MenuRows::Open);
         settle();
     }
     // Typing at the end of the selected tab's text.
     void typeAtEnd(const QString &text)
     {
-        QTest::mouseClick(editor()->are->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
-        QTest::keyClick(editor()->are, Qt::Key_End, Qt::ControlModifier);
+        QTest::mouseClick(textAreaOf(editor())->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+        QTest::keyClick(textAreaOf(editor()), Qt::Key_End, Qt::ControlModifier);
         const QStringList lines = text.split('\n');
         for (qsizetype i = 0; i < lines.size(); ++i) {
-            if (i > 0) QTest::keyClick(editor()->are, Qt::Key_Return);
+            if (i > 0) QTest::keyClick(textAreaOf(editor()), Qt::Key_Return);
             for (const QChar c : lines[i]) // keyClicks knows only ASCII letters
-                QTest::sendKeyEvent(QTest::Click, editor()->are, c.unicode() < 128 ? Qt::Key(c.toUpper().unicode()) : Qt::Key_unknown,
+                QTest::sendKeyEvent(QTest::Click, textAreaOf(editor()), c.unicode() < 128 ? Qt::Key(c.toUpper().unicode()) : Qt::Key_unknown,
                                     QString(c), Qt::NoModifier);
         }
         settle();
@@ -131,41 +132,41 @@ private slots:
         QFETCH(QByteArray, saved);
         const QString path = writeFile("doc.js", onDisk);
         open(path);
-        QCOMPARE(tab(0)->uri, DocumentFiles::addressOf(path));
+        QCOMPARE(tab(0)->record().address, DocumentFiles::addressOf(path));
         typeAtEnd(typed);
-        QVERIFY(!tab(0)->save);
+        QVERIFY(!tab(0)->record().mark.save);
         // Positions inside the editor count one "\r" per break, whatever the file's style.
-        if (!QByteArray(QTest::currentDataTag()).contains(" among ")) QVERIFY(!editor()->are->text().toString().contains('\n'));
+        if (!QByteArray(QTest::currentDataTag()).contains(" among ")) QVERIFY(!textAreaOf(editor())->text().toString().contains('\n'));
 
-        editor()->listChange(MenuRows::Save); // a writable file: written at once
+        editor()->runMenuRow(MenuRows::Save); // a writable file: written at once
         settle();
-        QVERIFY(tab(0)->save);
+        QVERIFY(tab(0)->record().mark.save);
         QCOMPARE(bytesOf(path), saved);
 
         open(path); // the same document again: the reopen check finds nothing changed
         QCOMPARE(main->tabHost().count(), 1);
         QVERIFY(!reopenPrompt()->isOpen());
-        QVERIFY(tab(0)->save);
+        QVERIFY(tab(0)->record().mark.save);
 
         const QString copy = dir->filePath("copy.js");
         picker->answers.push_back(copy);
-        editor()->listChange(MenuRows::SaveAs);
+        editor()->runMenuRow(MenuRows::SaveAs);
         settle();
         QCOMPARE(bytesOf(copy), saved);
-        QCOMPARE(tab(0)->uri, DocumentFiles::addressOf(copy));
+        QCOMPARE(tab(0)->record().address, DocumentFiles::addressOf(copy));
 
         // The style and the encoding are kept with the saved tabs.
         main->lifecycle().setActive(false);
         main.reset();
         writeFile("copy.js", "changed elsewhere");
         startMain();
-        QCOMPARE(tab(0)->uri, DocumentFiles::addressOf(copy));
-        editor()->listChange(MenuRows::Save);
+        QCOMPARE(tab(0)->record().address, DocumentFiles::addressOf(copy));
+        editor()->runMenuRow(MenuRows::Save);
         settle();
         // What was saved is kept with the tabs: the other program's change is not lost unasked.
         QVERIFY(changedPrompt()->isOpen());
         QCOMPARE(bytesOf(copy), QByteArray("changed elsewhere"));
-        editor()->dialogs->changedOverwrite->click();
+        dialogsOf(editor())->changedOverwrite->click();
         settle();
         QCOMPARE(bytesOf(copy), saved);
     }
@@ -176,34 +177,34 @@ private slots:
     {
         const QString path = writeFile("latin.js", "caf\xe9\n");
         open(path);
-        PopUp *message = editor()->dialogs->dialog("alertRech");
-        QPushButton *offer = editor()->dialogs->alertRechWindows1252;
+        PopUp *message = dialogsOf(editor())->dialog(Dialog::Message);
+        QPushButton *offer = dialogsOf(editor())->reopenAsWindows1252;
         QVERIFY(message->isOpen());
-        QVERIFY(editor()->dialogs->alertRechText->text().contains("is not a UTF-8 text document"));
+        QVERIFY(dialogsOf(editor())->messageText->text().contains("is not a UTF-8 text document"));
         QVERIFY(offer->isVisible());
         QCOMPARE(offer->accessibleName(), QString("Open as Windows-1252"));
-        QVERIFY(tab(0)->uri.isEmpty());
+        QVERIFY(tab(0)->record().address.isEmpty());
 
         offer->click();
         settle();
         QVERIFY(!message->isOpen());
-        QCOMPARE(tab(0)->uri, DocumentFiles::addressOf(path));
-        QCOMPARE(tab(0)->encoding, TextEncoding::Encoding::Windows1252);
-        QCOMPARE(editor()->are->text(), u"caf\u00e9\r"_qs);
+        QCOMPARE(tab(0)->record().address, DocumentFiles::addressOf(path));
+        QCOMPARE(tab(0)->record().encoding, TextEncoding::Encoding::Windows1252);
+        QCOMPARE(textAreaOf(editor())->text(), u"caf\u00e9\r"_qs);
 
         typeAtEnd(u"\u20ac"_qs);
-        editor()->listChange(MenuRows::Save);
+        editor()->runMenuRow(MenuRows::Save);
         settle();
-        QVERIFY(tab(0)->save);
+        QVERIFY(tab(0)->record().mark.save);
         QCOMPARE(bytesOf(path), QByteArray("caf\xe9\n\x80"));
 
         typeAtEnd(u"\u0151"_qs);
-        editor()->listChange(MenuRows::Save);
+        editor()->runMenuRow(MenuRows::Save);
         settle();
-        QVERIFY(!tab(0)->save);
+        QVERIFY(!tab(0)->record().mark.save);
         QCOMPARE(bytesOf(path), QByteArray("caf\xe9\n\x80"));
         QTRY_VERIFY(message->isOpen());
-        QCOMPARE(editor()->dialogs->alertRechText->text(),
+        QCOMPARE(dialogsOf(editor())->messageText->text(),
                  u"\u201clatin.js\u201d was not saved: \u201c\u0151\u201d cannot be written in windows-1252. Nothing was "
                  "written."_qs);
         QVERIFY(!offer->isVisible());
@@ -212,7 +213,7 @@ private slots:
         main->lifecycle().setActive(false);
         main.reset();
         startMain();
-        QCOMPARE(tab(0)->encoding, TextEncoding::Encoding::Windows1252);
+        QCOMPARE(tab(0)->record().encoding, TextEncoding::Encoding::Windows1252);
     }
 
     // Another program changed the file since it was opened: Save asks before writing over it,
@@ -257,44 +258,44 @@ private slots:
         const QString elsewhere = dir->filePath("mine.js");
         if (change == "removed") picker->answers.push_back(elsewhere);
 
-        editor()->listChange(MenuRows::Save);
+        editor()->runMenuRow(MenuRows::Save);
         settle();
         if (change == "none" || change == "removed") {
             QVERIFY(!changedPrompt()->isOpen());
-            QVERIFY(tab(0)->save);
+            QVERIFY(tab(0)->record().mark.save);
             QCOMPARE(bytesOf(change == "none" ? path : elsewhere), mine);
             QCOMPARE(picker->questions.back().kind, QString(change == "none" ? "open" : "save"));
             return;
         }
         QVERIFY(changedPrompt()->isOpen());
-        QCOMPARE(editor()->dialogs->changedText->text(),
+        QCOMPARE(dialogsOf(editor())->changedText->text(),
                  french ? QString("Le fichier a \u00e9t\u00e9 modifi\u00e9 par un autre programme depuis qu'il a "
                                   "\u00e9t\u00e9 ouvert ou enregistr\u00e9 ici. Voulez-vous l'\u00e9craser, ou garder "
                                   "les deux en enregistrant ce texte sous un autre nom\u00a0?")
                         : QString("The file was changed by another program since it was opened or saved here. Do "
                                   "you want to overwrite it, or keep both by saving this text under another name ?"));
-        QCOMPARE(editor()->dialogs->changedOverwrite->text(), QString(french ? "\u00c9craser" : "Overwrite"));
-        QCOMPARE(editor()->dialogs->changedKeepBoth->text(), QString(french ? "Enregistrer sous..." : "Save as..."));
+        QCOMPARE(dialogsOf(editor())->changedOverwrite->text(), QString(french ? "\u00c9craser" : "Overwrite"));
+        QCOMPARE(dialogsOf(editor())->changedKeepBoth->text(), QString(french ? "Enregistrer sous..." : "Save as..."));
         QCOMPARE(bytesOf(path), theirs);
-        QVERIFY(!tab(0)->save);
+        QVERIFY(!tab(0)->record().mark.save);
 
         if (answer == "keep both") picker->answers.push_back(elsewhere);
-        QPushButton *button = answer == "overwrite" ? editor()->dialogs->changedOverwrite
-                              : answer == "keep both" ? editor()->dialogs->changedKeepBoth
-                                                      : editor()->dialogs->changedCancel;
+        QPushButton *button = answer == "overwrite" ? dialogsOf(editor())->changedOverwrite
+                              : answer == "keep both" ? dialogsOf(editor())->changedKeepBoth
+                                                      : dialogsOf(editor())->changedCancel;
         button->click();
         settle();
         QVERIFY(!changedPrompt()->isOpen());
         QCOMPARE(bytesOf(path), answer == "overwrite" ? mine : theirs);
-        QCOMPARE(tab(0)->save, answer != "cancel");
+        QCOMPARE(tab(0)->record().mark.save, answer != "cancel");
         if (answer == "keep both") {
             QCOMPARE(bytesOf(elsewhere), mine);
-            QCOMPARE(tab(0)->uri, DocumentFiles::addressOf(elsewhere));
+            QCOMPARE(tab(0)->record().address, DocumentFiles::addressOf(elsewhere));
         }
         if (answer == "cancel") return;
         // What this save wrote is what the next one compares with: no question.
         typeAtEnd("x");
-        editor()->listChange(MenuRows::Save);
+        editor()->runMenuRow(MenuRows::Save);
         settle();
         QVERIFY(!changedPrompt()->isOpen());
         QCOMPARE(bytesOf(answer == "overwrite" ? path : elsewhere), mine + "x");
@@ -307,22 +308,22 @@ private slots:
         const QString path = writeFile("a.js", "let a;\n");
         open(path);
         typeAtEnd("let bb;");
-        editor()->listChange(MenuRows::Save);
+        editor()->runMenuRow(MenuRows::Save);
         settle();
-        QVERIFY(tab(0)->save);
+        QVERIFY(tab(0)->record().mark.save);
         QCOMPARE(bytesOf(path), QByteArray("let a;\nlet bb;"));
         typeAtEnd("\nlet c;");
-        editor()->listChange(MenuRows::Save);
+        editor()->runMenuRow(MenuRows::Save);
         settle();
-        QVERIFY(!tab(0)->save);
+        QVERIFY(!tab(0)->record().mark.save);
         QCOMPARE(bytesOf(path), QByteArray("let a;\nlet bb;"));
-        QTRY_VERIFY(editor()->dialogs->dialog("alertRech")->isOpen());
-        QVERIFY(editor()->dialogs->alertRechText->text().contains("it would be larger than"));
+        QTRY_VERIFY(dialogsOf(editor())->dialog(Dialog::Message)->isOpen());
+        QVERIFY(dialogsOf(editor())->messageText->text().contains("it would be larger than"));
         // Open refuses what is past the same bound.
         writeFile("big.js", "let a;\nlet bb;\nlet c;");
         open(dir->filePath("big.js"));
         QCOMPARE(main->tabHost().count(), 1);
-        QVERIFY(editor()->dialogs->alertRechText->text().contains("is larger than"));
+        QVERIFY(dialogsOf(editor())->messageText->text().contains("is larger than"));
     }
 
     void aNewDocumentIsSavedWithNewlines()
@@ -330,7 +331,7 @@ private slots:
         typeAtEnd("one\ntwo");
         const QString path = dir->filePath("new.js");
         picker->answers.push_back(path);
-        editor()->listChange(MenuRows::Save);
+        editor()->runMenuRow(MenuRows::Save);
         settle();
         QCOMPARE(bytesOf(path), QByteArray("one\ntwo"));
     }
@@ -360,7 +361,7 @@ private slots:
         open(path);
         QCOMPARE(main->tabHost().count(), 2);
         typeAtEnd("line"); // the second tab now holds "kept\rline", unsaved
-        QVERIFY(!tab(1)->save);
+        QVERIFY(!tab(1)->record().mark.save);
         main->tabHost().setSelectedIndex(0);
         settle();
         main->lifecycle().setActive(false);
@@ -371,7 +372,7 @@ private slots:
         QCOMPARE(main->tabHost().count(), 2);
         QCOMPARE(main->tabHost().selectedIndex(), 0);
         QVERIFY(!tab(1)->activeView()); // never shown in this run
-        QVERIFY(!tab(1)->save);
+        QVERIFY(!tab(1)->record().mark.save);
 
         if (how == "open") {
             open(path);
@@ -387,9 +388,9 @@ private slots:
             }
         }
         QCOMPARE(main->tabHost().selectedIndex(), 1);
-        QCOMPARE(editor()->are->text(), QString("kept\rline"));
+        QCOMPARE(textAreaOf(editor())->text(), QString("kept\rline"));
         QCOMPARE(reopenPrompt()->isOpen(), prompt);
-        QCOMPARE(tab(1)->save, !prompt);
+        QCOMPARE(tab(1)->record().mark.save, !prompt);
     }
 };
 

@@ -11,55 +11,16 @@ Exits 1 with a message on the first difference.
 """
 import subprocess
 import sys
-import time
 
 import pyatspi
 from gi.repository import GLib
+
+from controls import laid_out, wait_for
 
 
 def fail(message):
     print(message)
     sys.exit(1)
-
-
-def find(accessible, wanted):
-    if accessible is None:
-        return None
-    try:
-        if wanted(accessible):
-            return accessible
-        children = [accessible.getChildAtIndex(i) for i in range(accessible.childCount)]
-    except Exception:  # a widget gone while it is read
-        return None
-    for child in children:
-        found = find(child, wanted)
-        if found is not None:
-            return found
-    return None
-
-
-def showing(role, name):
-    def wanted(accessible):
-        return (accessible.getRoleName() == role and accessible.name == name
-                and accessible.getState().contains(pyatspi.STATE_SHOWING))
-    return wanted
-
-
-def wait_for(what, condition, seconds=30):
-    """The value of condition() once it is true; a condition, not a fixed delay."""
-    deadline = time.monotonic() + seconds
-    while time.monotonic() < deadline:
-        value = condition()
-        if value:
-            return value
-        time.sleep(0.1)
-    fail(f"timed out: {what}")
-
-
-def editor():
-    def found():
-        return next((a for a in pyatspi.Registry.getDesktop(0) if a is not None and a.name == "Kordane"), None)
-    return wait_for("the editor on the accessibility bus", found)
 
 
 def heard_while(action, kinds, until):
@@ -83,7 +44,7 @@ def heard_while(action, kinds, until):
 
 
 def check_menu(rows, label):
-    menu = wait_for("the menu shown", lambda: find(editor(), showing("list", "Menu")))
+    menu, _ = laid_out("Menu", "list", 0)
     if menu.childCount != rows:
         fail(f"the menu has {menu.childCount} rows for a reader, {rows} shown")
     boxes = []
@@ -106,7 +67,7 @@ def check_menu(rows, label):
 def check_text(expected_file):
     with open(expected_file, encoding="utf-8") as f:
         expected = f.read()
-    document = wait_for("the document shown", lambda: find(editor(), showing("text", "Document")))
+    document, _ = laid_out("Document", "text", 0)
     text = document.queryText()
     # Offsets count UTF-16 units, as the text area does.
     units = len(expected.encode("utf-16-le")) // 2
@@ -126,8 +87,7 @@ def check_text(expected_file):
     if char[0] != "\U0001F600":
         fail(f"character at the surrogate pair: {char}")
     text.setCaretOffset(second)
-    if wait_for("the caret set", lambda: text.caretOffset == second, 5) is None:
-        fail("caret not set")
+    wait_for("the caret set", lambda: text.caretOffset == second)
 
     editable = document.queryEditableText()
     events = heard_while(lambda: editable.insertText(0, "// hi\n", 6), ["object:text-changed:insert"],

@@ -6,19 +6,7 @@
 set -euo pipefail
 binary=$1
 reader="/usr/bin/python3 $(dirname "$0")/accessibility.py"
-for tool in dbus-daemon /usr/libexec/at-spi-bus-launcher; do
-  command -v $tool >/dev/null || { echo "$tool missing: skipped"; exit 77; }
-done
-/usr/bin/python3 -c 'import pyatspi' 2>/dev/null || { echo "pyatspi missing: skipped"; exit 77; }
-source "$(dirname "$0")/session.sh"
-# A session bus of our own, and the accessibility bus on it; both end with the session.
-bus=$(dbus-daemon --session --fork --print-address=1 --print-pid=3 3>"$home/bus.pid")
-bus_pid=$(cat "$home/bus.pid")
-export DBUS_SESSION_BUS_ADDRESS=$bus
-/usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
-launcher=$!
-trap 'cleanup; kill $launcher $bus_pid 2>/dev/null || true' EXIT
-export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+source "$(dirname "$0")/controls.sh"
 printf 'function f(a) {\n  return a + 1;\n}\nlet b = "\xf0\x9f\x98\x80";\n' > "$home/doc.js"
 printf 'x\n' > "$home/two.js"
 
@@ -31,7 +19,7 @@ $reader menu 13 "Close" >/dev/null
 xdotool key --window "$window" Escape
 "$binary" "$home/two.js"
 until_true '[ "$(clipboard_text)" = x ]'
-xdotool mousemove --window "$window" 40 20 click 1 # back to the first tab
+tap doc.js "check box" # back to the first tab
 until_true '[ "$(clipboard_text)" = "$(cat "$home/doc.js")" ]'
 xdotool key --window "$window" F10
 centre=$($reader menu 14 "All close") || { echo "$centre"; exit 1; }
@@ -40,7 +28,7 @@ until_true '! kill -0 $app 2>/dev/null' "the program to end from the tap where t
 app=
 
 start_editor --lang en "$home/doc.js"
-xdotool mousemove --window "$window" 200 400 click 1 # the text area takes the keys
+tap Document text # the text area takes the keys
 $reader text "$home/doc.js"
 until_true '[ "$(clipboard_text | head -1)" = "q// hi" ]'
 echo "accessibility test passed"

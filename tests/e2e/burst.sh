@@ -7,14 +7,14 @@
 set -euo pipefail
 binary=$1
 saved_tabs=$2
-source "$(dirname "$0")/session.sh"
+source "$(dirname "$0")/controls.sh"
 state=$XDG_DATA_HOME/Kordane/viewState.kds
 burst=100
 mkdir -p "$home/docs"
 for i in $(seq $burst); do printf 'const f%d = %d;\n' "$i" "$i" > "$home/docs/f$i.js"; done
 
 start_editor --lang en
-xdotool mousemove --window "$window" 200 300 click 1
+tap Document text
 xdotool type --delay 5 'typed first'
 until_true '[ "$(clipboard_text)" = "typed first" ]' "the typing in the only tab"
 
@@ -26,21 +26,19 @@ for pid in "${pids[@]}"; do wait "$pid" || failed=$((failed + 1)); done
 echo "$burst concurrent starts ended in $((($(date +%s%N) - began) / 1000000)) ms, $failed of them failing"
 [ "$failed" = 0 ] || { cat "$home/starts.log"; exit 1; }
 
-# The documents among the tabs saved by a trip to the background. A request still on its way
-# brings the window back to the front: then nothing is saved, and the trip is made again.
-saved_documents() {
+# The documents among the tabs saved by a trip to the background, into found. A request still
+# on its way brings the window back to the front: then nothing is saved, and the trip is made again.
+count_saved_documents() {
   rm -f "$state"
   xdotool windowminimize --sync "$window"
-  for _ in $(seq 50); do
-    [ -s "$state" ] || ! xprop -id "$window" WM_STATE | grep -q Iconic && break
-    sleep 0.1
-  done
-  [ -s "$state" ] && "$saved_tabs" "$state" | grep -c '/docs/f[0-9]*\.js$' || echo 0
-  xdotool windowactivate --sync "$window" >&2
+  until_true '[ -s "$state" ] || ! xprop -id "$window" WM_STATE | grep -q Iconic' \
+    "the tabs saved in the background, or the window back at the front"
+  found=$([ -s "$state" ] && "$saved_tabs" "$state" | grep -c '/docs/f[0-9]*\.js$' || echo 0)
+  xdotool windowactivate --sync "$window"
 }
 found=0
 for _ in $(seq 20); do
-  found=$(saved_documents)
+  count_saved_documents
   [ "$found" = $burst ] && break
 done
 echo "$found of $burst documents in tabs, $((($(date +%s%N) - began) / 1000000)) ms after the burst began"
@@ -65,7 +63,7 @@ for starts in 2 5 8; do
   until_true one_start_left "every start but the editor's to hand over and end, of $starts at once"
   until_true editor_window_lasts "the window of the editor of $starts starts at once"
   for _ in $(seq 20); do
-    found=$(saved_documents)
+    count_saved_documents
     [ "$found" = $starts ] && break
   done
   echo "$found of $starts documents in tabs after $starts starts at once"

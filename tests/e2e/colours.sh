@@ -5,7 +5,7 @@
 # With SHOTS=folder, the screenshots are kept there. Skipped (77) without the X tools.
 set -euo pipefail
 binary=$1
-source "$(dirname "$0")/session.sh"
+source "$(dirname "$0")/controls.sh"
 command -v import >/dev/null && command -v convert >/dev/null || { echo "import missing: skipped"; exit 77; }
 shots=${SHOTS:-$home/shots}
 mkdir -p "$shots" "$home/docs"
@@ -26,8 +26,9 @@ coloured() {
 
 start_editor --lang en "$home/docs/big.js"
 until_true coloured "the first screen's strings and comments in their colours"
-# The tap opens the keyboard over the lower half: the screen to compare with is the one above it.
-xdotool mousemove --window "$window" 40 120 click 1
+# The tap, on the fifth character of the fourth line, opens the keyboard over the lower half: the
+# screen to compare with is the one above it. Nothing asks the reader from here on.
+tap_character $(($(head -3 "$home/docs/big.js" | wc -c) + 4))
 settled_shot "$shots/typing.png"
 read -r strings comments <<< "$(strings_and_comments "$shots/typing.png")"
 for key in x y z BackSpace BackSpace BackSpace q; do

@@ -4,7 +4,7 @@
 # the prompt without saving, and check what reached the disk. Skipped (77) without the X tools.
 set -euo pipefail
 binary=$1
-source "$(dirname "$0")/session.sh"
+source "$(dirname "$0")/controls.sh"
 mkdir -p "$home/docs"
 printf 'let a = 1;\r\nlet b = 2;\r\n' > "$home/docs/one file.js"
 printf 'const two = 2;\n' > "$home/docs/two.js"
@@ -12,7 +12,7 @@ printf 'const two = 2;\n' > "$home/docs/two.js"
 start_editor --lang en
 
 # Open: the file dialog comes up; its name field has the focus.
-menu_row 1
+tap_menu_row Open
 find_window --name '^Open$'
 xdotool windowactivate --sync "$found_window"
 xdotool type --delay 5 "$home/docs/one file.js"
@@ -22,7 +22,7 @@ until_true '[ "$(clipboard_text)" = "$(printf "let a = 1;\nlet b = 2;\n")" ]'
 # Edit at the end and save: the document was opened from a writable file, so it is written at once.
 xdotool key --window "$window" ctrl+End
 xdotool type --window "$window" --delay 5 "// edited"
-menu_row 2
+tap_menu_row Save
 until_true 'grep -q "edited" "$home/docs/one file.js"'
 # Its lines keep the breaks the file had.
 expected=$(printf 'let a = 1;\r\nlet b = 2;\r\n// edited')
@@ -34,12 +34,11 @@ expected=$(printf 'let a = 1;\r\nlet b = 2;\r\n// edited')
 grep -q -- "--dpi 320 applies to a new editor only" "$home/second.err" || { echo "no word on the dropped option:"; cat "$home/second.err"; exit 1; }
 until_true '[ "$(clipboard_text)" = "const two = 2;" ]' "the handed-over document in its tab"
 
-# Change it, then Close (row 11) asks first; No (centred prompt, embedded fonts: a fixed place)
-# closes the tab without saving.
+# Change it, then Close asks first; No closes the tab without saving.
 xdotool key --window "$window" ctrl+End
 xdotool type --window "$window" --delay 5 " // not kept"
-menu_row 11 100
-xdotool mousemove --window "$window" 331 469 click 1
+tap_menu_row Close
+tap No "push button"
 until_true '[ "$(clipboard_text)" = "$(printf "let a = 1;\nlet b = 2;\n// edited")" ]'
 grep -q "not kept" "$home/docs/two.js" && { echo "an unsaved change reached the disk"; exit 1; }
 [ "$(cat "$home/docs/two.js")" = "const two = 2;" ] || { echo "two.js changed"; exit 1; }

@@ -6,7 +6,7 @@
 # Skipped (77) where Xvfb, the window manager, xdotool or xclip is missing.
 set -euo pipefail
 binary=$1
-source "$(dirname "$0")/session.sh"
+source "$(dirname "$0")/controls.sh"
 settings=$XDG_CONFIG_HOME/Kordane/memoPositions.ini
 stored() { sed -n "s/^$1=//p" "$settings" 2>/dev/null; }
 shots=${SHOTS:-$home/shots}
@@ -38,7 +38,8 @@ for profile in "160 default" "320 rotatedLeft"; do
   for background in 0 16777215; do
     printf '[General]\ncoloBGC=%s\n' "$background" > "$settings"
     start_editor --lang en --dpi "$1" --orientation "$2" "$home/docs/brackets.js"
-    until_true '[ "$(clipboard_text | wc -l)" -ge 3 ]'
+    # Read without a tap: the text has the focus, and a tap would bring up the code keyboard.
+    until_true '[ "$(focused_text | wc -l)" -ge 3 ]'
     marked=$shots/bracket-$1-$2-$background.png
     plain=$shots/nobracket-$1-$2-$background.png
     until_true bracket_mark_comes_and_goes "the bracket mark, $profile, background $background"
@@ -51,16 +52,16 @@ rm -rf "$settings" "$XDG_DATA_HOME" # one tab: no tabs of the runs before
 printf 'x\n' > "$home/docs/typed.js"
 start_editor --lang en "$home/docs/typed.js"
 until_true '[ "$(clipboard_text | wc -l)" -ge 1 ]'
-menu_row 8
-xdotool mousemove --window "$window" 205 499 click 1 # Editing options
+tap_menu_row Autocompletion
+tap "Editing options" "push button"
 settled_shot "$shots/options.png"
-xdotool mousemove --window "$window" 137 421 click 1 # Auto-indent
+tap Auto-indent "check box"
 until_true '[ "$(stored autoIndent)" = true ]'
-xdotool mousemove --window "$window" 137 473 click 1 # Close brackets and quotes
+tap "Close brackets and quotes" "check box"
 until_true '[ "$(stored closePairs)" = true ]'
 import -window "$window" "$shots/options-on.png"
 xdotool key --window "$window" Escape
-xdotool mousemove --window "$window" 200 300 click 1
+tap Document text
 xdotool key --window "$window" ctrl+End
 xdotool type --window "$window" 'if (a) {'
 xdotool key --window "$window" Return

@@ -5,7 +5,7 @@
 # Skipped (77) where Xvfb, the window manager, xdotool or xclip is missing.
 set -euo pipefail
 binary=$1
-source "$(dirname "$0")/session.sh"
+source "$(dirname "$0")/controls.sh"
 settings=$XDG_CONFIG_HOME/Kordane/memoPositions.ini
 stored() { sed -n "s/^$1=//p" "$settings" 2>/dev/null; }
 shots=${SHOTS:-$home/shots}
@@ -16,6 +16,13 @@ mkdir -p "$shots" "$(dirname "$settings")" "$home/docs"
     else printf 'var line%s = %s;\n' "$i" "$i"; fi
   done; } > "$home/docs/lines.js"
 pixel() { convert "$1" -format "%[hex:p{$2,$3}]" info: | cut -c1-6; }
+# The colour in a screenshot of the window at the text's left edge, half-way down.
+left_edge_colour() {
+  local x y width height
+  read -r x y width height <<< "$(controls box Document text)"
+  import -window "$window" "$1"
+  pixel "$1" $((x + 2)) $((y + height / 2))
+}
 stop_editor() { kill $app; wait $app 2>/dev/null || true; app=; }
 
 for profile in "160 default" "320 rotatedLeft"; do
@@ -23,12 +30,13 @@ for profile in "160 default" "320 rotatedLeft"; do
   for background in 0 16777215; do
     printf '[General]\ncoloBGC=%s\nlineNumbers=true\n' "$background" > "$settings"
     start_editor --lang en --dpi "$1" --orientation "$2" "$home/docs/lines.js"
-    until_true '[ "$(clipboard_text | wc -l)" -ge 11 ]'
+    # Read without a tap: the text has the focus, and a tap would bring up the code keyboard.
+    until_true '[ "$(focused_text | wc -l)" -ge 11 ]'
     xdotool key --window "$window" ctrl+Home Down Down
     shot=$shots/gutter-$1-$2-$background.png
-    # The column's colour at the left edge, half-way down.
+    # The column's colour.
     if [ "$background" = 0 ]; then want=363636; else want=F0F0F0; fi
-    until_true 'import -window "$window" "$shot"; [ "$(pixel "$shot" 2 $(( $(identify -format %h "$shot") / 2 )))" = "$want" ]' \
+    until_true '[ "$(left_edge_colour "$shot")" = "$want" ]' \
       "the line-number column in $want, $profile, background $background"
     stop_editor
   done
@@ -39,14 +47,14 @@ done
 rm "$settings"
 start_editor --lang en "$home/docs/lines.js"
 until_true '[ "$(clipboard_text | wc -l)" -ge 11 ]'
-menu_row 8
-xdotool mousemove --window "$window" 205 499 click 1 # Editing options
-xdotool mousemove --window "$window" 137 317 click 1 # Line numbers
+tap_menu_row Autocompletion
+tap "Editing options" "push button"
+tap "Line numbers" "check box"
 until_true '[ "$(stored lineNumbers)" = true ]'
 xdotool key --window "$window" Escape
-until_true 'import -window "$window" "$shots/numbers-on.png"; [ "$(pixel "$shots/numbers-on.png" 2 400)" = 363636 ]' \
+until_true '[ "$(left_edge_colour "$shots/numbers-on.png")" = 363636 ]' \
   "the line numbers after the dialog"
-xdotool mousemove --window "$window" 200 300 click 1
+tap Document text
 xdotool key --window "$window" ctrl+plus ctrl+plus
 until_true '[ "$(stored zoom)" = 1.21 ]'
 settled_shot "$shots/zoom-121.png"

@@ -11,7 +11,7 @@ binary=$1
 rounds=${2:-50}
 bound_ms=${3:-1000}
 window_manager=${4:-openbox}
-source "$(dirname "$0")/session.sh"
+source "$(dirname "$0")/controls.sh"
 # The bound of a second is on the program: the saved state is kept in memory when the machine
 # offers it, so that the disk's own flushes, which other work can hold up, do not count.
 if [ -d /dev/shm ] && [ -w /dev/shm ]; then
@@ -20,24 +20,40 @@ if [ -d /dev/shm ] && [ -w /dev/shm ]; then
 fi
 log=$home/typed
 stop=$home/stop
-tab_x=(70 222 370) # the three tab buttons along the tab bar
-base=("" "" "")    # each tab's text as the last restart showed it
+base=("" "" "") # each tab's text as the last restart showed it
 
 now() { date +%s%N; }
-select_tab() { xdotool mousemove --window "$window" "${tab_x[$1]}" 22 click 1; }
-# The text of tab k, through the clipboard. The copy reaches the clipboard a moment after the
-# keys: a fresh sentinel tells it has come; an empty text copies nothing, and leaves it there.
-tab_text() {
+# Where the three tabs and the text are, as the reader tells after each start: nothing asks it
+# while the typing runs up to the kill. The text is pressed in its upper part, above the code
+# keyboard whether that is up or not.
+tab_centre=()
+text_point=
+locate_controls() {
+  for k in 0 1 2; do tab_centre[$k]=$(controls centre "*" "check box" $k) || exit 1; done
+  local centre box x y height
+  centre=$(controls centre Document text) || exit 1
+  box=$(controls box Document text) || exit 1
+  read -r x y <<< "$centre"
+  read -r _ _ _ height <<< "$box"
+  text_point="$x $((y - height / 4))"
+}
+select_tab() { xdotool mousemove ${tab_centre[$1]} click 1; }
+# The text of tab k, through the clipboard, into shown. The copy reaches the clipboard a moment
+# after the keys: a fresh sentinel tells it has come. An empty text copies nothing and leaves the
+# sentinel there: then the reader tells that the tab is selected and its text empty.
+read_tab() {
   select_tab "$1"
-  local sentinel="<none $RANDOM>" text
+  sentinel="<none $RANDOM>"
   # Not on the command substitution's output: xclip stays behind to serve the selection.
   echo -n "$sentinel" | xclip -selection clipboard >/dev/null 2>&1
-  for _ in $(seq 20); do
-    xdotool mousemove --window "$window" 200 400 click 1 key ctrl+a ctrl+c
-    text=$(xclip -selection clipboard -o 2>/dev/null || true)
-    if [ "$text" != "$sentinel" ]; then echo -n "$text"; return; fi
-    sleep 0.1
-  done
+  until_true "tab_copied $1" "the text of tab $(($1 + 1)) through the clipboard"
+}
+tab_copied() {
+  xdotool mousemove $text_point click 1 key ctrl+a ctrl+c
+  shown=$(xclip -selection clipboard -o 2>/dev/null || true)
+  [ "$shown" != "$sentinel" ] && return
+  shown=
+  checked "*" "check box" "$1" && [ "$(controls characters Document text)" = 0 ]
 }
 # Types chunks into random tabs until told to stop; logs each chunk with the time it was sent.
 typer() {
@@ -47,7 +63,7 @@ typer() {
     # The window may be gone at any moment: what fails then is of no interest.
     select_tab $k 2>/dev/null
     # The caret to the end, by the same way as the typing, so that it comes after the press.
-    xdotool mousemove --window "$window" 200 400 click 1 key ctrl+End 2>/dev/null
+    xdotool mousemove $text_point click 1 key ctrl+End 2>/dev/null
     chunk="$((k + 1))r${round}n$n;"
     xdotool type --delay 8 "$chunk" 2>/dev/null
     echo "$k $chunk $(now)" >> "$log"
@@ -56,16 +72,18 @@ typer() {
 }
 
 start_editor
-menu_row 0     # New: a second tab
-menu_row 0 100 # and a third, the menu now under the tab bar
+tap_menu_row New # a second tab
+tap_menu_row New # and a third
+locate_controls
 for round in $(seq "$rounds"); do
   : > "$log"
   rm -f "$stop"
   typer "$round" &
   typing=$!
-  # The kill comes at a random moment, 0.2 to 2.2 s into the typing.
-  sleep "$(printf '%d.%03d' $((RANDOM % 2)) $((RANDOM % 1000)))"
-  sleep 0.2
+  # The kill comes at a random moment, 0.2 to 2.2 s into the typing: the moment is what each
+  # round varies, not a wait for anything.
+  kill_after=$((200 + RANDOM % 2000))
+  sleep "$((kill_after / 1000)).$(printf %03d $((kill_after % 1000)))"
   kill -9 $app
   killed=$(now)
   wait $app 2>/dev/null || true
@@ -73,6 +91,7 @@ for round in $(seq "$rounds"); do
   wait $typing || true
 
   start_editor
+  locate_controls
   for k in 0 1 2; do
     sent=${base[$k]} # everything typed into the tab, up to the kill
     due=${base[$k]}  # what was typed the bound before the kill
@@ -81,7 +100,7 @@ for round in $(seq "$rounds"); do
       sent+=$chunk
       [ "$at" -le $((killed - bound_ms * 1000000)) ] && due=$sent
     done < "$log"
-    shown=$(tab_text $k)
+    read_tab $k
     [[ "$sent" == "$shown"* && "$shown" == "$due"* ]] || {
       echo "round $round, tab $((k + 1)): shown '$shown', typed '$sent', due '$due'"
       exit 1

@@ -5,7 +5,7 @@
 set -euo pipefail
 binary=$1
 bench=$2
-source "$(dirname "$0")/session.sh"
+source "$(dirname "$0")/controls.sh"
 mkdir -p "$home/docs"
 head -c 1000000 /dev/zero | tr '\0' 'x' > "$home/docs/long.js"
 
@@ -13,7 +13,7 @@ start_editor --lang en "$home/docs/long.js"
 until_true '[ "$(clipboard_text | wc -c)" = 1000000 ]'
 xdotool key --window "$window" ctrl+End
 xdotool type --window "$window" --delay 5 "end"
-menu_row 2
+tap_menu_row Save
 until_true '[ "$(wc -c < "$home/docs/long.js")" = 1000003 ]'
 [ "$(tail -c 4 "$home/docs/long.js")" = "xend" ] || { echo "saved text differs"; exit 1; }
 

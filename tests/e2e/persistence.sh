@@ -8,7 +8,7 @@ set -euo pipefail
 binary=$1
 window_manager=${2:-openbox}
 command -v xmessage >/dev/null || { echo "xmessage missing: skipped"; exit 77; }
-source "$(dirname "$0")/session.sh"
+source "$(dirname "$0")/controls.sh"
 state=$XDG_DATA_HOME/Kordane/viewState.kds
 settings=$XDG_CONFIG_HOME/Kordane/memoPositions.ini
 # The selected tab reaches the settings only when the program goes to the background, once
@@ -16,11 +16,11 @@ settings=$XDG_CONFIG_HOME/Kordane/memoPositions.ini
 selected_index() { sed -n 's/^selectedIndex=//p' "$settings" 2>/dev/null; }
 
 start_editor
-xdotool mousemove --window "$window" 200 300 click 1
+tap Document text
 xdotool type --delay 10 'first tab'
 until_true '[ "$(clipboard_text)" = "first tab" ]' "the typing in the first tab"
-menu_row 0 # New
-xdotool mousemove --window "$window" 200 300 click 1
+tap_menu_row New
+tap Document text
 xdotool type --delay 10 'second tab'
 until_true '[ "$(clipboard_text)" = "second tab" ]' "the typing in the second tab"
 [ -z "$(selected_index)" ] || { echo "went to the background too early"; exit 1; }
@@ -33,13 +33,13 @@ wait $app 2>/dev/null || true
 start_editor
 # The second tab is selected again, with its text.
 until_true '[ "$(clipboard_text)" = "second tab" ]'
-# Undo, in the action bar under the tab bar: the text before the last typing comes back. An
+# Undo: the text before the last typing comes back. An
 # empty text copies nothing, so the clipboard then keeps what was put there before.
 echo -n sentinel | xclip -selection clipboard
-xdotool mousemove --window "$window" 358 72 click 1
+tap Undo "push button"
 until_true '[ "$(clipboard_text)" = "sentinel" ]'
 # The first tab, on the left of the tab bar, kept its text.
-xdotool mousemove --window "$window" 70 22 click 1
+tap "*" "check box" 0
 until_true '[ "$(clipboard_text)" = "first tab" ]'
 
 # Another program takes the focus: the program is in the background, with the first tab selected.

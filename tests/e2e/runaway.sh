@@ -5,17 +5,17 @@
 # Skipped (77) where the X tools are missing.
 set -euo pipefail
 binary=$1
-source "$(dirname "$0")/session.sh"
+source "$(dirname "$0")/controls.sh"
 head -c 2000000 /dev/zero | tr '\0' a > "$home/long.js"
 printf 'let b;\n' > "$home/second.js"
 start_editor --lang en "$home/long.js"
 
 # The search field with "Regular expression" on in the options pop-up, then the pattern.
-xdotool mousemove --window "$window" 310 28 click 1
-xdotool mousemove --window "$window" 358 28 click 1
-xdotool mousemove --window "$window" 205 148 click 1
+tap Search "push button"
+tap "Search options" "push button"
+tap "Regular expression" "check box"
 xdotool key --window "$window" Escape
-xdotool mousemove --window "$window" 250 28 click 1
+tap Search text
 xdotool type --delay 5 'a(?=[^z]*+z)'
 import -window "$window" "$home/typed.png"
 [ -n "${KEEP_SHOT:-}" ] && cp "$home/typed.png" "$KEEP_SHOT"

@@ -3,7 +3,7 @@
 # the action bar's buttons and fields, the keyboard. Skipped (77) where the X tools are missing.
 set -euo pipefail
 binary=$1
-source "$(dirname "$0")/session.sh"
+source "$(dirname "$0")/controls.sh"
 start_editor --lang en
 
 copied() {
@@ -11,7 +11,7 @@ copied() {
   xclip -selection clipboard -o 2>/dev/null || true
 }
 
-xdotool mousemove --window "$window" 200 400 click 1
+tap Document text
 for line in "var a = 1;" "var b = a + 1;" "// var in a comment"; do
   xdotool type --delay 5 "$line"
   xdotool key --window "$window" Return
@@ -19,25 +19,25 @@ done
 [ "$(yellow)" = 0 ] || { echo "yellow before any search"; exit 1; }
 
 # Go to line 2: the whole line is selected once the dialog has closed.
-menu_row 5
+tap_menu_row "Get lines"
 xdotool type --delay 5 "2"
 xdotool key --window "$window" Return
 until_true '[ "$(copied)" = "var b = a + 1;" ]'
 
 # The search field: Enter highlights the next "var" in yellow. The first one from the caret is
 # the selected line's, drawn as selected; the second is in the comment.
-xdotool mousemove --window "$window" 310 28 click 1
+tap Search "push button"
 xdotool type --delay 5 "var"
 xdotool key --window "$window" Return Return
 until_true '[ "$(yellow)" -gt 20 ]'
 
 # Replace mode: the term and the replacement in their pop-ups, then replace all.
-menu_row 4
-xdotool mousemove --window "$window" 262 28 click 1
+tap_menu_row Replace
+tap "Search field" "push button"
 xdotool type --delay 5 "var"
-xdotool mousemove --window "$window" 310 28 click 1
+tap "Replacement field" "push button"
 xdotool type --delay 5 "let"
-xdotool mousemove --window "$window" 406 28 click 1
+tap "Replace all" "push button"
 xdotool key --window "$window" Escape
 expected=$(printf 'let a = 1;\nlet b = a + 1;\n// let in a comment\n')
 until_true '[ "$(clipboard_text)" = "$expected" ]'

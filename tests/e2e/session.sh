@@ -2,6 +2,7 @@
 # minimising), a private home for the program, and waits on conditions.
 # Sourced after `binary` is set, and `window_manager` when another one than openbox is wanted
 # (matchbox-window-manager: a phone-style one); defines home, window, app and the helpers below.
+# Other processes of the session go into `services`: they end with it, after the program.
 window_manager=${window_manager:-openbox}
 # A phone-style window manager makes every window fill the screen: the screen is then the
 # phone's, the window 480 x 854 inside its frame. Any other one gets room for dense profiles.
@@ -13,11 +14,12 @@ home=$(mktemp -d)
 app=
 wm=
 xvfb=
+services=
 cleanup() {
   if [ -n "$app" ]; then kill $app 2>/dev/null && wait $app 2>/dev/null; fi
   # Waited for: a server still going down when the next session takes its display number
   # removes that session's lock file and sockets.
-  local session="$wm $xvfb"
+  local session="$services $wm $xvfb"
   if [ -n "${session// }" ]; then kill $session 2>/dev/null; wait $session 2>/dev/null; fi
   rm -rf "$home" || true
 }
@@ -92,19 +94,6 @@ find_window() {
   until_true "window_found $search" "a window $*"
 }
 window_found() { found_window=$(xdotool search --onlyvisible "$@" 2>/dev/null | head -1); [ -n "$found_window" ]; }
-
-# The text of the selected tab, read through the clipboard (all of it gets selected).
-clipboard_text() {
-  xdotool mousemove --window "$window" 200 400 click 1
-  xdotool key --window "$window" ctrl+a ctrl+c
-  xclip -selection clipboard -o 2>/dev/null || true
-}
-
-# Taps a row of the menu, counted from 0; top: where the action bar ends (56 without tab bar).
-menu_row() {
-  xdotool key --window "$window" F10
-  xdotool mousemove --window "$window" 350 $((${2:-56} + 32 + 48 * $1)) click 1
-}
 
 # A screenshot of the editor's window once the screen has settled: two shots in a row alike.
 settled_shot() {

@@ -5,12 +5,12 @@
 # Skipped (77) where Xvfb, the window manager, xdotool or xclip is missing.
 set -euo pipefail
 binary=$1
-source "$(dirname "$0")/session.sh"
+source "$(dirname "$0")/controls.sh"
 settings=$XDG_CONFIG_HOME/Kordane/memoPositions.ini
 stored() { sed -n "s/^$1=//p" "$settings" 2>/dev/null; }
 
 start_editor
-xdotool mousemove --window "$window" 200 300 click 1
+tap Document text
 xdotool type --delay 20 'var s = fo'
 # The offers of "fo": fontcolor, fontsize, ... The second is chosen without leaving the text.
 xdotool key --window "$window" Down Down Return
@@ -18,7 +18,7 @@ xdotool type --delay 20 '(1)'
 until_true '[ "$(clipboard_text)" = "var s = fontsize(1)" ]'
 
 # Performance: the field has the focus when the dialog opens; Enter applies.
-menu_row 9
+tap_menu_row Performance
 xdotool key --window "$window" ctrl+a
 xdotool type --delay 20 '250'
 xdotool key --window "$window" Return
@@ -26,13 +26,13 @@ until_true '[ "$(stored loopMax)" = 250 ]'
 [ "$(stored loopMaxBool)" = false ] || { echo "loopMaxBool: $(stored loopMaxBool)"; exit 1; }
 
 # Background: the arrow key moves to White, Tab to Apply.
-menu_row 7
+tap_menu_row "Background Color"
 xdotool key --window "$window" Down Tab space
 until_true '[ "$(stored coloBGC)" = 16777215 ]'
 
 # Keyboard: the native keyboard, kept across a restart.
 [ -z "$(stored KB)" ] || { echo "KB written before the dialog"; exit 1; }
-menu_row 10
+tap_menu_row Keyboard
 xdotool key --window "$window" Down Tab space
 until_true '[ "$(stored KB)" = true ]'
 kill $app

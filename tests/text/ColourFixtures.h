@@ -36,10 +36,10 @@ public:
     int completed = 0;
     int screensColoured = 0;
 
-    void extNativText(const QString &) override {}
-    quint32 num() const override { return latest; }
-    void enterHandlerRet() override { ++completed; }
-    void screenColoured() override { ++screensColoured; }
+    void receiveAnswer(const QString &) override {}
+    quint32 latestRequest() const override { return latest; }
+    void paintingEnded() override { ++completed; }
+    void screenPainted() override { ++screensColoured; }
 };
 
 // A text field that keeps what it was asked to do.

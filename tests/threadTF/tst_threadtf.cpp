@@ -14,13 +14,13 @@ public:
     QStringList payloads;
     bool throws = false;
 
-    void extNativText(const QString &payload) override
+    void receiveAnswer(const QString &payload) override
     {
         payloads << payload;
         if (throws) throw std::runtime_error("painting failed");
     }
-    quint32 num() const override { return 0; }
-    void enterHandlerRet() override {}
+    quint32 latestRequest() const override { return 0; }
+    void paintingEnded() override {}
 };
 
 } // namespace

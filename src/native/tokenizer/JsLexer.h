@@ -81,7 +81,7 @@ private:
     void incrementOrDecrement();
     void star();
     void startFunctionHead(quint8 kind);
-    quint8 functionKind() const { return m_functions.empty() ? Plain : m_functions.back().kind; }
+    quint8 functionKind() const { return m_functions.empty() ? quint8(Plain) : m_functions.back().kind; }
 
     bool exprAllowed() const;
     bool inBlock() const;

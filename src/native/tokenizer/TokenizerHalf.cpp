@@ -13,17 +13,12 @@ TokenizerHalf::TokenizerHalf()
 {
 }
 
-TokenizerHalf::TokenizerHalf(Job job) : m_job(std::move(job)), m_worker([this] { work(); }) {}
+TokenizerHalf::TokenizerHalf(Job job) : m_job(std::move(job)) {}
 
 TokenizerHalf::~TokenizerHalf()
 {
-    {
-        std::lock_guard lock(m_mutex);
-        m_stopping = true;
-    }
     m_cancel = true;
-    m_wake.notify_all();
-    m_worker.join();
+    m_worker.stopAndWait(); // the job under way answers through this half
 }
 
 QVariant TokenizerHalf::call(const QString &function, const QVariantList &args)
@@ -39,31 +34,17 @@ QVariant TokenizerHalf::call(const QString &function, const QVariantList &args)
         qCWarning(lcExtensions) << "tokenizer: getThreadTF wants (text, num), got" << args;
         return false;
     }
-    {
-        std::lock_guard lock(m_mutex);
-        m_pending = Request{*text, quint32(num)}; // drops an older request still waiting
-    }
-    m_wake.notify_one();
+    m_worker.submit([this, request = *text, num = quint32(num)](const LatestRequestWorker::Run &) { answer(request, num); });
     return true;
 }
 
-void TokenizerHalf::work()
+void TokenizerHalf::answer(const SharedText &request, quint32 num)
 {
-    for (;;) {
-        Request request;
-        {
-            std::unique_lock lock(m_mutex);
-            m_wake.wait(lock, [this] { return m_stopping || m_pending; });
-            if (m_stopping) return;
-            request = std::move(*m_pending);
-            m_pending.reset();
-        }
-        // The lexer reads one string: made here, beside the screen, and let go once read.
-        QString text = request.text.toString();
-        const std::optional<QString> payload = m_job(text, request.num, m_cancel);
-        LargeMemory::emptyIfLastHeld(text);
-        if (payload && !m_cancel) emit status(QStringLiteral("CHANGE"), *payload);
-    }
+    // The lexer reads one string: made here, beside the screen, and let go once read.
+    QString text = request.toString();
+    const std::optional<QString> payload = m_job(text, num, m_cancel);
+    LargeMemory::emptyIfLastHeld(text);
+    if (payload && !m_cancel) emit status(QStringLiteral("CHANGE"), *payload);
 }
 
 void registerTokenizerHalf()

@@ -1,19 +1,17 @@
 #pragma once
 #include "platform/ExtensionContext.h"
+#include "platform/LatestRequestWorker.h"
 #include "platform/SharedText.h"
 
 #include <atomic>
-#include <condition_variable>
 #include <functional>
-#include <mutex>
 #include <optional>
-#include <thread>
 
-// The tokenizer extension's native half. "getThreadTF" (text, num) returns at once; one
-// long-lived worker thread tokenizes and answers with status "CHANGE" and the payload. Requests
-// that arrive while it works wait in a single slot: a newer one replaces an older one, since
-// only the latest answer is painted. Destroying the half cancels the work under way and joins
-// the worker.
+// The tokenizer extension's native half. "getThreadTF" (text, num) returns at once; its worker
+// thread tokenizes and answers with status "CHANGE" and the payload. Requests that arrive while
+// it works wait in a single slot: a newer one replaces an older one, since only the latest answer
+// is painted. The request under way is not stopped by a newer one: while the user types on, its
+// answer is what gets painted. Destroying the half cancels the work under way and waits for it.
 class TokenizerHalf : public NativeHalf
 {
 public:
@@ -28,21 +26,12 @@ public:
     QVariant call(const QString &function, const QVariantList &args) override;
 
 private:
-    struct Request
-    {
-        SharedText text; // shares the caller's text: no copy on the UI thread
-        quint32 num = 0;
-    };
-
-    void work();
+    // On the worker: request shares the caller's text, so the UI thread never copies it.
+    void answer(const SharedText &request, quint32 num);
 
     Job m_job;
-    std::mutex m_mutex;
-    std::condition_variable m_wake;
-    std::optional<Request> m_pending;
-    bool m_stopping = false;
     std::atomic<bool> m_cancel{false};
-    std::thread m_worker;
+    LatestRequestWorker m_worker;
 };
 
 // Registers the tokenizer half under the build's tokenizer identifier.

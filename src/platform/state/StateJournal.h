@@ -63,6 +63,21 @@ private:
     bool m_failing = false;
 };
 
+// The receiver of the change signals a journal listens to: once it is gone, they reach the
+// journal no more.
+class JournalListener : public QObject
+{
+    Q_OBJECT
+public:
+    explicit JournalListener(StateJournal &journal) : m_journal(journal) {}
+
+public slots:
+    void changed() { m_journal.changed(); }
+
+private:
+    StateJournal &m_journal;
+};
+
 // The journal's delay as a one-shot timer of the event loop.
 class JournalTimer : public StateJournal::Timer
 {

@@ -5,19 +5,16 @@
 #include "text/code/AnswerDecoder.h"
 #include "threadTF/ColourClient.h"
 
-namespace {
-constexpr std::array<QRgb, XMLCodeHinting::SlotCount> defaultColours{
-    0xFFFFFF, // default
-    0x5C77C8, 0x45A173, 0x5C77C8, 0x5C77C8, 0x5C77C8, 0x5D7DFC, 0x5C77C8, 0x5C77C8, 0x5C77C8, 0x5C77C8, 0x5C77C8,
-    0xFFA400, // numbers
-    0xA82929, // strings
-    0x0E9E0F, // comments
-};
-} // namespace
-
 XMLCodeHinting::XMLCodeHinting(std::function<PaintBudget()> budget) : m_budget(std::move(budget))
 {
-    for (int slot = 0; slot < SlotCount; ++slot) m_formats[slot].setForeground(QColor(defaultColours[slot]));
+    m_formats[Default].setForeground(QColor(defaultTextColour));
+    for (const CategoryColour &category : categoryColours) setCategoryColour(category, QColor(category.colour));
+}
+
+void XMLCodeHinting::setCategoryColour(const CategoryColour &category, const QColor &colour)
+{
+    for (int slot = 0; slot < SlotCount; ++slot)
+        if (category.paints(Slot(slot))) setFormat(Slot(slot), colour);
 }
 
 struct XMLCodeHinting::Reading
@@ -48,7 +45,7 @@ void XMLCodeHinting::colorize(ColourField *txt, const QString &payload, ColourCl
     if (!leading) return;
     // The sequence number is checked first: a stale answer is dropped without reading its ranges.
     const auto num = AnswerDecoder::readNum(leading->num);
-    if (!num || *num != _clip->num()) return;
+    if (!num || *num != _clip->latestRequest()) return;
     const PaintBudget budget = m_budget ? m_budget() : PaintBudget();
     if (leading->json.size() > readAtOnce && !budget.loopMaxBool) {
         // The copy shares the payload's characters, which the reader's view keeps to.
@@ -87,7 +84,7 @@ void XMLCodeHinting::addRegion(PaintRegions::Span region)
 
 bool XMLCodeHinting::isWaiting() const
 {
-    return _clip && _clip->num() != m_matchNum;
+    return _clip && _clip->latestRequest() != m_matchNum;
 }
 
 void XMLCodeHinting::paintStep()
@@ -109,8 +106,8 @@ void XMLCodeHinting::paintStep()
     m_painting = !m_regions.isDone();
     // Stop listening before telling the view, so that whatever it does next starts afresh.
     listenWhileBusy();
-    if (!m_painting) _clip->enterHandlerRet();
-    else if (!shown.empty()) _clip->screenColoured();
+    if (!m_painting) _clip->paintingEnded();
+    else if (!shown.empty()) _clip->screenPainted();
 }
 
 void XMLCodeHinting::onFrame()

@@ -1,4 +1,5 @@
 #pragma once
+#include "text/code/CategoryColours.h"
 #include "text/code/ColourField.h"
 #include "text/code/ColourMatch.h"
 #include "text/code/KeywordVocabulary.h"
@@ -23,9 +24,8 @@ class ColourClient;
 class XMLCodeHinting : public KeywordVocabulary
 {
 public:
-    enum Slot {
-        Default, Acc, Class, Flow, Error, Pack, Var, Return, Nam, Lit, Prim, Funct, Num, Str, Comm, SlotCount
-    };
+    using Slot = ColourSlots::Slot;
+    using enum ColourSlots::Slot;
     // The slot that paints each token category.
     static constexpr std::array<Slot, PaintPlan::categoryCount> vectorFormat{
         Acc, Class, Flow, Error, Pack, Var, Return, Nam, Lit, Prim, Funct, Num, Str, Comm};
@@ -40,6 +40,8 @@ public:
     void setFormat(Slot slot, const QTextCharFormat &format) { m_formats[slot] = format; }
     // Changes only the colour of the slot's format.
     void setFormat(Slot slot, const QColor &colour) { m_formats[slot].setForeground(colour); }
+    // Changes the colour of every slot the category paints.
+    void setCategoryColour(const CategoryColour &category, const QColor &colour);
 
 #define KORDANE_COLOUR_SLOT(name, Name, slot)                                   \
     const QTextCharFormat &name() const { return format(slot); }               \
@@ -67,7 +69,7 @@ public:
     // and a painting under way goes on. An accepted answer is painted at once on screen, and
     // wholly when the rest fits in the budget; a longer one goes on a region per frame, and an
     // answer accepted meanwhile takes over at once. While a newer request is out, the painting
-    // waits for its answer: its positions may no longer fit the text. clip's enterHandlerRet runs
+    // waits for its answer: its positions may no longer fit the text. clip's paintingEnded runs
     // when a painting is completed, never for one that was taken over.
     //
     // A large answer (more than readAtOnce characters of ranges) is read over the next frames,

@@ -64,7 +64,7 @@ void FolderListViewSaveRow::tapped()
     const ListingRow *row = m_view.selectedRow();
     if (row && row->num != 1) {
         m_view.fileNameField->setText(row->name);
-        m_view.host().nomSauve = row->name;
+        m_view.host().browsersState().chooseSaveName(row->name);
     }
     m_view.changeDir();
 }
@@ -77,7 +77,7 @@ void FolderListViewSaveRow::onLongPress()
     const ListingRow *row = m_view.selectedRow();
     if (row && row->num != 1) {
         m_view.fileNameField->setText(row->name);
-        m_view.host().nomSauve = row->name;
+        m_view.host().browsersState().chooseSaveName(row->name);
     }
     longPress = true;
     m_view.openLongPressMenu(this);
@@ -123,6 +123,6 @@ void FolderListViewSaveMenuRow::bind(int index)
     if (!menu || index < 0 || index >= menu->rows().size()) return;
     const MenuRow &row = menu->rows()[index];
     setLabel(row.label);
-    setLabelColour(QColor(row.couleur));
-    setEnabled(row.activer);
+    setLabelColour(QColor(row.colour));
+    setEnabled(row.enabled);
 }

@@ -11,15 +11,15 @@ QString tr(const char *text, const char *which = nullptr)
 BrowserStrings common()
 {
     BrowserStrings s;
-    s.langRetEdit = tr("Return to the text editor");
-    s.langActu = tr("Refresh");
-    s.langRootDir = tr("Root folder");
-    s.langClos = tr("Close");
-    s.langErreur = tr("An error has occurred.");
-    s.langCancel = tr("Cancel");
-    s.langOk = tr("OK");
-    s.langExistePlus = tr("The directory no longer exists");
-    s.langUnreadable = tr("This folder cannot be read.");
+    s.backToEditor = tr("Return to the text editor");
+    s.refresh = tr("Refresh");
+    s.rootFolder = tr("Root folder");
+    s.close = tr("Close");
+    s.error = tr("An error has occurred.");
+    s.cancel = tr("Cancel");
+    s.ok = tr("OK");
+    s.folderGone = tr("The directory no longer exists");
+    s.unreadable = tr("This folder cannot be read.");
     s.accUp = tr("Parent folder");
     s.accMenu = tr("Menu");
     s.accCurrentDir = tr("Current folder");
@@ -31,36 +31,36 @@ BrowserStrings common()
 BrowserStrings BrowserStrings::open()
 {
     BrowserStrings s = common();
-    s.langTitre = tr("Open");
+    s.title = tr("Open");
     return s;
 }
 
 BrowserStrings BrowserStrings::saveAs()
 {
     BrowserStrings s = common();
-    s.langTitre = tr("Save as...");
-    s.langEnr = tr("Save");
-    s.langDoss = tr("New folder");
-    s.langPast = tr("Paste");
-    s.langFichName = tr("Filename");
-    s.langInpVid = tr("Please enter a file name");
-    s.langRemp = tr("The file already exists, do you want to replace ?");
-    s.langCouper = tr("Cut");
-    s.langCopier = tr("Copy");
-    s.langSuppr = tr("Delete");
-    s.langRenom = tr("Rename", "long-press menu row");
-    s.langNouvDoss = tr("Create a new folder");
-    s.langRenomHead = tr("Rename", "heading of the rename dialog");
-    s.langSupprHead = tr("Delete the");
-    s.langCouperHead = tr("You will move the");
-    s.langReplHead = tr("You will replace the");
-    s.langFichier = tr("file");
-    s.langDossier = tr("folder");
-    s.langExiste = tr("The directory already exists");
-    s.langDocumentGone = tr("The document to save is no longer open.");
-    s.langOutside = tr("The name must stay inside the folder shown.");
+    s.title = tr("Save as...");
+    s.save = tr("Save");
+    s.newFolder = tr("New folder");
+    s.paste = tr("Paste");
+    s.fileName = tr("Filename");
+    s.fileNameEmpty = tr("Please enter a file name");
+    s.replaceQuestion = tr("The file already exists, do you want to replace ?");
+    s.cut = tr("Cut");
+    s.copy = tr("Copy");
+    s.remove = tr("Delete");
+    s.rename = tr("Rename", "long-press menu row");
+    s.createFolder = tr("Create a new folder");
+    s.renameHeading = tr("Rename", "heading of the rename dialog");
+    s.removeHeading = tr("Delete the");
+    s.moveHeading = tr("You will move the");
+    s.replaceHeading = tr("You will replace the");
+    s.fileWord = tr("file");
+    s.folderWord = tr("folder");
+    s.folderExists = tr("The directory already exists");
+    s.documentGone = tr("The document to save is no longer open.");
+    s.outsideFolder = tr("The name must stay inside the folder shown.");
     // The same words in every language.
-    s.langMemeDoss = QStringLiteral("You are in the same directory");
+    s.sameFolder = QStringLiteral("You are in the same directory");
     return s;
 }
 

@@ -5,14 +5,14 @@
 // are the sources; the translator of the device language supplies the others.
 struct BrowserStrings
 {
-    QString langTitre;   // the browser's own title
-    QString langRetEdit, langActu, langRootDir, langClos;
-    QString langEnr, langDoss, langPast, langFichName, langInpVid, langErreur, langRemp, langCancel, langOk;
-    QString langCouper, langCopier, langSuppr, langRenom;
-    QString langNouvDoss, langRenomHead, langSupprHead, langCouperHead, langReplHead;
-    QString langFichier, langDossier;
-    QString langExiste, langExistePlus, langMemeDoss;
-    QString langDocumentGone, langOutside, langUnreadable;
+    QString title; // the browser's own title
+    QString backToEditor, refresh, rootFolder, close;
+    QString save, newFolder, paste, fileName, fileNameEmpty, error, replaceQuestion, cancel, ok;
+    QString cut, copy, remove, rename;
+    QString createFolder, renameHeading, removeHeading, moveHeading, replaceHeading;
+    QString fileWord, folderWord;
+    QString folderExists, folderGone, sameFolder;
+    QString documentGone, outsideFolder, unreadable;
     QString accUp, accMenu, accCurrentDir, accListing;
 
     static BrowserStrings open();

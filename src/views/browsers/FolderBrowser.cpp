@@ -4,7 +4,6 @@
 #include "platform/Metrics.h"
 #include "platform/SettingsStore.h"
 #include "platform/TabHost.h"
-#include "skins/ScrollingTabBarSkin.h"
 #include "views/DialogPlacement.h"
 #include "views/EditorActionBar.h"
 #include "views/browsers/BrowserRows.h"
@@ -14,16 +13,16 @@
 #include <QHBoxLayout>
 
 FolderBrowser::FolderBrowser(EditorHost &host, const BrowserStrings &texts)
-    : strings(texts), title(new QLabel(texts.langTitre, this)),
+    : strings(texts), title(new QLabel(texts.title, this)),
       upButton(iconButton(IconFont::ArrowUpward, texts.accUp, this)),
-      menuButton(iconButton(IconFont::Menu, texts.accMenu, this)), errorText(new QLabel(this)),
-      currentDirLabel(new QLabel(this)), unreadableNotice(new QLabel(texts.langUnreadable, this)),
-      fileListing(new RowList(this)), body(new QVBoxLayout(this)), m_host(host)
+      menuButton(iconButton(IconFont::Menu, texts.accMenu, this)), currentDirLabel(new QLabel(this)),
+      unreadableNotice(new QLabel(texts.unreadable, this)), fileListing(new RowList(this)),
+      errorText(new QLabel(this)), body(new QVBoxLayout(this)), m_host(host)
 {
     setAttribute(Qt::WA_StyledBackground);
     setObjectName("FolderBrowser");
     title->setObjectName("title");
-    title->setAccessibleName(texts.langTitre);
+    title->setAccessibleName(texts.title);
     QFont bold = title->font();
     bold.setPixelSize(dp(20));
     bold.setBold(true);
@@ -34,7 +33,7 @@ FolderBrowser::FolderBrowser(EditorHost &host, const BrowserStrings &texts)
     currentDirLabel->setTextFormat(Qt::PlainText);
     currentDirLabel->setAccessibleDescription(texts.accCurrentDir);
     unreadableNotice->setObjectName("unreadableNotice");
-    unreadableNotice->setAccessibleName(texts.langUnreadable);
+    unreadableNotice->setAccessibleName(texts.unreadable);
     unreadableNotice->setWordWrap(true);
     unreadableNotice->setContentsMargins(dp(16), dp(12), dp(16), dp(12));
     unreadableNotice->hide();
@@ -69,7 +68,7 @@ void FolderBrowser::comp()
     menuPopUp = makeMenu(QStringLiteral("myAlert"), menuRows, menuList, [this](int row) { listChange(row); });
     connect(menuPopUp, &PopUp::opened, this, &FolderBrowser::fitMenuList);
     connect(menuPopUp, &PopUp::moved, this, &FolderBrowser::fitMenuList);
-    QPushButton *ok = makeButton(strings.langOk);
+    QPushButton *ok = makeButton(strings.ok);
     errorPopUp = makeDialog(QStringLiteral("alertError"), errorText, {ok});
     connect(ok, &QPushButton::clicked, errorPopUp, &PopUp::close);
     applyOrientation();
@@ -92,7 +91,7 @@ void FolderBrowser::enter(const ListingRow &row)
 {
     const QString folder = row.item.absoluteFilePath();
     if (QFileInfo(folder).isDir()) pushFolder(folder);
-    else showError(strings.langExistePlus);
+    else showError(strings.folderGone);
 }
 
 PopUp *FolderBrowser::makeMenu(const QString &name, const QVector<MenuRow> &rows, MenuRowList *&list,
@@ -145,7 +144,7 @@ int FolderBrowser::actionBarHeight() const { return navigator() ? navigator()->a
 
 void FolderBrowser::listFolder()
 {
-    initialDir = m_host.initialDir;
+    initialDir = m_host.browsersState().topFolder();
     const QString folder = data().toString();
     if (folder.isEmpty()) return;
     currentFolder = folder;
@@ -170,7 +169,7 @@ const ListingRow *FolderBrowser::selectedRow() const
 
 void FolderBrowser::pushFolder(const QString &folder)
 {
-    ++m_host.popViews;
+    m_host.browsersState().deeper();
     navigator()->pushView(kind(), folder);
 }
 
@@ -181,8 +180,8 @@ void FolderBrowser::refresh() { navigator()->replaceView(kind(), currentFolder);
 void FolderBrowser::goToRoot()
 {
     const QString home = QDir::homePath();
-    m_host.so().setValue("dir", QDir::toNativeSeparators(home));
-    m_host.so().flush();
+    m_host.settings().setValue("dir", QDir::toNativeSeparators(home));
+    m_host.settings().flush();
     pushFolder(home);
 }
 
@@ -190,8 +189,12 @@ void FolderBrowser::quit() { m_host.quitApplication(); }
 
 int FolderBrowser::returnIndex() const
 {
-    const int index = m_host.tabHost().indexOf(m_host.returnTab);
-    return index >= 0 ? index : m_host.selInd;
+    return m_host.browsersState().returnIndex(m_host.tabHost().indexOf(returnTab()));
+}
+
+ViewNavigator *FolderBrowser::returnTab() const
+{
+    return qobject_cast<ViewNavigator *>(m_host.browsersState().returnTab());
 }
 
 void FolderBrowser::closeOwnTab()
@@ -204,10 +207,10 @@ void FolderBrowser::backToEditor()
 {
     TabHost &tabs = m_host.tabHost();
     tabs.setSelectedIndex(returnIndex());
-    m_host.scrollVal = ScrollingTabBarSkin::ToSelected;
+    m_host.tabsState().requestScroll(TabsState::Scroll::ToSelected);
     closeOwnTab();
     m_host.playFade();
-    if (tabs.count() > 1) m_host.setShowTB(true);
+    if (tabs.count() > 1) m_host.setTabBarShown(true);
 }
 
 void FolderBrowser::handleClick() { openMenu(); }
@@ -235,15 +238,15 @@ void FolderBrowser::centerPopUp(PopUp *popUp)
 
 void FolderBrowser::applyOrientation()
 {
-    vpopLab = Device::current().isSideways() ? 800 : 480;
+    dialogWidth = Device::current().isSideways() ? 800 : 480;
     // The message never runs wider than the screen leaves room for.
-    const int room = navigator() ? navigator()->width() - dp(56) : int(vpopLab);
-    for (QLabel *message : m_messages) message->setFixedWidth(std::min(int(vpopLab), room));
+    const int room = navigator() ? navigator()->width() - dp(56) : int(dialogWidth);
+    for (QLabel *message : m_messages) message->setFixedWidth(std::min(int(dialogWidth), room));
 }
 
 void FolderBrowser::resizeHandler()
 {
-    m_host.resizeHandler();
+    m_host.refitBanner();
     applyOrientation();
     fitMenuList();
     if (menuPopUp && menuPopUp->isOpen()) placeMenu();
@@ -270,13 +273,13 @@ bool FolderBrowser::downHandler(QKeyEvent *event)
     bool closed = false;
     for (PopUp *popUp : popUps()) {
         if (!popUp || !popUp->isOpen()) continue;
-        ++m_host.popViews;
+        m_host.browsersState().deeper();
         popUp->close();
         closed = true;
     }
-    if (m_host.popViews > 0) --m_host.popViews;
+    const bool leaves = m_host.browsersState().stepBack();
     if (closed) return true;
-    if (m_host.popViews == 0) {
+    if (leaves) {
         backToEditor();
         return true;
     }

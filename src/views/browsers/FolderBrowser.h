@@ -34,7 +34,7 @@ public:
     quint32 adWidth = 320;
     quint32 adHeight = 50;
     // Width of the dialogs' messages: 800 sideways, 480 upright.
-    quint32 vpopLab = 480;
+    quint32 dialogWidth = 480;
 
     QLabel *title;
     QToolButton *upButton;
@@ -57,6 +57,8 @@ public:
     virtual void backToEditor();
     // Where the editor tab the browser came from is now.
     int returnIndex() const;
+    // That editor tab, while it is open.
+    ViewNavigator *returnTab() const;
     void refresh();
     void goToRoot();
     void quit();

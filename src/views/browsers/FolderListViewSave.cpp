@@ -6,8 +6,7 @@
 #include "platform/Metrics.h"
 #include "platform/SettingsStore.h"
 #include "platform/TabHost.h"
-#include "skins/ScrollingTabBarSkin.h"
-#include "views/Main_mobile.h"
+#include "views/EditorView.h"
 #include "views/browsers/BrowserRows.h"
 #include "views/browsers/FileOperations.h"
 #include "views/files/DocumentText.h"
@@ -23,12 +22,12 @@ FolderListViewSave::FolderListViewSave(EditorHost &host)
     : FolderBrowser(host, BrowserStrings::saveAs()), fileNameField(new TextInput(this)), fileNameLabel(new QLabel(this)),
       folderNameField(new TextInput(this)), newNameField(new TextInput(this))
 {
-    fileNameLabel->setText(strings.langFichName);
+    fileNameLabel->setText(strings.fileName);
     fileNameLabel->setObjectName("fileNameLabel");
     fileNameField->setObjectName("inp");
-    fileNameField->setAccessibleName(strings.langFichName);
-    folderNameField->setAccessibleName(strings.langNouvDoss);
-    newNameField->setAccessibleName(strings.langRenomHead);
+    fileNameField->setAccessibleName(strings.fileName);
+    folderNameField->setAccessibleName(strings.createFolder);
+    newNameField->setAccessibleName(strings.renameHeading);
     auto *nameRow = new QHBoxLayout;
     gap = Device::current().dpi >= 320 ? 20 : 12;
     nameRow->setContentsMargins(dp(8), int(gap) / 2, dp(8), int(gap) / 2);
@@ -36,8 +35,9 @@ FolderListViewSave::FolderListViewSave(EditorHost &host)
     nameRow->addWidget(fileNameLabel);
     nameRow->addWidget(fileNameField, 1);
     body->insertLayout(1, nameRow);
-    m_longPressRows = {{strings.langCouper}, {strings.langCopier}, {strings.langSuppr}, {strings.langRenom}};
-    connect(fileNameField, &QLineEdit::textChanged, this, [this](const QString &text) { this->host().nomSauve = text; });
+    m_longPressRows = {{strings.cut}, {strings.copy}, {strings.remove}, {strings.rename}};
+    connect(fileNameField, &QLineEdit::textChanged, this,
+            [this](const QString &text) { this->host().browsersState().chooseSaveName(text); });
     connect(fileNameField, &QLineEdit::returnPressed, this, [this] {
         fileNameField->clearFocus();
         saveDocument();
@@ -69,8 +69,8 @@ bool FolderListViewSave::downHandler(QKeyEvent *event)
 void FolderListViewSave::comp()
 {
     FolderBrowser::comp();
-    pasteRow(host().couperCopier.has_value());
-    fileNameField->setText(host().nomSauve.isEmpty() ? host().nom : host().nomSauve);
+    pasteRow(!host().clipboard().isEmpty());
+    fileNameField->setText(host().browsersState().proposedSaveName());
 
     longPressMenu = makeMenu(QStringLiteral("myAlertLongPress"), m_longPressRows, longPressList, [this](int row) {
         switch (row) {
@@ -96,8 +96,8 @@ PopUp *FolderListViewSave::prompt(const QString &name, QLabel *&message, void (F
                                   TextInput *field)
 {
     message = new QLabel;
-    QPushButton *yes = makeButton(strings.langOk);
-    QPushButton *cancel = makeButton(strings.langCancel);
+    QPushButton *yes = makeButton(strings.ok);
+    QPushButton *cancel = makeButton(strings.cancel);
     PopUp *dialog = makeDialog(name, message, {yes, cancel});
     if (field) {
         field->setParent(dialog);
@@ -137,7 +137,7 @@ void FolderListViewSave::listChange(int row)
 
 void FolderListViewSave::backToEditor()
 {
-    host().selFermMulti = false;
+    host().tabsState().stopCloseAll();
     FolderBrowser::backToEditor();
 }
 
@@ -150,9 +150,9 @@ void FolderListViewSave::changeDir()
 
 void FolderListViewSave::pasteRow(bool enabled)
 {
-    QVector<::MenuRow> rows{{strings.langRetEdit}, {strings.langEnr}, {strings.langDoss},
-                            {strings.langPast, enabled, enabled ? QStringLiteral("black") : QStringLiteral("#cccccc")},
-                            {strings.langActu}, {strings.langRootDir}};
+    QVector<::MenuRow> rows{{strings.backToEditor}, {strings.save}, {strings.newFolder},
+                            {strings.paste, enabled, enabled ? QStringLiteral("black") : QStringLiteral("#cccccc")},
+                            {strings.refresh}, {strings.rootFolder}};
     setMenuRows(rows);
 }
 
@@ -171,17 +171,17 @@ void FolderListViewSave::resizeHandler()
 void FolderListViewSave::saveDocument()
 {
     if (fileNameField->text().isEmpty()) {
-        showError(strings.langInpVid);
+        showError(strings.fileNameEmpty);
         return;
     }
     const auto target = FileOperations::resolve(currentFolder, fileNameField->text());
     if (!target) {
-        showError(strings.langOutside);
+        showError(strings.outsideFolder);
         return;
     }
     if (FileOperations::exists(*target)) {
-        m_overwriteText->setText(strings.langRemp);
-        openDialog(overwritePrompt, strings.langRemp);
+        m_overwriteText->setText(strings.replaceQuestion);
+        openDialog(overwritePrompt, strings.replaceQuestion);
         return;
     }
     write();
@@ -198,62 +198,63 @@ void FolderListViewSave::write()
     EditorHost &host = this->host();
     TabHost &tabs = host.tabHost();
     // The tab the browser came from, while it is open.
-    auto *record = qobject_cast<MyViewNavigator *>(tabs.navigator(tabs.indexOf(host.returnTab)));
-    const auto *editor = record ? qobject_cast<Main_mobile *>(record->activeView()) : nullptr;
+    auto *record = qobject_cast<MyViewNavigator *>(tabs.navigator(tabs.indexOf(returnTab())));
+    const auto *editor = record ? qobject_cast<EditorView *>(record->activeView()) : nullptr;
     if (!editor) {
-        showError(strings.langDocumentGone);
+        showError(strings.documentGone);
         return;
     }
     // The text as it is now: the tab may have been edited since the browser opened.
-    const SharedText text = editor->are->text();
+    const SharedText text = editor->text();
     const auto resolved = FileOperations::resolve(currentFolder, fileNameField->text());
     if (!resolved) {
-        showError(strings.langOutside);
+        showError(strings.outsideFolder);
         return;
     }
     const QString target = *resolved;
     const QFileInfo info(target);
-    host.so().setValue("dir", QDir::toNativeSeparators(info.absolutePath()));
-    host.so().flush();
+    host.settings().setValue("dir", QDir::toNativeSeparators(info.absolutePath()));
+    host.settings().flush();
     // The document keeps its own line breaks; written whole or not at all, so that a failed write
     // leaves the old file as it was.
     // And its encoding, but a UTF-8 document written here carries no byte-order mark.
     using TextEncoding::Encoding;
-    Encoding encoding = record->encoding;
+    Encoding encoding = record->record().encoding;
     if (encoding == Encoding::Utf8Bom) encoding = Encoding::Utf8;
-    const TextFile::Encoded encoded = TextFile::encodeForSaving(target, DocumentText::toStorage(text.toString(), record->lineBreak), encoding);
+    const TextFile::Encoded encoded = TextFile::encodeForSaving(target, DocumentText::toStorage(text.toString(), record->record().lineBreak), encoding);
     if (!encoded.error.isEmpty()) {
         showError(encoded.error);
         return;
     }
     FileStatus written;
     if (writeWholeFile(target, encoded.bytes, &written)) {
-        showError(strings.langErreur);
+        showError(strings.error);
         return;
     }
-    host.initial = true;
+    host.tabsState().markTouched();
     tabs.setSelectedIndex(tabs.indexOf(record));
     // The clean state is the text written, so that undoing back to it shows it saved.
-    const SavedMark mark = editor->history.markSaved(text);
-    record->save = true;
-    record->pos = mark.pos;
-    host.scrollVal = ScrollingTabBarSkin::ToSelected;
+    const SavedMark mark = editor->markSaved(text);
+    host.tabsState().requestScroll(TabsState::Scroll::ToSelected);
     closeOwnTab();
     host.playFade();
-    if (tabs.count() > 1) host.setShowTB(true);
-    record->setFileEnr(info.fileName());
-    record->dir = info.absoluteDir();
-    record->encoding = encoding;
-    // Later saves go to the file just written, not to the document the text came from.
-    record->uri = QUrl::fromLocalFile(target).toString();
-    record->diskStamp = DiskStamp::of(written, encoded.bytes).toText();
+    if (tabs.count() > 1) host.setTabBarShown(true);
+    record->changeRecord([&](DocumentRecord &saved) {
+        saved.mark = {true, mark.pos};
+        saved.fileName = info.fileName();
+        saved.folder = info.absolutePath();
+        saved.encoding = encoding;
+        // Later saves go to the file just written, not to the document the text came from.
+        saved.address = QUrl::fromLocalFile(target).toString();
+        saved.diskStamp = DiskStamp::of(written, encoded.bytes).toText();
+    });
 }
 
 void FolderListViewSave::askNewFolder()
 {
     folderNameField->clear();
-    m_newFolderText->setText(strings.langNouvDoss);
-    openDialog(newFolderPrompt, strings.langNouvDoss);
+    m_newFolderText->setText(strings.createFolder);
+    openDialog(newFolderPrompt, strings.createFolder);
 }
 
 void FolderListViewSave::createFolder()
@@ -269,9 +270,10 @@ void FolderListViewSave::takeIntoClipboard(bool copy)
 {
     const ListingRow *row = selectedRow();
     if (!row) return;
-    host().couperCopier = row->item.absoluteFilePath();
-    host().couperCopierIsDir = row->num == 1;
-    host().copier = copy;
+    const QString path = row->item.absoluteFilePath();
+    const bool folder = row->num == 1;
+    if (copy) host().clipboard().copy(path, folder);
+    else host().clipboard().cut(path, folder);
     pasteRow(true);
 }
 
@@ -280,19 +282,20 @@ void FolderListViewSave::copyEntry() { takeIntoClipboard(true); }
 
 void FolderListViewSave::pasteChosen()
 {
-    if (!host().couperCopier) return;
-    const QString entry = *host().couperCopier;
+    const auto held = host().clipboard().entry();
+    if (!held) return;
+    const QString entry = held->path;
     if (FileOperations::checkPaste(entry, currentFolder) == Outcome::SameFolder) {
-        showError(strings.langMemeDoss);
+        showError(strings.sameFolder);
         return;
     }
-    if (host().copier) {
+    if (held->copy) {
         pasteEntry();
         return;
     }
     promptName = QFileInfo(entry).fileName();
-    promptKind = kindWord(host().couperCopierIsDir);
-    const QString text = BrowserStrings::prompt(strings.langCouperHead, promptKind, promptName);
+    promptKind = kindWord(held->folder);
+    const QString text = BrowserStrings::prompt(strings.moveHeading, promptKind, promptName);
     m_moveText->setText(text);
     openDialog(movePrompt, text);
 }
@@ -302,38 +305,40 @@ void FolderListViewSave::confirmMove() { pasteEntry(); }
 void FolderListViewSave::pasteEntry()
 {
     movePrompt->close();
-    if (!host().couperCopier) return;
-    const QString entry = *host().couperCopier;
+    const auto held = host().clipboard().entry();
+    if (!held) return;
+    const QString entry = held->path;
     const Outcome check = FileOperations::checkPaste(entry, currentFolder);
     if (check == Outcome::Exists) {
         promptName = QFileInfo(entry).fileName();
-        promptKind = kindWord(host().couperCopierIsDir);
-        const QString text = BrowserStrings::prompt(strings.langReplHead, promptKind, promptName);
+        promptKind = kindWord(held->folder);
+        const QString text = BrowserStrings::prompt(strings.replaceHeading, promptKind, promptName);
         m_replaceText->setText(text);
         openDialog(replacePrompt, text);
         return;
     }
     if (check == Outcome::SameFolder) {
-        showError(strings.langMemeDoss);
+        showError(strings.sameFolder);
         return;
     }
-    if (check != Outcome::Done || FileOperations::paste(entry, currentFolder, host().copier, false) != Outcome::Done) {
-        showError(strings.langErreur);
+    if (check != Outcome::Done || FileOperations::paste(entry, currentFolder, held->copy, false) != Outcome::Done) {
+        showError(strings.error);
         return;
     }
-    host().couperCopier.reset();
+    host().clipboard().clear();
     refresh();
 }
 
 void FolderListViewSave::confirmReplace()
 {
     replacePrompt->close();
-    if (!host().couperCopier) return;
-    if (FileOperations::paste(*host().couperCopier, currentFolder, host().copier, true) != Outcome::Done) {
-        showError(strings.langErreur);
+    const auto held = host().clipboard().entry();
+    if (!held) return;
+    if (FileOperations::paste(held->path, currentFolder, held->copy, true) != Outcome::Done) {
+        showError(strings.error);
         return;
     }
-    host().couperCopier.reset();
+    host().clipboard().clear();
     refresh();
 }
 
@@ -342,7 +347,7 @@ void FolderListViewSave::askRemove()
     const ListingRow *row = selectedRow();
     if (!row) return;
     promptName = kindWord(row->num == 1);
-    const QString text = BrowserStrings::prompt(strings.langSupprHead, promptName, row->name);
+    const QString text = BrowserStrings::prompt(strings.removeHeading, promptName, row->name);
     m_removeText->setText(text);
     openDialog(removePrompt, text);
 }
@@ -354,7 +359,7 @@ void FolderListViewSave::confirmRemove()
     if (!row) return;
     const Outcome outcome = FileOperations::remove(row->item.absoluteFilePath());
     if (outcome == Outcome::Done) refresh();
-    else showError(outcome == Outcome::Gone ? strings.langExistePlus : strings.langErreur);
+    else showError(outcome == Outcome::Gone ? strings.folderGone : strings.error);
 }
 
 void FolderListViewSave::askRename()
@@ -364,8 +369,8 @@ void FolderListViewSave::askRename()
     // The field starts with the entry's own name, ready to be edited.
     newNameField->setText(row->name);
     newNameField->selectAll();
-    m_renameText->setText(strings.langRenomHead);
-    openDialog(renamePrompt, strings.langRenomHead);
+    m_renameText->setText(strings.renameHeading);
+    openDialog(renamePrompt, strings.renameHeading);
 }
 
 void FolderListViewSave::confirmRename()
@@ -382,9 +387,9 @@ void FolderListViewSave::confirmRename()
 QString FolderListViewSave::failureText(FileOperations::Outcome outcome) const
 {
     switch (outcome) {
-    case Outcome::Exists: return strings.langExiste;
-    case Outcome::Outside: return strings.langOutside;
-    default: return strings.langErreur;
+    case Outcome::Exists: return strings.folderExists;
+    case Outcome::Outside: return strings.outsideFolder;
+    default: return strings.error;
     }
 }
 

@@ -75,7 +75,7 @@ private:
     void followKeyboard(TextInput *field);
     // The message of a new folder or a rename that did not happen.
     QString failureText(FileOperations::Outcome outcome) const;
-    QString kindWord(bool folder) const { return folder ? strings.langDossier : strings.langFichier; }
+    QString kindWord(bool folder) const { return folder ? strings.folderWord : strings.fileWord; }
 
     QVector<::MenuRow> m_longPressRows;
     QLabel *m_removeText = nullptr, *m_overwriteText = nullptr, *m_renameText = nullptr, *m_newFolderText = nullptr,

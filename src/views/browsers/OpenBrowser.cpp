@@ -12,8 +12,7 @@ void openBrowser(EditorHost &host, const QString &kind, const QString &text)
 {
     TabHost &tabs = host.tabHost();
     // The browser comes back to the editor tab it was opened from, and saves that tab.
-    host.selInd = tabs.selectedIndex();
-    host.returnTab = tabs.selectedNavigator();
+    host.browsersState().returnTo(tabs.selectedNavigator(), tabs.selectedIndex());
     // One browser at a time: one left open is shown again, wherever it is in the tab bar.
     for (int index = 0; index < tabs.count(); ++index) {
         if (qobject_cast<FolderBrowser *>(tabs.navigator(index)->activeView())) {
@@ -21,12 +20,12 @@ void openBrowser(EditorHost &host, const QString &kind, const QString &text)
             return;
         }
     }
-    host.popViews = 1;
+    host.browsersState().opened();
     const bool saving = kind == QLatin1String(FolderListViewSave::viewKind);
-    if (saving) host.txt = text;
-    const QDir start = host.getRootDir();
+    if (saving) host.tabsState().setStartText(text);
+    const QDir start = host.browserStartFolder();
     auto *browser = new ViewNavigator;
-    browser->setLabel(saving ? BrowserStrings::saveAs().langTitre : BrowserStrings::open().langTitre);
+    browser->setLabel(saving ? BrowserStrings::saveAs().title : BrowserStrings::open().title);
     browser->pushView(kind, start.absolutePath());
     tabs.addTab(browser);
     tabs.setSelectedIndex(tabs.count() - 1);

@@ -4,7 +4,16 @@
 #include "platform/EventServices.h"
 #include "platform/Metrics.h"
 #include "platform/SettingsStore.h"
-#include "views/Main_mobile.h"
+#include "views/DialogPlacer.h"
+#include "views/MenuRows.h"
+#include "views/EditorActionBar.h"
+#include "views/EditorColouring.h"
+#include "views/EditorDialogs.h"
+#include "views/EditorHistory.h"
+#include "views/EditorHost.h"
+#include "views/EditorStrings.h"
+#include "components/textedit/TextArea.h"
+#include "views/keyboard/EditorKeyboard.h"
 #include "views/settings/ChoiceDialog.h"
 
 #include <QInputMethodEvent>
@@ -13,9 +22,9 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
-AutoCompletion::AutoCompletion(Main_mobile &view)
-    : QObject(&view), popUp(view.dialogs->dialog("myAlertAC")), offerList(new QListWidget(popUp)),
-      m_view(view)
+AutoCompletion::AutoCompletion(const EditorParts &parts)
+    : QObject(&parts.view), popUp(parts.dialogs.dialog(Dialog::Completions)), offerList(new QListWidget(popUp)),
+      m_parts(parts)
 {
     popUp->setAccessibleName(tr("Completions"));
     popUp->contentLayout()->setContentsMargins(0, 0, 0, 0);
@@ -32,9 +41,9 @@ AutoCompletion::AutoCompletion(Main_mobile &view)
     connect(popUp, &PopUp::resized, this, &AutoCompletion::placeAgain);
     connect(popUp, &PopUp::moved, this, &AutoCompletion::placeAgain);
 
-    const EditorStrings &strings = view.strings;
-    onOffChoice = new ChoiceDialog(view.dialogs->dialog("myAlertACP"), strings.menuLabels.value(MenuRows::Completion),
-                           {strings.langOn, strings.langOff}, strings.langVal, strings.langCancel);
+    const EditorStrings &strings = parts.strings;
+    onOffChoice = new ChoiceDialog(m_parts.dialogs.dialog(Dialog::CompletionSetting), strings.menuLabels.value(MenuRows::Completion),
+                           {strings.on, strings.off}, strings.apply, strings.cancel);
     docWordsBox = new QCheckBox(tr("Words from the document"), onOffChoice->popUp);
     docWordsBox->setObjectName("docWords");
     docWordsBox->setAccessibleName(docWordsBox->text());
@@ -47,35 +56,29 @@ AutoCompletion::AutoCompletion(Main_mobile &view)
         docWordsBox->setChecked(docWordsOn());
     });
     connect(onOffChoice, &ChoiceDialog::applied, this, [this](int choice) {
-        SettingsStore &store = m_view.host().so();
+        SettingsStore &store = m_parts.host.settings();
         store.setValue("coloACP", choice == 0);
         store.setValue("docWords", docWordsBox->isChecked());
         store.flush();
         onOffChoice->popUp->close();
     });
 
-    connect(view.are, &TextArea::aboutToReplace, this, &AutoCompletion::wordsChanging);
-    connect(view.are, &TextArea::textReset, this, &AutoCompletion::rebuildWords);
+    connect(&m_parts.textArea, &TextArea::aboutToReplace, this, &AutoCompletion::wordsChanging);
+    connect(&m_parts.textArea, &TextArea::textReset, this, &AutoCompletion::rebuildWords);
     rebuildWords();
 
-    view.are->installEventFilter(this);
-    view.bar->txtRech->installEventFilter(this);
+    m_parts.textArea.installEventFilter(this);
+    m_parts.actionBar.searchField->installEventFilter(this);
 }
 
-AutoCompletion::~AutoCompletion()
-{
-    for (const QPointer<QThread> &builder : std::as_const(m_builders))
-        if (builder) builder->wait();
-}
-
-bool AutoCompletion::isOn() const { return m_view.host().so().boolean("coloACP").value_or(true); }
+bool AutoCompletion::isOn() const { return m_parts.host.settings().boolean("coloACP").value_or(true); }
 
 // Off until the user turns them on: the vocabulary's offers are the feature's default.
-bool AutoCompletion::docWordsOn() const { return m_view.host().so().boolean("docWords").value_or(false); }
+bool AutoCompletion::docWordsOn() const { return m_parts.host.settings().boolean("docWords").value_or(false); }
 
 void AutoCompletion::dropWords()
 {
-    ++m_generation; // a build under way is of no use any more
+    m_wordCounter.cancel(); // a build under way is of no use any more
     m_pending.clear();
     words.reset({});
     m_building = false;
@@ -89,34 +92,33 @@ void AutoCompletion::rebuildWords()
     m_indexed = true;
     // A copy of this version of the text, which costs a few words: the build of a large one
     // reads it beside the screen, and the changes made meanwhile are replayed on its result.
-    const SharedText text = m_view.are->text();
-    const quint64 generation = ++m_generation;
+    const SharedText text = m_parts.textArea.text();
     m_pending.clear();
     words.reset({});
     m_building = text.size() > 1024 * 1024;
     if (!m_building) {
+        m_wordCounter.cancel(); // a build under way is of an older text
         words.reset(DocumentWords::count(text));
         return;
     }
-    auto counts = std::make_shared<DocumentWords::Counts>();
-    QThread *builder = QThread::create([text, counts] { *counts = DocumentWords::count(text); });
-    connect(builder, &QThread::finished, builder, &QObject::deleteLater);
-    connect(builder, &QThread::finished, this, [this, counts, generation] {
-        if (generation != m_generation) return;
-        words.reset(std::move(*counts));
-        for (const DocumentWords::Delta &delta : m_pending) words.apply(delta);
-        m_pending.clear();
-        m_building = false;
+    m_wordCounter.submit([this, text](const LatestRequestWorker::Run &run) {
+        auto counts = std::make_shared<DocumentWords::Counts>(DocumentWords::count(text, [&run] { return run.stale(); }));
+        run.deliver([this, counts] { wordsCounted(std::move(*counts)); });
     });
-    m_builders.removeAll(nullptr);
-    m_builders << builder;
-    builder->start(QThread::LowPriority);
+}
+
+void AutoCompletion::wordsCounted(DocumentWords::Counts counts)
+{
+    words.reset(std::move(counts));
+    for (const DocumentWords::Delta &delta : m_pending) words.apply(delta);
+    m_pending.clear();
+    m_building = false;
 }
 
 void AutoCompletion::wordsChanging(int begin, int end, const QString &inserted)
 {
     if (!m_indexed) return;
-    DocumentWords::Delta delta = DocumentWords::delta(m_view.are->text(), begin, end, inserted);
+    DocumentWords::Delta delta = DocumentWords::delta(m_parts.textArea.text(), begin, end, inserted);
     if (m_building) m_pending.push_back(std::move(delta));
     else words.apply(delta);
 }
@@ -125,9 +127,9 @@ void AutoCompletion::update()
 {
     if (!isOn()) return;
     // Read character by character: a keystroke never copies the document.
-    const TextArea *are = m_view.are;
+    const TextArea *are = &m_parts.textArea;
     const CompletionOffers::Text text{[are](int i) { return are->characterAt(i); }, int(are->text().size())};
-    const int caret = m_view.are->selectionAnchorPosition();
+    const int caret = m_parts.textArea.selectionAnchorPosition();
     QStringList offers = CompletionOffers::update(text, caret, &typedBeginning);
     const Device &device = Device::current();
     // The setting may have changed since the index was last made or dropped.
@@ -185,7 +187,7 @@ void AutoCompletion::placeAgain()
 void AutoCompletion::placePopUp()
 {
     if (!popUp->isOpen()) return;
-    TextArea *are = m_view.are;
+    TextArea *are = &m_parts.textArea;
     QWidget *host = popUp->parentWidget();
     offerList->setFixedHeight(rowsShown * dp(36) + 2 * offerList->frameWidth());
     popUp->fitContent();
@@ -203,19 +205,19 @@ void AutoCompletion::placePopUp()
 void AutoCompletion::chooseOffer(int row)
 {
     if (row < 0 || row >= shownOffers.size()) return;
-    TextArea *are = m_view.are;
+    TextArea *are = &m_parts.textArea;
     const int caret = are->selectionActivePosition();
     const QString entry = shownOffers.at(row);
     const CompletionOffers::Choice choice = CompletionOffers::choose(caret, typedBeginning, entry);
     are->replaceRange(choice.begin, caret, entry);
     popUp->close();
-    m_view.XMLCodeH();
+    m_parts.colouring.request();
     are->selectRange(choice.caret, choice.caret);
     are->scrollToRange(choice.caret, choice.caret);
-    m_view.applyUndoResult(m_view.history.recordCompletion(are->text()));
+    m_parts.history.apply(m_parts.history.steps().recordCompletion(are->text()));
 }
 
-void AutoCompletion::openOnOffDialog() { m_view.openCentred("myAlertACP"); }
+void AutoCompletion::openOnOffDialog() { m_parts.placer.openCentred(Dialog::CompletionSetting); }
 
 bool AutoCompletion::keyInTextArea(int key)
 {
@@ -238,14 +240,14 @@ bool AutoCompletion::keyInTextArea(int key)
 
 bool AutoCompletion::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_view.are && event->type() == QEvent::KeyPress) {
+    if (watched == &m_parts.textArea && event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
         if (key->modifiers() == Qt::NoModifier || key->modifiers() == Qt::KeypadModifier)
             if (keyInTextArea(key->key())) return true;
     }
     // Text typed through the system keyboard after it has been closed is refused; physical
     // keys and the custom keyboard are never held back.
-    if (event->type() == QEvent::InputMethod && Input::isNative && m_view.skbIsOpenFirst && !m_view.skbIsOpen) {
+    if (event->type() == QEvent::InputMethod && Input::isNative && m_parts.keys.systemKeyboardOpened() && !m_parts.keys.isOpen()) {
         if (!static_cast<QInputMethodEvent *>(event)->commitString().isEmpty()) return true;
     }
     return QObject::eventFilter(watched, event);

@@ -1,15 +1,14 @@
 #pragma once
+#include "platform/LatestRequestWorker.h"
+#include "views/EditorParts.h"
 #include "views/completion/CompletionOffers.h"
 #include "views/completion/DocumentWords.h"
 
 #include <QCheckBox>
 #include <QListWidget>
-#include <QPointer>
-#include <QThread>
 #include <QObject>
 
 class ChoiceDialog;
-class Main_mobile;
 class PopUp;
 
 // Word completion in an editor view's text area: the offers while typing, the pop-up list
@@ -18,8 +17,7 @@ class AutoCompletion : public QObject
 {
     Q_OBJECT
 public:
-    explicit AutoCompletion(Main_mobile &view);
-    ~AutoCompletion() override;
+    explicit AutoCompletion(const EditorParts &parts);
 
     // The user changed the text: offers for the word at the caret, or none.
     void update();
@@ -56,11 +54,11 @@ private:
     void rebuildWords();
     void dropWords();
     void wordsChanging(int begin, int end, const QString &inserted);
+    void wordsCounted(DocumentWords::Counts counts);
 
-    Main_mobile &m_view;
+    const EditorParts m_parts;
     bool m_indexed = false; // words holds the text's words, or is being built
     bool m_building = false;
-    quint64 m_generation = 0;                  // each new text's build; older ones are dropped
     std::vector<DocumentWords::Delta> m_pending; // changes made while the index is being built
-    QList<QPointer<QThread>> m_builders;
+    LatestRequestWorker m_wordCounter;          // counts a large text's words; only the newest text's count arrives
 };

@@ -30,7 +30,8 @@ QString fromBytes(std::string_view bytes) { return QString::fromLatin1(bytes.dat
 // Calls found for each identifier of the pieces read one after the other as one text. A run
 // touching an open edge goes on beyond what is read: it is longer than any identifier.
 template<typename Found>
-void forEachIdentifier(const std::vector<QStringView> &pieces, bool openBefore, bool openAfter, Found found)
+void forEachIdentifier(const std::vector<QStringView> &pieces, bool openBefore, bool openAfter, Found found,
+                       const std::function<bool()> &stop = {})
 {
     std::string run;
     bool atStart = true; // the current run touches the start of what is read
@@ -40,7 +41,8 @@ void forEachIdentifier(const std::vector<QStringView> &pieces, bool openBefore, 
         run.clear();
         atStart = false;
     };
-    for (QStringView piece : pieces)
+    for (QStringView piece : pieces) {
+        if (stop && stop()) return;
         for (QChar c : piece) {
             if (isWord(c)) {
                 if (run.size() <= DocumentWords::longest) run += char(c.unicode()); // beyond that, known too long
@@ -48,6 +50,7 @@ void forEachIdentifier(const std::vector<QStringView> &pieces, bool openBefore, 
                 end(false);
             }
         }
+    }
     end(true);
 }
 
@@ -58,12 +61,12 @@ void appendPieces(const SharedText &text, int begin, int end, std::vector<QStrin
 }
 } // namespace
 
-DocumentWords::Counts DocumentWords::count(const SharedText &text)
+DocumentWords::Counts DocumentWords::count(const SharedText &text, const std::function<bool()> &stop)
 {
     std::vector<QStringView> pieces;
     appendPieces(text, 0, int(text.size()), pieces);
     Counts counts;
-    forEachIdentifier(pieces, false, false, [&](const std::string &word) { counts.add(word); });
+    forEachIdentifier(pieces, false, false, [&](const std::string &word) { counts.add(word); }, stop);
     return counts;
 }
 

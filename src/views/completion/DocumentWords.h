@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,8 +30,9 @@ public:
         std::vector<std::string> added;
     };
 
-    // Every identifier of text, counted.
-    static Counts count(const SharedText &text);
+    // Every identifier of text, counted. A count asked to stop part-way ends early with what it
+    // has: stop is asked between chunks of the text.
+    static Counts count(const SharedText &text, const std::function<bool()> &stop = {});
     // The change of [begin, end) of text (before it happens) into inserted. Reads only the
     // replaced range, the inserted text and at most `longest` characters on each side.
     static Delta delta(const SharedText &text, int begin, int end, QStringView inserted);

@@ -1,6 +1,7 @@
 #include "EditingKeys.h"
 
-#include "views/Main_mobile.h"
+#include "views/EditorColouring.h"
+#include "components/textedit/TextArea.h"
 
 #include <QPen>
 #include <algorithm>
@@ -14,9 +15,9 @@ int categoryOf(XMLCodeHinting::Slot slot)
 constexpr QRgb unmatchedColour = 0xE53935;
 } // namespace
 
-EditingKeys::EditingKeys(Main_mobile &view) : QObject(&view), m_view(view)
+EditingKeys::EditingKeys(const EditorParts &parts) : QObject(&parts.view), m_parts(parts)
 {
-    view.are->setTypingRules([this](const TextArea::Typed &key) { return typed(key); });
+    m_parts.textArea.setTypingRules([this](const TextArea::Typed &key) { return typed(key); });
 }
 
 void EditingKeys::follow(const EditingOptions &options)
@@ -25,13 +26,13 @@ void EditingKeys::follow(const EditingOptions &options)
     m_rules.autoIndent = options.autoIndent();
     m_rules.closePairs = options.closePairs();
     m_matchBracket = options.matchBracket();
-    m_view.are->viewport()->update();
+    m_parts.textArea.viewport()->update();
 }
 
 bool EditingKeys::typed(const TextArea::Typed &key)
 {
     if (!m_rules.active()) return false;
-    TextArea *are = m_view.are;
+    TextArea *are = &m_parts.textArea;
     const int anchor = are->selectionAnchorPosition();
     const int caret = are->selectionActivePosition();
     const std::optional<PlannedEdit> edit = key.kind == TextArea::Typed::Backspace
@@ -51,17 +52,17 @@ bool EditingKeys::typed(const TextArea::Typed &key)
 
 BracketMatch EditingKeys::bracketMatch() const
 {
-    const TextArea *are = m_view.are;
-    const XMLCodeHinting *engine = m_view.xmlCodeHinting.get();
-    if (!m_matchBracket || !engine || engine->acceptedNum() != m_view.num()) return {};
+    const TextArea *are = &m_parts.textArea;
+    const XMLCodeHinting *engine = m_parts.colouring.engine();
+    if (!m_matchBracket || !engine || engine->acceptedNum() != m_parts.colouring.latestRequest()) return {};
     const int caret = are->selectionActivePosition();
     if (are->selectionAnchorPosition() != caret) return {};
     const SharedText &text = are->text();
-    if (m_found.colouring != m_view.num() || m_found.caret != caret || m_found.length != text.size()) {
+    if (m_found.colouring != m_parts.colouring.latestRequest() || m_found.caret != caret || m_found.length != text.size()) {
         const ColourMatch &ranges = engine->acceptedMatch();
         const std::vector<BracketMatcher::Spans> notCode{ranges.category(categoryOf(XMLCodeHinting::Str)),
                                                          ranges.category(categoryOf(XMLCodeHinting::Comm))};
-        m_found = {m_view.num(), caret, text.size(), BracketMatcher::match(text, caret, notCode)};
+        m_found = {m_parts.colouring.latestRequest(), caret, text.size(), BracketMatcher::match(text, caret, notCode)};
     }
     return m_found.match;
 }
@@ -71,7 +72,7 @@ std::vector<PieceTextEdit::Mark> EditingKeys::marks() const
     const BracketMatch match = bracketMatch();
     if (!match.found()) return {};
     // The text's own colour, faint, reads on either background; an unmatched bracket is red.
-    QColor ink = match.matched() ? m_view.are->palette().color(QPalette::Text) : QColor(unmatchedColour);
+    QColor ink = match.matched() ? m_parts.textArea.palette().color(QPalette::Text) : QColor(unmatchedColour);
     QTextCharFormat format;
     QColor fill = ink;
     fill.setAlpha(match.matched() ? 72 : 96);

@@ -1,4 +1,5 @@
 #pragma once
+#include "views/EditorParts.h"
 #include "components/textedit/TextArea.h"
 #include "views/editing/BracketMatcher.h"
 #include "views/editing/EditingOptions.h"
@@ -6,7 +7,6 @@
 
 #include <QObject>
 
-class Main_mobile;
 
 // The editing options at work in an editor view's text area: typed keys go through the typing
 // rules (auto-indent, closing pairs) and come out as the user's own change; the bracket beside
@@ -16,7 +16,7 @@ class EditingKeys : public QObject
 {
     Q_OBJECT
 public:
-    explicit EditingKeys(Main_mobile &view);
+    explicit EditingKeys(const EditorParts &parts);
 
     void follow(const EditingOptions &options);
     // What is marked now: nothing while the option is off or the colouring is behind the text.
@@ -27,7 +27,7 @@ public:
 private:
     bool typed(const TextArea::Typed &typed);
 
-    Main_mobile &m_view;
+    const EditorParts m_parts;
     TypedEdits m_rules;
     bool m_matchBracket = false;
     struct Found

@@ -4,7 +4,10 @@
 #include "platform/PopUp.h"
 #include "platform/SettingsStore.h"
 #include "views/DialogParts.h"
-#include "views/Main_mobile.h"
+#include "views/completion/AutoCompletion.h"
+#include "views/DialogPlacer.h"
+#include "views/EditorDialogs.h"
+#include "views/EditorHost.h"
 #include "views/completion/AutoCompletion.h"
 #include "views/settings/ChoiceDialog.h"
 
@@ -23,8 +26,9 @@ QString EditingOptionsDialog::label(EditingOptions::Option option)
     return {};
 }
 
-EditingOptionsDialog::EditingOptionsDialog(Main_mobile &view)
-    : QObject(&view), popUp(view.dialogs->dialog("myAlertEdit")), m_view(view)
+EditingOptionsDialog::EditingOptionsDialog(const EditorParts &parts, AutoCompletion &completion)
+    : QObject(&parts.view), popUp(parts.dialogs.dialog(Dialog::EditingOptions)), m_parts(parts),
+      m_completion(completion)
 {
     const QString heading = tr("Editing options");
     popUp->setAccessibleName(heading);
@@ -43,7 +47,7 @@ EditingOptionsDialog::EditingOptionsDialog(Main_mobile &view)
         boxes[i] = box;
         order << box;
         connect(box, &QCheckBox::clicked, this, [this, option](bool ticked) {
-            EditingOptions::write(m_view.host().so(), option, ticked);
+            EditingOptions::write(m_parts.host.settings(), option, ticked);
             emit changed();
         });
     }
@@ -53,12 +57,12 @@ EditingOptionsDialog::EditingOptionsDialog(Main_mobile &view)
     popUp->setMinimumWidth(dp(240));
     connect(closeButton, &QPushButton::clicked, popUp, &PopUp::close);
     connect(popUp, &PopUp::opened, this, [this] {
-        const EditingOptions options = EditingOptions::read(m_view.host().so());
+        const EditingOptions options = EditingOptions::read(m_parts.host.settings());
         for (int i = 0; i < EditingOptions::Count; ++i) boxes[i]->setChecked(options.on[i]);
     });
 
     // The way in: a button of the auto-completion dialog, above its own buttons.
-    PopUp *onOffPopUp = view.completion->onOffChoice->popUp;
+    PopUp *onOffPopUp = completion.onOffChoice->popUp;
     openButton = dialogButton(heading, onOffPopUp);
     openButton->setObjectName("editingOptions");
     QVBoxLayout *onOffContent = onOffPopUp->contentLayout();
@@ -68,6 +72,6 @@ EditingOptionsDialog::EditingOptionsDialog(Main_mobile &view)
 
 void EditingOptionsDialog::open()
 {
-    m_view.completion->onOffChoice->popUp->close();
-    m_view.openCentred("myAlertEdit");
+    m_completion.onOffChoice->popUp->close();
+    m_parts.placer.openCentred(Dialog::EditingOptions);
 }

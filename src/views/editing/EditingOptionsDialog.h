@@ -1,11 +1,12 @@
 #pragma once
+#include "views/EditorParts.h"
 #include "views/editing/EditingOptions.h"
 
 #include <QCheckBox>
 #include <QObject>
 #include <QPushButton>
 
-class Main_mobile;
+class AutoCompletion;
 class PopUp;
 
 // The editing options dialog (`myAlertEdit`), opened from the auto-completion dialog: one check
@@ -14,7 +15,8 @@ class EditingOptionsDialog : public QObject
 {
     Q_OBJECT
 public:
-    explicit EditingOptionsDialog(Main_mobile &view);
+    // The completion setting of completion is among the options.
+    EditingOptionsDialog(const EditorParts &parts, AutoCompletion &completion);
 
     // Leaves the auto-completion dialog (as its Cancel would) for this one, centred.
     void open();
@@ -31,5 +33,6 @@ signals:
     void changed();
 
 private:
-    Main_mobile &m_view;
+    const EditorParts m_parts;
+    AutoCompletion &m_completion;
 };

@@ -3,19 +3,19 @@
 #include "platform/EventServices.h"
 #include "platform/Metrics.h"
 #include "platform/PopUp.h"
-#include "views/Main_mobile.h"
+#include "views/EditorDialogs.h"
+#include "components/textedit/TextArea.h"
 
 #include <QAccessible>
 #include <QLabel>
 #include <QVBoxLayout>
 
 namespace {
-QString tr(const char *text) { return QCoreApplication::translate("SyntaxMarks", text); }
 constexpr QRgb underlineColour = 0xE53935;
 }
 
-SyntaxMarks::SyntaxMarks(Main_mobile &view)
-    : QObject(&view), bubble(view.dialogs->dialog("myAlertSyntax")), bubbleText(new QLabel(bubble)), m_view(view),
+SyntaxMarks::SyntaxMarks(const EditorParts &parts)
+    : QObject(&parts.view), bubble(parts.dialogs.dialog(Dialog::Syntax)), bubbleText(new QLabel(bubble)), m_parts(parts),
       m_pause(pause)
 {
     bubble->setAccessibleName(tr("Syntax error"));
@@ -29,9 +29,9 @@ SyntaxMarks::SyntaxMarks(Main_mobile &view)
         if (!m_hiding) m_dismissed = true; // Back
     });
 
-    TextArea *are = view.are;
+    TextArea *are = &m_parts.textArea;
     connect(are, &PieceTextEdit::aboutToReplace, this, &SyntaxMarks::textChanging);
-    connect(are, &PieceTextEdit::textReset, this, [this] { textChanging(0, int(m_view.are->text().size()), {}); });
+    connect(are, &PieceTextEdit::textReset, this, [this] { textChanging(0, int(m_parts.textArea.text().size()), {}); });
     connect(are, &PieceTextEdit::zoomed, this, [this] { callLater(this, [this] { updateBubble(); }); });
     connect(&m_pause, &OneShotTimer::timeout, this, &SyntaxMarks::request);
     connect(&m_worker, &SyntaxWorker::checked, this, &SyntaxMarks::take);
@@ -43,7 +43,7 @@ void SyntaxMarks::follow(const EditingOptions &options)
 {
     if (m_shown == options.syntaxErrors()) return;
     m_shown = options.syntaxErrors();
-    m_view.are->viewport()->update();
+    m_parts.textArea.viewport()->update();
     updateBubble();
 }
 
@@ -56,7 +56,7 @@ void SyntaxMarks::checkNow()
 
 void SyntaxMarks::request()
 {
-    m_worker.request(m_view.are->text(), m_sequence);
+    m_worker.request(m_parts.textArea.text(), m_sequence);
 }
 
 void SyntaxMarks::take(quint64 sequence, const SyntaxReport &report)
@@ -66,7 +66,7 @@ void SyntaxMarks::take(quint64 sequence, const SyntaxReport &report)
     m_report = report;
     m_current = true;
     if (!sameError) m_dismissed = false;
-    m_view.are->viewport()->update();
+    m_parts.textArea.viewport()->update();
     updateBubble();
     emit reportChanged();
 }
@@ -93,7 +93,7 @@ void SyntaxMarks::textChanging(int begin, int end, const QString &inserted)
         for (OutlineEntry &entry : m_report->outline)
             if (int(entry.position) >= end) entry.position = std::uint32_t(int(entry.position) + shift);
     }
-    m_view.are->viewport()->update();
+    m_parts.textArea.viewport()->update();
     callLater(this, [this] { updateBubble(); });
     if (!m_report) emit reportChanged();
 }
@@ -101,7 +101,7 @@ void SyntaxMarks::textChanging(int begin, int end, const QString &inserted)
 std::pair<int, int> SyntaxMarks::errorSpan() const
 {
     if (!m_report || !m_report->failed) return {-1, -1};
-    const int size = int(m_view.are->text().size());
+    const int size = int(m_parts.textArea.text().size());
     int begin = std::min(int(m_report->errorPosition), size);
     int end = std::min(int(m_report->errorEnd), size);
     if (begin == size && size > 0) begin = size - 1; // at the end: the last character is marked
@@ -141,7 +141,7 @@ QPoint SyntaxMarks::bubblePosition(const QRect &area, const QRect &character, co
 
 void SyntaxMarks::updateBubble()
 {
-    TextArea *are = m_view.are;
+    TextArea *are = &m_parts.textArea;
     const auto [begin, end] = errorSpan();
     const int caret = are->selectionActivePosition();
     const bool onError = m_shown && begin >= 0 && are->hasFocus() && are->selectionAnchorPosition() == caret

@@ -1,4 +1,5 @@
 #pragma once
+#include "views/EditorParts.h"
 #include "components/textedit/PieceTextEdit.h"
 #include "platform/OneShotTimer.h"
 #include "text/syntax/SyntaxWorker.h"
@@ -7,7 +8,6 @@
 #include <QObject>
 #include <optional>
 
-class Main_mobile;
 class PopUp;
 class QLabel;
 
@@ -22,7 +22,7 @@ class SyntaxMarks : public QObject
 public:
     static constexpr int pause = 300; // ms without a change before the document is read
 
-    explicit SyntaxMarks(Main_mobile &view);
+    explicit SyntaxMarks(const EditorParts &parts);
 
     void follow(const EditingOptions &options);
     // Reads the document at once (the go-to-line dialog opening), unless its report is current.
@@ -56,7 +56,7 @@ private:
     void updateBubble();
     void hideBubble();
 
-    Main_mobile &m_view;
+    const EditorParts m_parts;
     SyntaxWorker m_worker;
     OneShotTimer m_pause;
     quint64 m_sequence = 0;        // of the version of the text the next answer must be about

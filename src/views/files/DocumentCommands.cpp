@@ -5,29 +5,38 @@
 #include "platform/SettingsStore.h"
 #include "platform/TabHost.h"
 #include "platform/TextFile.h"
-#include "skins/ScrollingTabBarSkin.h"
-#include "views/Main_mobile.h"
+#include "views/DialogPlacer.h"
+#include "views/EditorView.h"
+#include "views/EditorColouring.h"
+#include "views/EditorDialogs.h"
+#include "views/EditorHistory.h"
+#include "views/EditorHost.h"
+#include "views/EditorMessages.h"
+#include "components/textedit/TextArea.h"
+#include "views/files/DocumentOpening.h"
 #include "views/files/DocumentText.h"
+
+using DocumentPlacement::Document;
 
 namespace {
 const QString javascript = QStringLiteral("application/javascript");
 }
 
-DocumentCommands::DocumentCommands(Main_mobile &view) : QObject(&view), m_view(view) {}
+DocumentCommands::DocumentCommands(const EditorParts &parts) : QObject(&parts.view), m_parts(parts) {}
 
-MyViewNavigator *DocumentCommands::record() const { return m_view.record(); }
+MyViewNavigator *DocumentCommands::record() const { return qobject_cast<MyViewNavigator *>(m_parts.view.navigator()); }
 
 void DocumentCommands::newDocument()
 {
-    EditorHost &host = m_view.host();
-    ++host.numFich;
-    host.txt.clear();
-    if (!host.showTB) host.setShowTB(true);
+    EditorHost &host = m_parts.host;
+    const quint32 number = host.tabsState().takeNewDocumentNumber();
+    host.tabsState().setStartText({});
+    if (!host.tabsState().tabBarShown()) host.setTabBarShown(true);
     auto *tab = new MyViewNavigator;
-    tab->setFileEnr(DocumentText::newDocumentName(host.numFich));
-    tab->pushView(Main_mobile::viewKind);
-    host.scrollVal = ScrollingTabBarSkin::ToEnd;
-    host.initial = true;
+    tab->changeRecord([number](DocumentRecord &record) { record.fileName = DocumentText::newDocumentName(number); });
+    tab->pushView(EditorView::viewKind);
+    host.tabsState().requestScroll(TabsState::Scroll::ToEnd);
+    host.tabsState().markTouched();
     host.addDocumentTab(tab);
 }
 
@@ -35,93 +44,17 @@ void DocumentCommands::openDocument() { DocumentLegacy::read(javascript, true); 
 
 void DocumentCommands::onRead(const DocumentEvent &event)
 {
-    EditorHost &host = m_view.host();
-    TabHost &tabs = host.tabHost();
-    const QString &address = event.uri;
-    const QString content = event.content;
-    if (!host.initial) {
-        tabs.setSelectedIndex(0);
-        host.initial = true;
-        if (Main_mobile *first = host.activeEditor()) {
-            first->record()->setLabel(documentName(address));
-            const QString text = first->documents->openByAddress(address, content, event.encoding);
-            // Its creation would put the start text in place over the document.
-            first->whenCreated([first, text] {
-                first->are->setText(text);
-                first->XMLCodeH();
-            });
-        }
-        return;
-    }
-    bool found = false;
-    for (int i = 0; i < tabs.count() && !found; ++i) {
-        auto *tab = qobject_cast<MyViewNavigator *>(tabs.navigator(i));
-        if (!tab || tab->uri.isEmpty() || tab->uri != address) continue;
-        found = true;
-        tabs.setSelectedIndex(i);
-        host.scrollVal = ScrollingTabBarSkin::ToSelected;
-        // A tab not shown before gets its view only now, and its text once that is created:
-        // compared any earlier, an unsaved text would be matched against an empty area.
-        if (Main_mobile *editor = host.activeEditor())
-            editor->whenCreated([editor, address, content, encoding = event.encoding] {
-                editor->documents->reopenByAddress(address, content, encoding);
-            });
-    }
-    if (!found) {
-        storeFolderOf(address);
-        MyViewNavigator *tab = newDocumentTab(host, address, documentName(address), content, event.encoding);
-        host.addDocumentTab(tab);
-        host.scrollVal = ScrollingTabBarSkin::ToSelected;
-    }
-    if (tabs.count() > 1) host.setShowTB(true);
+    openDocumentRead(m_parts.host, Document::byAddress(event.uri, documentName(event.uri), event.content, event.encoding,
+                                                    stampOf(event.uri)));
 }
 
-MyViewNavigator *DocumentCommands::newDocumentTab(EditorHost &host, const QString &address, const QString &name,
-                                                  const QString &storedText, const QString &encoding)
+MyViewNavigator *DocumentCommands::newDocumentTab(EditorHost &host, const DocumentRecord &record, const QString &text)
 {
     auto *tab = new MyViewNavigator;
-    tab->uri = address;
-    tab->setFileEnr(name);
-    DocumentText::AreaText area = DocumentText::fromStorage(storedText);
-    tab->lineBreak = area.lineBreak;
-    tab->encoding = TextEncoding::fromName(encoding);
-    tab->diskStamp = stampOf(address);
-    host.txt = std::move(area.text);
-    tab->pushView(Main_mobile::viewKind, Main_mobile::startData(*tab, host.txt));
+    tab->setRecord(record);
+    host.tabsState().setStartText(text);
+    tab->pushView(EditorView::viewKind, EditorView::startData(record, text));
     return tab;
-}
-
-void DocumentCommands::storeDir(const QString &dir)
-{
-    m_view.host().so().setValue("dir", dir);
-    m_view.host().so().flush();
-}
-
-void DocumentCommands::storeFolderOf(const QString &address)
-{
-    // "dir" names a folder, where the browsers start; an address of another kind names none.
-    const QUrl url(address);
-    if (url.isLocalFile()) storeDir(QDir::toNativeSeparators(QFileInfo(url.toLocalFile()).absolutePath()));
-}
-
-QString DocumentCommands::openByAddress(const QString &address, const QString &text, const QString &encoding)
-{
-    storeFolderOf(address);
-    DocumentText::AreaText area = DocumentText::fromStorage(text);
-    // The selected tab is the one receiving the document.
-    if (auto *tab = qobject_cast<MyViewNavigator *>(m_view.host().tabHost().selectedNavigator())) {
-        tab->uri = address;
-        tab->fileEnr = documentName(address);
-        tab->lineBreak = area.lineBreak;
-        tab->encoding = TextEncoding::fromName(encoding);
-        tab->diskStamp = stampOf(address);
-    }
-    return std::move(area.text);
-}
-
-void DocumentCommands::reopenByAddress(const QString &address, const QString &text, const QString &encoding)
-{
-    reopenCheck(text, encoding, stampOf(address));
 }
 
 QString DocumentCommands::stampOf(const QString &address)
@@ -130,70 +63,60 @@ QString DocumentCommands::stampOf(const QString &address)
     return stamp.failed() ? QString() : stamp.value;
 }
 
-void DocumentCommands::reopenByPath(const QString &path)
-{
-    const TextFile::Read read = TextFile::read(path);
-    if (!read.error.isEmpty()) {
-        m_view.showMessage(read.error);
-        return;
-    }
-    reopenCheck(read.text, TextEncoding::name(read.encoding), read.stamp.toText());
-}
-
 std::optional<QString> DocumentCommands::openByPath(const QString &path)
 {
     const TextFile::Read read = TextFile::read(path);
     if (!read.error.isEmpty()) {
-        m_view.showMessage(read.error);
+        m_parts.messages.show(read.error);
         return std::nullopt;
     }
-    const QFileInfo info(path);
-    storeDir(QDir::toNativeSeparators(info.absolutePath()));
-    DocumentText::AreaText area = DocumentText::fromStorage(read.text);
+    const Document document = Document::byPath(path, read.text, read.encoding, read.stamp.toText());
+    m_parts.host.settings().setValue("dir", document.browserFolder());
+    m_parts.host.settings().flush();
     if (MyViewNavigator *tab = record()) {
-        tab->dir = info.absoluteDir();
-        tab->fileEnr = info.fileName();
-        tab->lineBreak = area.lineBreak;
-        tab->encoding = read.encoding;
+        DocumentRecord opened = document.record;
+        opened.mark = tab->record().mark;
+        tab->setRecord(std::move(opened));
     }
-    return std::move(area.text);
+    return document.areaText;
 }
 
-void DocumentCommands::reopenCheck(const QString &storedText, const QString &encoding, const QString &stamp)
+void DocumentCommands::reopenCheck(const Document &document)
 {
     MyViewNavigator *tab = record();
-    const bool same = tab && DocumentText::sameAsTextArea(storedText, m_view.are->text().toString(), tab->lineBreak);
-    DocumentText::AreaText area = DocumentText::fromStorage(storedText);
-    reopenedText = std::move(area.text);
-    reopenedLineBreak = area.lineBreak;
-    reopenedEncoding = encoding;
-    reopenedStamp = stamp;
+    const bool same = tab && DocumentText::sameAsTextArea(document.storedText, m_parts.textArea.text().toString(),
+                                                          tab->record().lineBreak);
+    m_reopened = document.record;
+    reopenedText = document.areaText;
     if (same) {
-        tab->save = true;
         // Equal but for the line breaks: a save keeps the file's own style, when the text holds
         // its breaks as that style would (else the history's texts would be read in another).
-        if (tab->lineBreak == reopenedLineBreak || m_view.are->text() == reopenedText) takeReopenedFile(*tab);
-        else tab->diskStamp = reopenedStamp;
+        const bool takeFile = tab->record().lineBreak == m_reopened.lineBreak || m_parts.textArea.text() == reopenedText;
+        tab->changeRecord([this, takeFile](DocumentRecord &record) {
+            record.mark.save = true;
+            if (takeFile) takeReopenedFile(record);
+            else record.diskStamp = m_reopened.diskStamp;
+        });
         return;
     }
-    m_view.openCentred("myAlertReopen");
+    m_parts.placer.openCentred(Dialog::ReopenPrompt);
 }
 
-void DocumentCommands::takeReopenedFile(MyViewNavigator &tab) const
+void DocumentCommands::takeReopenedFile(DocumentRecord &record) const
 {
-    tab.lineBreak = reopenedLineBreak;
-    tab.encoding = TextEncoding::fromName(reopenedEncoding);
-    tab.diskStamp = reopenedStamp;
+    record.lineBreak = m_reopened.lineBreak;
+    record.encoding = m_reopened.encoding;
+    record.diskStamp = m_reopened.diskStamp;
 }
 
 void DocumentCommands::takeReopened()
 {
     // The history keeps both texts; the reloaded one is the new clean state.
-    m_view.applyUndoResult(m_view.history.recordReopen(m_view.are->text(), reopenedText));
-    if (MyViewNavigator *tab = record()) takeReopenedFile(*tab);
-    m_view.are->setText(reopenedText);
-    m_view.XMLCodeH();
-    m_view.dialogs->dialog("myAlertReopen")->close();
+    m_parts.history.apply(m_parts.history.steps().recordReopen(m_parts.textArea.text(), reopenedText));
+    if (MyViewNavigator *tab = record()) tab->changeRecord([this](DocumentRecord &record) { takeReopenedFile(record); });
+    m_parts.textArea.setText(reopenedText);
+    m_parts.colouring.request();
+    m_parts.dialogs.dialog(Dialog::ReopenPrompt)->close();
 }
 
 QString DocumentCommands::documentName(const QString &address)
@@ -210,13 +133,14 @@ bool DocumentCommands::saveDocument(bool closing)
 {
     MyViewNavigator *tab = record();
     if (!tab) return false;
-    const QString address = tab->uri;
-    const QString text = DocumentText::toStorage(m_view.are->text().toString(), tab->lineBreak);
-    const QString encoding = TextEncoding::name(tab->encoding);
+    const DocumentRecord &document = tab->record();
+    const QString address = document.address;
+    const QString text = DocumentText::toStorage(m_parts.textArea.text().toString(), document.lineBreak);
+    const QString encoding = TextEncoding::name(document.encoding);
     const auto exists = DocumentLegacy::exists(address);
     if (exists.failed()) return false;
     if (!exists.value) {
-        DocumentLegacy::create(tab->fileEnr, text, javascript, true, address, encoding);
+        DocumentLegacy::create(document.fileName, text, javascript, true, address, encoding);
         return false;
     }
     const auto persistable = DocumentLegacy::isPersistableUri(address);
@@ -226,11 +150,11 @@ bool DocumentCommands::saveDocument(bool closing)
         return false;
     }
     // Another program's changes are not written over unasked.
-    const auto changed = DocumentLegacy::changedSince(address, tab->diskStamp);
+    const auto changed = DocumentLegacy::changedSince(address, document.diskStamp);
     if (changed.failed()) return false;
     if (changed.value) {
         m_closingAfterOverwrite = closing;
-        m_view.openCentred("myAlertChanged");
+        m_parts.placer.openCentred(Dialog::ChangedOnDisk);
         return false;
     }
     return writeAtOnce(*tab, closing);
@@ -238,26 +162,27 @@ bool DocumentCommands::saveDocument(bool closing)
 
 bool DocumentCommands::writeAtOnce(MyViewNavigator &tab, bool closing)
 {
-    const SharedText areaText = m_view.are->text();
-    const auto written = DocumentLegacy::editFromUri(tab.uri, DocumentText::toStorage(areaText.toString(), tab.lineBreak),
-                                                     TextEncoding::name(tab.encoding));
+    const SharedText areText = m_parts.textArea.text();
+    const DocumentRecord &document = tab.record();
+    const auto written = DocumentLegacy::editFromUri(document.address, DocumentText::toStorage(areText.toString(), document.lineBreak),
+                                                     TextEncoding::name(document.encoding));
     // Only a write that succeeded marks the tab saved.
     if (written.failed()) {
-        m_view.showMessage(written.error);
+        m_parts.messages.show(written.error);
         return false;
     }
-    tab.diskStamp = stampOf(tab.uri);
-    markSaved(tab, areaText);
+    const QString stamp = stampOf(document.address);
+    markSaved(tab, areText, [&stamp](DocumentRecord &record) { record.diskStamp = stamp; });
     if (closing) closeWithoutSaving(false);
     return true;
 }
 
 void DocumentCommands::overwriteChanged()
 {
-    m_view.dialogs->dialog("myAlertChanged")->close();
+    m_parts.dialogs.dialog(Dialog::ChangedOnDisk)->close();
     MyViewNavigator *tab = record();
     // Gone meanwhile: Save asks where, as for any document that is not there.
-    const auto exists = tab ? DocumentLegacy::exists(tab->uri) : DocumentResult<bool>{};
+    const auto exists = tab ? DocumentLegacy::exists(tab->record().address) : DocumentResult<bool>{};
     if (!tab || exists.failed()) return;
     if (!exists.value) saveDocument(m_closingAfterOverwrite);
     else writeAtOnce(*tab, m_closingAfterOverwrite);
@@ -265,82 +190,90 @@ void DocumentCommands::overwriteChanged()
 
 void DocumentCommands::keepBothChanged()
 {
-    m_view.dialogs->dialog("myAlertChanged")->close();
+    m_parts.dialogs.dialog(Dialog::ChangedOnDisk)->close();
     saveAs();
 }
 
-void DocumentCommands::markSaved(MyViewNavigator &tab, const SharedText &writtenText)
+void DocumentCommands::markSaved(MyViewNavigator &tab, const SharedText &writtenText,
+                                 const std::function<void(DocumentRecord &)> &written)
 {
     // The clean position follows the written text, so that walking the history back to an older
     // state never marks as saved a text the file does not hold.
-    const SavedMark mark = m_view.history.markSaved(writtenText);
-    tab.save = mark.save;
-    tab.pos = mark.pos;
+    const SavedMark mark = m_parts.history.steps().markSaved(writtenText);
+    tab.changeRecord([&](DocumentRecord &record) {
+        written(record);
+        record.mark = mark;
+    });
 }
 
 void DocumentCommands::saveAs()
 {
-    if (MyViewNavigator *tab = record())
-        DocumentLegacy::create(tab->fileEnr, DocumentText::toStorage(m_view.are->text().toString(), tab->lineBreak), javascript,
-                               true, tab->uri, TextEncoding::name(tab->encoding));
+    if (MyViewNavigator *tab = record()) {
+        const DocumentRecord &document = tab->record();
+        DocumentLegacy::create(document.fileName, DocumentText::toStorage(m_parts.textArea.text().toString(), document.lineBreak),
+                               javascript, true, document.address, TextEncoding::name(document.encoding));
+    }
 }
 
 void DocumentCommands::onEdit(const DocumentEvent &event)
 {
     MyViewNavigator *tab = record();
     if (!tab) return;
-    tab->uri = event.uri;
-    tab->setFileEnr(documentName(event.uri));
-    tab->diskStamp = stampOf(event.uri);
-    markSaved(*tab, m_view.are->text());
+    const QString name = documentName(event.uri);
+    const QString stamp = stampOf(event.uri);
+    markSaved(*tab, m_parts.textArea.text(), [&](DocumentRecord &record) {
+        record.address = event.uri;
+        record.fileName = name;
+        record.diskStamp = stamp;
+    });
 }
 
 void DocumentCommands::closeDocument()
 {
     MyViewNavigator *tab = record();
-    if (tab && !tab->save) {
-        m_view.popupFerm();
+    if (tab && !tab->record().mark.save) {
+        m_parts.placer.openCentred(Dialog::ClosePrompt);
         return;
     }
-    if (m_view.host().tabHost().count() > 1) removeThisTab();
-    else m_view.host().exitProgram();
+    if (m_parts.host.tabHost().count() > 1) removeThisTab();
+    else m_parts.host.exitProgram();
 }
 
 void DocumentCommands::removeThisTab()
 {
-    EditorHost &host = m_view.host();
-    host.removeDocumentTab(host.tabHost().indexOf(m_view.navigator()));
+    EditorHost &host = m_parts.host;
+    host.removeDocumentTab(host.tabHost().indexOf(m_parts.view.navigator()));
 }
 
 void DocumentCommands::closeAll()
 {
-    m_view.host().selFermMulti = true;
-    m_view.host().ferme();
+    m_parts.host.tabsState().startCloseAll();
+    m_parts.host.closeAllStep();
 }
 
 void DocumentCommands::closeAfterSaving()
 {
-    m_view.dialogs->dialog("myAlertFerm")->close();
+    m_parts.dialogs.dialog(Dialog::ClosePrompt)->close();
     // Only a save written at once closes the tab, and only then may a close-all go on: the
     // picker's answer, or its cancel, comes later, and the tab stays.
-    if (!saveDocument(true)) m_view.host().selFermMulti = false;
+    if (!saveDocument(true)) m_parts.host.tabsState().stopCloseAll();
 }
 
 void DocumentCommands::closeWithoutSaving(bool fromButton)
 {
-    EditorHost &host = m_view.host();
+    EditorHost &host = m_parts.host;
     if (host.tabHost().count() <= 1) {
         host.exitProgram();
         return;
     }
-    if (fromButton) m_view.dialogs->dialog("myAlertFerm")->close();
-    const bool closingAll = host.selFermMulti;
+    if (fromButton) m_parts.dialogs.dialog(Dialog::ClosePrompt)->close();
+    const bool closingAll = host.tabsState().closingAll();
     removeThisTab();
-    if (closingAll) host.ferme();
+    if (closingAll) host.closeAllStep();
 }
 
 void DocumentCommands::cancelClose()
 {
-    m_view.host().selFermMulti = false;
-    m_view.dialogs->dialog("myAlertFerm")->close();
+    m_parts.host.tabsState().stopCloseAll();
+    m_parts.dialogs.dialog(Dialog::ClosePrompt)->close();
 }

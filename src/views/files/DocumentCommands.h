@@ -1,12 +1,14 @@
 #pragma once
 #include "platform/SharedText.h"
+#include "views/EditorParts.h"
+#include "views/files/DocumentPlacement.h"
 
 #include <QObject>
 #include <QString>
+#include <functional>
 #include <optional>
 
 class EditorHost;
-class Main_mobile;
 class MyViewNavigator;
 struct DocumentEvent;
 
@@ -17,7 +19,7 @@ class DocumentCommands : public QObject
 {
     Q_OBJECT
 public:
-    explicit DocumentCommands(Main_mobile &view);
+    explicit DocumentCommands(const EditorParts &parts);
 
     void newDocument();
     void openDocument();
@@ -36,37 +38,33 @@ public:
 
     void onRead(const DocumentEvent &event);
     void onEdit(const DocumentEvent &event);
-    // encoding: the name of the document's encoding on disk ("" or "UTF-8" for UTF-8).
-    QString openByAddress(const QString &address, const QString &text, const QString &encoding = {});
-    void reopenByAddress(const QString &address, const QString &text, const QString &encoding = {});
-    // A document by path: its folder becomes "dir"; returns the text, or none when unreadable.
+    // A document by path, for a tab saved while its view still had to read it: its folder
+    // becomes "dir"; returns the text, or none when unreadable.
     std::optional<QString> openByPath(const QString &path);
-    void reopenByPath(const QString &path);
+    // The check of a document opened again in the tab that holds it: the text read is taken
+    // when it is the tab's, else the person is asked.
+    void reopenCheck(const DocumentPlacement::Document &document);
     void takeReopened();
     static QString documentName(const QString &address);
+    // What the document at the address is on disk now; empty when that cannot be told.
+    static QString stampOf(const QString &address);
 
-    // A new tab for a document read by address, its view starting with the document's text
-    // (also left in the host's txt).
-    static MyViewNavigator *newDocumentTab(EditorHost &host, const QString &address, const QString &name,
-                                           const QString &storedText, const QString &encoding = {});
+    // A new tab for a document read, its view starting with the document's text (also left in
+    // the tabs' start text).
+    static MyViewNavigator *newDocumentTab(EditorHost &host, const DocumentRecord &record, const QString &text);
 
-    QString reopenedText;
-    QString reopenedLineBreak; // the line-break style of the text found by the reopen check
-    QString reopenedEncoding;  // and its encoding
-    QString reopenedStamp;     // and what the file was when it was read
+    QString reopenedText; // the text found by the reopen check, as the text area would hold it
 
 private:
     MyViewNavigator *record() const;
     void removeThisTab();
-    void markSaved(MyViewNavigator &tab, const SharedText &writtenText);
-    void reopenCheck(const QString &storedText, const QString &encoding, const QString &stamp);
-    void takeReopenedFile(MyViewNavigator &tab) const;
+    // Marks the tab saved with what the write changed in its record.
+    void markSaved(MyViewNavigator &tab, const SharedText &writtenText,
+                   const std::function<void(DocumentRecord &)> &written = [](DocumentRecord &) {});
+    void takeReopenedFile(DocumentRecord &record) const;
     bool writeAtOnce(MyViewNavigator &tab, bool closing);
-    static QString stampOf(const QString &address);
-    void storeDir(const QString &dir);
-    // The folder of a document read by address.
-    void storeFolderOf(const QString &address);
 
-    Main_mobile &m_view;
+    const EditorParts m_parts;
+    DocumentRecord m_reopened; // the file found by the reopen check: its line breaks, encoding and stamp
     bool m_closingAfterOverwrite = false; // the save asking was the close prompt's Yes
 };

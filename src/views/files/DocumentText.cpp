@@ -1,5 +1,7 @@
 #include "DocumentText.h"
 
+#include "components/DocumentRecord.h"
+
 #include <QUrl>
 
 namespace DocumentText {
@@ -63,12 +65,6 @@ QString lineBreakOf(const QString &stored)
     return most->lineBreak;
 }
 
-QString validLineBreak(const QString &lineBreak)
-{
-    if (lineBreak == crlf || lineBreak == cr) return lineBreak;
-    return unixBreak;
-}
-
 AreaText fromStorage(const QString &stored)
 {
     const QString lineBreak = lineBreakOf(stored);
@@ -87,7 +83,7 @@ QString toStorage(const QString &areaText, const QString &lineBreak)
 
 bool sameAsTextArea(const QString &stored, const QString &areaText, const QString &lineBreak)
 {
-    return withOneKindOfBreak(stored) == withOneKindOfBreak(toStorage(areaText, validLineBreak(lineBreak)));
+    return withOneKindOfBreak(stored) == withOneKindOfBreak(toStorage(areaText, DocumentRecord::validLineBreak(lineBreak)));
 }
 
 QString newDocumentName(quint32 number) { return QStringLiteral("monFichier%1.js").arg(number); }

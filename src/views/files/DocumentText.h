@@ -9,8 +9,6 @@ inline const QString unixBreak = QStringLiteral("\n");
 // The style of a text as stored: that of most of its line breaks, the first of them on a tie;
 // "\n" when it has none.
 QString lineBreakOf(const QString &stored);
-// A style read back from saved data: one of the three, anything else "\n".
-QString validLineBreak(const QString &lineBreak);
 
 // The text area holds each break of the document's style as "\r". A break of another kind is
 // no break there but a character of its own, so that a save gives it back as it was: in a "\n"

@@ -13,13 +13,12 @@
 
 using KeyboardRules::Keyboard;
 
-EditorKeyboard::EditorKeyboard(QObject *owner, EditorDialogs &dialogs, Hooks hooks, bool &skbIsOpen,
-                               bool &skbIsOpenFirst)
-    : QObject(owner), m_dialogs(dialogs), m_hooks(std::move(hooks)), skbIsOpen(skbIsOpen), skbIsOpenFirst(skbIsOpenFirst)
+EditorKeyboard::EditorKeyboard(QObject *owner, EditorDialogs &dialogs, Hooks hooks)
+    : QObject(owner), m_dialogs(dialogs), m_hooks(std::move(hooks))
 {
     // The search pop-ups take their fields' keyboards with them.
-    for (const char *name : {"myAlertRech", "myAlertRepl"})
-        if (PopUp *popUp = dialogs.dialog(name)) connect(popUp, &PopUp::closed, this, &EditorKeyboard::skbDeact);
+    for (Dialog dialog : {Dialog::Search, Dialog::Replace})
+        connect(dialogs.dialog(dialog), &PopUp::closed, this, &EditorKeyboard::skbDeact);
 }
 
 void EditorKeyboard::listen(KeyboardClient *control)
@@ -51,22 +50,22 @@ void EditorKeyboard::resized()
 void EditorKeyboard::skbAct()
 {
     if (!Input::isNative) return; // the system keyboard was refused
-    skbIsOpenFirst = true;
-    skbIsOpen = true;
+    m_systemKeyboardOpened = true;
+    m_open = true;
     setKeyboard(Keyboard::System);
 }
 
 void EditorKeyboard::customSkbAct(int, int height)
 {
-    skbIsOpen = true;
+    m_open = true;
     m_customHeight = height;
     setKeyboard(Keyboard::Custom);
 }
 
 void EditorKeyboard::skbDeact()
 {
-    if (Input::isNative) skbIsOpen = false;
-    else callLater(this, [this] { skbIsOpen = false; });
+    if (Input::isNative) m_open = false;
+    else callLater(this, [this] { m_open = false; });
     setKeyboard(Keyboard::None);
     callLater(this, [this] { callLater(this, [this] { emit keyboardClosed(); }); });
 }
@@ -83,7 +82,10 @@ QSet<QString> EditorKeyboard::openDialogs() const
 bool EditorKeyboard::modalDialogShown() const
 {
     const QSet<QString> open = openDialogs();
-    return std::any_of(open.begin(), open.end(), [this](const QString &name) { return m_dialogs.isModal(name); });
+    return std::any_of(open.begin(), open.end(), [](const QString &name) {
+        const std::optional<Dialog> dialog = EditorDialogs::named(name);
+        return dialog && EditorDialogs::frame(*dialog).modal;
+    });
 }
 
 bool EditorKeyboard::downHandler(QKeyEvent *event)
@@ -92,7 +94,7 @@ bool EditorKeyboard::downHandler(QKeyEvent *event)
     if (key == Qt::Key_Menu || key == Qt::Key_F10) {
         const KeyboardRules::MenuAction action = KeyboardRules::menu(openDialogs());
         if (action.closeMenu) {
-            m_hooks.closeDialog(m_dialogs.myAlert()->objectName());
+            m_hooks.closeDialog(m_dialogs.menu()->objectName());
         } else {
             if (QWidget *focused = QApplication::focusWidget()) focused->clearFocus();
             for (const QString &name : action.close) m_hooks.closeDialog(name);
@@ -103,7 +105,7 @@ bool EditorKeyboard::downHandler(QKeyEvent *event)
         return true;
     }
     if (key == Qt::Key_Escape || key == Qt::Key_Back) {
-        const QStringList close = KeyboardRules::back(openDialogs(), !Input::isNative && skbIsOpen);
+        const QStringList close = KeyboardRules::back(openDialogs(), !Input::isNative && m_open);
         for (const QString &name : close) m_hooks.closeDialog(name);
         return !close.isEmpty();
     }

@@ -15,18 +15,22 @@ class EditorKeyboard : public QObject
     Q_OBJECT
 public:
     // The view's hooks: how a dialog is closed by a key (a prompt may have its own way), and how
-    // its menu opens. skbIsOpen and skbIsOpenFirst are the view's flags, kept up to date here.
+    // its menu opens.
     struct Hooks
     {
         std::function<void(const QString &name)> closeDialog;
         std::function<void()> openMenu;
     };
-    EditorKeyboard(QObject *owner, EditorDialogs &dialogs, Hooks hooks, bool &skbIsOpen, bool &skbIsOpenFirst);
+    EditorKeyboard(QObject *owner, EditorDialogs &dialogs, Hooks hooks);
 
     // Follows the keyboards of one of the view's text controls.
     void listen(KeyboardClient *control);
 
     KeyboardRules::Keyboard keyboard() const { return m_keyboard; }
+    // A keyboard is open for one of the view's controls.
+    bool isOpen() const { return m_open; }
+    // The system keyboard has been open at least once in this view.
+    bool systemKeyboardOpened() const { return m_systemKeyboardOpened; }
     // The height the open keyboard takes: the system's area, or the code keyboard's report.
     double keyboardHeight() const;
 
@@ -54,8 +58,8 @@ private:
 
     EditorDialogs &m_dialogs;
     Hooks m_hooks;
-    bool &skbIsOpen;      // a keyboard is open for one of the view's controls
-    bool &skbIsOpenFirst; // the system keyboard has been open at least once in this view
+    bool m_open = false;
+    bool m_systemKeyboardOpened = false;
     KeyboardRules::Keyboard m_keyboard = KeyboardRules::Keyboard::None;
     int m_customHeight = 0;
 };

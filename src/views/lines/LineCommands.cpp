@@ -3,7 +3,12 @@
 #include "components/keyboard/TextInput.h"
 #include "platform/EventServices.h"
 #include "platform/Metrics.h"
-#include "views/Main_mobile.h"
+#include "views/DialogPlacer.h"
+#include "views/EditorDialogs.h"
+#include "views/EditorHistory.h"
+#include "views/EditorMessages.h"
+#include "views/EditorStrings.h"
+#include "components/textedit/TextArea.h"
 #include "views/lines/LineOutline.h"
 #include "views/lines/LineRange.h"
 
@@ -11,14 +16,10 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 
-namespace {
-QString tr(const char *text) { return QCoreApplication::translate("LineCommands", text); }
-}
-
-LineCommands::LineCommands(Main_mobile &view) : QObject(&view), m_view(view)
+LineCommands::LineCommands(const EditorParts &parts) : QObject(&parts.view), m_parts(parts)
 {
     PopUp *popUp = dialog();
-    const EditorStrings &strings = view.strings;
+    const EditorStrings &strings = parts.strings;
     heading = new QLabel(popUp);
     heading->setObjectName("dialogText");
     lineEntry = new TextInput(popUp);
@@ -29,8 +30,8 @@ LineCommands::LineCommands(Main_mobile &view) : QObject(&view), m_view(view)
     lineEntry->setMinimumHeight(dp(40));
     lineEntry->setMinimumWidth(dp(96));
     lineEntry->installEventFilter(this);
-    cancelButton = new QPushButton(strings.langCancel, popUp);
-    goButton = new QPushButton(strings.langOuiLign, popUp);
+    cancelButton = new QPushButton(strings.cancel, popUp);
+    goButton = new QPushButton(strings.goTo, popUp);
     // The entry and the buttons share a row, so that the dialog fits a phone held sideways.
     auto *row = new QHBoxLayout;
     row->addWidget(lineEntry, 1);
@@ -47,27 +48,27 @@ LineCommands::LineCommands(Main_mobile &view) : QObject(&view), m_view(view)
     popUp->setClosesOnOutsidePress(false);
     connect(popUp, &PopUp::outsidePress, this, &LineCommands::closeUnlessMessage);
     connect(popUp, &PopUp::closed, this, [this] { callLater(this, [this] { selectAcceptedLines(); }); });
-    connect(view.dialogs->dialog("alertRech"), &PopUp::closed, this, [this] {
+    connect(m_parts.dialogs.dialog(Dialog::Message), &PopUp::closed, this, [this] {
         // The user corrects the entry at once.
         if (messageShowing && dialog()->isOpen()) lineEntry->setFocus();
         messageShowing = false;
     });
 }
 
-PopUp *LineCommands::dialog() const { return m_view.dialogs->dialog("myAlertLign"); }
+PopUp *LineCommands::dialog() const { return m_parts.dialogs.dialog(Dialog::GoToLine); }
 
 void LineCommands::openDialog()
 {
     fillIn();
-    m_view.openCentred("myAlertLign");
+    m_parts.placer.openCentred(Dialog::GoToLine);
     lineEntry->selectAll(); // a number typed replaces the one proposed
 }
 
 void LineCommands::fillIn()
 {
-    TextArea *are = m_view.are;
+    TextArea *are = &m_parts.textArea;
     const LineRange::Heading reading = LineRange::heading(are->text(), are->selectionAnchorPosition(),
-                                                          are->selectionActivePosition(), m_view.strings.langLigne);
+                                                          are->selectionActivePosition(), m_parts.strings.line);
     heading->setText(reading.text);
     dialog()->setAccessibleName(reading.text);
     if (reading.entry) lineEntry->setText(*reading.entry);
@@ -88,9 +89,9 @@ bool LineCommands::eventFilter(QObject *watched, QEvent *event)
 void LineCommands::goToLines()
 {
     if (outline && outline->takeEnter()) return; // a name typed: its row
-    const LineRange::Reading reading = LineRange::read(lineEntry->text(), m_view.are->text());
-    if (reading.outcome == LineRange::Outcome::Empty) return refuse(m_view.strings.langInpVid);
-    if (reading.outcome == LineRange::Outcome::Refused) return refuse(m_view.strings.langErrSyntax);
+    const LineRange::Reading reading = LineRange::read(lineEntry->text(), m_parts.textArea.text());
+    if (reading.outcome == LineRange::Outcome::Empty) return refuse(m_parts.strings.fieldEmpty);
+    if (reading.outcome == LineRange::Outcome::Refused) return refuse(m_parts.strings.syntaxError);
     m_begin = reading.begin;
     m_end = reading.end;
     selectOnClose = true;
@@ -101,7 +102,7 @@ void LineCommands::refuse(const QString &text)
 {
     if (QWidget *focused = QApplication::focusWidget()) focused->clearFocus();
     messageShowing = true;
-    m_view.showMessage(text);
+    m_parts.messages.show(text);
 }
 
 void LineCommands::closeUnlessMessage()
@@ -113,9 +114,9 @@ void LineCommands::selectAcceptedLines()
 {
     if (!selectOnClose) return;
     selectOnClose = false;
-    TextArea *are = m_view.are;
+    TextArea *are = &m_parts.textArea;
     are->setFocus();
     are->scrollToRange(m_begin, m_end);
     are->selectRange(m_begin, m_end);
-    m_view.history.setPendingSelection(m_begin, m_end);
+    m_parts.history.steps().setPendingSelection(m_begin, m_end);
 }

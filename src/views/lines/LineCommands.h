@@ -1,9 +1,9 @@
 #pragma once
+#include "views/EditorParts.h"
 #include <QObject>
 #include <QString>
 
 class LineOutline;
-class Main_mobile;
 class PopUp;
 class QLabel;
 class QPushButton;
@@ -16,7 +16,7 @@ class LineCommands : public QObject
 {
     Q_OBJECT
 public:
-    explicit LineCommands(Main_mobile &view);
+    explicit LineCommands(const EditorParts &parts);
 
     // Menu row 5: opens the dialog, without modality.
     void openDialog();
@@ -42,7 +42,7 @@ private:
     void selectAcceptedLines();
     void refuse(const QString &text);
 
-    Main_mobile &m_view;
+    const EditorParts m_parts;
     int m_begin = 0;
     int m_end = 0;
 };

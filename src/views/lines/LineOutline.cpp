@@ -3,8 +3,10 @@
 #include "components/keyboard/TextInput.h"
 #include "platform/Metrics.h"
 #include "platform/PopUp.h"
-#include "views/Main_mobile.h"
+#include "views/DialogPlacer.h"
+#include "views/EditorDialogs.h"
 #include "views/editing/SyntaxMarks.h"
+#include "views/lines/LineCommands.h"
 #include "views/lines/OutlineRows.h"
 
 #include <QCoreApplication>
@@ -13,13 +15,13 @@
 #include <QVBoxLayout>
 
 namespace {
-QString tr(const char *text) { return QCoreApplication::translate("LineOutline", text); }
 constexpr int rowsShown = 5; // the rest scroll
 }
 
-LineOutline::LineOutline(Main_mobile &view) : QObject(&view), list(new QListWidget), m_view(view)
+LineOutline::LineOutline(const EditorParts &parts, LineCommands &goToLine, SyntaxMarks &syntax)
+    : QObject(&parts.view), list(new QListWidget), m_parts(parts), m_goToLine(goToLine), m_syntax(syntax)
 {
-    PopUp *dialog = view.dialogs->dialog("myAlertLign");
+    PopUp *dialog = m_parts.dialogs.dialog(Dialog::GoToLine);
     list->setParent(dialog);
     list->setObjectName("lignOutline");
     list->setAccessibleName(tr("Outline"));
@@ -31,19 +33,19 @@ LineOutline::LineOutline(Main_mobile &view) : QObject(&view), list(new QListWidg
     dialog->contentLayout()->addWidget(list);
     connect(list, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) { goTo(list->row(item)); });
     connect(dialog, &PopUp::opened, this, [this] {
-        m_view.syntax->checkNow();
+        m_syntax.checkNow();
         refresh();
     });
-    connect(view.syntax, &SyntaxMarks::reportChanged, this, [this, dialog] {
+    connect(&syntax, &SyntaxMarks::reportChanged, this, [this, dialog] {
         if (dialog->isOpen()) refresh();
     });
-    connect(view.lines->lineEntry, &QLineEdit::textChanged, this, &LineOutline::refresh);
+    connect(goToLine.lineEntry, &QLineEdit::textChanged, this, &LineOutline::refresh);
 }
 
 void LineOutline::refresh()
 {
-    const std::optional<SyntaxReport> &report = m_view.syntax->report();
-    const std::vector<OutlineRows::Row> rows = report ? OutlineRows::rows(*report, m_view.lines->lineEntry->text())
+    const std::optional<SyntaxReport> &report = m_syntax.report();
+    const std::vector<OutlineRows::Row> rows = report ? OutlineRows::rows(*report, m_goToLine.lineEntry->text())
                                                       : std::vector<OutlineRows::Row>();
     list->clear();
     m_lines.clear();
@@ -54,15 +56,15 @@ void LineOutline::refresh()
     }
     list->setVisible(!rows.empty());
     list->setFixedHeight(int(std::min<std::size_t>(rows.size(), rowsShown)) * dp(36) + 2 * list->frameWidth());
-    PopUp *dialog = m_view.dialogs->dialog("myAlertLign");
-    if (dialog->isOpen()) m_view.placeDialog(dialog);
+    PopUp *dialog = m_parts.dialogs.dialog(Dialog::GoToLine);
+    if (dialog->isOpen()) m_parts.placer.place(dialog);
 }
 
 bool LineOutline::takeEnter()
 {
-    if (!OutlineRows::isNameFilter(m_view.lines->lineEntry->text())) return false;
+    if (!OutlineRows::isNameFilter(m_goToLine.lineEntry->text())) return false;
     // The first name that holds what was typed; with none, the entry is refused as any other.
-    const std::optional<SyntaxReport> &report = m_view.syntax->report();
+    const std::optional<SyntaxReport> &report = m_syntax.report();
     const int first = report && report->failed ? 1 : 0;
     if (first >= int(m_lines.size())) return false;
     goTo(first);
@@ -72,6 +74,6 @@ bool LineOutline::takeEnter()
 void LineOutline::goTo(int row)
 {
     if (row < 0 || row >= int(m_lines.size())) return;
-    m_view.lines->lineEntry->setText(QString::number(m_lines[std::size_t(row)]));
-    m_view.lines->goToLines();
+    m_goToLine.lineEntry->setText(QString::number(m_lines[std::size_t(row)]));
+    m_goToLine.goToLines();
 }

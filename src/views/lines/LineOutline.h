@@ -1,8 +1,10 @@
 #pragma once
+#include "views/EditorParts.h"
 #include <QObject>
 
-class Main_mobile;
+class LineCommands;
 class QListWidget;
+class SyntaxMarks;
 
 // The outline of the go-to-line dialog: a list under its entry with the rows OutlineRows gives
 // for the latest reading of the document. A tap on a row goes to its line as typing the number
@@ -11,7 +13,7 @@ class LineOutline : public QObject
 {
     Q_OBJECT
 public:
-    explicit LineOutline(Main_mobile &view);
+    LineOutline(const EditorParts &parts, LineCommands &goToLine, SyntaxMarks &syntax);
 
     // Enter in the entry: true when a name was typed and a row holds it, the first one taken.
     bool takeEnter();
@@ -22,6 +24,8 @@ private:
     void refresh();
     void goTo(int row);
 
-    Main_mobile &m_view;
+    const EditorParts m_parts;
+    LineCommands &m_goToLine;
+    SyntaxMarks &m_syntax;
     std::vector<int> m_lines; // of the rows shown
 };

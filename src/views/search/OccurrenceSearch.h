@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/LatestRequestWorker.h"
 #include "views/search/SearchReplace.h"
 
 #include <QObject>
@@ -24,10 +25,10 @@ public:
     quint64 start(const SharedText &text, const SearchPattern &term, int from, const QString &replacement = {});
     // Nothing more is reported of the running search, which stops.
     void cancel();
-    quint64 sequence() const;
+    quint64 sequence() const { return m_worker.latest(); }
     bool isRunning() const { return m_running; }
     // Whether the worker thread is still there (it goes once this object is gone and it has stopped).
-    std::weak_ptr<const void> workerState() const;
+    std::weak_ptr<const void> workerState() const { return m_worker.threadState(); }
 
     // A search still running after this long is stopped as too costly; its list is then partial.
     std::chrono::milliseconds bound{10000};
@@ -38,11 +39,10 @@ signals:
     void finished(quint64 sequence, const OccurrenceList &list);
 
 private:
-    struct State;
     struct Job;
-    static void run(const std::shared_ptr<State> &state);
-    static void work(State &state, const Job &job);
+    // On the worker, which may outlive this object: to is only reached through what run delivers.
+    static void work(const LatestRequestWorker::Run &run, const Job &job, OccurrenceSearch *to);
 
-    std::shared_ptr<State> m_state;
     bool m_running = false; // on this object's thread: a search whose list is not reported yet
+    LatestRequestWorker m_worker;
 };

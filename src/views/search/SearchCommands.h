@@ -1,11 +1,12 @@
 #pragma once
+#include "views/EditorDialogs.h"
+#include "views/EditorParts.h"
 #include "views/search/OccurrenceSearch.h"
 #include "views/search/SearchReplace.h"
 
 #include <QObject>
 #include <QString>
 
-class Main_mobile;
 class PopUp;
 class QLabel;
 class SearchOptionBoxes;
@@ -18,7 +19,7 @@ class SearchCommands : public QObject
 {
     Q_OBJECT
 public:
-    explicit SearchCommands(Main_mobile &view);
+    explicit SearchCommands(const EditorParts &parts);
 
     // The search button: the search state on and off.
     void toggleSearch();
@@ -77,11 +78,11 @@ private:
     void termPopUpOpened();
     void focusMoved(QWidget *old, QWidget *now);
     void closeMessage();
-    void toggle(PopUp *popUp);
+    void toggle(Dialog dialog);
     void placePopUps();
     void message(const QString &text, bool takeFocus);
 
-    Main_mobile &m_view;
+    const EditorParts m_parts;
     Pending m_pending = Pending::Nothing;
     SearchPattern m_searched; // the term of the worker's search
     SharedText m_searchedText; // its text, the version the worker reads

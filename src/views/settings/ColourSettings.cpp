@@ -28,7 +28,7 @@ quint32 readColourField(const QString &text)
 ColourSettings::Colours ColourSettings::defaults()
 {
     Colours colours{};
-    for (int i = 0; i < categories; ++i) colours[i] = EditorColours::categoryDefaults[i].colour;
+    for (int i = 0; i < categories; ++i) colours[i] = categoryColours[i].colour;
     return colours;
 }
 

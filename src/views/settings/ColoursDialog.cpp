@@ -4,8 +4,14 @@
 #include "platform/PopUp.h"
 #include "platform/SettingsStore.h"
 #include "views/DialogParts.h"
+#include "views/MenuRows.h"
 #include "views/EditorColours.h"
-#include "views/Main_mobile.h"
+#include "views/DialogPlacer.h"
+#include "views/EditorColouring.h"
+#include "views/EditorDialogs.h"
+#include "views/EditorHost.h"
+#include "views/EditorMetrics.h"
+#include "views/EditorStrings.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -25,16 +31,16 @@ QStringList ColoursDialog::swatchNames()
             tr("Orange"), tr("Violet"), tr("Magenta"), tr("Light grey"), tr("Dark grey"), tr("Black")};
 }
 
-ColoursDialog::ColoursDialog(Main_mobile &view)
-    : QObject(&view), popUp(view.dialogs->dialog("myAlertColo")), categoryList(new QListWidget(popUp)),
+ColoursDialog::ColoursDialog(const EditorParts &parts)
+    : QObject(&parts.view), popUp(parts.dialogs.dialog(Dialog::Colours)), categoryList(new QListWidget(popUp)),
       preview(new QFrame(popUp)), hexField(new TextInput(popUp)),
-      defaultButton(dialogButton(view.strings.langDef, popUp)),
-      applyButton(dialogButton(view.strings.langVal, popUp)),
-      cancelButton(dialogButton(view.strings.langCancel, popUp)), m_view(view),
+      defaultButton(dialogButton(parts.strings.defaultLabel, popUp)),
+      applyButton(dialogButton(parts.strings.apply, popUp)),
+      cancelButton(dialogButton(parts.strings.cancel, popUp)), m_parts(parts),
       m_colourGroup(new QBoxLayout(QBoxLayout::TopToBottom)), m_body(new QBoxLayout(QBoxLayout::TopToBottom)),
       m_swatchGrid(new QGridLayout)
 {
-    const QString heading = view.strings.menuLabels.value(MenuRows::TextColour);
+    const QString heading = m_parts.strings.menuLabels.value(MenuRows::TextColour);
     popUp->setAccessibleName(heading);
     QVBoxLayout *content = scrollingContent(popUp);
     content->addWidget(dialogText(heading, popUp));
@@ -50,13 +56,13 @@ ColoursDialog::ColoursDialog(Main_mobile &view)
         item->setSizeHint(QSize(0, dp(36)));
         widest = std::max(widest, metrics.horizontalAdvance(label));
     }
-    categoryList->setFixedWidth(std::max(dp(view.metrics.coulSize), widest + dp(40)));
+    categoryList->setFixedWidth(std::max(dp(m_parts.metrics.colourListWidth), widest + dp(40)));
 
     preview->setObjectName("previewColor");
     preview->setMinimumSize(dp(48), dp(36));
     preview->setAccessibleName(tr("Preview"));
     auto *field = new QHBoxLayout;
-    auto *label = new QLabel(view.strings.langColo + QStringLiteral("  0x"), popUp);
+    auto *label = new QLabel(m_parts.strings.colour + QStringLiteral("  0x"), popUp);
     hexField->setObjectName("ti");
     hexField->setAccessibleName(tr("Hexadecimal color"));
     hexField->setMinimumHeight(dp(36));
@@ -111,7 +117,7 @@ ColoursDialog::ColoursDialog(Main_mobile &view)
     layOutColourGroup();
 }
 
-void ColoursDialog::open() { m_view.openCentred("myAlertColo"); }
+void ColoursDialog::open() { m_parts.placer.openCentred(Dialog::Colours); }
 
 void ColoursDialog::layOutColourGroup()
 {
@@ -133,10 +139,10 @@ void ColoursDialog::layOutColourGroup()
 
 void ColoursDialog::load()
 {
-    SettingsStore &store = m_view.host().so();
+    SettingsStore &store = m_parts.host.settings();
     ColourSettings::Colours stored{};
     for (int i = 0; i < ColourSettings::categories; ++i) {
-        const auto &entry = EditorColours::categoryDefaults[i];
+        const auto &entry = categoryColours[i];
         stored[i] = store.colour(entry.key).value_or(entry.colour);
     }
     state.load(stored);
@@ -162,11 +168,11 @@ void ColoursDialog::showPreview()
 
 void ColoursDialog::apply()
 {
-    SettingsStore &store = m_view.host().so();
+    SettingsStore &store = m_parts.host.settings();
     for (int i = 0; i < ColourSettings::categories; ++i)
-        store.setValue(EditorColours::categoryDefaults[i].key, state.colours()[i]);
+        store.setValue(categoryColours[i].key, state.colours()[i]);
     store.flush();
-    m_view.statColo();
+    m_parts.colouring.readStoredColours();
     popUp->close();
-    m_view.XMLCodeH();
+    m_parts.colouring.request();
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "views/EditorParts.h"
 #include "views/settings/ColourSettings.h"
 
 #include <QBoxLayout>
@@ -10,7 +11,6 @@
 #include <QPushButton>
 #include <QToolButton>
 
-class Main_mobile;
 class PopUp;
 
 // The colours dialog (`myAlertColo`): the six categories, the hexadecimal field `ti`, the twelve
@@ -19,7 +19,7 @@ class ColoursDialog : public QObject
 {
     Q_OBJECT
 public:
-    explicit ColoursDialog(Main_mobile &view);
+    explicit ColoursDialog(const EditorParts &parts);
 
     void open();
     // Below 320 dpi the colour group is a row when sideways, a column when upright; from 320 dpi
@@ -43,7 +43,7 @@ private:
     void showPreview();
     void apply();
 
-    Main_mobile &m_view;
+    const EditorParts m_parts;
     QBoxLayout *m_colourGroup;
     QBoxLayout *m_body;        // the colour group and the swatches
     QGridLayout *m_swatchGrid;

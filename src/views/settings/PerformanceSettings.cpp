@@ -1,7 +1,5 @@
 #include "PerformanceSettings.h"
 
-#include "views/EditorHost.h"
-
 quint32 PerformanceSettings::readCount(const QString &text)
 {
     if (text.isEmpty() || text.size() > fieldLength) return 0;
@@ -25,7 +23,7 @@ void PerformanceSettings::setPaintAll(bool ticked) { m_ticked = ticked; }
 
 void PerformanceSettings::restoreDefault()
 {
-    m_text = QString::number(EditorHost::loopMaxDef);
+    m_text = QString::number(defaultCount);
     m_ticked = false;
 }
 

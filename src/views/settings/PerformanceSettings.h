@@ -6,6 +6,7 @@
 class PerformanceSettings
 {
 public:
+    static constexpr quint32 defaultCount = 100;
     static constexpr int fieldLength = 9; // every 9-digit count fits an unsigned 32-bit value
 
     // A count read from the field; 0 when it is empty, zero, not a decimal number or too large.

@@ -5,24 +5,30 @@
 #include "platform/PopUp.h"
 #include "platform/SettingsStore.h"
 #include "views/DialogParts.h"
-#include "views/Main_mobile.h"
+#include "views/DialogPlacer.h"
+#include "views/MenuRows.h"
+#include "views/EditorColouring.h"
+#include "views/EditorDialogs.h"
+#include "views/EditorHost.h"
+#include "views/EditorStrings.h"
 #include "views/settings/ChoiceDialog.h"
 #include "views/settings/ColoursDialog.h"
 
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
-SettingsDialogs::SettingsDialogs(Main_mobile &view) : QObject(&view), colours(new ColoursDialog(view)), m_view(view)
+SettingsDialogs::SettingsDialogs(const EditorParts &parts, std::function<void()> applyColourScheme)
+    : QObject(&parts.view), colours(new ColoursDialog(parts)), m_parts(parts), m_applyColourScheme(std::move(applyColourScheme))
 {
-    const EditorStrings &strings = view.strings;
-    backgroundChoice = new ChoiceDialog(view.dialogs->dialog("myAlertBGC"), strings.langNouvDef, {strings.langBlac, strings.langWhit},
-                           strings.langVal, strings.langCancel);
+    const EditorStrings &strings = parts.strings;
+    backgroundChoice = new ChoiceDialog(m_parts.dialogs.dialog(Dialog::Background), strings.backgroundColour, {strings.black, strings.white},
+                           strings.apply, strings.cancel);
     connect(backgroundChoice->popUp, &PopUp::opened, this,
-            [this] { backgroundChoice->select(m_view.host().so().colour("coloBGC").value_or(0) == 0 ? 0 : 1); });
+            [this] { backgroundChoice->select(m_parts.host.settings().colour("coloBGC").value_or(0) == 0 ? 0 : 1); });
     connect(backgroundChoice, &ChoiceDialog::applied, this, &SettingsDialogs::applyBackground);
 
-    keyboardChoice = new ChoiceDialog(view.dialogs->dialog("myAlertKB"), strings.menuLabels.value(MenuRows::Keyboard),
-                          {strings.langKBC, strings.langKBN}, strings.langVal, strings.langCancel);
+    keyboardChoice = new ChoiceDialog(m_parts.dialogs.dialog(Dialog::KeyboardSetting), strings.menuLabels.value(MenuRows::Keyboard),
+                          {strings.customKeyboard, strings.nativeKeyboard}, strings.apply, strings.cancel);
     connect(keyboardChoice->popUp, &PopUp::opened, this, [this] { keyboardChoice->select(Input::isNative ? 1 : 0); });
     connect(keyboardChoice, &ChoiceDialog::applied, this, &SettingsDialogs::applyKeyboard);
 
@@ -31,9 +37,9 @@ SettingsDialogs::SettingsDialogs(Main_mobile &view) : QObject(&view), colours(ne
 
 void SettingsDialogs::buildPerformance()
 {
-    const EditorStrings &strings = m_view.strings;
-    performancePopUp = m_view.dialogs->dialog("myAlertPerf");
-    performancePopUp->setAccessibleName(strings.langPerf);
+    const EditorStrings &strings = m_parts.strings;
+    performancePopUp = m_parts.dialogs.dialog(Dialog::Performance);
+    performancePopUp->setAccessibleName(strings.performanceHeading);
     countField = new TextInput(performancePopUp);
     countField->setObjectName("txtPerf");
     countField->setAccessibleName(tr("Ranges per frame"));
@@ -44,12 +50,12 @@ void SettingsDialogs::buildPerformance()
     paintAllBox->setObjectName("cbPerf");
     paintAllBox->setAccessibleName(paintAllBox->text());
     paintAllBox->setMinimumHeight(dp(40));
-    defPerfButton = dialogButton(strings.langDef, performancePopUp);
-    applyPerfButton = dialogButton(strings.langVal, performancePopUp);
-    cancelPerfButton = dialogButton(strings.langCancel, performancePopUp);
+    defPerfButton = dialogButton(strings.defaultLabel, performancePopUp);
+    applyPerfButton = dialogButton(strings.apply, performancePopUp);
+    cancelPerfButton = dialogButton(strings.cancel, performancePopUp);
 
     QVBoxLayout *content = scrollingContent(performancePopUp);
-    content->addWidget(dialogText(strings.langPerf, performancePopUp));
+    content->addWidget(dialogText(strings.performanceHeading, performancePopUp));
     content->addWidget(countField);
     content->addWidget(paintAllBox);
     performancePopUp->contentLayout()->addLayout(buttonRow({defPerfButton, applyPerfButton, cancelPerfButton}));
@@ -57,7 +63,7 @@ void SettingsDialogs::buildPerformance()
     chainFocus({countField, paintAllBox, defPerfButton, applyPerfButton, cancelPerfButton});
 
     connect(performancePopUp, &PopUp::opened, this, [this] {
-        performance.load(m_view.host().loopMax, m_view.host().loopMaxBool);
+        performance.load(m_parts.host.paintSettings().count(), m_parts.host.paintSettings().allAtOnce());
         showPerformance();
         countField->selectAll(); // a number typed replaces the one shown
     });
@@ -86,19 +92,18 @@ void SettingsDialogs::showPerformance()
 }
 
 void SettingsDialogs::openColours() { colours->open(); }
-void SettingsDialogs::openBackground() { m_view.openCentred("myAlertBGC"); }
-void SettingsDialogs::openPerformance() { m_view.openCentred("myAlertPerf"); }
-void SettingsDialogs::openKeyboardChoice() { m_view.openCentred("myAlertKB"); }
+void SettingsDialogs::openBackground() { m_parts.placer.openCentred(Dialog::Background); }
+void SettingsDialogs::openPerformance() { m_parts.placer.openCentred(Dialog::Performance); }
+void SettingsDialogs::openKeyboardChoice() { m_parts.placer.openCentred(Dialog::KeyboardSetting); }
 void SettingsDialogs::resized() { colours->layOutColourGroup(); }
 
 void SettingsDialogs::applyPerformance()
 {
     if (!performancePopUp->isOpen()) return;
-    EditorHost &host = m_view.host();
-    const PerformanceSettings::Values values = performance.applied(host.loopMax);
-    host.loopMax = values.loopMax;
-    host.loopMaxBool = values.loopMaxBool;
-    SettingsStore &store = host.so();
+    EditorHost &host = m_parts.host;
+    const PerformanceSettings::Values values = performance.applied(host.paintSettings().count());
+    host.paintSettings().set(values.loopMax, values.loopMaxBool);
+    SettingsStore &store = host.settings();
     store.setValue("loopMax", values.loopMax);
     store.setValue("loopMaxBool", values.loopMaxBool);
     store.flush();
@@ -107,18 +112,18 @@ void SettingsDialogs::applyPerformance()
 
 void SettingsDialogs::applyBackground(int choice)
 {
-    SettingsStore &store = m_view.host().so();
+    SettingsStore &store = m_parts.host.settings();
     store.setValue("coloBGC", choice == 0 ? 0u : 0xFFFFFFu);
     store.flush();
     backgroundChoice->popUp->close();
-    m_view.applyColourScheme();
-    m_view.XMLCodeH();
+    m_applyColourScheme();
+    m_parts.colouring.request();
 }
 
 void SettingsDialogs::applyKeyboard(int choice)
 {
     Input::isNative = choice != 0;
-    SettingsStore &store = m_view.host().so();
+    SettingsStore &store = m_parts.host.settings();
     store.setValue("KB", Input::isNative);
     store.flush();
     keyboardChoice->popUp->close();

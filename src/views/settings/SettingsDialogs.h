@@ -1,4 +1,5 @@
 #pragma once
+#include "views/EditorParts.h"
 #include "views/settings/PerformanceSettings.h"
 
 #include <QCheckBox>
@@ -8,7 +9,6 @@
 
 class ChoiceDialog;
 class ColoursDialog;
-class Main_mobile;
 class PopUp;
 
 // The appearance and performance settings of an editor view: text colours, background,
@@ -17,7 +17,8 @@ class SettingsDialogs : public QObject
 {
     Q_OBJECT
 public:
-    explicit SettingsDialogs(Main_mobile &view);
+    // applyColourScheme restyles the view after the background changed.
+    SettingsDialogs(const EditorParts &parts, std::function<void()> applyColourScheme);
 
     // Menu rows.
     void openColours();
@@ -44,5 +45,6 @@ private:
     void applyBackground(int choice);
     void applyKeyboard(int choice);
 
-    Main_mobile &m_view;
+    const EditorParts m_parts;
+    std::function<void()> m_applyColourScheme;
 };

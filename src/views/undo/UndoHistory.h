@@ -1,4 +1,5 @@
 #pragma once
+#include "components/DocumentRecord.h"
 #include "platform/SharedText.h"
 
 #include <QList>
@@ -13,14 +14,6 @@ struct UndoEntry
     int deb = 0; // selection anchor
     int fin = 0; // selection active end, where the caret is
     friend bool operator==(const UndoEntry &, const UndoEntry &) = default;
-};
-
-// The tab's saved mark, as the document record holds it.
-struct SavedMark
-{
-    bool save = true;           // the text is as last loaded, saved or reopened
-    std::optional<double> pos;  // history position of that clean state
-    friend bool operator==(const SavedMark &, const SavedMark &) = default;
 };
 
 // What the view does after an operation, in this order:

@@ -332,7 +332,7 @@ private slots:
         QTest::newRow("a byte after the record") << EditRecord::encode(EditRecord::TabClosed{1}) + 'x';
         QTest::newRow("a Boolean that is neither") << QByteArray("\x04\x00\x05\x00", 4);
         QTest::newRow("a history with more entries than bytes") << QByteArray("\x03\x00\x00\x00\xff\xff\x03", 7);
-        QTest::newRow("a stack that is no state") << QByteArray("\x06\x00\x03abc", 6);
+        QTest::newRow("a stack that is no state") << QByteArray("\x06\x00\x03" "abc", 6);
     }
     void payloadsThatAreNoRecord()
     {

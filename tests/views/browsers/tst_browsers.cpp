@@ -1,4 +1,5 @@
 #include "../frame/FakeHost.h"
+#include "EditorLookup.h"
 #include "TreeFixture.h"
 #include "Unprivileged.h"
 #include "platform/Metrics.h"
@@ -32,8 +33,8 @@ class TestBrowsers : public QObject
     template<class Browser>
     Browser *open(const QString &text = {})
     {
-        if (!text.isEmpty()) editor->are->setText(text);
-        openBrowser(*host, Browser::viewKind, editor->are->text().toString());
+        if (!text.isEmpty()) textAreaOf(editor)->setText(text);
+        openBrowser(*host, Browser::viewKind, textAreaOf(editor)->text().toString());
         settle();
         return active<Browser>();
     }
@@ -157,10 +158,10 @@ private slots:
     void longPressOnTheEditorMenuOpensABrowser()
     {
         QFETCH(int, row);
-        editor->are->setText("typed");
-        editor->openMenu();
+        textAreaOf(editor)->setText("typed");
+        partOf<DialogPlacer>(editor)->openMenu();
         settle();
-        QListWidget *list = editor->dialogs->list;
+        QListWidget *list = dialogsOf(editor)->menuList;
         const QPoint at = list->visualItemRect(list->item(row)).center();
         const size_t callsBefore = *storage ? (*storage)->calls.size() : 0;
         QTest::mousePress(list->viewport(), Qt::LeftButton, {}, at);
@@ -171,12 +172,12 @@ private slots:
         settle();
         QCOMPARE(host->tabs.count(), 2);
         QTEST(QString(active()->kind()), "kind");
-        QVERIFY(!editor->dialogs->myAlert()->isOpen());
+        QVERIFY(!dialogsOf(editor)->menu()->isOpen());
         // The row's own command (the document picker) did not run as well.
         QCOMPARE(*storage ? (*storage)->calls.size() : 0, callsBefore);
-        QCOMPARE(host->selInd, 0);
-        QCOMPARE(host->popViews, 1u);
-        if (row == MenuRows::SaveAs) QCOMPARE(host->txt, QString("typed"));
+        QCOMPARE(host->browsersState().openedFromIndex(), 0);
+        QCOMPARE(host->browsersState().depth(), 1u);
+        if (row == MenuRows::SaveAs) QCOMPARE(host->tabsState().takeStartText(), QString("typed"));
         // A short press is an ordinary tap again.
         QVERIFY(key(Qt::Key_Escape));
         QCOMPARE(host->tabs.count(), 1);
@@ -193,7 +194,7 @@ private slots:
     {
         QFETCH(int, letter);
         QKeyEvent press(QEvent::KeyPress, letter, Qt::ControlModifier | Qt::ShiftModifier);
-        QVERIFY(editor->downHandler(&press));
+        QVERIFY(editor->handleKey(&press));
         settle();
         QTEST(QString(active()->kind()), "kind");
         // One browser at a time: the one there is shown again.
@@ -201,7 +202,7 @@ private slots:
         openBrowser(*host, FolderListView::viewKind);
         QCOMPARE(host->tabs.count(), 2);
         QCOMPARE(host->tabs.selectedIndex(), 1);
-        QCOMPARE(host->selInd, 0);
+        QCOMPARE(host->browsersState().openedFromIndex(), 0);
     }
 
     void everyControlIsNamedInTheLanguageOfTheDevice_data()
@@ -353,7 +354,7 @@ private slots:
         FolderListView *view = open<FolderListView>();
         QVERIFY(view);
         QCOMPARE(host->tabs.count(), 2);
-        QCOMPARE(host->popViews, 1u);
+        QCOMPARE(host->browsersState().depth(), 1u);
         QCOMPARE(listed(), (QStringList{"A", ".dot", "b.js", "C.js"}));
         QCOMPARE(view->currentDirLabel->text(), QDir::toNativeSeparators(home->path()));
         QVERIFY(view->actionContent().contains(view->upButton));
@@ -371,7 +372,7 @@ private slots:
         active()->up();
         settle();
         QCOMPARE(active()->nativePath, QString("/"));
-        QCOMPARE(host->popViews, 3u);
+        QCOMPARE(host->browsersState().depth(), 3u);
     }
 
     void backKeyCountAfterWalkingAndRootFolder()
@@ -383,12 +384,12 @@ private slots:
         chooseMenuRow(2); // Root folder
         QCOMPARE(host->store.text("dir"), QDir::toNativeSeparators(home->path()));
         QCOMPARE(active()->currentFolder, home->path());
-        QCOMPARE(host->popViews, 4u);
+        QCOMPARE(host->browsersState().depth(), 4u);
         // With the menu open, Back closes it alone.
         active()->handleClick();
         QVERIFY(key(Qt::Key_Escape));
         QVERIFY(!active()->menuPopUp->isOpen());
-        QCOMPARE(host->popViews, 4u);
+        QCOMPARE(host->browsersState().depth(), 4u);
         const QStringList shown{home->path("A/B"), home->path("A"), home->path()};
         for (const QString &folder : shown) {
             QVERIFY(key(Qt::Key_Escape));
@@ -406,7 +407,7 @@ private slots:
         home->add({"A/new.js"});
         chooseMenuRow(1);
         QCOMPARE(listed(), (QStringList{"B", "new.js"}));
-        QCOMPARE(host->popViews, 2u);
+        QCOMPARE(host->browsersState().depth(), 2u);
     }
 
     void missingFolderListsHomeUnderItsOwnPath()
@@ -422,15 +423,15 @@ private slots:
         open<FolderListView>();
         tap("b.js");
         QCOMPARE(host->tabs.count(), 1);
-        QCOMPARE(editor->are->text(), QString("b"));
-        QCOMPARE(editor->record()->label(), QString("b.js"));
-        QVERIFY(host->initial);
+        QCOMPARE(textAreaOf(editor)->text(), QString("b"));
+        QCOMPARE(editor->documentTab()->label(), QString("b.js"));
+        QVERIFY(!host->tabsState().firstTabUntouched());
         QCOMPARE(host->store.text("dir"), QDir::toNativeSeparators(home->path()));
     }
 
     void openIntoANewTab()
     {
-        host->initial = true;
+        host->tabsState().markTouched();
         open<FolderListView>();
         tap("A");
         tap("B");
@@ -438,26 +439,28 @@ private slots:
         QCOMPARE(host->tabs.count(), 2);
         auto *opened = host->activeEditor();
         QVERIFY(opened && opened != editor);
-        QCOMPARE(opened->are->text(), QString("deep"));
-        QCOMPARE(opened->record()->fileEnr, QString("deep.js"));
-        QCOMPARE(opened->record()->dir->absolutePath(), home->path("A/B"));
-        QVERIFY(host->showTB);
+        QCOMPARE(textAreaOf(opened)->text(), QString("deep"));
+        QCOMPARE(opened->documentTab()->record().fileName, QString("deep.js"));
+        QCOMPARE(QDir(*opened->documentTab()->record().folder).absolutePath(), home->path("A/B"));
+        QVERIFY(host->tabsState().tabBarShown());
     }
 
     void openTheFileATabHoldsAlready()
     {
-        host->initial = true;
-        editor->record()->dir = QDir(home->path());
-        editor->record()->setFileEnr("C.js");
-        editor->record()->save = false;
-        editor->are->setText("c");
+        host->tabsState().markTouched();
+        editor->documentTab()->changeRecord([this](DocumentRecord &record) {
+            record.folder = home->path();
+            record.fileName = "C.js";
+            record.mark.save = false;
+        });
+        textAreaOf(editor)->setText("c");
         open<FolderListView>();
         tap("C.js");
         QCOMPARE(host->tabs.count(), 1);
         QCOMPARE(host->activeEditor(), editor);
         // The reopen check found the same text: the tab counts as saved, no prompt.
-        QVERIFY(editor->record()->save);
-        QVERIFY(!editor->dialogs->dialog("myAlertReopen")->isOpen());
+        QVERIFY(editor->documentTab()->record().mark.save);
+        QVERIFY(!dialogsOf(editor)->dialog(Dialog::ReopenPrompt)->isOpen());
     }
 
     void fileGoneSinceTheListingEndsInTheErrorDialog()
@@ -490,13 +493,13 @@ private slots:
         QCOMPARE(active(), view);
         QVERIFY(view->errorPopUp->isOpen());
         QCOMPARE(messageOf(view->errorPopUp), QString("The directory no longer exists"));
-        QCOMPARE(host->popViews, 1u);
+        QCOMPARE(host->browsersState().depth(), 1u);
     }
 
     void saveWritesTheTextAndUpdatesTheRecord()
     {
-        editor->are->setText("one\rtwo");
-        auto *view = open<FolderListViewSave>(editor->are->text().toString());
+        textAreaOf(editor)->setText("one\rtwo");
+        auto *view = open<FolderListViewSave>(textAreaOf(editor)->text().toString());
         QCOMPARE(view->fileNameField->text(), QString("monFichier1.js"));
         tap("A");
         view = active<FolderListViewSave>();
@@ -510,13 +513,13 @@ private slots:
         QVERIFY(written.open(QIODevice::ReadOnly));
         QCOMPARE(written.readAll(), QByteArray("one\ntwo"));
         QCOMPARE(host->tabs.count(), 1);
-        MyViewNavigator *record = editor->record();
-        QCOMPARE(record->fileEnr, QString("saved.js"));
+        MyViewNavigator *record = editor->documentTab();
+        QCOMPARE(record->record().fileName, QString("saved.js"));
         QCOMPARE(record->label(), QString("saved.js"));
-        QCOMPARE(record->dir->absolutePath(), home->path("A/B"));
-        QVERIFY(record->save);
+        QCOMPARE(QDir(*record->record().folder).absolutePath(), home->path("A/B"));
+        QVERIFY(record->record().mark.save);
         QCOMPARE(host->store.text("dir"), QDir::toNativeSeparators(home->path("A/B")));
-        QVERIFY(host->initial);
+        QVERIFY(!host->tabsState().firstTabUntouched());
     }
 
     void saveKeepsTheDocumentsLineBreaks_data()
@@ -530,15 +533,15 @@ private slots:
     void saveKeepsTheDocumentsLineBreaks()
     {
         QFETCH(QString, lineBreak);
-        editor->record()->lineBreak = lineBreak;
+        editor->documentTab()->changeRecord([&lineBreak](DocumentRecord &record) { record.lineBreak = lineBreak; });
         auto *view = open<FolderListViewSave>("a\rb\r");
         view->fileNameField->setText("é.js");
         view->saveDocument();
         QFile written(home->path("é.js"));
         QVERIFY(written.open(QIODevice::ReadOnly));
         QTEST(written.readAll(), "bytes");
-        QCOMPARE(editor->record()->lineBreak, lineBreak);
-        QCOMPARE(editor->record()->uri, QUrl::fromLocalFile(home->path("é.js")).toString());
+        QCOMPARE(editor->documentTab()->record().lineBreak, lineBreak);
+        QCOMPARE(editor->documentTab()->record().address, QUrl::fromLocalFile(home->path("é.js")).toString());
     }
 
     // The document's encoding too, but UTF-8 goes without its mark; what the encoding cannot
@@ -561,7 +564,7 @@ private slots:
         QFETCH(int, encoding);
         QFETCH(QString, text);
         QFETCH(QByteArray, bytes);
-        editor->record()->encoding = TextEncoding::Encoding(encoding);
+        editor->documentTab()->changeRecord([encoding](DocumentRecord &record) { record.encoding = TextEncoding::Encoding(encoding); });
         auto *view = open<FolderListViewSave>(text);
         view->fileNameField->setText("doc.js");
         view->saveDocument();
@@ -575,7 +578,7 @@ private slots:
             QVERIFY(written.open(QIODevice::ReadOnly));
             QCOMPARE(written.readAll(), bytes);
         }
-        QTEST(int(editor->record()->encoding), "after");
+        QTEST(int(editor->documentTab()->record().encoding), "after");
     }
 
     void saveAsksBeforeReplacing()
@@ -583,13 +586,13 @@ private slots:
         auto *view = open<FolderListViewSave>("new text");
         tap("b.js");
         QCOMPARE(view->fileNameField->text(), QString("b.js"));
-        QCOMPARE(host->nomSauve, QString("b.js"));
+        QCOMPARE(host->browsersState().chosenSaveName(), QString("b.js"));
         view->saveDocument();
         QVERIFY(view->overwritePrompt->isOpen());
         buttonsOf(view->overwritePrompt).last()->click(); // Cancel
         settle();
         QCOMPARE(home->specs(), (QStringList{".dot=d", "A/", "A/B/", "A/B/deep.js=deep", "C.js=c", "b.js=b"}));
-        QCOMPARE(editor->record()->fileEnr, QString("monFichier1.js"));
+        QCOMPARE(editor->documentTab()->record().fileName, QString("monFichier1.js"));
         view->saveDocument();
         confirm(view->overwritePrompt);
         QCOMPARE(home->specs().last(), QString("b.js=new text"));
@@ -618,16 +621,16 @@ private slots:
 
     void backOnTheFirstSaveViewReturnsWithoutSaving()
     {
-        host->selFermMulti = true;
+        host->tabsState().startCloseAll();
         auto *view = open<FolderListViewSave>("text");
         view->askNewFolder();
         QVERIFY(key(Qt::Key_Escape));
         QVERIFY(!view->newFolderPrompt->isOpen());
         QCOMPARE(host->tabs.count(), 2);
-        QVERIFY(host->selFermMulti);
+        QVERIFY(host->tabsState().closingAll());
         QVERIFY(key(Qt::Key_Escape));
         QCOMPARE(host->tabs.count(), 1);
-        QVERIFY(!host->selFermMulti);
+        QVERIFY(!host->tabsState().closingAll());
     }
 
     void backWhileTheCodeKeyboardIsOpenDoesNothingHere()
@@ -636,7 +639,7 @@ private slots:
         emit view->fileNameField->keyboard()->customSoftKeyboardActivate(480, 300);
         QVERIFY(!key(Qt::Key_Escape));
         QCOMPARE(host->tabs.count(), 2);
-        QCOMPARE(host->popViews, 1u);
+        QCOMPARE(host->browsersState().depth(), 1u);
         // Once the keyboard has closed, Back is the browser's again.
         emit view->fileNameField->keyboard()->softKeyboardDeactivate();
         settle();
@@ -678,13 +681,13 @@ private slots:
         view->fileNameField->clear();
         view->saveDocument();
         QVERIFY(view->errorPopUp->isOpen());
-        QCOMPARE(view->vpopLab, 480u);
+        QCOMPARE(view->dialogWidth, 480u);
         Device sideways;
         sideways.orientation = "rotatedLeft";
         Device::setCurrent(sideways);
         host->tabs.resize(854, 480);
         settle();
-        QCOMPARE(view->vpopLab, 800u);
+        QCOMPARE(view->dialogWidth, 800u);
         const QRect dialog = view->errorPopUp->geometry();
         const int band = view->navigator()->height() - view->actionBarHeight() - int(view->adHeight);
         QCOMPARE(dialog.x(), (view->navigator()->width() - dialog.width()) / 2);
@@ -765,20 +768,21 @@ private slots:
         open<FolderListViewSave>();
         longPress("b.js");
         chooseLongPressRow(FolderListViewSave::Cut);
-        QVERIFY(host->couperCopier && !host->copier && !host->couperCopierIsDir);
-        QVERIFY(active()->menuRows[FolderListViewSave::Paste].activer);
+        const auto held = host->clipboard().entry();
+        QVERIFY(held && !held->copy && !held->folder);
+        QVERIFY(active()->menuRows[FolderListViewSave::Paste].enabled);
         tap("A");
         auto *view = active<FolderListViewSave>();
-        QVERIFY(view->menuRows[FolderListViewSave::Paste].activer);
+        QVERIFY(view->menuRows[FolderListViewSave::Paste].enabled);
         chooseMenuRow(FolderListViewSave::Paste);
         QVERIFY(view->movePrompt->isOpen());
         QVERIFY(messageOf(view->movePrompt).contains("b.js"));
         confirm(view->movePrompt);
         QVERIFY(QFile::exists(home->path("A/b.js")));
         QVERIFY(!QFile::exists(home->path("b.js")));
-        QVERIFY(!host->couperCopier);
+        QVERIFY(host->clipboard().isEmpty());
         QCOMPARE(listed(), (QStringList{"B", "b.js"}));
-        QVERIFY(!active()->menuRows[FolderListViewSave::Paste].activer);
+        QVERIFY(!active()->menuRows[FolderListViewSave::Paste].enabled);
         // The grey Paste row cannot be chosen: the menu stays open and nothing runs.
         auto *after = active<FolderListViewSave>();
         after->handleClick();
@@ -800,8 +804,8 @@ private slots:
         chooseMenuRow(FolderListViewSave::Paste);
         auto *view = active<FolderListViewSave>();
         QCOMPARE(messageOf(view->errorPopUp), QString("You are in the same directory"));
-        QVERIFY(host->couperCopier);
-        QVERIFY(view->menuRows[FolderListViewSave::Paste].activer);
+        QVERIFY(!host->clipboard().isEmpty());
+        QVERIFY(view->menuRows[FolderListViewSave::Paste].enabled);
     }
 
     void copyAFolderIntoItsOwnFolderFails()
@@ -813,7 +817,7 @@ private slots:
         tap("B");
         chooseMenuRow(FolderListViewSave::Paste);
         QCOMPARE(messageOf(active<FolderListViewSave>()->errorPopUp), QString("An error has occurred."));
-        QVERIFY(host->couperCopier);
+        QVERIFY(!host->clipboard().isEmpty());
         QCOMPARE(home->specs(), (QStringList{".dot=d", "A/", "A/B/", "A/B/deep.js=deep", "C.js=c", "b.js=b"}));
     }
 
@@ -829,11 +833,11 @@ private slots:
         QVERIFY(view->replacePrompt->isOpen());
         buttonsOf(view->replacePrompt).last()->click();
         QCOMPARE(home->specs("A"), (QStringList{"A/B/", "A/B/deep.js=deep", "A/C.js=other"}));
-        QVERIFY(host->couperCopier);
+        QVERIFY(!host->clipboard().isEmpty());
         chooseMenuRow(FolderListViewSave::Paste);
         confirm(view->replacePrompt);
         QCOMPARE(home->specs("A"), (QStringList{"A/B/", "A/B/deep.js=deep", "A/C.js=c"}));
-        QVERIFY(!host->couperCopier);
+        QVERIFY(host->clipboard().isEmpty());
     }
 
     // Every row of the menu is drawn, whatever the view went through before it opened.

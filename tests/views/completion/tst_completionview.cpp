@@ -1,4 +1,5 @@
 #include "../frame/FakeHost.h"
+#include "EditorLookup.h"
 #include "BuildSettings.h"
 #include "components/keyboard/Input.h"
 #include "views/completion/AutoCompletion.h"
@@ -18,13 +19,13 @@ class TestCompletionView : public QObject
     ScriptedHalf **tokenizer = nullptr;
     Main_mobile *view = nullptr;
 
-    AutoCompletion &completion() { return *view->completion; }
-    PopUp *popUp() { return view->completion->popUp; }
+    AutoCompletion &completion() { return *partOf<AutoCompletion>(view); }
+    PopUp *popUp() { return partOf<AutoCompletion>(view)->popUp; }
 
     // Types into the text area as a person would, then lets the deferred placement run.
     void type(const QString &text)
     {
-        QTest::keyClicks(view->are, text);
+        QTest::keyClicks(textAreaOf(view), text);
         QCoreApplication::processEvents();
     }
     QStringList shownOffers()
@@ -42,7 +43,7 @@ private slots:
         host = FakeHost::shown();
         view = host->addEditorTab();
         QApplication::setActiveWindow(&host->tabs);
-        view->are->setFocus();
+        textAreaOf(view)->setFocus();
     }
     void cleanup() { host.reset(); }
 
@@ -55,12 +56,12 @@ private slots:
         QCOMPARE(completion().rowsShown, 3);
         QCOMPARE(completion().offerList->item(2)->data(Qt::AccessibleTextRole).toString(), QString("focus"));
         // Beside the "o" before the caret, its bottom 6 below that line.
-        const QRect caret = view->are->cursorRect(6);
-        const QPoint caretOnHost = view->are->viewport()->mapTo(&host->tabs, caret.topLeft());
+        const QRect caret = textAreaOf(view)->cursorRect(6);
+        const QPoint caretOnHost = textAreaOf(view)->viewport()->mapTo(&host->tabs, caret.topLeft());
         QCOMPARE(popUp()->x(), caretOnHost.x() + 14);
         QCOMPARE(popUp()->y() + popUp()->height(), std::max(caretOnHost.y() + caret.height() + 6,
-                                                             view->are->mapTo(&host->tabs, QPoint()).y() + popUp()->height()));
-        QVERIFY(view->are->hasFocus()); // typing goes on in the text area
+                                                             textAreaOf(view)->mapTo(&host->tabs, QPoint()).y() + popUp()->height()));
+        QVERIFY(textAreaOf(view)->hasFocus()); // typing goes on in the text area
         type(" ");
         QVERIFY(!popUp()->isOpen());
     }
@@ -75,23 +76,23 @@ private slots:
 
     void aTapReplacesTheTypedBeginning()
     {
-        view->are->setText("(id);");
-        view->are->selectRange(0, 0);
+        textAreaOf(view)->setText("(id);");
+        textAreaOf(view)->selectRange(0, 0);
         type("getE");
         QCOMPARE(shownOffers(), (QStringList{"getElementById", "getElementsByName"}));
-        const bool saved = view->record()->save;
-        const int entries = int(view->history.undoArray().size());
+        const bool saved = view->documentTab()->record().mark.save;
+        const int entries = int(partOf<EditorHistory>(view)->steps().undoArray().size());
         QListWidget *list = completion().offerList;
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
-        QCOMPARE(view->are->text(), QString("getElementById(id);"));
-        QCOMPARE(view->are->selectionAnchorPosition(), 14);
-        QCOMPARE(view->are->selectionActivePosition(), 14);
+        QCOMPARE(textAreaOf(view)->text(), QString("getElementById(id);"));
+        QCOMPARE(textAreaOf(view)->selectionAnchorPosition(), 14);
+        QCOMPARE(textAreaOf(view)->selectionActivePosition(), 14);
         QVERIFY(!popUp()->isOpen());
-        QCOMPARE(view->history.undoArray().size(), entries + 1);
-        QCOMPARE(view->history.undoArray().last(), (UndoEntry{"getElementById(id);", 0, 0}));
-        QVERIFY(view->bar->btPrev->isEnabled());
-        QVERIFY(!view->bar->btNext->isEnabled());
-        QCOMPARE(view->record()->save, saved);
+        QCOMPARE(partOf<EditorHistory>(view)->steps().undoArray().size(), entries + 1);
+        QCOMPARE(partOf<EditorHistory>(view)->steps().undoArray().last(), (UndoEntry{"getElementById(id);", 0, 0}));
+        QVERIFY(barOf(view)->undoButton->isEnabled());
+        QVERIFY(!barOf(view)->redoButton->isEnabled());
+        QCOMPARE(view->documentTab()->record().mark.save, saved);
         QCOMPARE((*tokenizer)->calls.back().args.value(0).toString(), QString("getElementById(id);"));
     }
 
@@ -99,19 +100,19 @@ private slots:
     {
         type("na");
         QCOMPARE(shownOffers(), (QStringList{"name", "name", "native", "namespace"}));
-        QTest::keyClick(view->are, Qt::Key_Down);
-        QTest::keyClick(view->are, Qt::Key_Down);
-        QTest::keyClick(view->are, Qt::Key_Down);
-        QTest::keyClick(view->are, Qt::Key_Up);
+        QTest::keyClick(textAreaOf(view), Qt::Key_Down);
+        QTest::keyClick(textAreaOf(view), Qt::Key_Down);
+        QTest::keyClick(textAreaOf(view), Qt::Key_Down);
+        QTest::keyClick(textAreaOf(view), Qt::Key_Up);
         QCOMPARE(completion().offerList->currentRow(), 1);
-        QTest::keyClick(view->are, Qt::Key_Return);
-        QCOMPARE(view->are->text(), QString("name"));
-        QVERIFY(view->are->hasFocus());
+        QTest::keyClick(textAreaOf(view), Qt::Key_Return);
+        QCOMPARE(textAreaOf(view)->text(), QString("name"));
+        QVERIFY(textAreaOf(view)->hasFocus());
         QVERIFY(!popUp()->isOpen());
         // Without a chosen row, Enter is a line break.
         type("ma");
-        QTest::keyClick(view->are, Qt::Key_Return);
-        QCOMPARE(view->are->text(), QString("namema\r"));
+        QTest::keyClick(textAreaOf(view), Qt::Key_Return);
+        QCOMPARE(textAreaOf(view)->text(), QString("namema\r"));
         QVERIFY(!popUp()->isOpen());
     }
 
@@ -120,28 +121,28 @@ private slots:
         type("for");
         QCOMPARE(shownOffers(), QStringList{"for\\seach"});
         completion().chooseOffer(0);
-        QCOMPARE(view->are->text(), QString("for\\seach"));
-        QCOMPARE(view->are->selectionActivePosition(), 9);
+        QCOMPARE(textAreaOf(view)->text(), QString("for\\seach"));
+        QCOMPARE(textAreaOf(view)->selectionActivePosition(), 9);
     }
 
     void aWordCharacterAfterTheCaretClosesThePopUp()
     {
-        view->are->setText("x");
-        view->are->selectRange(0, 0);
+        textAreaOf(view)->setText("x");
+        textAreaOf(view)->selectRange(0, 0);
         type("f");
         QVERIFY(!popUp()->isOpen());
-        view->are->selectRange(1, 1);
+        textAreaOf(view)->selectRange(1, 1);
         type("o"); // "fo|x"
         QVERIFY(!popUp()->isOpen());
     }
 
     void atTheStartAndTheEndOfTheText()
     {
-        view->are->setText("for");
-        view->are->selectRange(0, 0);
+        textAreaOf(view)->setText("for");
+        textAreaOf(view)->selectRange(0, 0);
         completion().update();
         QVERIFY(!popUp()->isOpen());
-        view->are->selectRange(3, 3);
+        textAreaOf(view)->selectRange(3, 3);
         completion().update();
         QCoreApplication::processEvents();
         QCOMPARE(shownOffers(), QStringList{"for\\seach"});
@@ -165,18 +166,24 @@ private slots:
         Input::isNative = native;
         QFETCH(bool, openedOnce);
         QFETCH(bool, open);
-        view->skbIsOpenFirst = openedOnce;
-        view->skbIsOpen = open;
-        for (QWidget *control : std::initializer_list<QWidget *>{view->are, view->bar->txtRech}) {
+        // Only the system keyboard counts as opened once; closed, it is no longer open at once.
+        EditorKeyboard *keyboard = partOf<EditorKeyboard>(view);
+        Input::isNative = true;
+        if (openedOnce) keyboard->skbAct();
+        if (openedOnce && !open) keyboard->skbDeact();
+        Input::isNative = native;
+        QCOMPARE(keyboard->systemKeyboardOpened(), openedOnce);
+        QCOMPARE(keyboard->isOpen(), open);
+        for (QWidget *control : std::initializer_list<QWidget *>{textAreaOf(view), barOf(view)->searchField}) {
             QInputMethodEvent commit;
             commit.setCommitString("x");
             QCoreApplication::sendEvent(control, &commit);
         }
-        QTEST(view->are->text().toString(), "typed");
-        QTEST(view->bar->txtRech->text(), "typed");
-        QTest::keyClick(view->are, Qt::Key_Y); // a physical key
+        QTEST(textAreaOf(view)->text().toString(), "typed");
+        QTEST(barOf(view)->searchField->text(), "typed");
+        QTest::keyClick(textAreaOf(view), Qt::Key_Y); // a physical key
         Input::isNative = false;
-        QVERIFY(view->are->text().toString().endsWith('y'));
+        QVERIFY(textAreaOf(view)->text().toString().endsWith('y'));
     }
 
     void documentWordsFollowTheVocabulary_data()
@@ -204,8 +211,8 @@ private slots:
         // Choosing a document word replaces the whole typed beginning.
         const QString last = shownOffers().last();
         completion().chooseOffer(int(shownOffers().size()) - 1);
-        QVERIFY(view->are->text().toString().endsWith(" " + last));
-        QCOMPARE(view->are->selectionActivePosition(), int(view->are->text().size()));
+        QVERIFY(textAreaOf(view)->text().toString().endsWith(" " + last));
+        QCOMPARE(textAreaOf(view)->selectionActivePosition(), int(textAreaOf(view)->text().size()));
     }
 
     // Off at a first start; a stored choice, either way, is kept.
@@ -226,12 +233,12 @@ private slots:
         if (stored.isValid()) host->store.setValue("docWords", stored.toBool());
         view = host->addEditorTab();
         QApplication::setActiveWindow(&host->tabs);
-        view->are->setFocus();
+        textAreaOf(view)->setFocus();
         type("format = fontName; fo");
         QCOMPARE(shownOffers().contains("fontName"), offered);
         QCOMPARE(shownOffers().mid(0, 5), (QStringList{"fontcolor", "fontsize", "focus", "for", "for\\seach"}));
         QCOMPARE(completion().docWordsOn(), offered);
-        view->listChange(MenuRows::Completion);
+        view->runMenuRow(MenuRows::Completion);
         QCOMPARE(completion().docWordsBox->isChecked(), offered);
         QCOMPARE(host->store.boolean("docWords"), stored.isValid() ? std::optional<bool>(stored.toBool()) : std::nullopt);
     }
@@ -239,15 +246,15 @@ private slots:
     void documentWordsFollowEveryChange()
     {
         host->store.setValue("docWords", true);
-        view->are->setText("alpha");
-        view->are->selectRange(5, 5);
+        textAreaOf(view)->setText("alpha");
+        textAreaOf(view)->selectRange(5, 5);
         type(" zq");
         QVERIFY(!popUp()->isOpen());
-        view->are->selectRange(0, 0);
+        textAreaOf(view)->selectRange(0, 0);
         type("zqx ");
-        view->are->selectRange(int(view->are->text().size()), int(view->are->text().size()));
+        textAreaOf(view)->selectRange(int(textAreaOf(view)->text().size()), int(textAreaOf(view)->text().size()));
         type(" zq");
-        QCOMPARE(view->are->text(), QString("zqx alpha zq zq"));
+        QCOMPARE(textAreaOf(view)->text(), QString("zqx alpha zq zq"));
         QCOMPARE(shownOffers(), QStringList{"zqx"});
         QCOMPARE(completion().words.occurrences("zq"), 2);
         QCOMPARE(completion().words.occurrences("alpha"), 1);
@@ -266,9 +273,9 @@ private slots:
             sevens += i % 50 == 7;
         }
         host->store.setValue("docWords", true);
-        view->are->setText(text);
+        textAreaOf(view)->setText(text);
         QVERIFY(completion().buildingWords());
-        view->are->selectRange(6, 6); // before "zeta1"
+        textAreaOf(view)->selectRange(6, 6); // before "zeta1"
         type("zq zeta7 zeta1");
         QTRY_VERIFY(!completion().buildingWords());
         QCOMPARE(completion().words.occurrences("zeta7"), sevens + 1);
@@ -294,9 +301,9 @@ private slots:
         host->tabs.resize(854, 480);
         QCoreApplication::processEvents();
         QCoreApplication::processEvents();
-        const QRect area(view->are->mapTo(&host->tabs, QPoint()), view->are->size());
+        const QRect area(textAreaOf(view)->mapTo(&host->tabs, QPoint()), textAreaOf(view)->size());
         QVERIFY(area.contains(popUp()->geometry()));
-        const QPoint caret = view->are->viewport()->mapTo(&host->tabs, view->are->cursorRect().topLeft());
+        const QPoint caret = textAreaOf(view)->viewport()->mapTo(&host->tabs, textAreaOf(view)->cursorRect().topLeft());
         QCOMPARE(popUp()->x(), caret.x() + 14);
     }
 
@@ -310,7 +317,7 @@ private slots:
     void onOffDialog()
     {
         QFETCH(bool, apply);
-        view->listChange(MenuRows::Completion);
+        view->runMenuRow(MenuRows::Completion);
         ChoiceDialog *dialog = completion().onOffChoice;
         QVERIFY(dialog->popUp->isOpen() && dialog->popUp->isModal());
         QCOMPARE(dialog->popUp->accessibleName(), QString("Autocompletion"));
@@ -325,7 +332,7 @@ private slots:
         QTEST(reread.boolean("coloACP").value_or(true), "stored");
         type("fo");
         QTEST(popUp()->isOpen(), "stored");
-        view->listChange(MenuRows::Completion);
+        view->runMenuRow(MenuRows::Completion);
         QCOMPARE(dialog->choice(), apply ? 1 : 0);
     }
 
@@ -339,7 +346,7 @@ private slots:
     void documentWordsCheckBox()
     {
         QFETCH(bool, apply);
-        view->listChange(MenuRows::Completion);
+        view->runMenuRow(MenuRows::Completion);
         QCheckBox *box = completion().docWordsBox;
         QVERIFY(box->isVisible() && !box->isChecked());
         QCOMPARE(box->accessibleName(), QString("Words from the document"));
@@ -350,10 +357,10 @@ private slots:
         QTEST(reread.boolean("docWords").value_or(false), "stored");
         QTEST(completion().docWordsOn(), "stored");
         // Turned on, the words typed before are offered from the next change.
-        view->are->setFocus();
+        textAreaOf(view)->setFocus();
         type("zebra2 ze");
         QTEST(shownOffers().contains("zebra2"), "stored");
-        view->listChange(MenuRows::Completion);
+        view->runMenuRow(MenuRows::Completion);
         QCOMPARE(box->isChecked(), apply);
     }
 

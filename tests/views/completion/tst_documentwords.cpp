@@ -100,6 +100,24 @@ private slots:
         QTEST(sorted(DocumentWords::count(text)), "counts");
     }
 
+    // A count asked to stop (its text superseded) ends before the next chunk it would read.
+    void aCountAskedToStopEndsBetweenChunks_data()
+    {
+        QTest::addColumn<int>("goOn"); // chunks read before the count is asked to stop; -1: never
+        QTest::addColumn<QStringList>("counts");
+        QTest::newRow("stopped at once") << 0 << QStringList{};
+        QTest::newRow("stopped after the first chunk") << 1 << QStringList{"alpha=1"};
+        QTest::newRow("never stopped") << -1 << QStringList{"alpha=1", "beta=1"};
+    }
+    void aCountAskedToStopEndsBetweenChunks()
+    {
+        QFETCH(int, goOn);
+        const SharedText text = "alpha" + QString(SharedText::chunkLength, ' ') + "beta"; // two chunks
+        int asked = 0;
+        const auto stop = [&] { return goOn >= 0 && asked++ >= goOn; };
+        QTEST(sorted(DocumentWords::count(text, stop)), "counts");
+    }
+
     // Every change's delta leaves the index equal to a count of the changed text.
     void changes_data()
     {

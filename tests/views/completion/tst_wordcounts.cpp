@@ -73,7 +73,7 @@ private slots:
         }
         compare(counts, model);
         // A word one past another, a prefix of none, and the ones around the ends.
-        for (const std::string probe : {std::string(), std::string("0"), std::string("a"), std::string("zzz"),
+        for (const std::string &probe : {std::string(), std::string("0"), std::string("a"), std::string("zzz"),
                                         word(words / 2, 2) + "_", word(words / 3, length)}) {
             const auto expected = model.upper_bound(probe);
             const auto found = counts.upperBound(probe);

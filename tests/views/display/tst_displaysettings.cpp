@@ -1,4 +1,5 @@
 #include "../frame/FakeHost.h"
+#include "EditorLookup.h"
 #include "BuildSettings.h"
 #include "views/completion/AutoCompletion.h"
 #include "views/editing/EditingOptionsDialog.h"
@@ -50,19 +51,19 @@ private slots:
         if (!lineNumbers.isEmpty()) host->store.setValue("lineNumbers", lineNumbers);
         if (!zoom.isEmpty()) host->store.setValue("zoom", zoom);
         Main_mobile *view = host->addEditorTab();
-        QCOMPARE(view->are->lineNumbers(), numbersShown);
-        QCOMPARE(view->are->zoom(), zoomShown);
+        QCOMPARE(textAreaOf(view)->lineNumbers(), numbersShown);
+        QCOMPARE(textAreaOf(view)->zoom(), zoomShown);
     }
 
     void theEditingOptionsShowTheNumbersAtOnce()
     {
         Main_mobile *view = host->addEditorTab();
-        view->editingOptions->open();
-        QCheckBox *box = view->editingOptions->boxes[EditingOptions::LineNumbers];
+        partOf<EditingOptionsDialog>(view)->open();
+        QCheckBox *box = partOf<EditingOptionsDialog>(view)->boxes[EditingOptions::LineNumbers];
         box->click();
-        QVERIFY(view->are->lineNumbers());
+        QVERIFY(textAreaOf(view)->lineNumbers());
         box->click();
-        QVERIFY(!view->are->lineNumbers());
+        QVERIFY(!textAreaOf(view)->lineNumbers());
     }
 
     void theCompletionPopUpFollowsTheZoom_data()
@@ -77,16 +78,16 @@ private slots:
         host->store.setValue("lineNumbers", true);
         Main_mobile *view = host->addEditorTab();
         QApplication::setActiveWindow(&host->tabs);
-        view->are->setFocus();
-        QTest::keyClicks(view->are, "\r\r\rx = fo");
+        textAreaOf(view)->setFocus();
+        QTest::keyClicks(textAreaOf(view), "\r\r\rx = fo");
         QCoreApplication::processEvents();
-        PopUp *popUp = view->completion->popUp;
+        PopUp *popUp = partOf<AutoCompletion>(view)->popUp;
         QVERIFY(popUp->isOpen());
         const int before = popUp->x();
-        for (int key : keys) QTest::keyClick(view->are, Qt::Key(key), Qt::ControlModifier);
+        for (int key : keys) QTest::keyClick(textAreaOf(view), Qt::Key(key), Qt::ControlModifier);
         QCoreApplication::processEvents();
         QVERIFY(popUp->isOpen());
-        const QPoint caret = view->are->viewport()->mapTo(&host->tabs, view->are->cursorRect().topLeft());
+        const QPoint caret = textAreaOf(view)->viewport()->mapTo(&host->tabs, textAreaOf(view)->cursorRect().topLeft());
         QVERIFY(popUp->x() != before);
         QCOMPARE(popUp->x(), caret.x() + 14);
     }
@@ -94,14 +95,14 @@ private slots:
     void aPinchIsWrittenOutWhenItEnds()
     {
         Main_mobile *view = host->addEditorTab();
-        QWidget *viewport = view->are->viewport();
+        QWidget *viewport = textAreaOf(view)->viewport();
         const QPointF at(10, 10);
         for (double step : {0.2, 0.3}) {
             QNativeGestureEvent zoom(Qt::ZoomNativeGesture, QPointingDevice::primaryPointingDevice(), 2, at, at,
                                      viewport->mapToGlobal(at), step, {}, 0);
             QApplication::sendEvent(viewport, &zoom);
         }
-        QCOMPARE(view->are->zoom(), 1.56);
+        QCOMPARE(textAreaOf(view)->zoom(), 1.56);
         QCOMPARE(host->store.text("zoom"), std::optional<QString>("1.56"));
         QVERIFY(!settingsFile().contains("zoom="));
         QNativeGestureEvent end(Qt::EndNativeGesture, QPointingDevice::primaryPointingDevice(), 2, at, at,
@@ -115,21 +116,21 @@ private slots:
         Main_mobile *first = host->addEditorTab("first");
         Main_mobile *second = host->addEditorTab("second");
         // Zoomed by the user in the second tab: stored and flushed at once.
-        second->are->setFocus();
-        QTest::keyClick(second->are, Qt::Key_Plus, Qt::ControlModifier);
-        QCOMPARE(second->are->zoom(), 1.1);
+        textAreaOf(second)->setFocus();
+        QTest::keyClick(textAreaOf(second), Qt::Key_Plus, Qt::ControlModifier);
+        QCOMPARE(textAreaOf(second)->zoom(), 1.1);
         QVERIFY(settingsFile().contains("zoom=1.1"));
-        QCOMPARE(first->are->zoom(), 1.0); // hidden: nothing to show yet
+        QCOMPARE(textAreaOf(first)->zoom(), 1.0); // hidden: nothing to show yet
         // A dialog elsewhere turns the numbers on.
         host->store.setValue("lineNumbers", true);
         host->tabs.setSelectedIndex(0);
         QCoreApplication::processEvents();
-        QCOMPARE(first->are->zoom(), 1.1);
-        QVERIFY(first->are->lineNumbers());
+        QCOMPARE(textAreaOf(first)->zoom(), 1.1);
+        QVERIFY(textAreaOf(first)->lineNumbers());
         host->store.setValue("lineNumbers", false);
         host->tabs.setSelectedIndex(1);
         QCoreApplication::processEvents();
-        QVERIFY(!second->are->lineNumbers());
+        QVERIFY(!textAreaOf(second)->lineNumbers());
     }
 };
 

@@ -1,4 +1,5 @@
 #include "../frame/FakeHost.h"
+#include "EditorLookup.h"
 #include "BuildSettings.h"
 #include "components/keyboard/Input.h"
 #include "native/tokenizer/TokenPayload.h"
@@ -26,18 +27,18 @@ class TestEditingKeys : public QObject
     }
     void start(const QString &text, int caret)
     {
-        view->are->setText(text);
-        view->are->setFocus();
-        view->are->selectRange(caret, caret);
-        view->XMLCodeH();
+        textAreaOf(view)->setText(text);
+        textAreaOf(view)->setFocus();
+        textAreaOf(view)->selectRange(caret, caret);
+        partOf<EditorColouring>(view)->request();
         colour();
     }
     // The tokenizer's answer to the latest request.
-    void colour() { view->extNativText(*tokenizeToPayload(view->are->text().toString(), view->num())); }
+    void colour() { partOf<EditorColouring>(view)->receiveAnswer(*tokenizeToPayload(textAreaOf(view)->text().toString(), partOf<EditorColouring>(view)->latestRequest())); }
     // "k": the physical keyboard, "c": the code keyboard, "i": the system keyboard's input method.
     void typeKey(const QString &keyboard, QChar key)
     {
-        TextArea *are = view->are;
+        TextArea *are = textAreaOf(view);
         if (keyboard == "k") {
             if (key == u'\r') QTest::keyClick(are, Qt::Key_Return);
             else if (key == u'\b') QTest::keyClick(are, Qt::Key_Backspace);
@@ -93,11 +94,11 @@ private slots:
         QFETCH(QString, keys);
         setOptions(true, true, true);
         start(text, caret);
-        QSignalSpy changes(view->are, &TextArea::userChanged);
+        QSignalSpy changes(textAreaOf(view), &TextArea::userChanged);
         for (const QChar key : keys) typeKey(keyboard, key);
-        QTEST(view->are->text().toString(), "expected");
-        QTEST(view->are->selectionActivePosition(), "caretAfter");
-        QCOMPARE(view->are->selectionAnchorPosition(), view->are->selectionActivePosition());
+        QTEST(textAreaOf(view)->text().toString(), "expected");
+        QTEST(textAreaOf(view)->selectionActivePosition(), "caretAfter");
+        QCOMPARE(textAreaOf(view)->selectionAnchorPosition(), textAreaOf(view)->selectionActivePosition());
         // One change per key that changed the text: the step over changes nothing.
         QCOMPARE(changes.count(), keys == "(a)" ? 2 : int(keys.size()));
     }
@@ -106,34 +107,34 @@ private slots:
     {
         setOptions(true, false, false);
         start("  f() {}", 7);
-        QTest::keyClick(view->are, Qt::Key_Return);
-        QTest::keyClicks(view->are, "(");
-        QCOMPARE(view->are->text(), QString("  f() {\r(}"));
+        QTest::keyClick(textAreaOf(view), Qt::Key_Return);
+        QTest::keyClicks(textAreaOf(view), "(");
+        QCOMPARE(textAreaOf(view)->text(), QString("  f() {\r(}"));
     }
 
     void theWholeBreakIsOneUndoStep()
     {
         setOptions(true, true, false);
         start("  f() {}", 7);
-        view->history.undoClick({view->are->text(), 7, 7});
-        QTest::keyClick(view->are, Qt::Key_Return);
-        QCOMPARE(view->are->text(), QString("  f() {\r      \r  }"));
-        QVERIFY(view->bar->btPrev->isEnabled());
-        view->are->clearFocus(); // a press on the undo button takes the focus: the typing is recorded
-        view->bar->btPrev->click();
-        QCOMPARE(view->are->text(), QString("  f() {}"));
+        partOf<EditorHistory>(view)->steps().undoClick({textAreaOf(view)->text(), 7, 7});
+        QTest::keyClick(textAreaOf(view), Qt::Key_Return);
+        QCOMPARE(textAreaOf(view)->text(), QString("  f() {\r      \r  }"));
+        QVERIFY(barOf(view)->undoButton->isEnabled());
+        textAreaOf(view)->clearFocus(); // a press on the undo button takes the focus: the typing is recorded
+        barOf(view)->undoButton->click();
+        QCOMPARE(textAreaOf(view)->text(), QString("  f() {}"));
     }
 
     void typingAsksForColouringAndOffers()
     {
         setOptions(true, false, true);
         start("", 0);
-        const quint32 before = view->num();
-        QTest::keyClicks(view->are, "fo");
-        QVERIFY(view->num() > before);
-        QTest::keyClicks(view->are, "(");
-        QCOMPARE(view->are->text(), QString("fo()"));
-        QVERIFY(view->num() > before + 2);
+        const quint32 before = partOf<EditorColouring>(view)->latestRequest();
+        QTest::keyClicks(textAreaOf(view), "fo");
+        QVERIFY(partOf<EditorColouring>(view)->latestRequest() > before);
+        QTest::keyClicks(textAreaOf(view), "(");
+        QCOMPARE(textAreaOf(view)->text(), QString("fo()"));
+        QVERIFY(partOf<EditorColouring>(view)->latestRequest() > before + 2);
     }
 
     void bracketMark_data()
@@ -155,7 +156,7 @@ private slots:
         QFETCH(int, caret);
         setOptions(true, false, false);
         start(text, caret);
-        const BracketMatch match = view->editingKeys->bracketMatch();
+        const BracketMatch match = partOf<EditingKeys>(view)->bracketMatch();
         QTEST(match.bracket, "bracket");
         QTEST(match.partner, "partner");
     }
@@ -164,12 +165,12 @@ private slots:
     {
         setOptions(true, false, false);
         start("(a) ", 4);
-        QTest::keyClick(view->are, Qt::Key_Backspace); // the caret now stands after ")"
-        QVERIFY(!view->editingKeys->bracketMatch().found());
+        QTest::keyClick(textAreaOf(view), Qt::Key_Backspace); // the caret now stands after ")"
+        QVERIFY(!partOf<EditingKeys>(view)->bracketMatch().found());
         colour();
-        QCOMPARE(view->editingKeys->bracketMatch(), (BracketMatch{2, 0}));
+        QCOMPARE(partOf<EditingKeys>(view)->bracketMatch(), (BracketMatch{2, 0}));
         setOptions(false, false, false);
-        QVERIFY(!view->editingKeys->bracketMatch().found());
+        QVERIFY(!partOf<EditingKeys>(view)->bracketMatch().found());
     }
 
     void aLargeIndentationBeforeEnter()
@@ -177,9 +178,9 @@ private slots:
         setOptions(true, true, false);
         const QString blanks(1'000'000, u' ');
         start(blanks, int(blanks.size()));
-        QTest::keyClick(view->are, Qt::Key_Return);
-        QCOMPARE(view->are->text().size(), 2 * blanks.size() + 1);
-        QCOMPARE(view->are->selectionActivePosition(), int(2 * blanks.size() + 1));
+        QTest::keyClick(textAreaOf(view), Qt::Key_Return);
+        QCOMPARE(textAreaOf(view)->text().size(), 2 * blanks.size() + 1);
+        QCOMPARE(textAreaOf(view)->selectionActivePosition(), int(2 * blanks.size() + 1));
     }
 };
 

@@ -1,4 +1,5 @@
 #include "../frame/FakeHost.h"
+#include "EditorLookup.h"
 #include "BuildSettings.h"
 #include "components/keyboard/Input.h"
 #include "views/completion/AutoCompletion.h"
@@ -18,12 +19,12 @@ class TestEditingOptionsView : public QObject
     Main_mobile *view = nullptr;
 
     std::unique_ptr<SettingsStore> stored() { return std::make_unique<SettingsStore>(host->dir.filePath("memoPositions.ini")); }
-    PopUp *dialog() { return view->editingOptions->popUp; }
+    PopUp *dialog() { return partOf<EditingOptionsDialog>(view)->popUp; }
     void openFromMenu()
     {
-        view->listChange(MenuRows::Completion);
-        QVERIFY(view->completion->onOffChoice->popUp->isOpen());
-        QTest::mouseClick(view->editingOptions->openButton, Qt::LeftButton);
+        view->runMenuRow(MenuRows::Completion);
+        QVERIFY(partOf<AutoCompletion>(view)->onOffChoice->popUp->isOpen());
+        QTest::mouseClick(partOf<EditingOptionsDialog>(view)->openButton, Qt::LeftButton);
     }
 
 private slots:
@@ -38,21 +39,21 @@ private slots:
 
     void opensNonModalInPlaceOfTheCompletionDialog()
     {
-        const int rows = view->dpcol.rows().size();
+        const int rows = partOf<EditorMenu>(view)->rows().rows().size();
         openFromMenu();
-        QVERIFY(!view->completion->onOffChoice->popUp->isOpen());
+        QVERIFY(!partOf<AutoCompletion>(view)->onOffChoice->popUp->isOpen());
         QVERIFY(dialog()->isOpen());
         QVERIFY(!dialog()->isModal());
         QCOMPARE(dialog()->accessibleName(), QString("Editing options"));
-        QCOMPARE(view->dpcol.rows().size(), rows);
+        QCOMPARE(partOf<EditorMenu>(view)->rows().rows().size(), rows);
         const QPoint centred = dialog()->pos();
-        view->centerPopUp(dialog());
+        partOf<DialogPlacer>(view)->centre(dialog());
         QCOMPARE(dialog()->pos(), centred);
         // Defaults: the bracket mark and the syntax errors are on.
         const QList<bool> ticked{false, true, false, false, true};
         for (int i = 0; i < EditingOptions::Count; ++i) {
-            QCOMPARE(view->editingOptions->boxes[i]->isChecked(), ticked[i]);
-            QCOMPARE(view->editingOptions->boxes[i]->accessibleName(), view->editingOptions->boxes[i]->text());
+            QCOMPARE(partOf<EditingOptionsDialog>(view)->boxes[i]->isChecked(), ticked[i]);
+            QCOMPARE(partOf<EditingOptionsDialog>(view)->boxes[i]->accessibleName(), partOf<EditingOptionsDialog>(view)->boxes[i]->text());
         }
     }
 
@@ -70,11 +71,11 @@ private slots:
         QVERIFY(dialog()->isOpen());
         if (how == "back") {
             QKeyEvent back(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-            QVERIFY(view->downHandler(&back));
+            QVERIFY(view->handleKey(&back));
         } else if (how == "button") {
-            QTest::mouseClick(view->editingOptions->closeButton, Qt::LeftButton);
+            QTest::mouseClick(partOf<EditingOptionsDialog>(view)->closeButton, Qt::LeftButton);
         } else {
-            QTest::mouseClick(view->are->viewport(), Qt::LeftButton, {}, QPoint(5, view->are->height() - 5));
+            QTest::mouseClick(textAreaOf(view)->viewport(), Qt::LeftButton, {}, QPoint(5, textAreaOf(view)->height() - 5));
         }
         QVERIFY(!dialog()->isOpen());
     }
@@ -91,17 +92,17 @@ private slots:
         view = host->addEditorTab();
         openFromMenu();
         QSignalSpy changed(view, &Main_mobile::editingOptionsChanged);
-        QCheckBox *box = view->editingOptions->boxes[option];
+        QCheckBox *box = partOf<EditingOptionsDialog>(view)->boxes[option];
         const bool before = box->isChecked();
         box->click();
         QCOMPARE(changed.count(), 1);
-        QCOMPARE(view->editing.on[option], !before);
+        QCOMPARE(view->editing().on[option], !before);
         // Flushed: another run reads it.
         QCOMPARE(stored()->boolean(EditingOptions::keys[option].name), std::optional<bool>(!before));
-        QCOMPARE(other->editing.on[option], before);
+        QCOMPARE(other->editing().on[option], before);
         host->tabs.setSelectedIndex(0);
         QCoreApplication::processEvents();
-        QCOMPARE(other->editing.on[option], !before);
+        QCOMPARE(other->editing().on[option], !before);
     }
 
     void wrongTypesReadAsDefaults_data()
@@ -133,8 +134,8 @@ private slots:
                                  QString::fromUtf8("Indentation automatique"),
                                  QString::fromUtf8("Fermer parenthèses et guillemets"),
                                  QString::fromUtf8("Erreurs de syntaxe")};
-        for (int i = 0; i < EditingOptions::Count; ++i) QCOMPARE(view->editingOptions->boxes[i]->text(), labels[i]);
-        QCOMPARE(view->editingOptions->openButton->accessibleName(), QString::fromUtf8("Options d'édition"));
+        for (int i = 0; i < EditingOptions::Count; ++i) QCOMPARE(partOf<EditingOptionsDialog>(view)->boxes[i]->text(), labels[i]);
+        QCOMPARE(partOf<EditingOptionsDialog>(view)->openButton->accessibleName(), QString::fromUtf8("Options d'édition"));
         installTranslator("en");
     }
 };

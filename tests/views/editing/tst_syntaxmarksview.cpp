@@ -1,4 +1,5 @@
 #include "../frame/FakeHost.h"
+#include "EditorLookup.h"
 #include "BuildSettings.h"
 #include "platform/OneShotTimer.h"
 #include "views/editing/EditingOptionsDialog.h"
@@ -23,21 +24,21 @@ class TestSyntaxMarksView : public QObject
     void open(const QString &text, const QString &language = QStringLiteral("en"))
     {
         host = FakeHost::shown(language);
-        host->txt = text;
+        host->tabsState().setStartText(text);
         view = host->addEditorTab();
         QApplication::setActiveWindow(&host->tabs);
     }
     // Typing pauses: the document is read and its report taken.
     void pause()
     {
-        QSignalSpy reported(view->syntax, &SyntaxMarks::reportChanged);
+        QSignalSpy reported(partOf<SyntaxMarks>(view), &SyntaxMarks::reportChanged);
         OneShotTimer::advance(SyntaxMarks::pause);
         QVERIFY(reported.wait(20000));
     }
     std::vector<std::pair<int, int>> underlined() const
     {
         std::vector<std::pair<int, int>> spans;
-        for (const PieceTextEdit::Mark &mark : view->syntax->marks()) {
+        for (const PieceTextEdit::Mark &mark : partOf<SyntaxMarks>(view)->marks()) {
             if (mark.format.underlineStyle() != QTextCharFormat::WaveUnderline) return {{-1, -1}};
             spans.push_back({mark.begin, mark.end});
         }
@@ -45,9 +46,9 @@ class TestSyntaxMarksView : public QObject
     }
     void caretAt(int position)
     {
-        view->are->setFocus();
-        view->are->selectRange(position, position);
-        QTest::keyClick(view->are, Qt::Key_Shift); // a key moves nothing but asks for the bubble again
+        textAreaOf(view)->setFocus();
+        textAreaOf(view)->selectRange(position, position);
+        QTest::keyClick(textAreaOf(view), Qt::Key_Shift); // a key moves nothing but asks for the bubble again
         QCoreApplication::processEvents();
     }
     using Spans = std::vector<std::pair<int, int>>;
@@ -68,18 +69,18 @@ private slots:
         QCOMPARE(underlined(), Spans{});
         pause();
         QCOMPARE(underlined(), (Spans{{21, 22}}));
-        QCOMPARE(view->syntax->report()->message, QString("Unexpected token"));
-        QCOMPARE(view->syntax->report()->errorLine, 2);
+        QCOMPARE(partOf<SyntaxMarks>(view)->report()->message, QString("Unexpected token"));
+        QCOMPARE(partOf<SyntaxMarks>(view)->report()->errorLine, 2);
     }
 
     void aDocumentWithoutErrorShowsNothing()
     {
         open("function f() { return [1, 2] }");
         pause();
-        QVERIFY(!view->syntax->report()->failed);
+        QVERIFY(!partOf<SyntaxMarks>(view)->report()->failed);
         QCOMPARE(underlined(), Spans{});
         caretAt(3);
-        QVERIFY(!view->syntax->bubble->isOpen());
+        QVERIFY(!partOf<SyntaxMarks>(view)->bubble->isOpen());
     }
 
     // An edit before the error moves the mark; one at the error takes it away until the next
@@ -89,20 +90,20 @@ private slots:
         open("x = (1;");
         pause();
         QCOMPARE(underlined(), (Spans{{6, 7}}));
-        view->are->replaceRange(0, 0, "let ");
+        textAreaOf(view)->replaceRange(0, 0, "let ");
         QCOMPARE(underlined(), (Spans{{10, 11}}));
-        view->are->replaceRange(10, 10, ")");
+        textAreaOf(view)->replaceRange(10, 10, ")");
         QCOMPARE(underlined(), Spans{});
         pause();
-        QVERIFY(!view->syntax->report()->failed);
+        QVERIFY(!partOf<SyntaxMarks>(view)->report()->failed);
     }
 
     void onlyTheNewestTextIsReported()
     {
         open("a(");
-        view->are->replaceRange(2, 2, ")"); // before the first reading: its answer is dropped
+        textAreaOf(view)->replaceRange(2, 2, ")"); // before the first reading: its answer is dropped
         pause();
-        QVERIFY(!view->syntax->report()->failed);
+        QVERIFY(!partOf<SyntaxMarks>(view)->report()->failed);
     }
 
     void theBubbleShowsTheMessageWithTheCaretOnTheError()
@@ -110,20 +111,20 @@ private slots:
         open("let a = 1;\rlet b = (1;\r");
         pause();
         caretAt(5);
-        QVERIFY(!view->syntax->bubble->isOpen());
+        QVERIFY(!partOf<SyntaxMarks>(view)->bubble->isOpen());
         caretAt(21);
-        PopUp *bubble = view->syntax->bubble;
+        PopUp *bubble = partOf<SyntaxMarks>(view)->bubble;
         QVERIFY(bubble->isOpen());
         QVERIFY(!bubble->isModal());
-        QCOMPARE(view->syntax->bubbleText->text(), QString("Unexpected token"));
-        QVERIFY(view->are->hasFocus()); // typing goes on
+        QCOMPARE(partOf<SyntaxMarks>(view)->bubbleText->text(), QString("Unexpected token"));
+        QVERIFY(textAreaOf(view)->hasFocus()); // typing goes on
         // Screen readers find the message.
-        QAccessibleInterface *label = QAccessible::queryAccessibleInterface(view->syntax->bubbleText);
+        QAccessibleInterface *label = QAccessible::queryAccessibleInterface(partOf<SyntaxMarks>(view)->bubbleText);
         QCOMPARE(label->text(QAccessible::Name), QString("Unexpected token"));
         QCOMPARE(bubble->accessibleName(), QString("Syntax error"));
         // Above the line, or below it when the line is too near the top.
-        const QRect character(view->are->viewport()->mapTo(bubble->parentWidget(), view->are->characterRect(21).topLeft()),
-                              view->are->characterRect(21).size());
+        const QRect character(textAreaOf(view)->viewport()->mapTo(bubble->parentWidget(), textAreaOf(view)->characterRect(21).topLeft()),
+                              textAreaOf(view)->characterRect(21).size());
         QVERIFY(bubble->geometry().bottom() < character.top() || bubble->geometry().top() > character.bottom());
         caretAt(3);
         QVERIFY(!bubble->isOpen());
@@ -134,15 +135,15 @@ private slots:
         open("f(");
         pause();
         caretAt(2);
-        QVERIFY(view->syntax->bubble->isOpen());
+        QVERIFY(partOf<SyntaxMarks>(view)->bubble->isOpen());
         QKeyEvent back(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-        QVERIFY(view->downHandler(&back));
-        QVERIFY(!view->syntax->bubble->isOpen());
+        QVERIFY(view->handleKey(&back));
+        QVERIFY(!partOf<SyntaxMarks>(view)->bubble->isOpen());
         caretAt(2);
-        QVERIFY(!view->syntax->bubble->isOpen());
+        QVERIFY(!partOf<SyntaxMarks>(view)->bubble->isOpen());
         caretAt(0);
         caretAt(1);
-        QVERIFY(view->syntax->bubble->isOpen());
+        QVERIFY(partOf<SyntaxMarks>(view)->bubble->isOpen());
     }
 
     void bubbleAboveTheLineWithinTheArea_data()
@@ -166,65 +167,65 @@ private slots:
         open("f(");
         pause();
         QCOMPARE(underlined().size(), std::size_t(1));
-        view->listChange(MenuRows::Completion);
-        QTest::mouseClick(view->editingOptions->openButton, Qt::LeftButton);
-        QCheckBox *box = view->editingOptions->boxes[EditingOptions::SyntaxErrors];
+        view->runMenuRow(MenuRows::Completion);
+        QTest::mouseClick(partOf<EditingOptionsDialog>(view)->openButton, Qt::LeftButton);
+        QCheckBox *box = partOf<EditingOptionsDialog>(view)->boxes[EditingOptions::SyntaxErrors];
         QCOMPARE(box->text(), QString("Syntax errors"));
         QVERIFY(box->isChecked());
         box->click();
         QCOMPARE(underlined(), Spans{});
         caretAt(2);
-        QVERIFY(!view->syntax->bubble->isOpen());
-        QVERIFY(view->syntax->report()->failed); // the outline still has it
+        QVERIFY(!partOf<SyntaxMarks>(view)->bubble->isOpen());
+        QVERIFY(partOf<SyntaxMarks>(view)->report()->failed); // the outline still has it
     }
 
     void theOptionInFrench()
     {
         open("x", "fr");
-        QCOMPARE(view->editingOptions->boxes[EditingOptions::SyntaxErrors]->text(), QString("Erreurs de syntaxe"));
+        QCOMPARE(partOf<EditingOptionsDialog>(view)->boxes[EditingOptions::SyntaxErrors]->text(), QString("Erreurs de syntaxe"));
     }
 
     void theGoToLineDialogListsTheOutline()
     {
         open("function draw() {}\rclass Shape {\r  area() {}\r}\rconst paint = () => {\r}\rf(");
         pause();
-        view->listChange(MenuRows::Lines);
-        QListWidget *list = view->lines->outline->list;
+        view->runMenuRow(MenuRows::Lines);
+        QListWidget *list = partOf<LineCommands>(view)->outline->list;
         QVERIFY(list->isVisible());
         QStringList rows;
         for (int i = 0; i < list->count(); ++i) rows << list->item(i)->text();
         QCOMPARE(rows, (QStringList{"Syntax error, line 7: Unexpected token", "draw, line 1", "Shape, line 2",
                                     "area, line 3", "paint, line 5"}));
         // Letters filter the names; digits do not.
-        view->lines->lineEntry->setText("a");
+        partOf<LineCommands>(view)->lineEntry->setText("a");
         QCOMPARE(list->count(), 5);
-        view->lines->lineEntry->setText("ar");
+        partOf<LineCommands>(view)->lineEntry->setText("ar");
         QCOMPARE(list->count(), 2);
         QCOMPARE(list->item(1)->text(), QString("area, line 3"));
-        view->lines->lineEntry->setText("3");
+        partOf<LineCommands>(view)->lineEntry->setText("3");
         QCOMPARE(list->count(), 5);
         // A tap goes to the line as its number would.
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(3)).center());
-        QVERIFY(!view->dialogs->dialog("myAlertLign")->isOpen());
+        QVERIFY(!dialogsOf(view)->dialog(Dialog::GoToLine)->isOpen());
         QCoreApplication::processEvents();
-        QCOMPARE(view->are->selectedText(), QString("  area() {}"));
+        QCOMPARE(textAreaOf(view)->selectedText(), QString("  area() {}"));
     }
 
     void enterWithANameGoesToItsRow()
     {
         open("var a;\rfunction second() {}\r");
         pause();
-        view->listChange(MenuRows::Lines);
-        view->lines->lineEntry->setText("sec");
-        view->lines->goToLines();
+        view->runMenuRow(MenuRows::Lines);
+        partOf<LineCommands>(view)->lineEntry->setText("sec");
+        partOf<LineCommands>(view)->goToLines();
         QCoreApplication::processEvents();
-        QCOMPARE(view->are->selectedText(), QString("function second() {}"));
+        QCOMPARE(textAreaOf(view)->selectedText(), QString("function second() {}"));
         // A name no row holds is refused as any other entry.
-        view->listChange(MenuRows::Lines);
-        view->lines->lineEntry->setText("third");
-        view->lines->goToLines();
-        QVERIFY(view->dialogs->dialog("alertRech")->isOpen());
-        QVERIFY(view->dialogs->dialog("myAlertLign")->isOpen());
+        view->runMenuRow(MenuRows::Lines);
+        partOf<LineCommands>(view)->lineEntry->setText("third");
+        partOf<LineCommands>(view)->goToLines();
+        QVERIFY(dialogsOf(view)->dialog(Dialog::Message)->isOpen());
+        QVERIFY(dialogsOf(view)->dialog(Dialog::GoToLine)->isOpen());
     }
 };
 

@@ -1,3 +1,4 @@
+#include "components/DocumentRecord.h"
 #include "views/files/DocumentText.h"
 
 #include <QTest>
@@ -67,7 +68,7 @@ private slots:
         QCOMPARE(area.text, held);
         QCOMPARE(DocumentText::toStorage(area.text, style), written);
         QCOMPARE(DocumentText::toStorage("new\r" + area.text, style), "new" + style + written);
-        QCOMPARE(DocumentText::validLineBreak(style), style);
+        QCOMPARE(DocumentRecord::validLineBreak(style), style);
         QVERIFY(DocumentText::sameAsTextArea(stored, area.text, style));
     }
 
@@ -85,7 +86,7 @@ private slots:
     void unknownStylesReadAsNewline()
     {
         for (const QString &saved : {QString(), QString("lf"), QString("\n\r"), QString(" ")})
-            QCOMPARE(DocumentText::validLineBreak(saved), QString("\n"));
+            QCOMPARE(DocumentRecord::validLineBreak(saved), QString("\n"));
     }
 
     void namesAndSelection()

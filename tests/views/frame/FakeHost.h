@@ -43,16 +43,16 @@ public:
         return host;
     }
 
-    SettingsStore &so() override { return store; }
+    SettingsStore &settings() override { return store; }
     TabHost &tabHost() override { return tabs; }
     UserMessagingPlatform &consent() override
     {
         if (!ump) ump = std::make_unique<UserMessagingPlatform>();
         return *ump;
     }
-    void bannerShow(bool) override { ++bannerShows; }
-    void resizeHandler() override { ++resizes; }
-    void onDeactiv() override { ++saves; }
+    void showBanner(bool) override { ++bannerShows; }
+    void refitBanner() override { ++resizes; }
+    void saveTabs() override { ++saves; }
     void openAddress(const QUrl &address) override { openedAddresses << address; }
     void registerKeyListener() override {}
     Main_mobile *activeEditor() const override
@@ -66,11 +66,17 @@ public:
         tabs.setSelectedIndex(tabs.count() - 1);
     }
     void removeDocumentTab(int index) override { tabs.removeTab(index); }
-    void setShowTB(bool shown) override { showTB = shown; }
-    void ferme() override { ++closeAllSteps; }
+    void setTabBarShown(bool shown) override { tabsState().setTabBarShown(shown); }
+    void closeAllStep() override { ++closeAllSteps; }
     void exitProgram() override { exited = true; }
     void quitApplication() override { quit = true; }
-    QDir getRootDir() override { return QDir(FolderListing::startFolder(store.text("dir"), &initialDir)); }
+    QDir browserStartFolder() override
+    {
+        QString top;
+        const QDir start(FolderListing::startFolder(store.text("dir"), &top));
+        browsersState().setTopFolder(top);
+        return start;
+    }
     void playFade() override { ++fades; }
     bool quit = false;
     int fades = 0;
@@ -92,7 +98,7 @@ public:
     Main_mobile *addEditorTab(const QString &label = {})
     {
         auto *navigator = new MyViewNavigator;
-        navigator->setFileEnr(label);
+        navigator->changeRecord([&label](DocumentRecord &record) { record.fileName = label; });
         navigator->pushView(Main_mobile::viewKind);
         tabs.addTab(navigator);
         tabs.setActive(true);

@@ -1,4 +1,5 @@
 #include "FakeHost.h"
+#include "EditorLookup.h"
 #include "components/keyboard/Input.h"
 #include "extensions/keyboard/CustomKeyboard.h"
 #include "platform/Metrics.h"
@@ -31,7 +32,7 @@ class TestDialogPlacement : public QObject
     bool key(int code)
     {
         QKeyEvent event(QEvent::KeyPress, code, Qt::NoModifier);
-        return view->downHandler(&event);
+        return view->handleKey(&event);
     }
     // A phone held upright or sideways, its window sized for it.
     void hold(bool sideways)
@@ -48,11 +49,12 @@ class TestDialogPlacement : public QObject
     // The band between the action bar and what covers the bottom: the banner, or the keyboard.
     QRect band(int bottomCover) const
     {
-        const int top = view->navigator()->actionBar()->height() + view->tabBarHeight;
+        const int top = view->navigator()->actionBar()->height() + partOf<DialogPlacer>(view)->tabBarHeight();
         return QRect(0, top, host->tabs.width(), view->navigator()->height() - view->navigator()->actionBar()->height() - bottomCover);
     }
-    QRect bannerBand() const { return band(int(view->metrics.adHeight)); }
-    PopUp *dialog(const QString &name) const { return view->dialogs->dialog(name); }
+    QRect bannerBand() const { return band(int(view->metrics().adHeight)); }
+    PopUp *dialog(Dialog which) const { return dialogsOf(view)->dialog(which); }
+    PopUp *dialog(const QString &name) const { return dialog(*EditorDialogs::named(name)); }
     // Centred, give or take the pixel that an odd size leaves.
     static bool centredIn(int begin, int length, int outerBegin, int outerLength)
     {
@@ -68,28 +70,28 @@ class TestDialogPlacement : public QObject
     QWidget *openByUser(const QString &name)
     {
         if (name == "myAlertLign") {
-            view->listChange(MenuRows::Lines);
-            return view->lines->lineEntry;
+            view->runMenuRow(MenuRows::Lines);
+            return partOf<LineCommands>(view)->lineEntry;
         }
         if (name == "myAlertPerf") {
-            view->listChange(MenuRows::Performance);
-            return view->settings->countField;
+            view->runMenuRow(MenuRows::Performance);
+            return partOf<SettingsDialogs>(view)->countField;
         }
         if (name == "myAlertColo") {
-            view->listChange(MenuRows::TextColour);
-            return view->settings->colours->hexField;
+            view->runMenuRow(MenuRows::TextColour);
+            return partOf<SettingsDialogs>(view)->colours->hexField;
         }
         if (name == "myAlertBGC") {
-            view->listChange(MenuRows::Background);
+            view->runMenuRow(MenuRows::Background);
             return nullptr;
         }
         if (name == "myAlertRech") {
-            view->listChange(MenuRows::Replace);
-            QTest::mouseClick(view->bar->btRech2, Qt::LeftButton);
-            return view->search->termField;
+            view->runMenuRow(MenuRows::Replace);
+            QTest::mouseClick(barOf(view)->termButton, Qt::LeftButton);
+            return partOf<SearchCommands>(view)->termField;
         }
         if (name == "myAlertFerm") {
-            view->popupFerm();
+            view->openClosePrompt();
             return nullptr;
         }
         view->showMessage(QStringLiteral("Before close the application, do you want to save the file ? ").repeated(3));
@@ -113,11 +115,11 @@ private slots:
         installTranslator("en");
         keyboardHalf = ScriptedHalf::install(CustomKeyboard::extensionId);
         host = std::make_unique<FakeHost>();
-        host->hasAlert = true; // no consent step: the menu starts closed
+        host->startUpSteps().takeConsentStep(); // no consent step: the menu starts closed
         host->tabs.show();
         host->tabs.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&host->tabs));
-        host->txt = "line 1;\rline 2;\rline 3;";
+        host->tabsState().setStartText("line 1;\rline 2;\rline 3;");
         view = host->addEditorTab();
         QVERIFY(view);
         runDeferred();
@@ -143,15 +145,15 @@ private slots:
     void backAndMenuCloseEveryDialog()
     {
         QFETCH(QString, name);
-        view->dialogs->open(name);
+        dialogsOf(view)->open(*EditorDialogs::named(name));
         QVERIFY(dialog(name)->isOpen());
         QVERIFY(key(Qt::Key_Back));
         QVERIFY(!dialog(name)->isOpen());
 
-        view->dialogs->open(name);
+        dialogsOf(view)->open(*EditorDialogs::named(name));
         key(Qt::Key_Menu);
         QVERIFY(!dialog(name)->isOpen());
-        QVERIFY(view->dialogs->myAlert()->isOpen());
+        QVERIFY(dialogsOf(view)->menu()->isOpen());
     }
 
     // The empty-term message brings the term pop-up back when the user answers it, not when a
@@ -169,22 +171,22 @@ private slots:
     {
         QFETCH(QString, how);
         QFETCH(bool, reopens);
-        view->listChange(MenuRows::Replace);
-        QTest::mouseClick(view->bar->btReplTou, Qt::LeftButton);
-        PopUp *box = dialog("alertRech");
-        QCOMPARE(view->dialogs->alertRechText->text(), QString("Field \"search\" empty"));
-        if (how == "button") QTest::mouseClick(view->dialogs->alertRechButton, Qt::LeftButton);
+        view->runMenuRow(MenuRows::Replace);
+        QTest::mouseClick(barOf(view)->replaceAllButton, Qt::LeftButton);
+        PopUp *box = dialog(Dialog::Message);
+        QCOMPARE(dialogsOf(view)->messageText->text(), QString("Field \"search\" empty"));
+        if (how == "button") QTest::mouseClick(dialogsOf(view)->messageButton, Qt::LeftButton);
         if (how == "outside") QTest::mouseClick(host->tabs.findChild<QWidget *>("alertRechShade"), Qt::LeftButton, {}, QPoint(5, 5));
         if (how == "back") QVERIFY(key(Qt::Key_Back));
         if (how == "menu") key(Qt::Key_Menu);
         QVERIFY(!box->isOpen());
-        QCOMPARE(dialog("myAlertRech")->isOpen(), reopens);
-        QCOMPARE(view->dialogs->myAlert()->isOpen(), how == "menu");
+        QCOMPARE(dialog(Dialog::Search)->isOpen(), reopens);
+        QCOMPARE(dialogsOf(view)->menu()->isOpen(), how == "menu");
 
-        view->dialogs->closeAll();
-        view->showMessage(view->strings.langNoResult);
-        QTest::mouseClick(view->dialogs->alertRechButton, Qt::LeftButton);
-        QVERIFY(!dialog("myAlertRech")->isOpen());
+        dialogsOf(view)->closeAll();
+        view->showMessage(EditorStrings::load().noResult);
+        QTest::mouseClick(dialogsOf(view)->messageButton, Qt::LeftButton);
+        QVERIFY(!dialog(Dialog::Search)->isOpen());
     }
 
     // While the code keyboard types in a dialog's field, the dialog, its field and its buttons
@@ -210,7 +212,7 @@ private slots:
         // The keyboard as the extension docks it: a little over half of a sideways window.
         const int keyboardHeight = sideways ? 241 : 380;
         typeIn(field, keyboardHeight);
-        QVERIFY(view->skbIsOpen);
+        QVERIFY(partOf<EditorKeyboard>(view)->isOpen());
         QVERIFY(field->hasFocus());
         const QRect room = band(keyboardHeight);
         QVERIFY2(room.contains(popUp->geometry()), qPrintable(QString("%1 in %2").arg(QDebug::toString(popUp->geometry()), QDebug::toString(room))));
@@ -225,7 +227,7 @@ private slots:
         field->clearFocus();
         runDeferred();
         runDeferred();
-        QVERIFY(!view->skbIsOpen);
+        QVERIFY(!partOf<EditorKeyboard>(view)->isOpen());
         QVERIFY(bannerBand().contains(popUp->geometry()));
         if (name != "myAlertRech") QVERIFY(centredInBand(popUp->geometry(), bannerBand()));
     }
@@ -253,7 +255,7 @@ private slots:
         QVERIFY2(bannerBand().contains(turned), qPrintable(QDebug::toString(turned)));
         QVERIFY(centredInBand(turned, bannerBand()));
 
-        view->dialogs->closeAll();
+        dialogsOf(view)->closeAll();
         openByUser(name);
         QCOMPARE(popUp->size(), turned.size());
     }
@@ -270,8 +272,8 @@ private slots:
     {
         QFETCH(bool, toSideways);
         hold(!toSideways);
-        QTest::mouseClick(view->bar->menuButton, Qt::LeftButton);
-        PopUp *menu = view->dialogs->myAlert();
+        QTest::mouseClick(barOf(view)->menuButton, Qt::LeftButton);
+        PopUp *menu = dialogsOf(view)->menu();
         QVERIFY(menu->isVisible());
         hold(toSideways);
         QVERIFY(menu->isOpen());
@@ -280,7 +282,7 @@ private slots:
         QCOMPARE(placed.top(), bannerBand().top());
         QVERIFY(placed.bottom() <= bannerBand().bottom());
         QVERIFY(placed.left() >= 0);
-        QListWidget *list = view->dialogs->list;
+        QListWidget *list = dialogsOf(view)->menuList;
         QCOMPARE(list->height() < list->sizeHintForRow(0) * list->count(), toSideways);
     }
 
@@ -295,7 +297,7 @@ private slots:
     void aDialogsTextFieldTakesTheFocus()
     {
         QFETCH(QString, name);
-        view->are->setFocus();
+        textAreaOf(view)->setFocus();
         QWidget *field = openByUser(name);
         QVERIFY(field->hasFocus());
         auto *input = qobject_cast<QLineEdit *>(field);

@@ -1,4 +1,5 @@
 #include "BuildSettings.h"
+#include "EditorLookup.h"
 #include "FakeHost.h"
 #include "platform/Metrics.h"
 #include "views/DialogPlacement.h"
@@ -42,9 +43,9 @@ private slots:
                                                      {"coloBGC", 0}};
         for (const auto &[key, colour] : colours) QCOMPARE(reread.colour(key), colour);
         QCOMPARE(reread.boolean("coloACP"), true);
-        QCOMPARE(view->are->palette().color(QPalette::Base), QColor(0x414141));
-        QCOMPARE(view->are->palette().color(QPalette::Text), QColor(Qt::white));
-        QCOMPARE(view->xmlCodeHinting->defaultFormat().foreground().color(), QColor(Qt::white));
+        QCOMPARE(textAreaOf(view)->palette().color(QPalette::Base), QColor(0x414141));
+        QCOMPARE(textAreaOf(view)->palette().color(QPalette::Text), QColor(Qt::white));
+        QCOMPARE(partOf<EditorColouring>(view)->engine()->defaultFormat().foreground().color(), QColor(Qt::white));
     }
 
     void storedColoursAreKeptAndLightSchemeApplied()
@@ -55,16 +56,19 @@ private slots:
         Main_mobile *view = host->addEditorTab();
         QCOMPARE(host->store.colour("colo3"), 0x123456u);
         QCOMPARE(host->store.boolean("coloACP"), false);
-        QCOMPARE(view->are->palette().color(QPalette::Base), QColor(Qt::white));
-        QCOMPARE(view->are->palette().color(QPalette::Text), QColor(Qt::black));
+        QCOMPARE(textAreaOf(view)->palette().color(QPalette::Base), QColor(Qt::white));
+        QCOMPARE(textAreaOf(view)->palette().color(QPalette::Text), QColor(Qt::black));
     }
 
     void startTextComesFromHandOverOrSnapshot()
     {
-        host->txt = "let a = 1;\rlet b = 2;";
+        const QString startText = "let a = 1;\rlet b = 2;";
+        host->tabsState().setStartText(startText);
         Main_mobile *view = host->addEditorTab();
-        QCOMPARE(view->are->text(), host->txt);
-        QCOMPARE(view->are->lineCount(), 2);
+        QCOMPARE(textAreaOf(view)->text(), startText);
+        // Taken by the view: the next one does not start with it.
+        QCOMPARE(host->tabsState().takeStartText(), QString());
+        QCOMPARE(textAreaOf(view)->lineCount(), 2);
 
         auto *navigator = new MyViewNavigator;
         navigator->pushView(Main_mobile::viewKind, QVariantMap{{"are", "restored"}, {"btPrev", true}});
@@ -72,30 +76,30 @@ private slots:
         host->tabs.setSelectedIndex(1);
         QCoreApplication::processEvents();
         auto *restored = qobject_cast<Main_mobile *>(navigator->activeView());
-        QCOMPARE(restored->are->text(), QString("restored"));
-        QVERIFY(restored->bar->btPrev->isEnabled());
-        QVERIFY(!restored->bar->btNext->isEnabled());
+        QCOMPARE(textAreaOf(restored)->text(), QString("restored"));
+        QVERIFY(barOf(restored)->undoButton->isEnabled());
+        QVERIFY(!barOf(restored)->redoButton->isEnabled());
     }
 
     void menuRowsFollowTheTabBar()
     {
         Main_mobile *view = host->addEditorTab();
-        QCOMPARE(view->dialogs->list->count(), 13);
-        QCOMPARE(view->dialogs->list->item(12)->text(), QString("Privacy Policy"));
-        QCOMPARE(view->langFerm, view->strings.langApp);
-        host->showTB = true;
-        host->tabBarHeight = 44;
-        view->ucAc();
-        QCOMPARE(view->dialogs->list->count(), 14);
-        QCOMPARE(view->dialogs->list->item(12)->text(), QString("All close"));
-        QCOMPARE(view->dialogs->list->item(13)->text(), QString("Privacy Policy"));
-        QCOMPARE(view->langFerm, view->strings.langTab);
-        QCOMPARE(view->tabBarHeight, 44);
+        QCOMPARE(dialogsOf(view)->menuList->count(), 13);
+        QCOMPARE(dialogsOf(view)->menuList->item(12)->text(), QString("Privacy Policy"));
+        QCOMPARE(dialogsOf(view)->closeText->text(), EditorStrings::load().saveBeforeQuitting);
+        host->tabsState().setTabBarShown(true);
+        host->tabsState().setTabBarHeight(44);
+        view->followTabBar();
+        QCOMPARE(dialogsOf(view)->menuList->count(), 14);
+        QCOMPARE(dialogsOf(view)->menuList->item(12)->text(), QString("All close"));
+        QCOMPARE(dialogsOf(view)->menuList->item(13)->text(), QString("Privacy Policy"));
+        QCOMPARE(dialogsOf(view)->closeText->text(), EditorStrings::load().saveBeforeClosingTab);
+        QCOMPARE(partOf<DialogPlacer>(view)->tabBarHeight(), 44);
         QVERIFY(host->tabs.isTabBarVisible());
-        host->showTB = false;
-        view->ucAc();
-        QCOMPARE(view->dialogs->list->count(), 13);
-        QCOMPARE(view->tabBarHeight, 0);
+        host->tabsState().setTabBarShown(false);
+        view->followTabBar();
+        QCOMPARE(dialogsOf(view)->menuList->count(), 13);
+        QCOMPARE(partOf<DialogPlacer>(view)->tabBarHeight(), 0);
         QVERIFY(!host->tabs.isTabBarVisible());
     }
 
@@ -114,22 +118,22 @@ private slots:
     {
         QFETCH(QString, state);
         Main_mobile *view = host->addEditorTab();
-        view->setCurrentState(state);
+        barOf(view)->setState(state);
         QStringList names;
         for (QWidget *widget : view->navigator()->actionBar()->actionContent()) names << widget->accessibleName();
         QTEST(names, "actions");
-        QTEST(view->navigator()->actionBar()->titleContent().contains(view->bar->title), "titleShown");
+        QTEST(view->navigator()->actionBar()->titleContent().contains(barOf(view)->title), "titleShown");
     }
 
     void replaceRowEntersAndLeavesReplaceState()
     {
         Main_mobile *view = host->addEditorTab();
-        view->listChange(MenuRows::Replace);
-        QCOMPARE(view->currentState(), QString("replState"));
-        QCOMPARE(view->dialogs->list->item(4)->text(), QString("Exit replace"));
-        view->listChange(MenuRows::Replace);
-        QCOMPARE(view->currentState(), QString("initialState"));
-        QCOMPARE(view->dialogs->list->item(4)->text(), QString("Replace"));
+        view->runMenuRow(MenuRows::Replace);
+        QCOMPARE(barOf(view)->state(), QString("replState"));
+        QCOMPARE(dialogsOf(view)->menuList->item(4)->text(), QString("Exit replace"));
+        view->runMenuRow(MenuRows::Replace);
+        QCOMPARE(barOf(view)->state(), QString("initialState"));
+        QCOMPARE(dialogsOf(view)->menuList->item(4)->text(), QString("Replace"));
     }
 
     void titleLinesFollowDensityAndOrientation_data()
@@ -151,14 +155,14 @@ private slots:
         device.orientation = orientation;
         Device::setCurrent(device);
         Main_mobile *view = host->addEditorTab();
-        QTEST(int(view->bar->title->text().count('\n')) + 1, "lines");
+        QTEST(int(barOf(view)->title->text().count('\n')) + 1, "lines");
     }
 
     void consentIsRequestedOncePerRun()
     {
         Main_mobile *first = host->addEditorTab();
-        QVERIFY(host->hasAlert);
-        QVERIFY(!first->dialogs->myAlert()->isOpen()); // the hidden menu was closed by the request
+        QVERIFY(host->startUpSteps().consentStepTaken());
+        QVERIFY(!dialogsOf(first)->menu()->isOpen()); // the hidden menu was closed by the request
         host->addEditorTab();
         QCOMPARE((*host->umpHalf)->functions(), QStringList{"userMessagingPlatform"});
         (*host->umpHalf)->send("SUCCESS", "");
@@ -188,7 +192,7 @@ private slots:
         Device::setCurrent(device);
         Main_mobile *first = host->addEditorTab();
         Main_mobile *second = host->addEditorTab();
-        second->listChange(second->dpcol.count() - 1);
+        second->runMenuRow(partOf<EditorMenu>(second)->rows().count() - 1);
         QVERIFY((*host->umpHalf)->functions().contains("umpShowPrivacyOptionsForm"));
         (*host->umpHalf)->send("ERROR", message);
         QCoreApplication::processEvents();
@@ -201,7 +205,7 @@ private slots:
     {
         Main_mobile *view = host->addEditorTab();
         view->showMessage("Syntax Error");
-        PopUp *box = view->dialogs->dialog("alertRech");
+        PopUp *box = dialogsOf(view)->dialog(Dialog::Message);
         QVERIFY(box->isOpen() && box->isVisible());
         const int actionBar = view->navigator()->actionBar()->height();
         const QPoint expected = centeredDialogPosition(view->navigator()->size(), actionBar, 50, 0, box->size());
@@ -211,18 +215,20 @@ private slots:
         host->tabs.resize(854, 480);
         QCoreApplication::processEvents();
         QCOMPARE(box->pos(), centeredDialogPosition(view->navigator()->size(), actionBar, 50, 0, box->size()));
-        QTest::mouseClick(view->dialogs->alertRechButton, Qt::LeftButton);
+        QTest::mouseClick(dialogsOf(view)->messageButton, Qt::LeftButton);
         QVERIFY(!box->isOpen());
     }
 
     void everyDialogExistsWithItsModality()
     {
         Main_mobile *view = host->addEditorTab();
-        QCOMPARE(view->dialogs->all().size(), 17);
+        QCOMPARE(dialogsOf(view)->all().size(), 17);
         for (const auto &frame : EditorDialogs::frames()) {
-            PopUp *popUp = view->dialogs->dialog(frame.name);
+            PopUp *popUp = dialogsOf(view)->dialog(frame.dialog);
             QVERIFY2(popUp, frame.name);
-            view->dialogs->open(frame.name);
+            QCOMPARE(popUp->objectName(), QString(frame.name));
+            QCOMPARE(EditorDialogs::named(frame.name), frame.dialog);
+            dialogsOf(view)->open(frame.dialog);
             QVERIFY(popUp->isOpen());
             QCOMPARE(popUp->isModal(), frame.modal);
             popUp->close();
@@ -244,20 +250,20 @@ private slots:
         Main_mobile *view = host->addEditorTab();
         QCoreApplication::processEvents();
         for (const auto &frame : EditorDialogs::frames()) {
-            const QString name = view->dialogs->dialog(frame.name)->accessibleName();
+            const QString name = dialogsOf(view)->dialog(frame.dialog)->accessibleName();
             QVERIFY2(!name.isEmpty() && name != frame.name, frame.name);
         }
-        QCOMPARE(view->dialogs->dialog("myAlertReopen")->accessibleName(), view->strings.langReopen);
-        view->ucAc();
-        QCOMPARE(view->dialogs->dialog("myAlertFerm")->accessibleName(), view->langFerm);
-        view->showMessage(view->strings.langErrSyntax);
-        QCOMPARE(view->dialogs->dialog("alertRech")->accessibleName(), view->strings.langErrSyntax);
-        if (language == "fr") QCOMPARE(view->dialogs->dialog("alertRech")->accessibleName(), QString("Erreur de syntaxe"));
+        QCOMPARE(dialogsOf(view)->dialog(Dialog::ReopenPrompt)->accessibleName(), EditorStrings::load().reopenQuestion);
+        view->followTabBar();
+        QCOMPARE(dialogsOf(view)->dialog(Dialog::ClosePrompt)->accessibleName(), dialogsOf(view)->closeText->text());
+        view->showMessage(EditorStrings::load().syntaxError);
+        QCOMPARE(dialogsOf(view)->dialog(Dialog::Message)->accessibleName(), EditorStrings::load().syntaxError);
+        if (language == "fr") QCOMPARE(dialogsOf(view)->dialog(Dialog::Message)->accessibleName(), QString("Erreur de syntaxe"));
         installTranslator("en");
         Q_UNUSED(first);
     }
 
-    // Messages are laid out vpopLab wide (within the screen) with the gap spacing; the title is
+    // Messages are laid out dialogWidth wide (within the screen) with the gap spacing; the title is
     // bold in every tab's action bar.
     void messagesAndTitleFollowTheDevice_data()
     {
@@ -285,13 +291,13 @@ private slots:
         QCoreApplication::processEvents();
         const EditorMetrics metrics = EditorMetrics::forDevice(device);
         for (Main_mobile *each : {first, view}) {
-            for (QLabel *text : {each->dialogs->fermText, each->dialogs->alertRechText, each->dialogs->reopenText}) {
+            for (QLabel *text : {dialogsOf(each)->closeText, dialogsOf(each)->messageText, dialogsOf(each)->reopenText}) {
                 const int room = screen.width() - 2 * dp(16) - 2 * int(metrics.gap);
-                QCOMPARE(text->width(), std::min(int(metrics.vpopLab), room));
+                QCOMPARE(text->width(), std::min(int(metrics.dialogWidth), room));
             }
-            QCOMPARE(each->dialogs->dialog("myAlertFerm")->contentLayout()->spacing(), int(metrics.gap));
-            each->bar->title->ensurePolished();
-            QVERIFY(each->bar->title->font().bold());
+            QCOMPARE(dialogsOf(each)->dialog(Dialog::ClosePrompt)->contentLayout()->spacing(), int(metrics.gap));
+            barOf(each)->title->ensurePolished();
+            QVERIFY(barOf(each)->title->font().bold());
         }
         qApp->setStyleSheet({});
     }
@@ -299,8 +305,8 @@ private slots:
     void outsidePressClosesTheMenu()
     {
         Main_mobile *view = host->addEditorTab();
-        QTest::mouseClick(view->bar->menuButton, Qt::LeftButton);
-        PopUp *menu = view->dialogs->myAlert();
+        QTest::mouseClick(barOf(view)->menuButton, Qt::LeftButton);
+        PopUp *menu = dialogsOf(view)->menu();
         QVERIFY(menu->isOpen() && menu->isVisible());
         QWidget *shade = host->tabs.findChild<QWidget *>("myAlertShade");
         QVERIFY(shade);
@@ -311,8 +317,8 @@ private slots:
     void deactivationSnapshotsAndPairsTheSave()
     {
         Main_mobile *view = host->addEditorTab("a.js");
-        view->are->setText("typed");
-        host->hasSoSave = false;
+        textAreaOf(view)->setText("typed");
+        host->leaving().viewActivated();
         host->tabs.setActive(false);
         const QVariantMap snapshot = view->data().toMap();
         QCOMPARE(snapshot.value("are").toString(), QString("typed"));
@@ -320,24 +326,24 @@ private slots:
         QCOMPARE(snapshot.value("save").toBool(), true);
         QVERIFY(!snapshot.contains("dir"));
         QCOMPARE(host->saves, 0);
-        QVERIFY(host->hasSoSave);
+        QVERIFY(host->leaving().deactivatedSinceShown());
     }
 
     void undoRecordsTheTypingBeforeItSteps()
     {
         Main_mobile *view = host->addEditorTab();
         QApplication::setActiveWindow(&host->tabs);
-        QTest::mouseClick(view->are->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
-        QTest::keyClicks(view->are, "ab");
-        QVERIFY(view->bar->btPrev->isEnabled());
-        QTest::mouseClick(view->bar->btPrev, Qt::LeftButton);
-        QCOMPARE(view->are->text(), QString());
-        QVERIFY(!view->bar->btPrev->isEnabled());
-        QVERIFY(view->bar->btNext->isEnabled());
-        QTest::mouseClick(view->bar->btNext, Qt::LeftButton);
-        QCOMPARE(view->are->text(), QString("ab"));
-        QCOMPARE(view->are->selectionActivePosition(), 2);
-        QVERIFY(view->are->hasFocus());
+        QTest::mouseClick(textAreaOf(view)->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+        QTest::keyClicks(textAreaOf(view), "ab");
+        QVERIFY(barOf(view)->undoButton->isEnabled());
+        QTest::mouseClick(barOf(view)->undoButton, Qt::LeftButton);
+        QCOMPARE(textAreaOf(view)->text(), QString());
+        QVERIFY(!barOf(view)->undoButton->isEnabled());
+        QVERIFY(barOf(view)->redoButton->isEnabled());
+        QTest::mouseClick(barOf(view)->redoButton, Qt::LeftButton);
+        QCOMPARE(textAreaOf(view)->text(), QString("ab"));
+        QCOMPARE(textAreaOf(view)->selectionActivePosition(), 2);
+        QVERIFY(textAreaOf(view)->hasFocus());
     }
 
     void colouringFollowsTheText()
@@ -346,20 +352,20 @@ private slots:
         ScriptedHalf *half = *tokenizer;
         QVERIFY(half);
         QCOMPARE(half->calls.back().function, QString("getThreadTF"));
-        QCOMPARE(half->calls.back().args.value(1).toUInt(), view->num());
-        QTest::keyClicks(view->are, "var x");
-        const quint32 latest = view->num();
+        QCOMPARE(half->calls.back().args.value(1).toUInt(), partOf<EditorColouring>(view)->latestRequest());
+        QTest::keyClicks(textAreaOf(view), "var x");
+        const quint32 latest = partOf<EditorColouring>(view)->latestRequest();
         QCOMPARE(half->calls.back().args.value(0).toString(), QString("var x"));
         QCOMPARE(half->calls.back().args.value(1).toUInt(), latest);
 
         half->send("CHANGE", answer(latest - 1, "[[0,5]]")); // stale: dropped
         QCoreApplication::processEvents();
-        QVERIFY(view->colourField->formats(0, 5).isEmpty());
-        view->rechDeb = 4;
-        view->rechFin = 5;
-        half->send("CHANGE", answer(latest, "[[0,3]]"));
+        QVERIFY((&textAreaOf(view)->colours())->formats(0, 5).isEmpty());
+        // A search match asks for the colours again: they come with the match painted over them.
+        partOf<EditorColouring>(view)->highlight(4, 5);
+        half->send("CHANGE", answer(partOf<EditorColouring>(view)->latestRequest(), "[[0,3]]"));
         QCoreApplication::processEvents();
-        const auto ranges = view->colourField->formats(0, 5);
+        const auto ranges = (&textAreaOf(view)->colours())->formats(0, 5);
         QCOMPARE(ranges.size(), 2);
         QCOMPARE(ranges[0].start, 0);
         QCOMPARE(ranges[0].length, 3);
@@ -381,13 +387,13 @@ private slots:
         QFETCH(QString, language);
         installTranslator(language);
         Main_mobile *view = host->addEditorTab();
-        QCOMPARE(view->dialogs->list->item(0)->text(), QString("Nouveau Fichier"));
-        QCOMPARE(view->dialogs->list->item(3)->text(), QString("Enregistrer sous..."));
-        QCOMPARE(view->dialogs->list->item(8)->text(), QString::fromUtf8("Auto-complétion"));
-        QCOMPARE(view->dialogs->list->item(12)->text(), QString::fromUtf8("Politique de confidentialité"));
-        QCOMPARE(view->strings.langOui, view->strings.langOn);
-        QCOMPARE(view->strings.langNoRech, QString("Champ \"rechercher\" vide"));
-        QCOMPARE(view->strings.langApp,
+        QCOMPARE(dialogsOf(view)->menuList->item(0)->text(), QString("Nouveau Fichier"));
+        QCOMPARE(dialogsOf(view)->menuList->item(3)->text(), QString("Enregistrer sous..."));
+        QCOMPARE(dialogsOf(view)->menuList->item(8)->text(), QString::fromUtf8("Auto-complétion"));
+        QCOMPARE(dialogsOf(view)->menuList->item(12)->text(), QString::fromUtf8("Politique de confidentialité"));
+        QCOMPARE(EditorStrings::load().yes, EditorStrings::load().on);
+        QCOMPARE(EditorStrings::load().searchFieldEmpty, QString("Champ \"rechercher\" vide"));
+        QCOMPARE(EditorStrings::load().saveBeforeQuitting,
                  QString("Vous allez fermer l'application, voulez-vous enregistrer le fichier ?"));
         installTranslator("en");
     }
@@ -395,23 +401,24 @@ private slots:
     // edits; its edits go the way of typing, so that undo takes them back.
     void textControlsAreEditableTextsToReaders()
     {
-        host->txt = "let a;\rlet b;";
+        const QString startText = "let a;\rlet b;";
+        host->tabsState().setStartText(startText);
         Main_mobile *view = host->addEditorTab();
-        for (TextArea *area : {view->are, view->search->termField, view->search->replacementField}) {
+        for (TextArea *area : {textAreaOf(view), partOf<SearchCommands>(view)->termField, partOf<SearchCommands>(view)->replacementField}) {
             QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(area);
             QCOMPARE(accessible->role(), QAccessible::EditableText);
             QVERIFY(accessible->textInterface() && accessible->editableTextInterface());
         }
         QApplication::setActiveWindow(&host->tabs);
-        QTest::mouseClick(view->are->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
-        QAccessibleInterface *document = QAccessible::queryAccessibleInterface(view->are);
+        QTest::mouseClick(textAreaOf(view)->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+        QAccessibleInterface *document = QAccessible::queryAccessibleInterface(textAreaOf(view));
         QCOMPARE(document->text(QAccessible::Name), QString("Document"));
         QCOMPARE(document->textInterface()->text(0, 6), QString("let a;"));
         document->editableTextInterface()->replaceText(4, 5, "x\ny");
-        QCOMPARE(view->are->text(), QString("let x\ry;\rlet b;"));
-        QVERIFY(view->bar->btPrev->isEnabled());
-        QTest::mouseClick(view->bar->btPrev, Qt::LeftButton);
-        QCOMPARE(view->are->text(), host->txt);
+        QCOMPARE(textAreaOf(view)->text(), QString("let x\ry;\rlet b;"));
+        QVERIFY(barOf(view)->undoButton->isEnabled());
+        QTest::mouseClick(barOf(view)->undoButton, Qt::LeftButton);
+        QCOMPARE(textAreaOf(view)->text(), startText);
     }
 
     // A screen reader keeps the rows it has read; after the rows change, each must still be
@@ -432,27 +439,27 @@ private slots:
         QFETCH(bool, replaceState);
         QFETCH(int, rows);
         Main_mobile *view = host->addEditorTab();
-        QListWidget *list = view->dialogs->list;
+        QListWidget *list = dialogsOf(view)->menuList;
         QAccessibleInterface *menu = QAccessible::queryAccessibleInterface(list);
-        QTest::mouseClick(view->bar->menuButton, Qt::LeftButton);
+        QTest::mouseClick(barOf(view)->menuButton, Qt::LeftButton);
         for (int i = 0; i < menu->childCount(); ++i) QVERIFY(menu->child(i)->rect().isValid());
-        view->dialogs->myAlert()->close();
+        dialogsOf(view)->menu()->close();
 
-        host->showTB = true;
-        host->tabBarHeight = 44;
-        view->ucAc();
+        host->tabsState().setTabBarShown(true);
+        host->tabsState().setTabBarHeight(44);
+        view->followTabBar();
         if (!tabBarShown) {
-            host->showTB = false;
-            view->ucAc();
+            host->tabsState().setTabBarShown(false);
+            view->followTabBar();
         }
-        if (replaceState) view->listChange(MenuRows::Replace);
-        QTest::mouseClick(view->bar->menuButton, Qt::LeftButton);
+        if (replaceState) view->runMenuRow(MenuRows::Replace);
+        QTest::mouseClick(barOf(view)->menuButton, Qt::LeftButton);
         QCOMPARE(list->count(), rows);
         QCOMPARE(menu->childCount(), rows);
         for (int i = 0; i < rows; ++i) {
             const QRect drawn = list->visualItemRect(list->item(i));
             QAccessibleInterface *row = menu->child(i);
-            QCOMPARE(row->text(QAccessible::Name), view->dpcol.rows()[i].label);
+            QCOMPARE(row->text(QAccessible::Name), partOf<EditorMenu>(view)->rows().rows()[i].label);
             QCOMPARE(row->rect(), QRect(list->viewport()->mapToGlobal(drawn.topLeft()), drawn.size()));
         }
     }

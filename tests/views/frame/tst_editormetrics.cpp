@@ -14,12 +14,12 @@ private slots:
         QTest::addColumn<QString>("orientation");
         QTest::addColumn<QSize>("banner");
         QTest::addColumn<quint32>("gap");
-        QTest::addColumn<quint32>("coulSize");
-        QTest::addColumn<quint32>("rechH");
-        QTest::addColumn<quint32>("vpopLab");
+        QTest::addColumn<quint32>("colourListWidth");
+        QTest::addColumn<quint32>("searchPopUpHeight");
+        QTest::addColumn<quint32>("dialogWidth");
         QTest::addColumn<bool>("oneLine");
         QTest::addColumn<quint32>("searchSize");
-        // vpopLab = 480 or 800 times 1 + (density class / 160 - 1) / 4
+        // dialogWidth = 480 or 800 times 1 + (density class / 160 - 1) / 4
         QTest::newRow("120 upright") << 120 << "default" << QSize(240, 37) << 12u << 160u << 150u << 450u << false << 160u;
         QTest::newRow("150 upright") << 150 << "default" << QSize(240, 37) << 12u << 160u << 150u << 450u << false << 160u;
         QTest::newRow("160 upright") << 160 << "default" << QSize(320, 50) << 12u << 160u << 150u << 480u << false << 160u;
@@ -42,11 +42,11 @@ private slots:
         const EditorMetrics metrics = EditorMetrics::forDevice(device);
         QTEST(QSize(int(metrics.adWidth), int(metrics.adHeight)), "banner");
         QTEST(metrics.gap, "gap");
-        QTEST(metrics.coulSize, "coulSize");
-        QTEST(metrics.rechH, "rechH");
-        QTEST(metrics.vpopLab, "vpopLab");
+        QTEST(metrics.colourListWidth, "colourListWidth");
+        QTEST(metrics.searchPopUpHeight, "searchPopUpHeight");
+        QTEST(metrics.dialogWidth, "dialogWidth");
         QTEST(metrics.titleOnOneLine, "oneLine");
-        QTEST(metrics.langSearchSize, "searchSize");
+        QTEST(metrics.searchFieldWidth, "searchSize");
     }
 
     void turningChangesTitleBelow320Only()
@@ -58,11 +58,11 @@ private slots:
         device.rotate();
         metrics.applyOrientation(device);
         QVERIFY(metrics.titleOnOneLine);
-        QCOMPARE(metrics.vpopLab, 800u);
+        QCOMPARE(metrics.dialogWidth, 800u);
         device.rotate();
         metrics.applyOrientation(device);
         QVERIFY(!metrics.titleOnOneLine);
-        QCOMPARE(metrics.langSearchSize, 160u);
+        QCOMPARE(metrics.searchFieldWidth, 160u);
     }
 
     void centredPosition_data()

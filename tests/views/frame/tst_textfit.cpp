@@ -1,4 +1,5 @@
 #include "FakeHost.h"
+#include "EditorLookup.h"
 #include "views/search/SearchCommands.h"
 #include "views/settings/ColoursDialog.h"
 #include "views/settings/SettingsDialogs.h"
@@ -64,32 +65,32 @@ private slots:
         Device::setCurrent(device);
         installTranslator(language);
         host = std::make_unique<FakeHost>();
-        host->hasAlert = true;
+        host->startUpSteps().takeConsentStep();
         host->tabs.resize(device.windowSize());
         host->tabs.show();
-        host->txt = "var a = jQuery(1);\rjQuery.each(x);";
+        host->tabsState().setStartText("var a = jQuery(1);\rjQuery.each(x);");
         Main_mobile *view = host->addEditorTab();
         QApplication::setActiveWindow(&host->tabs);
         settle();
 
         // The title: the whole name on one line, as wide as its text, clear of the buttons; cut
         // short on a bar that has no room for it.
-        QLabel *title = view->bar->title;
+        QLabel *title = barOf(view)->title;
         title->ensurePolished();
         if (!smallScreen || sideways) QCOMPARE(title->text(), QString("Kordane"));
         QVERIFY2(title->width() >= title->fontMetrics().horizontalAdvance(title->text()),
                  qPrintable(QString("%1 < %2").arg(title->width()).arg(title->fontMetrics().horizontalAdvance(title->text()))));
-        QVERIFY(inWindow(title).right() < inWindow(view->bar->btRech).left());
+        QVERIFY(inWindow(title).right() < inWindow(barOf(view)->searchButton).left());
 
         // The search term stays whole beside its match count.
-        QTest::mouseClick(view->bar->btRech, Qt::LeftButton);
+        QTest::mouseClick(barOf(view)->searchButton, Qt::LeftButton);
         settle();
-        TextInput *field = view->bar->txtRech;
+        TextInput *field = barOf(view)->searchField;
         QTest::keyClicks(field, "jQuery");
-        view->are->selectRange(0, 0);
+        textAreaOf(view)->selectRange(0, 0);
         QTest::keyClick(field, Qt::Key_Return);
         settle();
-        QLabel *count = view->search->count;
+        QLabel *count = partOf<SearchCommands>(view)->count;
         QCOMPARE(count->text(), QString("1 / 2"));
         // The term's place: the field's inside less what the count keeps at its end.
         const QRect termPlace = field->contentsRect().marginsRemoved(field->textMargins()).adjusted(2, 0, -2, 0);
@@ -108,25 +109,25 @@ private slots:
         QVERIFY2(count->width() >= count->fontMetrics().horizontalAdvance(count->text()), qPrintable(QString::number(count->width())));
         QVERIFY2(!termPlace.intersects(count->geometry()),
                  qPrintable(QString("%1 over %2").arg(QDebug::toString(count->geometry()), QDebug::toString(termPlace))));
-        QVERIFY(!inWindow(count).intersects(inWindow(view->bar->btOpts)));
+        QVERIFY(!inWindow(count).intersects(inWindow(barOf(view)->optionsButton)));
         if (title->isVisible()) QVERIFY(inWindow(title).right() < inWindow(field).left());
-        if (view->bar->icon->isVisible()) QVERIFY(inWindow(view->bar->icon).right() < inWindow(field).left());
+        if (barOf(view)->icon->isVisible()) QVERIFY(inWindow(barOf(view)->icon).right() < inWindow(field).left());
         QVERIFY(inWindow(field).left() >= 0);
-        QVERIFY(inWindow(field).right() < inWindow(view->bar->btOpts).left());
-        QVERIFY(inWindow(view->bar->btOpts).right() < inWindow(view->bar->btRech).left());
-        QVERIFY(inWindow(view->bar->menuButton).right() < host->tabs.width());
+        QVERIFY(inWindow(field).right() < inWindow(barOf(view)->optionsButton).left());
+        QVERIFY(inWindow(barOf(view)->optionsButton).right() < inWindow(barOf(view)->searchButton).left());
+        QVERIFY(inWindow(barOf(view)->menuButton).right() < host->tabs.width());
 
         // Out of the search state, the icon and the title come back.
-        QTest::mouseClick(view->bar->btRech, Qt::LeftButton);
+        QTest::mouseClick(barOf(view)->searchButton, Qt::LeftButton);
         settle();
-        QVERIFY(view->bar->icon->isVisible());
+        QVERIFY(barOf(view)->icon->isVisible());
         QVERIFY(title->isVisible());
-        QVERIFY(inWindow(title).right() < inWindow(view->bar->btRech).left());
+        QVERIFY(inWindow(title).right() < inWindow(barOf(view)->searchButton).left());
 
         // The colours dialog lists its six categories at once.
-        view->listChange(MenuRows::TextColour);
+        view->runMenuRow(MenuRows::TextColour);
         settle();
-        QListWidget *list = view->settings->colours->categoryList;
+        QListWidget *list = partOf<SettingsDialogs>(view)->colours->categoryList;
         QCOMPARE(list->count(), 6);
         QVERIFY(list->viewport()->height() >= 6 * list->sizeHintForRow(0));
         QVERIFY(!list->verticalScrollBar()->isVisible());

@@ -1,4 +1,5 @@
 #include "../frame/FakeHost.h"
+#include "EditorLookup.h"
 #include "components/keyboard/Input.h"
 #include "extensions/keyboard/CustomKeyboard.h"
 #include "native/keyboard/KeyboardPanel.h"
@@ -22,9 +23,9 @@ class TestEditorKeys : public QObject
     static bool key(Main_mobile *view, int code)
     {
         QKeyEvent event(QEvent::KeyPress, code, Qt::NoModifier);
-        return view->downHandler(&event);
+        return view->handleKey(&event);
     }
-    void tapText() { QTest::mouseClick(view->are->viewport(), Qt::LeftButton, {}, QPoint(20, 20)); }
+    void tapText() { QTest::mouseClick(textAreaOf(view)->viewport(), Qt::LeftButton, {}, QPoint(20, 20)); }
     void openCodeKeyboard(int height)
     {
         tapText();
@@ -35,7 +36,7 @@ class TestEditorKeys : public QObject
     QStringList openDialogs() const
     {
         QStringList names;
-        for (PopUp *popUp : view->dialogs->all())
+        for (PopUp *popUp : dialogsOf(view)->all())
             if (popUp->isOpen()) names << popUp->objectName();
         return names;
     }
@@ -48,7 +49,7 @@ private slots:
         Device::setCurrent(Device{});
         keyboardHalf = ScriptedHalf::install(CustomKeyboard::extensionId);
         host = std::make_unique<FakeHost>();
-        host->hasAlert = true; // no consent step: the menu starts closed
+        host->startUpSteps().takeConsentStep(); // no consent step: the menu starts closed
         host->tabs.show();
         host->tabs.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&host->tabs));
@@ -69,10 +70,10 @@ private slots:
     void backClosesEveryOpenDialogInTheTablesOrder()
     {
         QStringList closed;
-        for (PopUp *popUp : view->dialogs->all())
+        for (PopUp *popUp : dialogsOf(view)->all())
             connect(popUp, &PopUp::closed, this, [&closed, popUp] { closed << popUp->objectName(); });
-        view->openMenu();
-        view->dialogs->open("myAlertLign");
+        partOf<DialogPlacer>(view)->openMenu();
+        dialogsOf(view)->open(Dialog::GoToLine);
         view->showMessage("nothing found");
         QVERIFY(key(view, Qt::Key_Escape));
         QCOMPARE(closed, QStringList({"myAlert", "alertRech", "myAlertLign"}));
@@ -82,44 +83,44 @@ private slots:
 
     void backOnTheClosePromptStopsACloseAll()
     {
-        host->selFermMulti = true;
-        view->popupFerm();
+        host->tabsState().startCloseAll();
+        view->openClosePrompt();
         QVERIFY(key(view, Qt::Key_Back));
         QCOMPARE(openDialogs(), QStringList());
-        QVERIFY(!host->selFermMulti);
+        QVERIFY(!host->tabsState().closingAll());
     }
 
     void menuTogglesTheMenuAndClosesTheOthers()
     {
-        view->dialogs->open("myAlertLign");
+        dialogsOf(view)->open(Dialog::GoToLine);
         view->showMessage("nothing found");
-        view->are->setFocus();
+        textAreaOf(view)->setFocus();
         QVERIFY(key(view, Qt::Key_Menu));
         QCOMPARE(openDialogs(), QStringList({"myAlert"}));
-        QVERIFY(view->dialogs->myAlert()->isVisible());
-        QVERIFY(!view->are->hasFocus());
+        QVERIFY(dialogsOf(view)->menu()->isVisible());
+        QVERIFY(!textAreaOf(view)->hasFocus());
         QVERIFY(key(view, Qt::Key_F10));
         QCOMPARE(openDialogs(), QStringList());
     }
 
     void theThreeHeightsOfTheTextArea()
     {
-        const int banner = int(view->metrics.adHeight);
-        QCOMPARE(view->are->height(), room() - banner - 4);
+        const int banner = int(view->metrics().adHeight);
+        QCOMPARE(textAreaOf(view)->height(), room() - banner - 4);
 
         openCodeKeyboard(300);
-        QVERIFY(view->skbIsOpen);
-        QCOMPARE(view->are->height(), room() - 4 - 300);
+        QVERIFY(partOf<EditorKeyboard>(view)->isOpen());
+        QCOMPARE(textAreaOf(view)->height(), room() - 4 - 300);
 
         // A resize lays the area out above the banner; the new size brings the third height back.
         host->tabs.resize(480, 800);
         QCoreApplication::processEvents();
-        QCOMPARE(view->are->height(), room() - banner - 4);
+        QCOMPARE(textAreaOf(view)->height(), room() - banner - 4);
         QCOMPARE(keyboard().functions().mid(keyboard().functions().size() - 2),
                  QStringList({"keyboardResize", "keyboardSize"}));
         keyboard().send("SIZE", R"({"width":480,"height":280})");
         runDeferred();
-        QCOMPARE(view->are->height(), room() - 4 - 280);
+        QCOMPARE(textAreaOf(view)->height(), room() - 4 - 280);
     }
 
     void aSizeBeyondTheWindowIsClamped_data()
@@ -139,7 +140,7 @@ private slots:
         runDeferred();
         keyboard().send("SIZE", QString(R"({"width":480,"height":%1})").arg(height));
         runDeferred();
-        QCOMPARE(view->are->height(), full ? room() - 4 : 0);
+        QCOMPARE(textAreaOf(view)->height(), full ? room() - 4 : 0);
     }
 
     void theSystemKeyboardTakesTheSecondHeight()
@@ -148,11 +149,11 @@ private slots:
         Input::isNative = true;
         tapText();
         runDeferred();
-        QVERIFY(view->skbIsOpen && view->skbIsOpenFirst);
-        QCOMPARE(view->are->height(), room() - 4 - 250);
+        QVERIFY(partOf<EditorKeyboard>(view)->isOpen() && partOf<EditorKeyboard>(view)->systemKeyboardOpened());
+        QCOMPARE(textAreaOf(view)->height(), room() - 4 - 250);
         view->resize(view->width(), view->height() - 10);
         QCoreApplication::processEvents();
-        QCOMPARE(view->are->height(), room() - 4 - 250);
+        QCOMPARE(textAreaOf(view)->height(), room() - 4 - 250);
         QCOMPARE(keyboard().functions(), QStringList({"keyboardInit"}));
     }
 
@@ -161,14 +162,14 @@ private slots:
     void closingTheCodeKeyboard()
     {
         openCodeKeyboard(300);
-        QSignalSpy placed(view->keys, &EditorKeyboard::keyboardClosed);
-        view->are->clearFocus();
+        QSignalSpy placed(partOf<EditorKeyboard>(view), &EditorKeyboard::keyboardClosed);
+        textAreaOf(view)->clearFocus();
         runDeferred(); // the focus-out handling closes the keyboard
-        QCOMPARE(view->are->height(), room() - int(view->metrics.adHeight) - 4);
-        QVERIFY(view->skbIsOpen);
+        QCOMPARE(textAreaOf(view)->height(), room() - int(view->metrics().adHeight) - 4);
+        QVERIFY(partOf<EditorKeyboard>(view)->isOpen());
         QCOMPARE(placed.count(), 0);
         runDeferred();
-        QVERIFY(!view->skbIsOpen);
+        QVERIFY(!partOf<EditorKeyboard>(view)->isOpen());
         QCOMPARE(placed.count(), 0);
         runDeferred();
         QCOMPARE(placed.count(), 1);
@@ -178,28 +179,28 @@ private slots:
     void backWithTheCodeKeyboardOpen()
     {
         openCodeKeyboard(300);
-        view->dialogs->open("myAlertLign");
-        view->are->setFocus();
+        dialogsOf(view)->open(Dialog::GoToLine);
+        textAreaOf(view)->setFocus();
         QVERIFY(!key(view, Qt::Key_Escape)); // the view stands aside
-        QTest::keyClick(view->are, Qt::Key_Escape);
+        QTest::keyClick(textAreaOf(view), Qt::Key_Escape);
         runDeferred();
         runDeferred();
         QVERIFY(keyboard().functions().contains("keyboardClose"));
         QCOMPARE(openDialogs(), QStringList({"myAlertLign"}));
-        QVERIFY(!view->skbIsOpen);
+        QVERIFY(!partOf<EditorKeyboard>(view)->isOpen());
         QVERIFY(key(view, Qt::Key_Escape));
         QCOMPARE(openDialogs(), QStringList());
     }
 
     void tabTypesATabInTheTextArea()
     {
-        view->are->setText("ab");
-        view->are->setFocus();
-        view->are->selectRange(1, 1);
-        QTest::keyClick(view->are, Qt::Key_Tab);
-        QCOMPARE(view->are->text(), QString("a\tb"));
-        QCOMPARE(view->are->selectionActivePosition(), 2);
-        QVERIFY(view->are->hasFocus());
+        textAreaOf(view)->setText("ab");
+        textAreaOf(view)->setFocus();
+        textAreaOf(view)->selectRange(1, 1);
+        QTest::keyClick(textAreaOf(view), Qt::Key_Tab);
+        QCOMPARE(textAreaOf(view)->text(), QString("a\tb"));
+        QCOMPARE(textAreaOf(view)->selectionActivePosition(), 2);
+        QVERIFY(textAreaOf(view)->hasFocus());
     }
 
     // With the system keyboard chosen, nothing reaches the code keyboard after set-up and the
@@ -208,23 +209,23 @@ private slots:
     {
         Input::isNative = true;
         tapText();
-        QTest::keyClicks(view->are, "let x");
-        QTest::keyClick(view->are, Qt::Key_Escape);
+        QTest::keyClicks(textAreaOf(view), "let x");
+        QTest::keyClick(textAreaOf(view), Qt::Key_Escape);
         key(view, Qt::Key_Menu);
         key(view, Qt::Key_Menu);
         tapText();
-        view->bar->txtRech->setFocus();
+        barOf(view)->searchField->setFocus();
         runDeferred();
         QCOMPARE(keyboard().functions(), QStringList({"keyboardInit"}));
-        QCOMPARE(view->are->text(), QString("let x"));
-        QVERIFY(!view->skbIsOpen);
+        QCOMPARE(textAreaOf(view)->text(), QString("let x"));
+        QVERIFY(!partOf<EditorKeyboard>(view)->isOpen());
     }
 
     void aKeyboardOpenWhenTheChoiceTurnsStillCloses()
     {
         openCodeKeyboard(300);
         Input::isNative = true;
-        view->are->clearFocus();
+        textAreaOf(view)->clearFocus();
         runDeferred();
         QVERIFY(keyboard().functions().contains("keyboardClose"));
         QVERIFY(!CustomKeyboard::extension()->hasInputListener());
@@ -246,10 +247,10 @@ private slots:
     void thePhysicalKeyboardTypesWhileTheCodeKeyboardIsUp()
     {
         openCodeKeyboard(300);
-        QTest::keyClicks(view->are, "ab");
+        QTest::keyClicks(textAreaOf(view), "ab");
         keyboard().send("INPUT", "99");
         runDeferred();
-        QCOMPARE(view->are->text(), QString("abc"));
+        QCOMPARE(textAreaOf(view)->text(), QString("abc"));
     }
 };
 

@@ -1,4 +1,5 @@
 #include "../frame/FakeHost.h"
+#include "EditorLookup.h"
 
 #include <QApplication>
 #include <QTest>
@@ -13,20 +14,20 @@ class TestGoToLineView : public QObject
     {
         QStringList lines;
         for (int i = 1; i <= 20; ++i) lines << QString("line %1;").arg(i);
-        host->txt = lines.join('\r');
+        host->tabsState().setStartText(lines.join('\r'));
         Main_mobile *view = host->addEditorTab();
         QApplication::setActiveWindow(&host->tabs);
         return view;
     }
     static int lineStart(Main_mobile *view, int line)
     {
-        const QString text = view->are->text().toString();
+        const QString text = textAreaOf(view)->text().toString();
         int start = 0;
         for (int i = 1; i < line; ++i) start = int(text.indexOf('\r', start)) + 1;
         return start;
     }
-    static PopUp *dialog(Main_mobile *view) { return view->dialogs->dialog("myAlertLign"); }
-    static PopUp *box(Main_mobile *view) { return view->dialogs->dialog("alertRech"); }
+    static PopUp *dialog(Main_mobile *view) { return dialogsOf(view)->dialog(Dialog::GoToLine); }
+    static PopUp *box(Main_mobile *view) { return dialogsOf(view)->dialog(Dialog::Message); }
 
 private slots:
     void init() { host = FakeHost::start(); }
@@ -53,13 +54,13 @@ private slots:
         QFETCH(QString, entry);
         installTranslator(language);
         Main_mobile *view = openView();
-        view->are->selectRange(5, 5);
-        view->listChange(MenuRows::Lines);
-        LineCommands *lines = view->lines;
+        textAreaOf(view)->selectRange(5, 5);
+        view->runMenuRow(MenuRows::Lines);
+        LineCommands *lines = partOf<LineCommands>(view);
         lines->lineEntry->setText(entry);
         QTest::mouseClick(lines->goButton, Qt::LeftButton);
         QVERIFY(box(view)->isOpen());
-        QTEST(view->dialogs->alertRechText->text(), "message");
+        QTEST(dialogsOf(view)->messageText->text(), "message");
         // Neither cancel nor a press outside closes the dialog under its message.
         QTest::mouseClick(lines->cancelButton, Qt::LeftButton);
         QVERIFY(dialog(view)->isOpen());
@@ -68,12 +69,12 @@ private slots:
         QVERIFY(!box(view)->isOpen());
         QVERIFY(dialog(view)->isOpen());
         QCOMPARE(lines->lineEntry->text(), entry);
-        QCOMPARE(view->are->selectionActivePosition(), 5);
+        QCOMPARE(textAreaOf(view)->selectionActivePosition(), 5);
         // Once the message has gone, cancel closes the dialog and selects nothing.
         QTest::mouseClick(lines->cancelButton, Qt::LeftButton);
         QVERIFY(!dialog(view)->isOpen());
         QCoreApplication::processEvents();
-        QCOMPARE(view->are->selectionAnchorPosition(), 5);
+        QCOMPARE(textAreaOf(view)->selectionAnchorPosition(), 5);
     }
 
     void aRangeIsSelectedOnceTheDialogHasClosed_data()
@@ -88,40 +89,40 @@ private slots:
         QFETCH(QString, language);
         installTranslator(language);
         Main_mobile *view = openView();
-        view->are->selectRange(lineStart(view, 3) + 2, lineStart(view, 4) + 1);
-        QTest::mouseClick(view->are->viewport(), Qt::LeftButton, {}, QPoint(400, 400)); // arms the pending snapshot
-        view->are->selectRange(lineStart(view, 3) + 2, lineStart(view, 4) + 1);
-        view->listChange(MenuRows::Lines);
+        textAreaOf(view)->selectRange(lineStart(view, 3) + 2, lineStart(view, 4) + 1);
+        QTest::mouseClick(textAreaOf(view)->viewport(), Qt::LeftButton, {}, QPoint(400, 400)); // arms the pending snapshot
+        textAreaOf(view)->selectRange(lineStart(view, 3) + 2, lineStart(view, 4) + 1);
+        view->runMenuRow(MenuRows::Lines);
         PopUp *popUp = dialog(view);
         QVERIFY(popUp->isOpen() && !popUp->isModal());
-        LineCommands *lines = view->lines;
+        LineCommands *lines = partOf<LineCommands>(view);
         QTEST(lines->heading->text(), "heading");
         QTEST(popUp->accessibleName(), "heading");
         QCOMPARE(lines->lineEntry->text(), QString("3-4"));
         QVERIFY(lines->lineEntry->hasFocus());
 
         QTest::keyClicks(lines->lineEntry, "12 - 14"); // replaces the proposed entry
-        const QString pendingText = view->history.undoBuff().txt.toString();
+        const QString pendingText = partOf<EditorHistory>(view)->steps().undoBuff().txt.toString();
         QTest::keyClick(lines->lineEntry, Qt::Key_Return);
         QVERIFY(!popUp->isOpen());
-        QCOMPARE(view->are->selectionAnchorPosition(), lineStart(view, 3) + 2); // not before the close is handled
+        QCOMPARE(textAreaOf(view)->selectionAnchorPosition(), lineStart(view, 3) + 2); // not before the close is handled
         QCoreApplication::processEvents();
         const int begin = lineStart(view, 12);
         const int end = lineStart(view, 15) - 1;
-        QCOMPARE(view->are->selectionAnchorPosition(), begin);
-        QCOMPARE(view->are->selectionActivePosition(), end);
-        QVERIFY(view->are->hasFocus());
-        QCOMPARE(view->history.undoBuff().deb, begin);
-        QCOMPARE(view->history.undoBuff().fin, end);
-        QCOMPARE(view->history.undoBuff().txt, pendingText);
+        QCOMPARE(textAreaOf(view)->selectionAnchorPosition(), begin);
+        QCOMPARE(textAreaOf(view)->selectionActivePosition(), end);
+        QVERIFY(textAreaOf(view)->hasFocus());
+        QCOMPARE(partOf<EditorHistory>(view)->steps().undoBuff().deb, begin);
+        QCOMPARE(partOf<EditorHistory>(view)->steps().undoBuff().fin, end);
+        QCOMPARE(partOf<EditorHistory>(view)->steps().undoBuff().txt, pendingText);
     }
 
     void aCaretGivesTheLineAndTheControlsAreNamed()
     {
         Main_mobile *view = openView();
-        view->are->selectRange(lineStart(view, 12), lineStart(view, 12));
-        view->listChange(MenuRows::Lines);
-        LineCommands *lines = view->lines;
+        textAreaOf(view)->selectRange(lineStart(view, 12), lineStart(view, 12));
+        view->runMenuRow(MenuRows::Lines);
+        LineCommands *lines = partOf<LineCommands>(view);
         QCOMPARE(lines->heading->text(), QString("Line 12 / 20"));
         QCOMPARE(lines->lineEntry->text(), QString("12"));
         QCOMPARE(lines->lineEntry->accessibleName(), QString("Line number"));
@@ -129,7 +130,7 @@ private slots:
         QCOMPARE(lines->cancelButton->accessibleName(), QString("Cancel"));
         QTest::mouseClick(lines->goButton, Qt::LeftButton);
         QCoreApplication::processEvents();
-        QCOMPARE(view->are->selectedText(), QString("line 12;"));
+        QCOMPARE(textAreaOf(view)->selectedText(), QString("line 12;"));
     }
 };
 

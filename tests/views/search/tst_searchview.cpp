@@ -1,4 +1,5 @@
 #include "../frame/FakeHost.h"
+#include "EditorLookup.h"
 #include "platform/FrameTicker.h"
 #include "BuildSettings.h"
 
@@ -19,33 +20,33 @@ class TestSearchView : public QObject
 
     Main_mobile *openView(const QString &text)
     {
-        host->txt = text;
+        host->tabsState().setStartText(text);
         Main_mobile *view = host->addEditorTab("a.js");
         QApplication::setActiveWindow(&host->tabs);
         return view;
     }
-    static PopUp *box(Main_mobile *view) { return view->dialogs->dialog("alertRech"); }
+    static PopUp *box(Main_mobile *view) { return dialogsOf(view)->dialog(Dialog::Message); }
     static QString message(Main_mobile *view)
     {
-        return box(view)->isOpen() ? view->dialogs->alertRechText->text() : QString();
+        return box(view)->isOpen() ? dialogsOf(view)->messageText->text() : QString();
     }
     // The yellow ranges painted in a line (from 0), as "start+length".
     static QStringList highlights(Main_mobile *view, int line)
     {
-        const QString text = view->are->text().toString();
+        const QString text = textAreaOf(view)->text().toString();
         int begin = 0;
         for (int i = 0; i < line; ++i) begin = int(text.indexOf('\r', begin)) + 1;
         const qsizetype lineBreak = text.indexOf('\r', begin);
         const int end = int(lineBreak < 0 ? text.size() : lineBreak);
         QStringList result;
-        for (const auto &range : view->colourField->formats(begin, end))
+        for (const auto &range : (&textAreaOf(view)->colours())->formats(begin, end))
             if (range.format.foreground().color() == QColor(0xFFFF00))
                 result << QString("%1+%2").arg(range.start).arg(range.length);
         return result;
     }
     void answerLatest(Main_mobile *view)
     {
-        (*tokenizer)->send("CHANGE", QString("num=%1&json=[%2]").arg(view->num()).arg(QStringList(14, "[]").join(',')));
+        (*tokenizer)->send("CHANGE", QString("num=%1&json=[%2]").arg(partOf<EditorColouring>(view)->latestRequest()).arg(QStringList(14, "[]").join(',')));
         QCoreApplication::processEvents();
     }
     static void press(QWidget *widget) { QTest::mouseClick(widget, Qt::LeftButton); }
@@ -56,9 +57,9 @@ class TestSearchView : public QObject
     Main_mobile *searchHugeText(int caret)
     {
         Main_mobile *view = openView(hugeText());
-        press(view->bar->btRech);
-        view->are->selectRange(caret, caret);
-        QTest::keyClicks(view->bar->txtRech, "needle");
+        press(barOf(view)->searchButton);
+        textAreaOf(view)->selectRange(caret, caret);
+        QTest::keyClicks(barOf(view)->searchField, "needle");
         return view;
     }
 
@@ -70,38 +71,38 @@ private slots:
     void enterStepsFromTheCaretAndKeepsTheSelection()
     {
         Main_mobile *view = openView("var a;\rvar b;\rvar c;");
-        press(view->bar->btRech);
-        QCOMPARE(view->currentState(), QString("explorState"));
-        QVERIFY(view->bar->txtRech->hasFocus());
-        view->are->selectRange(8, 9); // "a" of line 2
-        const quint32 beforeTyping = view->num();
-        QTest::keyClicks(view->bar->txtRech, "var");
-        QCOMPARE(view->num(), beforeTyping + 3); // one colouring per change of the field
-        QCOMPARE((*tokenizer)->calls.back().args.value(1).toUInt(), view->num());
-        QVERIFY(!view->tfBool());
+        press(barOf(view)->searchButton);
+        QCOMPARE(barOf(view)->state(), QString("explorState"));
+        QVERIFY(barOf(view)->searchField->hasFocus());
+        textAreaOf(view)->selectRange(8, 9); // "a" of line 2
+        const quint32 beforeTyping = partOf<EditorColouring>(view)->latestRequest();
+        QTest::keyClicks(barOf(view)->searchField, "var");
+        QCOMPARE(partOf<EditorColouring>(view)->latestRequest(), beforeTyping + 3); // one colouring per change of the field
+        QCOMPARE((*tokenizer)->calls.back().args.value(1).toUInt(), partOf<EditorColouring>(view)->latestRequest());
+        QVERIFY(!partOf<EditorColouring>(view)->hasHighlight());
 
-        QTest::keyClick(view->bar->txtRech, Qt::Key_Return);
+        QTest::keyClick(barOf(view)->searchField, Qt::Key_Return);
         QCOMPARE(highlights(view, 2), QStringList{"0+3"}); // painted at once
-        QCOMPARE(view->rechDeb, 14);
-        QCOMPARE(view->rechFin, 17);
-        QCOMPARE(view->are->selectionAnchorPosition(), 8);
-        QCOMPARE(view->are->selectionActivePosition(), 9);
+        QCOMPARE(partOf<EditorColouring>(view)->highlightBegin(), 14);
+        QCOMPARE(partOf<EditorColouring>(view)->highlightEnd(), 17);
+        QCOMPARE(textAreaOf(view)->selectionAnchorPosition(), 8);
+        QCOMPARE(textAreaOf(view)->selectionActivePosition(), 9);
         // The colouring it asked for ends with the match again.
-        const quint32 request = view->num();
+        const quint32 request = partOf<EditorColouring>(view)->latestRequest();
         QCOMPARE((*tokenizer)->calls.back().args.value(1).toUInt(), request);
         answerLatest(view);
         QCOMPARE(highlights(view, 2), QStringList{"0+3"});
 
-        QTest::keyClick(view->bar->txtRech, Qt::Key_Return); // wraps to the first
-        QCOMPARE(view->rechDeb, 0);
-        QTest::keyClick(view->bar->txtRech, Qt::Key_Enter);
-        QCOMPARE(view->rechDeb, 7);
-        QCOMPARE(view->bar->txtRech->text(), QString("var")); // Enter typed nothing
+        QTest::keyClick(barOf(view)->searchField, Qt::Key_Return); // wraps to the first
+        QCOMPARE(partOf<EditorColouring>(view)->highlightBegin(), 0);
+        QTest::keyClick(barOf(view)->searchField, Qt::Key_Enter);
+        QCOMPARE(partOf<EditorColouring>(view)->highlightBegin(), 7);
+        QCOMPARE(barOf(view)->searchField->text(), QString("var")); // Enter typed nothing
         QVERIFY(!box(view)->isOpen());
 
         // An edit drops the highlight from the next repaint.
-        QTest::keyClick(view->are, Qt::Key_X);
-        QCOMPARE(view->rechDeb, -1);
+        QTest::keyClick(textAreaOf(view), Qt::Key_X);
+        QCOMPARE(partOf<EditorColouring>(view)->highlightBegin(), -1);
         answerLatest(view);
         QCOMPARE(highlights(view, 1), QStringList{});
     }
@@ -110,17 +111,17 @@ private slots:
     void theHighlightStaysThroughALongPainting()
     {
         FrameTicker::instance().setDriven(true);
-        host->loopMax = 1;
+        host->paintSettings().set(1, host->paintSettings().allAtOnce());
         Main_mobile *view = openView(QStringList(400, "var a;").join('\r')); // far more than a screen
-        press(view->bar->btRech);
-        QTest::keyClicks(view->bar->txtRech, "var");
-        QTest::keyClick(view->bar->txtRech, Qt::Key_Return);
+        press(barOf(view)->searchButton);
+        QTest::keyClicks(barOf(view)->searchField, "var");
+        QTest::keyClick(barOf(view)->searchField, Qt::Key_Return);
         QCOMPARE(highlights(view, 0), QStringList{"0+3"});
         QStringList lists(14, "[]");
         QStringList keywords; // the match itself is one
         for (int line = 0; line < 400; ++line) keywords << QString("[%1,%2]").arg(line * 7).arg(line * 7 + 3);
         lists[5] = "[" + keywords.join(',') + "]";
-        (*tokenizer)->send("CHANGE", QString("num=%1&json=[%2]").arg(view->num()).arg(lists.join(',')));
+        (*tokenizer)->send("CHANGE", QString("num=%1&json=[%2]").arg(partOf<EditorColouring>(view)->latestRequest()).arg(lists.join(',')));
         QCoreApplication::processEvents();
         QCOMPARE(highlights(view, 0), QStringList{"0+3"});
         FrameTicker::instance().advance();
@@ -133,26 +134,26 @@ private slots:
         QStringList lines(400, "let x = 1;");
         lines[350] = "let found = 2;";
         Main_mobile *view = openView(lines.join('\r'));
-        view->are->selectRange(0, 0);
-        press(view->bar->btRech);
-        QTest::keyClicks(view->bar->txtRech, "found");
-        QTest::keyClick(view->bar->txtRech, Qt::Key_Return);
-        const int found = int(view->are->text().toString().indexOf("found"));
-        QVERIFY(!view->are->characterRect(found).isEmpty());
-        QVERIFY(!view->are->characterRect(found + 4).isEmpty());
-        QCOMPARE(view->are->selectionActivePosition(), 0);
+        textAreaOf(view)->selectRange(0, 0);
+        press(barOf(view)->searchButton);
+        QTest::keyClicks(barOf(view)->searchField, "found");
+        QTest::keyClick(barOf(view)->searchField, Qt::Key_Return);
+        const int found = int(textAreaOf(view)->text().toString().indexOf("found"));
+        QVERIFY(!textAreaOf(view)->characterRect(found).isEmpty());
+        QVERIFY(!textAreaOf(view)->characterRect(found + 4).isEmpty());
+        QCOMPARE(textAreaOf(view)->selectionActivePosition(), 0);
     }
 
     void enterAfterTheTextChangedByCodeHighlightsTheTerm()
     {
         Main_mobile *view = openView("ab xx ab");
-        press(view->bar->btRech);
-        QTest::keyClicks(view->bar->txtRech, "ab");
-        QTest::keyClick(view->bar->txtRech, Qt::Key_Return);
-        view->are->setText("xxxxx ab"); // as an undo or a reload does: no edit is reported
-        view->are->selectRange(0, 0);
-        QTest::keyClick(view->bar->txtRech, Qt::Key_Return);
-        QCOMPARE(view->rechDeb, 6);
+        press(barOf(view)->searchButton);
+        QTest::keyClicks(barOf(view)->searchField, "ab");
+        QTest::keyClick(barOf(view)->searchField, Qt::Key_Return);
+        textAreaOf(view)->setText("xxxxx ab"); // as an undo or a reload does: no edit is reported
+        textAreaOf(view)->selectRange(0, 0);
+        QTest::keyClick(barOf(view)->searchField, Qt::Key_Return);
+        QCOMPARE(partOf<EditorColouring>(view)->highlightBegin(), 6);
     }
 
     void enterWithoutAMatchSaysSo_data()
@@ -167,80 +168,80 @@ private slots:
         QFETCH(QString, language);
         installTranslator(language);
         Main_mobile *view = openView("abc");
-        press(view->bar->btRech);
-        QTest::keyClicks(view->bar->txtRech, "abcd");
-        QTest::keyClick(view->bar->txtRech, Qt::Key_Return);
+        press(barOf(view)->searchButton);
+        QTest::keyClicks(barOf(view)->searchField, "abcd");
+        QTest::keyClick(barOf(view)->searchField, Qt::Key_Return);
         QTEST(message(view), "text");
-        QVERIFY(!view->bar->txtRech->hasFocus());
+        QVERIFY(!barOf(view)->searchField->hasFocus());
         installTranslator("en");
     }
 
     void replaceModeFromASelection()
     {
         Main_mobile *view = openView("var a = 1;\rvar b = a;");
-        view->listChange(MenuRows::Replace);
-        QCOMPARE(view->currentState(), QString("replState"));
-        QCOMPARE(view->dialogs->list->item(MenuRows::Replace)->text(), QString("Exit replace"));
-        view->are->setFocus();
-        view->are->selectRange(0, 3);
-        press(view->bar->btRech2);
-        PopUp *rech = view->dialogs->dialog("myAlertRech");
+        view->runMenuRow(MenuRows::Replace);
+        QCOMPARE(barOf(view)->state(), QString("replState"));
+        QCOMPARE(dialogsOf(view)->menuList->item(MenuRows::Replace)->text(), QString("Exit replace"));
+        textAreaOf(view)->setFocus();
+        textAreaOf(view)->selectRange(0, 3);
+        press(barOf(view)->termButton);
+        PopUp *rech = dialogsOf(view)->dialog(Dialog::Search);
         QVERIFY(rech->isOpen() && !rech->isModal());
-        QCOMPARE(view->search->termField->text(), QString("var"));
-        QCOMPARE(view->search->replaceTerm, QString("var"));
+        QCOMPARE(partOf<SearchCommands>(view)->termField->text(), QString("var"));
+        QCOMPARE(partOf<SearchCommands>(view)->replaceTerm, QString("var"));
 
-        press(view->bar->btRepl);
-        PopUp *repl = view->dialogs->dialog("myAlertRepl");
+        press(barOf(view)->replacementButton);
+        PopUp *repl = dialogsOf(view)->dialog(Dialog::Replace);
         QVERIFY(repl->isOpen() && !repl->isModal());
         QVERIFY(!rech->isOpen()); // a press outside closes the other one
-        view->search->replacementField->setFocus();
-        QTest::keyClicks(view->search->replacementField, "let");
-        QCOMPARE(view->search->replacementText, QString("let"));
-        press(view->bar->btRepl); // its own button closes it, and only that
+        partOf<SearchCommands>(view)->replacementField->setFocus();
+        QTest::keyClicks(partOf<SearchCommands>(view)->replacementField, "let");
+        QCOMPARE(partOf<SearchCommands>(view)->replacementText, QString("let"));
+        press(barOf(view)->replacementButton); // its own button closes it, and only that
         QVERIFY(!repl->isOpen());
 
-        const int entries = int(view->history.undoArray().size());
-        const quint32 before = view->num();
-        press(view->bar->btReplTou);
-        QCOMPARE(view->are->text(), QString("let a = 1;\rlet b = a;"));
+        const int entries = int(partOf<EditorHistory>(view)->steps().undoArray().size());
+        const quint32 before = partOf<EditorColouring>(view)->latestRequest();
+        press(barOf(view)->replaceAllButton);
+        QCOMPARE(textAreaOf(view)->text(), QString("let a = 1;\rlet b = a;"));
         QCOMPARE(message(view), QString("Replace end"));
-        QVERIFY(view->num() > before);
-        QVERIFY(!view->record()->save);
-        QCOMPARE(view->history.undoArray().back().txt, view->are->text());
-        QVERIFY(view->history.undoArray().size() > entries);
-        press(view->dialogs->alertRechButton);
-        press(view->bar->btPrev);
-        QCOMPARE(view->are->text(), QString("var a = 1;\rvar b = a;"));
+        QVERIFY(partOf<EditorColouring>(view)->latestRequest() > before);
+        QVERIFY(!view->documentTab()->record().mark.save);
+        QCOMPARE(partOf<EditorHistory>(view)->steps().undoArray().back().txt, textAreaOf(view)->text());
+        QVERIFY(partOf<EditorHistory>(view)->steps().undoArray().size() > entries);
+        press(dialogsOf(view)->messageButton);
+        press(barOf(view)->undoButton);
+        QCOMPARE(textAreaOf(view)->text(), QString("var a = 1;\rvar b = a;"));
 
-        view->listChange(MenuRows::Replace);
-        QCOMPARE(view->currentState(), QString("initialState"));
-        QCOMPARE(view->dialogs->list->item(MenuRows::Replace)->text(), QString("Replace"));
+        view->runMenuRow(MenuRows::Replace);
+        QCOMPARE(barOf(view)->state(), QString("initialState"));
+        QCOMPARE(dialogsOf(view)->menuList->item(MenuRows::Replace)->text(), QString("Replace"));
     }
 
     void replaceOneSelectsThenReplaces()
     {
         Main_mobile *view = openView("a a");
-        view->listChange(MenuRows::Replace);
-        view->search->replaceTerm = "a";
-        view->search->replacementText = "bb";
-        view->are->selectRange(0, 0);
-        press(view->bar->btReplSucc);
-        QCOMPARE(view->are->selectedText(), QString("a"));
-        QCOMPARE(view->are->selectionAnchorPosition(), 0);
-        QVERIFY(view->are->hasFocus());
-        QVERIFY(view->record()->save);
-        const int entries = int(view->history.undoArray().size());
-        const quint32 beforeReplacing = view->num();
-        press(view->bar->btReplSucc);
-        QCOMPARE(view->are->text(), QString("bb a"));
-        QCOMPARE(view->num(), beforeReplacing + 1);
-        QCOMPARE(view->are->selectedText(), QString("bb"));
-        QCOMPARE(int(view->history.undoArray().size()), entries); // recorded on the next focus loss
-        QVERIFY(!view->record()->save); // closing the tab must ask
+        view->runMenuRow(MenuRows::Replace);
+        partOf<SearchCommands>(view)->replaceTerm = "a";
+        partOf<SearchCommands>(view)->replacementText = "bb";
+        textAreaOf(view)->selectRange(0, 0);
+        press(barOf(view)->replaceOneButton);
+        QCOMPARE(textAreaOf(view)->selectedText(), QString("a"));
+        QCOMPARE(textAreaOf(view)->selectionAnchorPosition(), 0);
+        QVERIFY(textAreaOf(view)->hasFocus());
+        QVERIFY(view->documentTab()->record().mark.save);
+        const int entries = int(partOf<EditorHistory>(view)->steps().undoArray().size());
+        const quint32 beforeReplacing = partOf<EditorColouring>(view)->latestRequest();
+        press(barOf(view)->replaceOneButton);
+        QCOMPARE(textAreaOf(view)->text(), QString("bb a"));
+        QCOMPARE(partOf<EditorColouring>(view)->latestRequest(), beforeReplacing + 1);
+        QCOMPARE(textAreaOf(view)->selectedText(), QString("bb"));
+        QCOMPARE(int(partOf<EditorHistory>(view)->steps().undoArray().size()), entries); // recorded on the next focus loss
+        QVERIFY(!view->documentTab()->record().mark.save); // closing the tab must ask
         QVERIFY(!box(view)->isOpen());
-        press(view->bar->btReplSucc);
-        press(view->bar->btReplSucc);
-        QCOMPARE(view->are->text(), QString("bb bb"));
+        press(barOf(view)->replaceOneButton);
+        press(barOf(view)->replaceOneButton);
+        QCOMPARE(textAreaOf(view)->text(), QString("bb bb"));
         QCOMPARE(message(view), QString("Replace end"));
     }
 
@@ -254,42 +255,42 @@ private slots:
     {
         QFETCH(bool, all);
         Main_mobile *view = openView("abc");
-        view->listChange(MenuRows::Replace);
-        press(all ? view->bar->btReplTou : view->bar->btReplSucc);
+        view->runMenuRow(MenuRows::Replace);
+        press(all ? barOf(view)->replaceAllButton : barOf(view)->replaceOneButton);
         QCOMPARE(message(view), QString("Field \"search\" empty"));
-        QVERIFY(!view->dialogs->dialog("myAlertRech")->isOpen());
-        press(view->dialogs->alertRechButton);
+        QVERIFY(!dialogsOf(view)->dialog(Dialog::Search)->isOpen());
+        press(dialogsOf(view)->messageButton);
         QVERIFY(!box(view)->isOpen());
-        QVERIFY(view->dialogs->dialog("myAlertRech")->isOpen());
-        QVERIFY(view->search->termField->hasFocus());
-        QCOMPARE(view->are->text(), QString("abc"));
+        QVERIFY(dialogsOf(view)->dialog(Dialog::Search)->isOpen());
+        QVERIFY(partOf<SearchCommands>(view)->termField->hasFocus());
+        QCOMPARE(textAreaOf(view)->text(), QString("abc"));
     }
 
     void replaceAllWithoutTheTermChangesNothing()
     {
         Main_mobile *view = openView("abc");
-        view->listChange(MenuRows::Replace);
-        view->search->replaceTerm = "abcd";
-        const quint32 before = view->num();
-        press(view->bar->btReplTou);
+        view->runMenuRow(MenuRows::Replace);
+        partOf<SearchCommands>(view)->replaceTerm = "abcd";
+        const quint32 before = partOf<EditorColouring>(view)->latestRequest();
+        press(barOf(view)->replaceAllButton);
         QCOMPARE(message(view), QString("No result"));
-        QCOMPARE(view->are->text(), QString("abc"));
-        QVERIFY(view->history.undoArray().isEmpty());
-        QCOMPARE(view->num(), before);
-        QVERIFY(view->record()->save);
+        QCOMPARE(textAreaOf(view)->text(), QString("abc"));
+        QVERIFY(partOf<EditorHistory>(view)->steps().undoArray().isEmpty());
+        QCOMPARE(partOf<EditorColouring>(view)->latestRequest(), before);
+        QVERIFY(view->documentTab()->record().mark.save);
     }
 
     void enteringReplaceModeDropsTheHighlight()
     {
         Main_mobile *view = openView("ab ab");
-        press(view->bar->btRech);
-        QTest::keyClicks(view->bar->txtRech, "ab");
-        QTest::keyClick(view->bar->txtRech, Qt::Key_Return);
-        QVERIFY(view->tfBool());
-        const quint32 before = view->num();
-        view->listChange(MenuRows::Replace);
-        QVERIFY(!view->tfBool());
-        QCOMPARE(view->num(), before + 1);
+        press(barOf(view)->searchButton);
+        QTest::keyClicks(barOf(view)->searchField, "ab");
+        QTest::keyClick(barOf(view)->searchField, Qt::Key_Return);
+        QVERIFY(partOf<EditorColouring>(view)->hasHighlight());
+        const quint32 before = partOf<EditorColouring>(view)->latestRequest();
+        view->runMenuRow(MenuRows::Replace);
+        QVERIFY(!partOf<EditorColouring>(view)->hasHighlight());
+        QCOMPARE(partOf<EditorColouring>(view)->latestRequest(), before + 1);
         answerLatest(view);
         QCOMPARE(highlights(view, 0), QStringList{});
     }
@@ -313,15 +314,15 @@ private slots:
         QFETCH(QString, language);
         installTranslator(language);
         Main_mobile *view = openView("");
-        const QStringList names{view->search->termField->accessibleName(), view->search->replacementField->accessibleName(),
-                                view->dialogs->dialog("myAlertRech")->accessibleName(),
-                                view->dialogs->dialog("myAlertRepl")->accessibleName(),
-                                view->bar->btOpts->accessibleName(),
-                                view->dialogs->dialog("myAlertOpts")->accessibleName(),
-                                view->search->optionBoxes->matchCase->accessibleName(),
-                                view->search->optionBoxes->wholeWord->accessibleName(),
-                                view->search->optionBoxes->regularExpression->accessibleName(),
-                                view->search->termOptionBoxes->matchCase->accessibleName()};
+        const QStringList names{partOf<SearchCommands>(view)->termField->accessibleName(), partOf<SearchCommands>(view)->replacementField->accessibleName(),
+                                dialogsOf(view)->dialog(Dialog::Search)->accessibleName(),
+                                dialogsOf(view)->dialog(Dialog::Replace)->accessibleName(),
+                                barOf(view)->optionsButton->accessibleName(),
+                                dialogsOf(view)->dialog(Dialog::SearchOptions)->accessibleName(),
+                                partOf<SearchCommands>(view)->optionBoxes->matchCase->accessibleName(),
+                                partOf<SearchCommands>(view)->optionBoxes->wholeWord->accessibleName(),
+                                partOf<SearchCommands>(view)->optionBoxes->regularExpression->accessibleName(),
+                                partOf<SearchCommands>(view)->termOptionBoxes->matchCase->accessibleName()};
         QTEST(names, "names");
         installTranslator("en");
     }
@@ -330,21 +331,21 @@ private slots:
     {
         host->store.setValue("searchWholeWord", true);
         Main_mobile *view = openView("var vars");
-        SearchOptionBoxes *boxes = view->search->optionBoxes;
+        SearchOptionBoxes *boxes = partOf<SearchCommands>(view)->optionBoxes;
         QVERIFY(boxes->matchCase->isChecked() && boxes->wholeWord->isChecked());
         QVERIFY(!boxes->regularExpression->isChecked());
-        press(view->bar->btRech);
-        QVERIFY(view->bar->btOpts->isVisible());
-        press(view->bar->btOpts);
-        PopUp *opts = view->dialogs->dialog("myAlertOpts");
+        press(barOf(view)->searchButton);
+        QVERIFY(barOf(view)->optionsButton->isVisible());
+        press(barOf(view)->optionsButton);
+        PopUp *opts = dialogsOf(view)->dialog(Dialog::SearchOptions);
         QVERIFY(opts->isOpen() && !opts->isModal());
         press(boxes->matchCase);
         QCOMPARE(host->store.boolean("searchMatchCase"), std::optional<bool>(false));
-        QVERIFY(!view->search->termOptionBoxes->matchCase->isChecked());
+        QVERIFY(!partOf<SearchCommands>(view)->termOptionBoxes->matchCase->isChecked());
         QVERIFY(opts->isOpen());
-        press(view->bar->btOpts);
+        press(barOf(view)->optionsButton);
         QVERIFY(!opts->isOpen());
-        view->search->termOptionBoxes->regularExpression->click();
+        partOf<SearchCommands>(view)->termOptionBoxes->regularExpression->click();
         QCOMPARE(host->store.boolean("searchRegExp"), std::optional<bool>(true));
         QVERIFY(boxes->regularExpression->isChecked());
         // What the store holds is on disk: a new view reads it.
@@ -356,23 +357,23 @@ private slots:
     void theCountFollowsTheSearch()
     {
         Main_mobile *view = openView("Var var\rvar");
-        QLabel *count = view->search->count;
-        press(view->bar->btRech);
+        QLabel *count = partOf<SearchCommands>(view)->count;
+        press(barOf(view)->searchButton);
         QCOMPARE(count->text(), QString());
-        QTest::keyClicks(view->bar->txtRech, "var");
+        QTest::keyClicks(barOf(view)->searchField, "var");
         QCOMPARE(count->text(), QString("0 / 2"));
-        view->are->selectRange(0, 0);
-        QTest::keyClick(view->bar->txtRech, Qt::Key_Return);
+        textAreaOf(view)->selectRange(0, 0);
+        QTest::keyClick(barOf(view)->searchField, Qt::Key_Return);
         QCOMPARE(count->text(), QString("1 / 2"));
-        QTest::keyClick(view->bar->txtRech, Qt::Key_Return);
+        QTest::keyClick(barOf(view)->searchField, Qt::Key_Return);
         QCOMPARE(count->text(), QString("2 / 2"));
-        view->search->setOptions({false, false, false});
+        partOf<SearchCommands>(view)->setOptions({false, false, false});
         QCOMPARE(count->text(), QString("0 / 3"));
-        view->are->setFocus();
-        view->are->selectRange(0, 0);
-        QTest::keyClicks(view->are, "var ");
+        textAreaOf(view)->setFocus();
+        textAreaOf(view)->selectRange(0, 0);
+        QTest::keyClicks(textAreaOf(view), "var ");
         QCOMPARE(count->text(), QString("0 / 4"));
-        QTest::keyClicks(view->bar->txtRech, "x");
+        QTest::keyClicks(barOf(view)->searchField, "x");
         QCOMPARE(count->text(), QString("0 / 0"));
         QVERIFY(count->isVisible());
         QCOMPARE(count->accessibleName(), QString("0 / 0"));
@@ -383,25 +384,25 @@ private slots:
     void regularExpressionSearchAndReplace()
     {
         Main_mobile *view = openView("a1 b22\rc333");
-        view->search->setOptions({true, false, true});
-        QLabel *count = view->search->count;
-        press(view->bar->btRech);
-        QTest::keyClicks(view->bar->txtRech, "([a-z])(\\d+)");
+        partOf<SearchCommands>(view)->setOptions({true, false, true});
+        QLabel *count = partOf<SearchCommands>(view)->count;
+        press(barOf(view)->searchButton);
+        QTest::keyClicks(barOf(view)->searchField, "([a-z])(\\d+)");
         QCOMPARE(count->text(), QString("…"));
         QTRY_COMPARE(count->text(), QString("0 / 3"));
-        view->are->selectRange(2, 2);
-        QTest::keyClick(view->bar->txtRech, Qt::Key_Return);
-        QTRY_COMPARE(view->rechDeb, 3);
-        QCOMPARE(view->rechFin, 6);
+        textAreaOf(view)->selectRange(2, 2);
+        QTest::keyClick(barOf(view)->searchField, Qt::Key_Return);
+        QTRY_COMPARE(partOf<EditorColouring>(view)->highlightBegin(), 3);
+        QCOMPARE(partOf<EditorColouring>(view)->highlightEnd(), 6);
         QTRY_COMPARE(count->text(), QString("2 / 3"));
 
-        view->listChange(MenuRows::Replace);
-        view->search->replaceTerm = "([a-z])(\\d+)";
-        view->search->replacementText = "\\2\\1";
-        press(view->bar->btReplTou);
-        QTRY_COMPARE(view->are->text(), QString("1a 22b\r333c"));
+        view->runMenuRow(MenuRows::Replace);
+        partOf<SearchCommands>(view)->replaceTerm = "([a-z])(\\d+)";
+        partOf<SearchCommands>(view)->replacementText = "\\2\\1";
+        press(barOf(view)->replaceAllButton);
+        QTRY_COMPARE(textAreaOf(view)->text(), QString("1a 22b\r333c"));
         QCOMPARE(message(view), QString("Replace end"));
-        QCOMPARE(view->history.undoArray().back().txt, view->are->text());
+        QCOMPARE(partOf<EditorHistory>(view)->steps().undoArray().back().txt, textAreaOf(view)->text());
     }
 
     // The matcher's limit stops the search part-way: the count and a message say so, and replace
@@ -422,28 +423,28 @@ private slots:
         installTranslator(language);
         const QString text = "a b;\r// " + QString("abc ").repeated(30) + "\rc;";
         Main_mobile *view = openView(text);
-        view->search->setOptions({true, false, true});
-        press(view->bar->btRech);
-        view->bar->txtRech->setText("(\\w+\\s?)+;");
-        QTRY_COMPARE(view->search->count->text(), QString("0 / 1+"));
+        partOf<SearchCommands>(view)->setOptions({true, false, true});
+        press(barOf(view)->searchButton);
+        barOf(view)->searchField->setText("(\\w+\\s?)+;");
+        QTRY_COMPARE(partOf<SearchCommands>(view)->count->text(), QString("0 / 1+"));
         QTEST(message(view), "stopped");
-        press(view->dialogs->alertRechButton);
+        press(dialogsOf(view)->messageButton);
         // Enter steps through what was found before the search stopped.
-        view->bar->txtRech->setFocus();
-        view->are->selectRange(0, 0);
-        QTest::keyClick(view->bar->txtRech, Qt::Key_Return);
-        QCOMPARE(view->rechDeb, 0);
-        QCOMPARE(view->rechFin, 4);
-        QCOMPARE(view->search->count->text(), QString("1 / 1+"));
-        view->listChange(MenuRows::Replace);
-        view->search->replaceTerm = "(\\w+\\s?)+;";
-        view->search->replacementText = "<\\0>";
-        press(view->bar->btReplTou);
+        barOf(view)->searchField->setFocus();
+        textAreaOf(view)->selectRange(0, 0);
+        QTest::keyClick(barOf(view)->searchField, Qt::Key_Return);
+        QCOMPARE(partOf<EditorColouring>(view)->highlightBegin(), 0);
+        QCOMPARE(partOf<EditorColouring>(view)->highlightEnd(), 4);
+        QCOMPARE(partOf<SearchCommands>(view)->count->text(), QString("1 / 1+"));
+        view->runMenuRow(MenuRows::Replace);
+        partOf<SearchCommands>(view)->replaceTerm = "(\\w+\\s?)+;";
+        partOf<SearchCommands>(view)->replacementText = "<\\0>";
+        press(barOf(view)->replaceAllButton);
         QTRY_VERIFY(box(view)->isOpen());
         QTEST(message(view), "refused");
-        QCOMPARE(view->are->text(), text);
-        QVERIFY(view->history.undoArray().isEmpty());
-        QVERIFY(view->record()->save);
+        QCOMPARE(textAreaOf(view)->text(), text);
+        QVERIFY(partOf<EditorHistory>(view)->steps().undoArray().isEmpty());
+        QVERIFY(view->documentTab()->record().mark.save);
         installTranslator("en");
     }
 
@@ -451,35 +452,35 @@ private slots:
     void replaceOneEndsAfterEachOccurrenceOnce()
     {
         Main_mobile *view = openView("a a a");
-        view->listChange(MenuRows::Replace);
-        view->search->replaceTerm = "a";
-        view->search->replacementText = "ab";
-        view->are->selectRange(0, 0);
+        view->runMenuRow(MenuRows::Replace);
+        partOf<SearchCommands>(view)->replaceTerm = "a";
+        partOf<SearchCommands>(view)->replacementText = "ab";
+        textAreaOf(view)->selectRange(0, 0);
         for (int i = 0; i < 6; ++i) {
             QVERIFY(!box(view)->isOpen());
-            press(view->bar->btReplSucc);
+            press(barOf(view)->replaceOneButton);
         }
-        QCOMPARE(view->are->text(), QString("ab ab ab"));
+        QCOMPARE(textAreaOf(view)->text(), QString("ab ab ab"));
         QCOMPARE(message(view), QString("Replace end"));
     }
 
     void invalidExpressionSearchesNothing()
     {
         Main_mobile *view = openView("a\\b");
-        view->search->setOptions({true, false, true});
-        press(view->bar->btRech);
-        QTest::keyClicks(view->bar->txtRech, "\\");
-        QCOMPARE(view->search->count->text(), QString("—"));
-        QCOMPARE(view->search->optionBoxes->error->text(), QString("Invalid regular expression: \\ at end of pattern (1)"));
-        QTest::keyClick(view->bar->txtRech, Qt::Key_Return);
+        partOf<SearchCommands>(view)->setOptions({true, false, true});
+        press(barOf(view)->searchButton);
+        QTest::keyClicks(barOf(view)->searchField, "\\");
+        QCOMPARE(partOf<SearchCommands>(view)->count->text(), QString("—"));
+        QCOMPARE(partOf<SearchCommands>(view)->optionBoxes->error->text(), QString("Invalid regular expression: \\ at end of pattern (1)"));
+        QTest::keyClick(barOf(view)->searchField, Qt::Key_Return);
         QCOMPARE(message(view), QString("Invalid regular expression: \\ at end of pattern (1)"));
-        QVERIFY(!view->tfBool());
-        press(view->dialogs->alertRechButton);
-        view->listChange(MenuRows::Replace);
-        view->search->replaceTerm = "(";
-        press(view->bar->btReplTou);
+        QVERIFY(!partOf<EditorColouring>(view)->hasHighlight());
+        press(dialogsOf(view)->messageButton);
+        view->runMenuRow(MenuRows::Replace);
+        partOf<SearchCommands>(view)->replaceTerm = "(";
+        press(barOf(view)->replaceAllButton);
         QVERIFY(message(view).startsWith("Invalid regular expression: "));
-        QCOMPARE(view->are->text(), QString("a\\b"));
+        QCOMPARE(textAreaOf(view)->text(), QString("a\\b"));
     }
 
     // Above the threshold the list is built on the worker from a copy of the text; an edit
@@ -488,17 +489,17 @@ private slots:
     {
         const QString text = hugeText();
         Main_mobile *view = searchHugeText(0);
-        QLabel *count = view->search->count;
+        QLabel *count = partOf<SearchCommands>(view)->count;
         QCOMPARE(count->text(), QString("…"));
-        view->are->setFocus();
-        view->are->selectRange(0, 0);
-        QTest::keyClicks(view->are, "needle ");
+        textAreaOf(view)->setFocus();
+        textAreaOf(view)->selectRange(0, 0);
+        QTest::keyClicks(textAreaOf(view), "needle ");
         const int expected = int(text.size() / hugeLine.size()) + 1;
         QTRY_COMPARE(count->text(), QString("0 / %1").arg(expected));
-        view->bar->txtRech->setFocus();
-        view->are->selectRange(8, 8);
-        QTest::keyClick(view->bar->txtRech, Qt::Key_Return);
-        QCOMPARE(view->rechDeb, 11);
+        barOf(view)->searchField->setFocus();
+        textAreaOf(view)->selectRange(8, 8);
+        QTest::keyClick(barOf(view)->searchField, Qt::Key_Return);
+        QCOMPARE(partOf<EditorColouring>(view)->highlightBegin(), 11);
         QCOMPARE(count->text(), QString("2 / %1").arg(expected));
     }
 
@@ -507,26 +508,26 @@ private slots:
     void enterOnAHugeTextStepsBeforeTheListIsReady()
     {
         Main_mobile *view = searchHugeText(20);
-        QTest::keyClick(view->bar->txtRech, Qt::Key_Return);
-        QTRY_COMPARE(view->rechDeb, 20);
-        QTRY_COMPARE(view->search->count->text(), QString("2 / %1").arg(hugeText().size() / hugeLine.size()));
-        QTest::keyClick(view->bar->txtRech, Qt::Key_Return);
-        QCOMPARE(view->rechDeb, 36);
-        QCOMPARE(view->are->text().mid(view->rechDeb, 6), QString("needle"));
+        QTest::keyClick(barOf(view)->searchField, Qt::Key_Return);
+        QTRY_COMPARE(partOf<EditorColouring>(view)->highlightBegin(), 20);
+        QTRY_COMPARE(partOf<SearchCommands>(view)->count->text(), QString("2 / %1").arg(hugeText().size() / hugeLine.size()));
+        QTest::keyClick(barOf(view)->searchField, Qt::Key_Return);
+        QCOMPARE(partOf<EditorColouring>(view)->highlightBegin(), 36);
+        QCOMPARE(textAreaOf(view)->text().mid(partOf<EditorColouring>(view)->highlightBegin(), 6), QString("needle"));
     }
     // The text changes by code (an undo, a reload) while the worker searches the old one: the
     // highlight waits for a search of the new text and lands on the term there.
     void aSearchOfAnOlderTextIsNeverShown()
     {
         Main_mobile *view = searchHugeText(0);
-        QTest::keyClick(view->bar->txtRech, Qt::Key_Return);
+        QTest::keyClick(barOf(view)->searchField, Qt::Key_Return);
         const QString text = hugeText();
-        view->are->setText("xx" + text); // no edit is reported
-        view->are->selectRange(0, 0);
-        QTRY_VERIFY(view->rechDeb != -1);
-        QCOMPARE(view->rechDeb, 6);
-        QTRY_COMPARE(view->search->count->text(), QString("1 / %1").arg(text.size() / hugeLine.size()));
-        QCOMPARE(view->search->search.list().positions().first(), 6);
+        textAreaOf(view)->setText("xx" + text); // no edit is reported
+        textAreaOf(view)->selectRange(0, 0);
+        QTRY_VERIFY(partOf<EditorColouring>(view)->highlightBegin() != -1);
+        QCOMPARE(partOf<EditorColouring>(view)->highlightBegin(), 6);
+        QTRY_COMPARE(partOf<SearchCommands>(view)->count->text(), QString("1 / %1").arg(text.size() / hugeLine.size()));
+        QCOMPARE(partOf<SearchCommands>(view)->search.list().positions().first(), 6);
     }
 };
 

@@ -1,4 +1,5 @@
 #include "../frame/FakeHost.h"
+#include "EditorLookup.h"
 #include "BuildSettings.h"
 #include "components/keyboard/Input.h"
 #include "views/DialogPlacement.h"
@@ -18,8 +19,8 @@ class TestSettingsDialogs : public QObject
     ScriptedHalf **tokenizer = nullptr;
     Main_mobile *view = nullptr;
 
-    SettingsDialogs &settings() { return *view->settings; }
-    ColoursDialog &colours() { return *view->settings->colours; }
+    SettingsDialogs &settings() { return *partOf<SettingsDialogs>(view); }
+    ColoursDialog &colours() { return *partOf<SettingsDialogs>(view)->colours; }
     // What another run would read.
     std::unique_ptr<SettingsStore> stored() { return std::make_unique<SettingsStore>(host->dir.filePath("memoPositions.ini")); }
     static void tap(QWidget *widget) { QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(8, widget->height() / 2)); }
@@ -57,7 +58,7 @@ private slots:
     {
         Main_mobile *first = view;
         view = host->addEditorTab();
-        view->listChange(MenuRows::TextColour);
+        view->runMenuRow(MenuRows::TextColour);
         PopUp *dialog = colours().popUp;
         QVERIFY(dialog->isOpen() && dialog->isModal());
         QCOMPARE(dialog->accessibleName(), QString("Text color"));
@@ -75,21 +76,21 @@ private slots:
         QTest::mouseClick(colours().swatches[11], Qt::LeftButton);
         QTest::mouseClick(colours().defaultButton, Qt::LeftButton); // the default of this category only
         QCOMPARE(colours().hexField->text(), QString("FFA400"));
-        const quint32 before = view->num();
+        const quint32 before = partOf<EditorColouring>(view)->latestRequest();
         QTest::mouseClick(colours().applyButton, Qt::LeftButton);
         QVERIFY(!dialog->isOpen());
         const auto store = stored();
         const QList<quint32> expected{0x5C77C8, 0x45A173, 0x0000FF, 0x0E9E0F, 0xFF0000, 0xFFA400};
         for (int i = 0; i < 6; ++i) QCOMPARE(store->colour(QString("colo%1").arg(i + 1)), expected[i]);
-        QCOMPARE(view->xmlCodeHinting->format(XMLCodeHinting::Str).foreground().color(), QColor(0x0000FF));
-        QCOMPARE(view->xmlCodeHinting->format(XMLCodeHinting::Var).foreground().color(), QColor(0xFF0000));
-        QVERIFY(view->num() > before);
+        QCOMPARE(partOf<EditorColouring>(view)->engine()->format(XMLCodeHinting::Str).foreground().color(), QColor(0x0000FF));
+        QCOMPARE(partOf<EditorColouring>(view)->engine()->format(XMLCodeHinting::Var).foreground().color(), QColor(0xFF0000));
+        QVERIFY(partOf<EditorColouring>(view)->latestRequest() > before);
         // The other tab takes them, and colours again, when it is shown.
-        const quint32 firstBefore = first->num();
+        const quint32 firstBefore = partOf<EditorColouring>(first)->latestRequest();
         host->tabs.setSelectedIndex(0);
         QCoreApplication::processEvents();
-        QCOMPARE(first->xmlCodeHinting->format(XMLCodeHinting::Str).foreground().color(), QColor(0x0000FF));
-        QVERIFY(first->num() > firstBefore);
+        QCOMPARE(partOf<EditorColouring>(first)->engine()->format(XMLCodeHinting::Str).foreground().color(), QColor(0x0000FF));
+        QVERIFY(partOf<EditorColouring>(first)->latestRequest() > firstBefore);
     }
 
     void coloursCancelledLeaveTheStore_data()
@@ -101,7 +102,7 @@ private slots:
     void coloursCancelledLeaveTheStore()
     {
         QFETCH(bool, outsidePress);
-        view->listChange(MenuRows::TextColour);
+        view->runMenuRow(MenuRows::TextColour);
         retype(colours().hexField, "123456");
         chooseCategory(3);
         QTest::mouseClick(colours().swatches[1], Qt::LeftButton);
@@ -114,8 +115,8 @@ private slots:
         QVERIFY(!colours().popUp->isOpen());
         QCOMPARE(stored()->colour("colo1"), 0x5C77C8u);
         QCOMPARE(stored()->colour("colo4"), 0x0E9E0Fu);
-        QCOMPARE(view->xmlCodeHinting->format(XMLCodeHinting::Acc).foreground().color(), QColor(0x5C77C8));
-        view->listChange(MenuRows::TextColour);
+        QCOMPARE(partOf<EditorColouring>(view)->engine()->format(XMLCodeHinting::Acc).foreground().color(), QColor(0x5C77C8));
+        view->runMenuRow(MenuRows::TextColour);
         QCOMPARE(colours().hexField->text(), QString("5C77C8"));
         chooseCategory(3);
         QCOMPARE(colours().hexField->text(), QString("0E9E0F"));
@@ -132,7 +133,7 @@ private slots:
     void colourEntries()
     {
         QFETCH(QString, typed);
-        view->listChange(MenuRows::TextColour);
+        view->runMenuRow(MenuRows::TextColour);
         retype(colours().hexField, typed);
         QTEST(quint32(previewColour().rgb() & 0xFFFFFF), "colour");
         QTest::mouseClick(colours().applyButton, Qt::LeftButton);
@@ -143,7 +144,7 @@ private slots:
     {
         host->store.setValue("colo2", "green");
         host->store.setValue("colo3", 0x1000000u); // no 24-bit colour
-        view->listChange(MenuRows::TextColour);
+        view->runMenuRow(MenuRows::TextColour);
         chooseCategory(1);
         QCOMPARE(colours().hexField->text(), QString("45A173"));
         chooseCategory(2);
@@ -166,7 +167,7 @@ private slots:
     {
         QFETCH(int, dpi);
         QFETCH(QString, orientation);
-        view->listChange(MenuRows::TextColour);
+        view->runMenuRow(MenuRows::TextColour);
         Device device;
         device.dpi = dpi;
         device.orientation = orientation;
@@ -179,7 +180,7 @@ private slots:
         // Still centred in the band between the action bar and the banner.
         const int actionBar = view->navigator()->actionBar()->height();
         QCOMPARE(colours().popUp->pos(),
-                 centeredDialogPosition(view->navigator()->size(), actionBar, int(view->metrics.adHeight), 0,
+                 centeredDialogPosition(view->navigator()->size(), actionBar, int(view->metrics().adHeight), 0,
                                         colours().popUp->size()));
     }
 
@@ -198,29 +199,29 @@ private slots:
         host->store.setValue("coloBGC", choice == 0 ? 0xFFFFFFu : 0u);
         Main_mobile *first = view;
         view = host->addEditorTab();
-        view->listChange(MenuRows::Background);
+        view->runMenuRow(MenuRows::Background);
         ChoiceDialog *dialog = settings().backgroundChoice;
         QCOMPARE(dialog->popUp->accessibleName(), QString("Background Color"));
         QCOMPARE(dialog->choice(), 1 - choice);
         tap(dialog->group->button(choice));
-        const quint32 before = view->num();
+        const quint32 before = partOf<EditorColouring>(view)->latestRequest();
         QTest::mouseClick(dialog->applyButton, Qt::LeftButton);
         QVERIFY(!dialog->popUp->isOpen());
-        QVERIFY(view->num() > before);
+        QVERIFY(partOf<EditorColouring>(view)->latestRequest() > before);
         QTEST(*stored()->colour("coloBGC"), "coloBGC");
-        QTEST(view->are->palette().color(QPalette::Base), "background");
-        QTEST(view->are->palette().color(QPalette::Text), "text");
-        QTEST(view->xmlCodeHinting->defaultFormat().foreground().color(), "text");
+        QTEST(textAreaOf(view)->palette().color(QPalette::Base), "background");
+        QTEST(textAreaOf(view)->palette().color(QPalette::Text), "text");
+        QTEST(partOf<EditorColouring>(view)->engine()->defaultFormat().foreground().color(), "text");
         // The first tab takes the new scheme when it is shown again.
         host->tabs.setSelectedIndex(0);
         QCoreApplication::processEvents();
-        QTEST(first->are->palette().color(QPalette::Base), "background");
-        QTEST(first->xmlCodeHinting->defaultFormat().foreground().color(), "text");
+        QTEST(textAreaOf(first)->palette().color(QPalette::Base), "background");
+        QTEST(partOf<EditorColouring>(first)->engine()->defaultFormat().foreground().color(), "text");
     }
 
     void backgroundByTheKeys()
     {
-        view->listChange(MenuRows::Background);
+        view->runMenuRow(MenuRows::Background);
         ChoiceDialog *dialog = settings().backgroundChoice;
         QCOMPARE(QApplication::focusWidget(), dialog->group->button(0));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
@@ -233,17 +234,17 @@ private slots:
 
     void backgroundCancelledKeepsTheStore()
     {
-        view->listChange(MenuRows::Background);
+        view->runMenuRow(MenuRows::Background);
         tap(settings().backgroundChoice->group->button(1));
         QTest::mouseClick(settings().backgroundChoice->cancelButton, Qt::LeftButton);
         QCOMPARE(stored()->colour("coloBGC"), 0u);
-        QCOMPARE(view->are->palette().color(QPalette::Base), QColor(0x414141));
+        QCOMPARE(textAreaOf(view)->palette().color(QPalette::Base), QColor(0x414141));
     }
 
     void aBackgroundOfTheWrongTypeShowsTheDarkChoice()
     {
         host->store.setValue("coloBGC", "white");
-        view->listChange(MenuRows::Background);
+        view->runMenuRow(MenuRows::Background);
         QCOMPARE(settings().backgroundChoice->choice(), 0);
     }
 
@@ -264,7 +265,7 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(bool, tick);
         QFETCH(bool, byEnter);
-        view->listChange(MenuRows::Performance);
+        view->runMenuRow(MenuRows::Performance);
         PopUp *dialog = settings().performancePopUp;
         QVERIFY(dialog->isOpen() && dialog->isModal());
         QCOMPARE(dialog->accessibleName(), QString("Syntax coloring performance :"));
@@ -273,22 +274,21 @@ private slots:
         QVERIFY(!settings().paintAllBox->isChecked());
         retype(settings().countField, typed);
         if (tick) tap(settings().paintAllBox);
-        const quint32 before = view->num();
+        const quint32 before = partOf<EditorColouring>(view)->latestRequest();
         if (byEnter) QTest::keyClick(settings().countField, Qt::Key_Return);
         else QTest::mouseClick(settings().applyPerfButton, Qt::LeftButton);
         QVERIFY(!dialog->isOpen());
-        QCOMPARE(view->num(), before); // the next colouring uses the new values; nothing now
-        QTEST(host->loopMax, "loopMax");
-        QCOMPARE(host->loopMaxBool, tick);
+        QCOMPARE(partOf<EditorColouring>(view)->latestRequest(), before); // the next colouring uses the new values; nothing now
+        QTEST(host->paintSettings().count(), "loopMax");
+        QCOMPARE(host->paintSettings().allAtOnce(), tick);
         QTEST(*stored()->unsignedValue("loopMax"), "loopMax");
         QCOMPARE(stored()->boolean("loopMaxBool"), tick);
     }
 
     void performanceFieldAndBox()
     {
-        host->loopMax = 40;
-        host->loopMaxBool = true;
-        view->listChange(MenuRows::Performance);
+        host->paintSettings().set(40, true);
+        view->runMenuRow(MenuRows::Performance);
         QCOMPARE(settings().countField->text(), QString("40"));
         QVERIFY(!settings().countField->isEnabled());
         tap(settings().paintAllBox);
@@ -298,10 +298,10 @@ private slots:
         tap(settings().paintAllBox);
         QTest::mouseClick(settings().cancelPerfButton, Qt::LeftButton);
         QVERIFY(!stored()->contains("loopMax"));
-        QCOMPARE(host->loopMax, 40u);
+        QCOMPARE(host->paintSettings().count(), 40u);
         // Cancelled with the box ticked, shown again with it unticked: the field is enabled.
-        host->loopMaxBool = false;
-        view->listChange(MenuRows::Performance);
+        host->paintSettings().set(host->paintSettings().count(), false);
+        view->runMenuRow(MenuRows::Performance);
         QVERIFY(settings().countField->isEnabled());
         QCOMPARE(settings().countField->text(), QString("40"));
         tap(settings().paintAllBox);
@@ -324,7 +324,7 @@ private slots:
         QFETCH(bool, native);
         QFETCH(bool, apply);
         Input::isNative = !native;
-        view->listChange(MenuRows::Keyboard);
+        view->runMenuRow(MenuRows::Keyboard);
         ChoiceDialog *dialog = settings().keyboardChoice;
         QCOMPARE(dialog->popUp->accessibleName(), QString("Keyboard"));
         QCOMPARE(dialog->choice(), native ? 0 : 1);
@@ -340,7 +340,7 @@ private slots:
     {
         host = FakeHost::shown("fr");
         view = host->addEditorTab();
-        view->listChange(MenuRows::TextColour);
+        view->runMenuRow(MenuRows::TextColour);
         QCOMPARE(colours().popUp->accessibleName(), QString("Couleur du texte"));
         QCOMPARE(colours().categoryList->item(0)->text(), QString::fromUtf8("Mots-clés"));
         QCOMPARE(colours().categoryList->accessibleName(), QString::fromUtf8("Catégories"));
