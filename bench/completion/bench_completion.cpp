@@ -144,7 +144,7 @@ private slots:
         host.tabs.show();
         Main_mobile *view = host.addEditorTab();
         textAreaOf(view)->setText(big.text);
-        QTRY_VERIFY_WITH_TIMEOUT(!partOf<AutoCompletion>(view)->buildingWords(), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(!partOf<AutoCompletion>(view)->index->buildingWords(), 60000);
         textAreaOf(view)->selectRange(big.caret, big.caret);
         host.tabs.hide();
         QBENCHMARK { partOf<AutoCompletion>(view)->update(); }

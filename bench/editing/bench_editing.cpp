@@ -83,7 +83,7 @@ public:
         are->setText(text);
         are->setFocus();
         const double opened = since(timer);
-        while (partOf<AutoCompletion>(m_view)->buildingWords()) QTest::qWait(5); // the words are counted beside the screen
+        while (partOf<AutoCompletion>(m_view)->index->buildingWords()) QTest::qWait(5); // the words are counted beside the screen
         if (colour) {
             // The colouring's answer read and painted to its end, so that the mark is shown.
             partOf<EditorColouring>(m_view)->receiveAnswer(*tokenizeToPayload(text, partOf<EditorColouring>(m_view)->latestRequest()));
@@ -91,7 +91,7 @@ public:
         }
         QCoreApplication::processEvents();
         std::printf("\n%s: %lld units, shown in %.0f ms, %zu document words%s\n", name, qlonglong(text.size()), opened,
-                    partOf<AutoCompletion>(m_view)->words.counts().size(), colour ? "" : " (no colouring: no bracket mark)");
+                    partOf<AutoCompletion>(m_view)->index->words.counts().size(), colour ? "" : " (no colouring: no bracket mark)");
         std::printf("| measure | median | max |\n|---|---|---|\n");
 
         std::mt19937 random(7);

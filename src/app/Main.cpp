@@ -8,6 +8,7 @@
 #include "platform/EventServices.h"
 #include "views/EditorView.h"
 #include "views/files/DocumentCommands.h"
+#include "views/files/DocumentSaving.h"
 #include "views/browsers/FolderListView.h"
 #include "views/browsers/FolderListViewSave.h"
 #include "views/browsers/FolderListing.h"
@@ -334,7 +335,7 @@ void Main::onRead(const DocumentEvent &event)
 
 void Main::onEdit(const DocumentEvent &event)
 {
-    if (EditorView *editor = activeEditor()) editor->documents().onEdit(event);
+    if (EditorView *editor = activeEditor()) editor->documents().saving->onEdit(event);
 }
 
 void Main::scrollToSel()

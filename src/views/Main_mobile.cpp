@@ -21,15 +21,19 @@
 #include "views/browsers/FolderListViewSave.h"
 #include "views/browsers/OpenBrowser.h"
 #include "views/completion/AutoCompletion.h"
+#include "views/completion/CompletionSettingDialog.h"
 #include "views/display/TextAreaDisplay.h"
 #include "views/editing/EditingKeys.h"
 #include "views/editing/EditingOptionsDialog.h"
 #include "views/editing/SyntaxMarks.h"
 #include "views/files/DocumentCommands.h"
+#include "views/files/DocumentSaving.h"
+#include "views/files/ReopenCheck.h"
 #include "views/keyboard/EditorKeyboard.h"
 #include "views/lines/LineCommands.h"
 #include "views/lines/LineOutline.h"
 #include "views/search/SearchCommands.h"
+#include "views/search/SearchPopUps.h"
 #include "views/settings/ColoursDialog.h"
 #include "views/settings/SettingsDialogs.h"
 
@@ -153,8 +157,8 @@ void Main_mobile::makeFeatures()
         for (PieceTextEdit::Mark &mark : m_syntax->marks()) marks.push_back(std::move(mark));
         return marks;
     });
-    m_keys->listen(m_search->termField->keyboard());
-    m_keys->listen(m_search->replacementField->keyboard());
+    m_keys->listen(m_search->popUps->termField->keyboard());
+    m_keys->listen(m_search->popUps->replacementField->keyboard());
     m_keys->listen(m_lines->lineEntry->keyboard());
     m_keys->listen(m_settings->countField->keyboard());
     // The colour field too: the colours dialog goes above the keyboard that types in it.
@@ -177,15 +181,15 @@ void Main_mobile::runMenuRow(int row)
     } else if (row == MenuRows::Open) {
         m_documents->openDocument();
     } else if (row == MenuRows::Save) {
-        m_documents->saveDocument();
+        m_documents->saving->saveDocument();
     } else if (row == MenuRows::SaveAs) {
-        m_documents->saveAs();
+        m_documents->saving->saveAs();
     } else if (row == MenuRows::Close) {
         m_documents->closeDocument();
     } else if (rows.isCloseAllRow(row)) {
         m_documents->closeAll();
     } else if (row == MenuRows::Replace) {
-        m_search->toggleReplaceMode();
+        m_search->replaceMode.toggle();
     } else if (row == MenuRows::Lines) {
         m_lines->openDialog();
     } else if (row == MenuRows::TextColour) {
@@ -193,7 +197,7 @@ void Main_mobile::runMenuRow(int row)
     } else if (row == MenuRows::Background) {
         m_settings->openBackground();
     } else if (row == MenuRows::Completion) {
-        m_completion->openOnOffDialog();
+        m_completion->setting->open();
     } else if (row == MenuRows::Performance) {
         m_settings->openPerformance();
     } else if (row == MenuRows::Keyboard) {
@@ -223,9 +227,9 @@ void Main_mobile::wireDocumentCommands()
     PopUp *closePrompt = m_dialogs->dialog(Dialog::ClosePrompt);
     closePrompt->setClosesOnOutsidePress(false);
     connect(closePrompt, &PopUp::outsidePress, m_documents, &DocumentCommands::cancelClose);
-    connect(m_dialogs->reopenYes, &QPushButton::clicked, m_documents, &DocumentCommands::takeReopened);
-    connect(m_dialogs->changedOverwrite, &QPushButton::clicked, m_documents, &DocumentCommands::overwriteChanged);
-    connect(m_dialogs->changedKeepBoth, &QPushButton::clicked, m_documents, &DocumentCommands::keepBothChanged);
+    connect(m_dialogs->reopenYes, &QPushButton::clicked, m_documents->reopenCheck, &ReopenCheck::takeReopened);
+    connect(m_dialogs->changedOverwrite, &QPushButton::clicked, m_documents->saving, &DocumentSaving::overwriteChanged);
+    connect(m_dialogs->changedKeepBoth, &QPushButton::clicked, m_documents->saving, &DocumentSaving::keepBothChanged);
 }
 
 void Main_mobile::layoutTextArea()

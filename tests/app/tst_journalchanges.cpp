@@ -157,7 +157,7 @@ private slots:
         else if (command == "redo") press(barOf(editor())->redoButton);
         else if (command == "save") {
             existing << address;
-            QVERIFY(editor()->documents().saveDocument());
+            QVERIFY(editor()->documents().saving->saveDocument());
         } else if (command == "save as")
             main->onEdit(DocumentEvent{.type = DocumentEvent::EDIT, .uri = "file:///w/b.js"});
         else if (command == "open") read("file:///w/c.js", "c");

@@ -4,9 +4,9 @@
 #include "text/syntax/SyntaxReport.h"
 
 #include <QString>
-#include <atomic>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,7 +23,7 @@ public:
     {
         bool module = false;
         std::size_t stackBudget = 2 << 20; // bytes of stack the parse may take below its caller
-        const std::atomic<bool> *cancel = nullptr;
+        std::function<bool()> cancelled;   // asked every few thousand tokens: the parse stops when it says so
     };
     // Reads text (which must stay alive and unchanged meanwhile). Returns false when cancelled.
     static bool parse(const QString &text, const Options &options, SyntaxReport &report);

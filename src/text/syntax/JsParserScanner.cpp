@@ -47,7 +47,7 @@ void JsParser::nextToken()
 {
     if (--m_tokensUntilCancelCheck == 0) {
         m_tokensUntilCancelCheck = 4096;
-        if (m_options.cancel && m_options.cancel->load(std::memory_order_relaxed)) throw Cancelled{};
+        if (m_options.cancelled && m_options.cancelled()) throw Cancelled{};
     }
     skipSpace();
     m_start = m_pos;

@@ -3,12 +3,12 @@
 
 namespace SyntaxCheck {
 
-std::optional<SyntaxReport> check(const QString &text, bool module, const std::atomic<bool> *cancel)
+std::optional<SyntaxReport> check(const QString &text, bool module, const std::function<bool()> &cancelled)
 {
     const auto read = [&](bool asModule) -> std::optional<SyntaxReport> {
         JsParser::Options options;
         options.module = asModule;
-        options.cancel = cancel;
+        options.cancelled = cancelled;
         SyntaxReport report;
         if (!JsParser::parse(text, options, report)) return std::nullopt;
         return report;

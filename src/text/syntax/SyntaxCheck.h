@@ -2,14 +2,14 @@
 #include "text/syntax/SyntaxReport.h"
 
 #include <QString>
-#include <atomic>
+#include <functional>
 #include <optional>
 
 // Reads a JavaScript program and reports its first syntax error and its outline. A program is
 // read as a module when asked, or when it holds a top-level import or export statement.
 namespace SyntaxCheck {
-// Nothing when cancel was raised before the end.
-std::optional<SyntaxReport> check(const QString &text, bool module, const std::atomic<bool> *cancel = nullptr);
+// Nothing when cancelled said so before the end.
+std::optional<SyntaxReport> check(const QString &text, bool module, const std::function<bool()> &cancelled = {});
 
 struct LineColumn
 {

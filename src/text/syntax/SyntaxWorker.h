@@ -1,23 +1,20 @@
 #pragma once
+#include "platform/LatestRequestWorker.h"
 #include "platform/SharedText.h"
 #include "text/syntax/SyntaxReport.h"
 
 #include <QObject>
-#include <atomic>
-#include <condition_variable>
-#include <mutex>
-#include <optional>
-#include <thread>
 
 // Reads versions of a document on a thread of its own and tells what it found. Each request
-// carries a sequence number; only the newest counts: a request waiting is replaced by a newer
-// one, a parse under way is cancelled by it, and an answer is told only while no newer request
-// was made. Its own thread has room on its stack for the deepest nesting the parser takes.
+// carries the caller's sequence number; only the newest counts: a request waiting is replaced by
+// a newer one, a parse under way is cancelled by it, and an answer is told only while no newer
+// request was made. The thread has room on its stack for the deepest nesting the parser takes.
 class SyntaxWorker : public QObject
 {
     Q_OBJECT
 public:
     explicit SyntaxWorker(QObject *parent = nullptr);
+    // Returns at once: a parse under way stops at its next check and its answer is dropped.
     ~SyntaxWorker() override;
 
     // text is a version of the document that no one changes (a SharedText copy is one).
@@ -28,18 +25,5 @@ signals:
     void checked(quint64 sequence, const SyntaxReport &report);
 
 private:
-    void run();
-
-    struct Request
-    {
-        SharedText text;
-        quint64 sequence = 0;
-    };
-    std::mutex m_mutex;
-    std::condition_variable m_wake;
-    std::optional<Request> m_waiting;
-    quint64 m_newest = 0;
-    bool m_stopping = false;
-    std::atomic<bool> m_cancel{false};
-    std::thread m_thread;
+    LatestRequestWorker m_worker;
 };

@@ -1,29 +1,23 @@
 #include "AutoCompletion.h"
 
-#include "components/keyboard/Input.h"
+#include "components/textedit/TextArea.h"
 #include "platform/EventServices.h"
 #include "platform/Metrics.h"
-#include "platform/SettingsStore.h"
-#include "views/DialogPlacer.h"
-#include "views/MenuRows.h"
-#include "views/EditorActionBar.h"
 #include "views/EditorColouring.h"
 #include "views/EditorDialogs.h"
 #include "views/EditorHistory.h"
-#include "views/EditorHost.h"
-#include "views/EditorStrings.h"
-#include "components/textedit/TextArea.h"
-#include "views/keyboard/EditorKeyboard.h"
-#include "views/settings/ChoiceDialog.h"
+#include "views/completion/CompletionSettingDialog.h"
+#include "views/completion/DocumentWordIndex.h"
+#include "views/keyboard/ClosedKeyboardGuard.h"
 
-#include <QInputMethodEvent>
-#include <limits>
 #include <QKeyEvent>
 #include <QScrollBar>
 #include <QVBoxLayout>
+#include <limits>
 
 AutoCompletion::AutoCompletion(const EditorParts &parts)
     : QObject(&parts.view), popUp(parts.dialogs.dialog(Dialog::Completions)), offerList(new QListWidget(popUp)),
+      setting(new CompletionSettingDialog(parts, this)), index(new DocumentWordIndex(parts.textArea, *setting, this)),
       m_parts(parts)
 {
     popUp->setAccessibleName(tr("Completions"));
@@ -41,91 +35,13 @@ AutoCompletion::AutoCompletion(const EditorParts &parts)
     connect(popUp, &PopUp::resized, this, &AutoCompletion::placeAgain);
     connect(popUp, &PopUp::moved, this, &AutoCompletion::placeAgain);
 
-    const EditorStrings &strings = parts.strings;
-    onOffChoice = new ChoiceDialog(m_parts.dialogs.dialog(Dialog::CompletionSetting), strings.menuLabels.value(MenuRows::Completion),
-                           {strings.on, strings.off}, strings.apply, strings.cancel);
-    docWordsBox = new QCheckBox(tr("Words from the document"), onOffChoice->popUp);
-    docWordsBox->setObjectName("docWords");
-    docWordsBox->setAccessibleName(docWordsBox->text());
-    docWordsBox->setMinimumHeight(dp(40));
-    onOffChoice->choicesLayout->addWidget(docWordsBox);
-    QWidget::setTabOrder(onOffChoice->group->buttons().last(), docWordsBox);
-    QWidget::setTabOrder(docWordsBox, onOffChoice->applyButton);
-    connect(onOffChoice->popUp, &PopUp::opened, this, [this] {
-        onOffChoice->select(isOn() ? 0 : 1);
-        docWordsBox->setChecked(docWordsOn());
-    });
-    connect(onOffChoice, &ChoiceDialog::applied, this, [this](int choice) {
-        SettingsStore &store = m_parts.host.settings();
-        store.setValue("coloACP", choice == 0);
-        store.setValue("docWords", docWordsBox->isChecked());
-        store.flush();
-        onOffChoice->popUp->close();
-    });
-
-    connect(&m_parts.textArea, &TextArea::aboutToReplace, this, &AutoCompletion::wordsChanging);
-    connect(&m_parts.textArea, &TextArea::textReset, this, &AutoCompletion::rebuildWords);
-    rebuildWords();
-
     m_parts.textArea.installEventFilter(this);
-    m_parts.actionBar.searchField->installEventFilter(this);
-}
-
-bool AutoCompletion::isOn() const { return m_parts.host.settings().boolean("coloACP").value_or(true); }
-
-// Off until the user turns them on: the vocabulary's offers are the feature's default.
-bool AutoCompletion::docWordsOn() const { return m_parts.host.settings().boolean("docWords").value_or(false); }
-
-void AutoCompletion::dropWords()
-{
-    m_wordCounter.cancel(); // a build under way is of no use any more
-    m_pending.clear();
-    words.reset({});
-    m_building = false;
-    m_indexed = false;
-}
-
-void AutoCompletion::rebuildWords()
-{
-    // Nothing is counted while the words are not offered.
-    if (!docWordsOn()) return dropWords();
-    m_indexed = true;
-    // A copy of this version of the text, which costs a few words: the build of a large one
-    // reads it beside the screen, and the changes made meanwhile are replayed on its result.
-    const SharedText text = m_parts.textArea.text();
-    m_pending.clear();
-    words.reset({});
-    m_building = text.size() > 1024 * 1024;
-    if (!m_building) {
-        m_wordCounter.cancel(); // a build under way is of an older text
-        words.reset(DocumentWords::count(text));
-        return;
-    }
-    m_wordCounter.submit([this, text](const LatestRequestWorker::Run &run) {
-        auto counts = std::make_shared<DocumentWords::Counts>(DocumentWords::count(text, [&run] { return run.stale(); }));
-        run.deliver([this, counts] { wordsCounted(std::move(*counts)); });
-    });
-}
-
-void AutoCompletion::wordsCounted(DocumentWords::Counts counts)
-{
-    words.reset(std::move(counts));
-    for (const DocumentWords::Delta &delta : m_pending) words.apply(delta);
-    m_pending.clear();
-    m_building = false;
-}
-
-void AutoCompletion::wordsChanging(int begin, int end, const QString &inserted)
-{
-    if (!m_indexed) return;
-    DocumentWords::Delta delta = DocumentWords::delta(m_parts.textArea.text(), begin, end, inserted);
-    if (m_building) m_pending.push_back(std::move(delta));
-    else words.apply(delta);
+    new ClosedKeyboardGuard(parts, this);
 }
 
 void AutoCompletion::update()
 {
-    if (!isOn()) return;
+    if (!setting->isOn()) return;
     // Read character by character: a keystroke never copies the document.
     const TextArea *are = &m_parts.textArea;
     const CompletionOffers::Text text{[are](int i) { return are->characterAt(i); }, int(are->text().size())};
@@ -133,14 +49,14 @@ void AutoCompletion::update()
     QStringList offers = CompletionOffers::update(text, caret, &typedBeginning);
     const Device &device = Device::current();
     // The setting may have changed since the index was last made or dropped.
-    const bool docWords = docWordsOn();
-    if (docWords != m_indexed) docWords ? rebuildWords() : dropWords();
-    if (docWords && !m_building) {
+    const bool docWords = setting->docWordsOn();
+    index->follow(docWords);
+    if (docWords && !index->buildingWords()) {
         // After the vocabulary's offers, the document's own words, at most a pop-up's rows of them.
         const SharedText &all = are->text();
         const QString typed = DocumentWords::typedAt(all, caret);
         const int rows = CompletionOffers::rowsShown(std::numeric_limits<int>::max(), device.dpi, device.isSideways());
-        const QStringList own = typed.isEmpty() ? QStringList() : words.offers(all, caret, typed, rows, offers);
+        const QStringList own = typed.isEmpty() ? QStringList() : index->words.offers(all, caret, typed, rows, offers);
         if (!own.isEmpty()) {
             typedBeginning = typed;
             offers += own;
@@ -178,7 +94,7 @@ void AutoCompletion::fillList()
 
 void AutoCompletion::placeAgain()
 {
-    if (!popUp->isOpen() || !isOn()) return;
+    if (!popUp->isOpen() || !setting->isOn()) return;
     const Device &device = Device::current();
     rowsShown = CompletionOffers::rowsShown(int(shownOffers.size()), device.dpi, device.isSideways());
     placePopUp();
@@ -217,8 +133,6 @@ void AutoCompletion::chooseOffer(int row)
     m_parts.history.apply(m_parts.history.steps().recordCompletion(are->text()));
 }
 
-void AutoCompletion::openOnOffDialog() { m_parts.placer.openCentred(Dialog::CompletionSetting); }
-
 bool AutoCompletion::keyInTextArea(int key)
 {
     if (!popUp->isOpen() || !popUp->isVisible() || offerList->count() == 0) return false;
@@ -244,11 +158,6 @@ bool AutoCompletion::eventFilter(QObject *watched, QEvent *event)
         const auto *key = static_cast<QKeyEvent *>(event);
         if (key->modifiers() == Qt::NoModifier || key->modifiers() == Qt::KeypadModifier)
             if (keyInTextArea(key->key())) return true;
-    }
-    // Text typed through the system keyboard after it has been closed is refused; physical
-    // keys and the custom keyboard are never held back.
-    if (event->type() == QEvent::InputMethod && Input::isNative && m_parts.keys.systemKeyboardOpened() && !m_parts.keys.isOpen()) {
-        if (!static_cast<QInputMethodEvent *>(event)->commitString().isEmpty()) return true;
     }
     return QObject::eventFilter(watched, event);
 }

@@ -8,7 +8,7 @@
 #include "views/DialogPlacer.h"
 #include "views/EditorDialogs.h"
 #include "views/EditorHost.h"
-#include "views/completion/AutoCompletion.h"
+#include "views/completion/CompletionSettingDialog.h"
 #include "views/settings/ChoiceDialog.h"
 
 #include <QVBoxLayout>
@@ -62,7 +62,7 @@ EditingOptionsDialog::EditingOptionsDialog(const EditorParts &parts, AutoComplet
     });
 
     // The way in: a button of the auto-completion dialog, above its own buttons.
-    PopUp *onOffPopUp = completion.onOffChoice->popUp;
+    PopUp *onOffPopUp = completion.setting->onOffChoice->popUp;
     openButton = dialogButton(heading, onOffPopUp);
     openButton->setObjectName("editingOptions");
     QVBoxLayout *onOffContent = onOffPopUp->contentLayout();
@@ -72,6 +72,6 @@ EditingOptionsDialog::EditingOptionsDialog(const EditorParts &parts, AutoComplet
 
 void EditingOptionsDialog::open()
 {
-    m_completion.onOffChoice->popUp->close();
+    m_completion.setting->onOffChoice->popUp->close();
     m_parts.placer.openCentred(Dialog::EditingOptions);
 }

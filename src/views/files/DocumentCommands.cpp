@@ -7,14 +7,13 @@
 #include "platform/TextFile.h"
 #include "views/DialogPlacer.h"
 #include "views/EditorView.h"
-#include "views/EditorColouring.h"
 #include "views/EditorDialogs.h"
-#include "views/EditorHistory.h"
 #include "views/EditorHost.h"
 #include "views/EditorMessages.h"
-#include "components/textedit/TextArea.h"
 #include "views/files/DocumentOpening.h"
+#include "views/files/DocumentSaving.h"
 #include "views/files/DocumentText.h"
+#include "views/files/ReopenCheck.h"
 
 using DocumentPlacement::Document;
 
@@ -22,7 +21,11 @@ namespace {
 const QString javascript = QStringLiteral("application/javascript");
 }
 
-DocumentCommands::DocumentCommands(const EditorParts &parts) : QObject(&parts.view), m_parts(parts) {}
+DocumentCommands::DocumentCommands(const EditorParts &parts)
+    : QObject(&parts.view), saving(new DocumentSaving(parts, this)), reopenCheck(new ReopenCheck(parts, this)), m_parts(parts)
+{
+    connect(saving, &DocumentSaving::savedForClose, this, [this] { closeWithoutSaving(false); });
+}
 
 MyViewNavigator *DocumentCommands::record() const { return qobject_cast<MyViewNavigator *>(m_parts.view.navigator()); }
 
@@ -81,44 +84,6 @@ std::optional<QString> DocumentCommands::openByPath(const QString &path)
     return document.areaText;
 }
 
-void DocumentCommands::reopenCheck(const Document &document)
-{
-    MyViewNavigator *tab = record();
-    const bool same = tab && DocumentText::sameAsTextArea(document.storedText, m_parts.textArea.text().toString(),
-                                                          tab->record().lineBreak);
-    m_reopened = document.record;
-    reopenedText = document.areaText;
-    if (same) {
-        // Equal but for the line breaks: a save keeps the file's own style, when the text holds
-        // its breaks as that style would (else the history's texts would be read in another).
-        const bool takeFile = tab->record().lineBreak == m_reopened.lineBreak || m_parts.textArea.text() == reopenedText;
-        tab->changeRecord([this, takeFile](DocumentRecord &record) {
-            record.mark.save = true;
-            if (takeFile) takeReopenedFile(record);
-            else record.diskStamp = m_reopened.diskStamp;
-        });
-        return;
-    }
-    m_parts.placer.openCentred(Dialog::ReopenPrompt);
-}
-
-void DocumentCommands::takeReopenedFile(DocumentRecord &record) const
-{
-    record.lineBreak = m_reopened.lineBreak;
-    record.encoding = m_reopened.encoding;
-    record.diskStamp = m_reopened.diskStamp;
-}
-
-void DocumentCommands::takeReopened()
-{
-    // The history keeps both texts; the reloaded one is the new clean state.
-    m_parts.history.apply(m_parts.history.steps().recordReopen(m_parts.textArea.text(), reopenedText));
-    if (MyViewNavigator *tab = record()) tab->changeRecord([this](DocumentRecord &record) { takeReopenedFile(record); });
-    m_parts.textArea.setText(reopenedText);
-    m_parts.colouring.request();
-    m_parts.dialogs.dialog(Dialog::ReopenPrompt)->close();
-}
-
 QString DocumentCommands::documentName(const QString &address)
 {
     const auto mimeType = DocumentLegacy::getMimeTypeFromUri(address);
@@ -127,105 +92,6 @@ QString DocumentCommands::documentName(const QString &address)
         if (!name.failed() && !name.value.isEmpty()) return name.value;
     }
     return DocumentText::nameFromAddress(address);
-}
-
-bool DocumentCommands::saveDocument(bool closing)
-{
-    MyViewNavigator *tab = record();
-    if (!tab) return false;
-    const DocumentRecord &document = tab->record();
-    const QString address = document.address;
-    const QString text = DocumentText::toStorage(m_parts.textArea.text().toString(), document.lineBreak);
-    const QString encoding = TextEncoding::name(document.encoding);
-    const auto exists = DocumentLegacy::exists(address);
-    if (exists.failed()) return false;
-    if (!exists.value) {
-        DocumentLegacy::create(document.fileName, text, javascript, true, address, encoding);
-        return false;
-    }
-    const auto persistable = DocumentLegacy::isPersistableUri(address);
-    if (persistable.failed()) return false;
-    if (!persistable.value) {
-        DocumentLegacy::edit(text, javascript, true, address, encoding);
-        return false;
-    }
-    // Another program's changes are not written over unasked.
-    const auto changed = DocumentLegacy::changedSince(address, document.diskStamp);
-    if (changed.failed()) return false;
-    if (changed.value) {
-        m_closingAfterOverwrite = closing;
-        m_parts.placer.openCentred(Dialog::ChangedOnDisk);
-        return false;
-    }
-    return writeAtOnce(*tab, closing);
-}
-
-bool DocumentCommands::writeAtOnce(MyViewNavigator &tab, bool closing)
-{
-    const SharedText areText = m_parts.textArea.text();
-    const DocumentRecord &document = tab.record();
-    const auto written = DocumentLegacy::editFromUri(document.address, DocumentText::toStorage(areText.toString(), document.lineBreak),
-                                                     TextEncoding::name(document.encoding));
-    // Only a write that succeeded marks the tab saved.
-    if (written.failed()) {
-        m_parts.messages.show(written.error);
-        return false;
-    }
-    const QString stamp = stampOf(document.address);
-    markSaved(tab, areText, [&stamp](DocumentRecord &record) { record.diskStamp = stamp; });
-    if (closing) closeWithoutSaving(false);
-    return true;
-}
-
-void DocumentCommands::overwriteChanged()
-{
-    m_parts.dialogs.dialog(Dialog::ChangedOnDisk)->close();
-    MyViewNavigator *tab = record();
-    // Gone meanwhile: Save asks where, as for any document that is not there.
-    const auto exists = tab ? DocumentLegacy::exists(tab->record().address) : DocumentResult<bool>{};
-    if (!tab || exists.failed()) return;
-    if (!exists.value) saveDocument(m_closingAfterOverwrite);
-    else writeAtOnce(*tab, m_closingAfterOverwrite);
-}
-
-void DocumentCommands::keepBothChanged()
-{
-    m_parts.dialogs.dialog(Dialog::ChangedOnDisk)->close();
-    saveAs();
-}
-
-void DocumentCommands::markSaved(MyViewNavigator &tab, const SharedText &writtenText,
-                                 const std::function<void(DocumentRecord &)> &written)
-{
-    // The clean position follows the written text, so that walking the history back to an older
-    // state never marks as saved a text the file does not hold.
-    const SavedMark mark = m_parts.history.steps().markSaved(writtenText);
-    tab.changeRecord([&](DocumentRecord &record) {
-        written(record);
-        record.mark = mark;
-    });
-}
-
-void DocumentCommands::saveAs()
-{
-    if (MyViewNavigator *tab = record()) {
-        const DocumentRecord &document = tab->record();
-        DocumentLegacy::create(document.fileName, DocumentText::toStorage(m_parts.textArea.text().toString(), document.lineBreak),
-                               javascript, true, document.address, TextEncoding::name(document.encoding));
-    }
-}
-
-void DocumentCommands::onEdit(const DocumentEvent &event)
-{
-    MyViewNavigator *tab = record();
-    if (!tab) return;
-    const QString name = documentName(event.uri);
-    const QString stamp = stampOf(event.uri);
-    markSaved(*tab, m_parts.textArea.text(), [&](DocumentRecord &record) {
-        record.address = event.uri;
-        record.fileName = name;
-        record.diskStamp = stamp;
-    });
 }
 
 void DocumentCommands::closeDocument()
@@ -256,7 +122,7 @@ void DocumentCommands::closeAfterSaving()
     m_parts.dialogs.dialog(Dialog::ClosePrompt)->close();
     // Only a save written at once closes the tab, and only then may a close-all go on: the
     // picker's answer, or its cancel, comes later, and the tab stays.
-    if (!saveDocument(true)) m_parts.host.tabsState().stopCloseAll();
+    if (!saving->saveDocument(true)) m_parts.host.tabsState().stopCloseAll();
 }
 
 void DocumentCommands::closeWithoutSaving(bool fromButton)

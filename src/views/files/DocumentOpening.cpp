@@ -7,6 +7,7 @@
 #include "views/EditorHost.h"
 #include "views/EditorView.h"
 #include "views/files/DocumentCommands.h"
+#include "views/files/ReopenCheck.h"
 
 #include <QPointer>
 
@@ -58,7 +59,7 @@ Receiver openDocumentRead(EditorHost &host, const Document &document, ViewNaviga
         // Compared only once the tab's view holds its text: any earlier, an unsaved text would be
         // matched against an empty area.
         callLater(tab, [tab, document] {
-            if (tab) whenEditorReady(*tab, [document](EditorView &editor) { editor.documents().reopenCheck(document); });
+            if (tab) whenEditorReady(*tab, [document](EditorView &editor) { editor.documents().reopenCheck->check(document); });
         });
     } else if (placement.receiver == Receiver::FirstTab) {
         auto *first = qobject_cast<MyViewNavigator *>(tabs.navigator(0));

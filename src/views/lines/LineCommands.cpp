@@ -5,7 +5,6 @@
 #include "platform/Metrics.h"
 #include "views/DialogPlacer.h"
 #include "views/EditorDialogs.h"
-#include "views/EditorHistory.h"
 #include "views/EditorMessages.h"
 #include "views/EditorStrings.h"
 #include "components/textedit/TextArea.h"
@@ -16,7 +15,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 
-LineCommands::LineCommands(const EditorParts &parts) : QObject(&parts.view), m_parts(parts)
+LineCommands::LineCommands(const EditorParts &parts) : QObject(&parts.view), m_parts(parts), m_selection(parts)
 {
     PopUp *popUp = dialog();
     const EditorStrings &strings = parts.strings;
@@ -47,7 +46,7 @@ LineCommands::LineCommands(const EditorParts &parts) : QObject(&parts.view), m_p
     connect(cancelButton, &QPushButton::clicked, this, &LineCommands::closeUnlessMessage);
     popUp->setClosesOnOutsidePress(false);
     connect(popUp, &PopUp::outsidePress, this, &LineCommands::closeUnlessMessage);
-    connect(popUp, &PopUp::closed, this, [this] { callLater(this, [this] { selectAcceptedLines(); }); });
+    connect(popUp, &PopUp::closed, this, [this] { callLater(this, [this] { m_selection.selectAccepted(); }); });
     connect(m_parts.dialogs.dialog(Dialog::Message), &PopUp::closed, this, [this] {
         // The user corrects the entry at once.
         if (messageShowing && dialog()->isOpen()) lineEntry->setFocus();
@@ -92,9 +91,7 @@ void LineCommands::goToLines()
     const LineRange::Reading reading = LineRange::read(lineEntry->text(), m_parts.textArea.text());
     if (reading.outcome == LineRange::Outcome::Empty) return refuse(m_parts.strings.fieldEmpty);
     if (reading.outcome == LineRange::Outcome::Refused) return refuse(m_parts.strings.syntaxError);
-    m_begin = reading.begin;
-    m_end = reading.end;
-    selectOnClose = true;
+    m_selection.accept(reading.begin, reading.end);
     dialog()->close();
 }
 
@@ -108,15 +105,4 @@ void LineCommands::refuse(const QString &text)
 void LineCommands::closeUnlessMessage()
 {
     if (!messageShowing) dialog()->close();
-}
-
-void LineCommands::selectAcceptedLines()
-{
-    if (!selectOnClose) return;
-    selectOnClose = false;
-    TextArea *are = &m_parts.textArea;
-    are->setFocus();
-    are->scrollToRange(m_begin, m_end);
-    are->selectRange(m_begin, m_end);
-    m_parts.history.steps().setPendingSelection(m_begin, m_end);
 }

@@ -1,5 +1,7 @@
 #pragma once
 #include "views/EditorParts.h"
+#include "views/lines/LineSelection.h"
+
 #include <QObject>
 #include <QString>
 
@@ -28,7 +30,6 @@ public:
     QPushButton *cancelButton;
     QPushButton *goButton;
     LineOutline *outline = nullptr; // the list under the entry, once the view initialises
-    bool selectOnClose = false;  // a range was accepted: select it once the dialog has closed
     bool messageShowing = false; // a message of this dialog is showing: the dialog stays open
 
 protected:
@@ -39,10 +40,8 @@ private:
     // The heading and the entry proposed, from where the caret or the selection lies.
     void fillIn();
     void closeUnlessMessage();
-    void selectAcceptedLines();
     void refuse(const QString &text);
 
     const EditorParts m_parts;
-    int m_begin = 0;
-    int m_end = 0;
+    LineSelection m_selection;
 };

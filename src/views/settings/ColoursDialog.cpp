@@ -2,14 +2,10 @@
 
 #include "platform/Metrics.h"
 #include "platform/PopUp.h"
-#include "platform/SettingsStore.h"
 #include "views/DialogParts.h"
 #include "views/MenuRows.h"
-#include "views/EditorColours.h"
 #include "views/DialogPlacer.h"
-#include "views/EditorColouring.h"
 #include "views/EditorDialogs.h"
-#include "views/EditorHost.h"
 #include "views/EditorMetrics.h"
 #include "views/EditorStrings.h"
 
@@ -36,7 +32,7 @@ ColoursDialog::ColoursDialog(const EditorParts &parts)
       preview(new QFrame(popUp)), hexField(new TextInput(popUp)),
       defaultButton(dialogButton(parts.strings.defaultLabel, popUp)),
       applyButton(dialogButton(parts.strings.apply, popUp)),
-      cancelButton(dialogButton(parts.strings.cancel, popUp)), m_parts(parts),
+      cancelButton(dialogButton(parts.strings.cancel, popUp)), m_parts(parts), m_stored(parts),
       m_colourGroup(new QBoxLayout(QBoxLayout::TopToBottom)), m_body(new QBoxLayout(QBoxLayout::TopToBottom)),
       m_swatchGrid(new QGridLayout)
 {
@@ -139,13 +135,7 @@ void ColoursDialog::layOutColourGroup()
 
 void ColoursDialog::load()
 {
-    SettingsStore &store = m_parts.host.settings();
-    ColourSettings::Colours stored{};
-    for (int i = 0; i < ColourSettings::categories; ++i) {
-        const auto &entry = categoryColours[i];
-        stored[i] = store.colour(entry.key).value_or(entry.colour);
-    }
-    state.load(stored);
+    state.load(m_stored.read());
     layOutColourGroup();
     {
         const QSignalBlocker blocker(categoryList);
@@ -168,11 +158,6 @@ void ColoursDialog::showPreview()
 
 void ColoursDialog::apply()
 {
-    SettingsStore &store = m_parts.host.settings();
-    for (int i = 0; i < ColourSettings::categories; ++i)
-        store.setValue(categoryColours[i].key, state.colours()[i]);
-    store.flush();
-    m_parts.colouring.readStoredColours();
+    m_stored.write(state.colours());
     popUp->close();
-    m_parts.colouring.request();
 }

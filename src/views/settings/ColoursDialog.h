@@ -1,6 +1,7 @@
 #pragma once
 #include "views/EditorParts.h"
 #include "views/settings/ColourSettings.h"
+#include "views/settings/StoredColours.h"
 
 #include <QBoxLayout>
 #include <QFrame>
@@ -44,6 +45,7 @@ private:
     void apply();
 
     const EditorParts m_parts;
+    StoredColours m_stored;
     QBoxLayout *m_colourGroup;
     QBoxLayout *m_body;        // the colour group and the swatches
     QGridLayout *m_swatchGrid;

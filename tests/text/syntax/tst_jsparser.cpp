@@ -3,6 +3,7 @@
 #include "text/syntax/SyntaxCheck.h"
 
 #include <QTest>
+#include <limits>
 
 namespace {
 
@@ -299,10 +300,25 @@ private slots:
         QCOMPARE(report.message, QStringLiteral("The code is nested too deeply to be read"));
     }
 
+    // The parse asks whether to stop as it goes (200 000 tokens: a few dozen asks), and gives no
+    // report once told yes.
+    void stopsWhenCancelled_data()
+    {
+        QTest::addColumn<int>("answersBeforeYes");
+        QTest::addColumn<bool>("read");
+        QTest::newRow("yes at the first ask") << 0 << false;
+        QTest::newRow("yes part way") << 5 << false;
+        QTest::newRow("never yes") << std::numeric_limits<int>::max() << true;
+    }
     void stopsWhenCancelled()
     {
-        const std::atomic<bool> cancel{true};
-        QVERIFY(!SyntaxCheck::check(repeated("a;", 100000), false, &cancel));
+        QFETCH(int, answersBeforeYes);
+        int asked = 0;
+        const auto report =
+            SyntaxCheck::check(repeated("a;", 100000), false, [&] { return asked++ >= answersBeforeYes; });
+        QTEST(report.has_value(), "read");
+        QVERIFY(asked > 0);
+        if (!report) QCOMPARE(asked, answersBeforeYes + 1);
     }
 
     void linesAndColumns_data()

@@ -1,5 +1,6 @@
 #include "text/syntax/SyntaxWorker.h"
 
+#include <QCoreApplication>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -38,11 +39,44 @@ private slots:
         QVERIFY(!answers.at(0).at(1).value<SyntaxReport>().failed);
     }
 
+    // Each request made once the last answer came is answered in turn, with the caller's own
+    // number, the same number asked again included.
+    void answersEachLaterRequest_data()
+    {
+        QTest::addColumn<QList<quint64>>("sequences");
+        QTest::newRow("rising") << QList<quint64>{4, 9, 10};
+        QTest::newRow("the same number again") << QList<quint64>{3, 3};
+    }
+    void answersEachLaterRequest()
+    {
+        QFETCH(QList<quint64>, sequences);
+        SyntaxWorker worker;
+        QSignalSpy answers(&worker, &SyntaxWorker::checked);
+        for (qsizetype i = 0; i < sequences.size(); ++i) {
+            worker.request(SharedText(QString("\n").repeated(i) + "let a = [;"), sequences.at(i));
+            QVERIFY(answers.wait(20000));
+            QCOMPARE(answers.size(), i + 1);
+            QCOMPARE(answers.at(i).at(0).toULongLong(), sequences.at(i));
+            QCOMPARE(answers.at(i).at(1).value<SyntaxReport>().errorLine, int(i) + 1); // of that request's text
+        }
+    }
+
+    // Destroying the worker returns while a parse is under way or its answer is on its way; the
+    // parse stops beside the caller and nothing reaches the worker that is gone.
+    void stopsWhileReading_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("a long parse") << QString("a;").repeated(5'000'000);
+        QTest::newRow("a short one") << QString("let a = (1;");
+    }
     void stopsWhileReading()
     {
+        QFETCH(QString, text);
         auto worker = std::make_unique<SyntaxWorker>();
-        worker->request(SharedText(QString("a;").repeated(5'000'000)), 1);
-        worker.reset(); // cancels the parse and joins its thread
+        worker->request(SharedText(text), 1);
+        worker.reset();
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
     }
 };
 

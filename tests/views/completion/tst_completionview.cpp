@@ -3,6 +3,8 @@
 #include "BuildSettings.h"
 #include "components/keyboard/Input.h"
 #include "views/completion/AutoCompletion.h"
+#include "views/completion/CompletionSettingDialog.h"
+#include "views/completion/DocumentWordIndex.h"
 #include "views/settings/ChoiceDialog.h"
 
 #include <QApplication>
@@ -237,9 +239,9 @@ private slots:
         type("format = fontName; fo");
         QCOMPARE(shownOffers().contains("fontName"), offered);
         QCOMPARE(shownOffers().mid(0, 5), (QStringList{"fontcolor", "fontsize", "focus", "for", "for\\seach"}));
-        QCOMPARE(completion().docWordsOn(), offered);
+        QCOMPARE(completion().setting->docWordsOn(), offered);
         view->runMenuRow(MenuRows::Completion);
-        QCOMPARE(completion().docWordsBox->isChecked(), offered);
+        QCOMPARE(completion().setting->docWordsBox->isChecked(), offered);
         QCOMPARE(host->store.boolean("docWords"), stored.isValid() ? std::optional<bool>(stored.toBool()) : std::nullopt);
     }
 
@@ -256,9 +258,9 @@ private slots:
         type(" zq");
         QCOMPARE(textAreaOf(view)->text(), QString("zqx alpha zq zq"));
         QCOMPARE(shownOffers(), QStringList{"zqx"});
-        QCOMPARE(completion().words.occurrences("zq"), 2);
-        QCOMPARE(completion().words.occurrences("alpha"), 1);
-        QCOMPARE(completion().words.occurrences("z"), 0);
+        QCOMPARE(completion().index->words.occurrences("zq"), 2);
+        QCOMPARE(completion().index->words.occurrences("alpha"), 1);
+        QCOMPARE(completion().index->words.occurrences("z"), 0);
     }
 
     void aLargeTextIsCountedBesideTheScreen()
@@ -274,14 +276,14 @@ private slots:
         }
         host->store.setValue("docWords", true);
         textAreaOf(view)->setText(text);
-        QVERIFY(completion().buildingWords());
+        QVERIFY(completion().index->buildingWords());
         textAreaOf(view)->selectRange(6, 6); // before "zeta1"
         type("zq zeta7 zeta1");
-        QTRY_VERIFY(!completion().buildingWords());
-        QCOMPARE(completion().words.occurrences("zeta7"), sevens + 1);
-        QCOMPARE(completion().words.occurrences("zq"), 1);
-        QCOMPARE(completion().words.occurrences("zeta1zeta1"), 1);
-        QCOMPARE(completion().words.occurrences("zeta1"), ones - 1); // joined to the one typed
+        QTRY_VERIFY(!completion().index->buildingWords());
+        QCOMPARE(completion().index->words.occurrences("zeta7"), sevens + 1);
+        QCOMPARE(completion().index->words.occurrences("zq"), 1);
+        QCOMPARE(completion().index->words.occurrences("zeta1zeta1"), 1);
+        QCOMPARE(completion().index->words.occurrences("zeta1"), ones - 1); // joined to the one typed
     }
 
     void switchedOffNothingOpens()
@@ -318,7 +320,7 @@ private slots:
     {
         QFETCH(bool, apply);
         view->runMenuRow(MenuRows::Completion);
-        ChoiceDialog *dialog = completion().onOffChoice;
+        ChoiceDialog *dialog = completion().setting->onOffChoice;
         QVERIFY(dialog->popUp->isOpen() && dialog->popUp->isModal());
         QCOMPARE(dialog->popUp->accessibleName(), QString("Autocompletion"));
         QCOMPARE(dialog->choice(), 0);
@@ -347,15 +349,15 @@ private slots:
     {
         QFETCH(bool, apply);
         view->runMenuRow(MenuRows::Completion);
-        QCheckBox *box = completion().docWordsBox;
+        QCheckBox *box = completion().setting->docWordsBox;
         QVERIFY(box->isVisible() && !box->isChecked());
         QCOMPARE(box->accessibleName(), QString("Words from the document"));
         QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
         QVERIFY(box->isChecked());
-        QTest::mouseClick(apply ? completion().onOffChoice->applyButton : completion().onOffChoice->cancelButton, Qt::LeftButton);
+        QTest::mouseClick(apply ? completion().setting->onOffChoice->applyButton : completion().setting->onOffChoice->cancelButton, Qt::LeftButton);
         SettingsStore reread(host->dir.filePath("memoPositions.ini"));
         QTEST(reread.boolean("docWords").value_or(false), "stored");
-        QTEST(completion().docWordsOn(), "stored");
+        QTEST(completion().setting->docWordsOn(), "stored");
         // Turned on, the words typed before are offered from the next change.
         textAreaOf(view)->setFocus();
         type("zebra2 ze");
@@ -368,10 +370,10 @@ private slots:
     {
         host = FakeHost::shown("fr");
         view = host->addEditorTab();
-        QCOMPARE(completion().onOffChoice->popUp->accessibleName(), QString::fromUtf8("Auto-complétion"));
-        QCOMPARE(completion().onOffChoice->group->button(0)->text(), QString("Oui"));
+        QCOMPARE(completion().setting->onOffChoice->popUp->accessibleName(), QString::fromUtf8("Auto-complétion"));
+        QCOMPARE(completion().setting->onOffChoice->group->button(0)->text(), QString("Oui"));
         QCOMPARE(completion().offerList->accessibleName(), QString::fromUtf8("Complétions"));
-        QCOMPARE(completion().docWordsBox->accessibleName(), QString("Mots du document"));
+        QCOMPARE(completion().setting->docWordsBox->accessibleName(), QString("Mots du document"));
         installTranslator("en");
     }
 };

@@ -23,7 +23,7 @@ class TestEditingOptionsView : public QObject
     void openFromMenu()
     {
         view->runMenuRow(MenuRows::Completion);
-        QVERIFY(partOf<AutoCompletion>(view)->onOffChoice->popUp->isOpen());
+        QVERIFY(partOf<CompletionSettingDialog>(view)->onOffChoice->popUp->isOpen());
         QTest::mouseClick(partOf<EditingOptionsDialog>(view)->openButton, Qt::LeftButton);
     }
 
@@ -41,7 +41,7 @@ private slots:
     {
         const int rows = partOf<EditorMenu>(view)->rows().rows().size();
         openFromMenu();
-        QVERIFY(!partOf<AutoCompletion>(view)->onOffChoice->popUp->isOpen());
+        QVERIFY(!partOf<CompletionSettingDialog>(view)->onOffChoice->popUp->isOpen());
         QVERIFY(dialog()->isOpen());
         QVERIFY(!dialog()->isModal());
         QCOMPARE(dialog()->accessibleName(), QString("Editing options"));

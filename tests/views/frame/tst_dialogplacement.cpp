@@ -88,7 +88,7 @@ class TestDialogPlacement : public QObject
         if (name == "myAlertRech") {
             view->runMenuRow(MenuRows::Replace);
             QTest::mouseClick(barOf(view)->termButton, Qt::LeftButton);
-            return partOf<SearchCommands>(view)->termField;
+            return partOf<SearchPopUps>(view)->termField;
         }
         if (name == "myAlertFerm") {
             view->openClosePrompt();

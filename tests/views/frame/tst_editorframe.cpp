@@ -404,7 +404,7 @@ private slots:
         const QString startText = "let a;\rlet b;";
         host->tabsState().setStartText(startText);
         Main_mobile *view = host->addEditorTab();
-        for (TextArea *area : {textAreaOf(view), partOf<SearchCommands>(view)->termField, partOf<SearchCommands>(view)->replacementField}) {
+        for (TextArea *area : {textAreaOf(view), partOf<SearchPopUps>(view)->termField, partOf<SearchPopUps>(view)->replacementField}) {
             QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(area);
             QCOMPARE(accessible->role(), QAccessible::EditableText);
             QVERIFY(accessible->textInterface() && accessible->editableTextInterface());

@@ -187,16 +187,16 @@ private slots:
         press(barOf(view)->termButton);
         PopUp *rech = dialogsOf(view)->dialog(Dialog::Search);
         QVERIFY(rech->isOpen() && !rech->isModal());
-        QCOMPARE(partOf<SearchCommands>(view)->termField->text(), QString("var"));
-        QCOMPARE(partOf<SearchCommands>(view)->replaceTerm, QString("var"));
+        QCOMPARE(partOf<SearchPopUps>(view)->termField->text(), QString("var"));
+        QCOMPARE(partOf<SearchPopUps>(view)->replaceTerm, QString("var"));
 
         press(barOf(view)->replacementButton);
         PopUp *repl = dialogsOf(view)->dialog(Dialog::Replace);
         QVERIFY(repl->isOpen() && !repl->isModal());
         QVERIFY(!rech->isOpen()); // a press outside closes the other one
-        partOf<SearchCommands>(view)->replacementField->setFocus();
-        QTest::keyClicks(partOf<SearchCommands>(view)->replacementField, "let");
-        QCOMPARE(partOf<SearchCommands>(view)->replacementText, QString("let"));
+        partOf<SearchPopUps>(view)->replacementField->setFocus();
+        QTest::keyClicks(partOf<SearchPopUps>(view)->replacementField, "let");
+        QCOMPARE(partOf<SearchPopUps>(view)->replacementText, QString("let"));
         press(barOf(view)->replacementButton); // its own button closes it, and only that
         QVERIFY(!repl->isOpen());
 
@@ -222,8 +222,8 @@ private slots:
     {
         Main_mobile *view = openView("a a");
         view->runMenuRow(MenuRows::Replace);
-        partOf<SearchCommands>(view)->replaceTerm = "a";
-        partOf<SearchCommands>(view)->replacementText = "bb";
+        partOf<SearchPopUps>(view)->replaceTerm = "a";
+        partOf<SearchPopUps>(view)->replacementText = "bb";
         textAreaOf(view)->selectRange(0, 0);
         press(barOf(view)->replaceOneButton);
         QCOMPARE(textAreaOf(view)->selectedText(), QString("a"));
@@ -262,7 +262,7 @@ private slots:
         press(dialogsOf(view)->messageButton);
         QVERIFY(!box(view)->isOpen());
         QVERIFY(dialogsOf(view)->dialog(Dialog::Search)->isOpen());
-        QVERIFY(partOf<SearchCommands>(view)->termField->hasFocus());
+        QVERIFY(partOf<SearchPopUps>(view)->termField->hasFocus());
         QCOMPARE(textAreaOf(view)->text(), QString("abc"));
     }
 
@@ -270,7 +270,7 @@ private slots:
     {
         Main_mobile *view = openView("abc");
         view->runMenuRow(MenuRows::Replace);
-        partOf<SearchCommands>(view)->replaceTerm = "abcd";
+        partOf<SearchPopUps>(view)->replaceTerm = "abcd";
         const quint32 before = partOf<EditorColouring>(view)->latestRequest();
         press(barOf(view)->replaceAllButton);
         QCOMPARE(message(view), QString("No result"));
@@ -314,15 +314,15 @@ private slots:
         QFETCH(QString, language);
         installTranslator(language);
         Main_mobile *view = openView("");
-        const QStringList names{partOf<SearchCommands>(view)->termField->accessibleName(), partOf<SearchCommands>(view)->replacementField->accessibleName(),
+        const QStringList names{partOf<SearchPopUps>(view)->termField->accessibleName(), partOf<SearchPopUps>(view)->replacementField->accessibleName(),
                                 dialogsOf(view)->dialog(Dialog::Search)->accessibleName(),
                                 dialogsOf(view)->dialog(Dialog::Replace)->accessibleName(),
                                 barOf(view)->optionsButton->accessibleName(),
                                 dialogsOf(view)->dialog(Dialog::SearchOptions)->accessibleName(),
-                                partOf<SearchCommands>(view)->optionBoxes->matchCase->accessibleName(),
-                                partOf<SearchCommands>(view)->optionBoxes->wholeWord->accessibleName(),
-                                partOf<SearchCommands>(view)->optionBoxes->regularExpression->accessibleName(),
-                                partOf<SearchCommands>(view)->termOptionBoxes->matchCase->accessibleName()};
+                                partOf<SearchOptionsPopUp>(view)->optionBoxes->matchCase->accessibleName(),
+                                partOf<SearchOptionsPopUp>(view)->optionBoxes->wholeWord->accessibleName(),
+                                partOf<SearchOptionsPopUp>(view)->optionBoxes->regularExpression->accessibleName(),
+                                partOf<SearchOptionsPopUp>(view)->termOptionBoxes->matchCase->accessibleName()};
         QTEST(names, "names");
         installTranslator("en");
     }
@@ -331,7 +331,7 @@ private slots:
     {
         host->store.setValue("searchWholeWord", true);
         Main_mobile *view = openView("var vars");
-        SearchOptionBoxes *boxes = partOf<SearchCommands>(view)->optionBoxes;
+        SearchOptionBoxes *boxes = partOf<SearchOptionsPopUp>(view)->optionBoxes;
         QVERIFY(boxes->matchCase->isChecked() && boxes->wholeWord->isChecked());
         QVERIFY(!boxes->regularExpression->isChecked());
         press(barOf(view)->searchButton);
@@ -341,11 +341,11 @@ private slots:
         QVERIFY(opts->isOpen() && !opts->isModal());
         press(boxes->matchCase);
         QCOMPARE(host->store.boolean("searchMatchCase"), std::optional<bool>(false));
-        QVERIFY(!partOf<SearchCommands>(view)->termOptionBoxes->matchCase->isChecked());
+        QVERIFY(!partOf<SearchOptionsPopUp>(view)->termOptionBoxes->matchCase->isChecked());
         QVERIFY(opts->isOpen());
         press(barOf(view)->optionsButton);
         QVERIFY(!opts->isOpen());
-        partOf<SearchCommands>(view)->termOptionBoxes->regularExpression->click();
+        partOf<SearchOptionsPopUp>(view)->termOptionBoxes->regularExpression->click();
         QCOMPARE(host->store.boolean("searchRegExp"), std::optional<bool>(true));
         QVERIFY(boxes->regularExpression->isChecked());
         // What the store holds is on disk: a new view reads it.
@@ -367,7 +367,7 @@ private slots:
         QCOMPARE(count->text(), QString("1 / 2"));
         QTest::keyClick(barOf(view)->searchField, Qt::Key_Return);
         QCOMPARE(count->text(), QString("2 / 2"));
-        partOf<SearchCommands>(view)->setOptions({false, false, false});
+        partOf<SearchOptionsPopUp>(view)->setOptions({false, false, false});
         QCOMPARE(count->text(), QString("0 / 3"));
         textAreaOf(view)->setFocus();
         textAreaOf(view)->selectRange(0, 0);
@@ -384,7 +384,7 @@ private slots:
     void regularExpressionSearchAndReplace()
     {
         Main_mobile *view = openView("a1 b22\rc333");
-        partOf<SearchCommands>(view)->setOptions({true, false, true});
+        partOf<SearchOptionsPopUp>(view)->setOptions({true, false, true});
         QLabel *count = partOf<SearchCommands>(view)->count;
         press(barOf(view)->searchButton);
         QTest::keyClicks(barOf(view)->searchField, "([a-z])(\\d+)");
@@ -397,8 +397,8 @@ private slots:
         QTRY_COMPARE(count->text(), QString("2 / 3"));
 
         view->runMenuRow(MenuRows::Replace);
-        partOf<SearchCommands>(view)->replaceTerm = "([a-z])(\\d+)";
-        partOf<SearchCommands>(view)->replacementText = "\\2\\1";
+        partOf<SearchPopUps>(view)->replaceTerm = "([a-z])(\\d+)";
+        partOf<SearchPopUps>(view)->replacementText = "\\2\\1";
         press(barOf(view)->replaceAllButton);
         QTRY_COMPARE(textAreaOf(view)->text(), QString("1a 22b\r333c"));
         QCOMPARE(message(view), QString("Replace end"));
@@ -423,7 +423,7 @@ private slots:
         installTranslator(language);
         const QString text = "a b;\r// " + QString("abc ").repeated(30) + "\rc;";
         Main_mobile *view = openView(text);
-        partOf<SearchCommands>(view)->setOptions({true, false, true});
+        partOf<SearchOptionsPopUp>(view)->setOptions({true, false, true});
         press(barOf(view)->searchButton);
         barOf(view)->searchField->setText("(\\w+\\s?)+;");
         QTRY_COMPARE(partOf<SearchCommands>(view)->count->text(), QString("0 / 1+"));
@@ -437,8 +437,8 @@ private slots:
         QCOMPARE(partOf<EditorColouring>(view)->highlightEnd(), 4);
         QCOMPARE(partOf<SearchCommands>(view)->count->text(), QString("1 / 1+"));
         view->runMenuRow(MenuRows::Replace);
-        partOf<SearchCommands>(view)->replaceTerm = "(\\w+\\s?)+;";
-        partOf<SearchCommands>(view)->replacementText = "<\\0>";
+        partOf<SearchPopUps>(view)->replaceTerm = "(\\w+\\s?)+;";
+        partOf<SearchPopUps>(view)->replacementText = "<\\0>";
         press(barOf(view)->replaceAllButton);
         QTRY_VERIFY(box(view)->isOpen());
         QTEST(message(view), "refused");
@@ -453,8 +453,8 @@ private slots:
     {
         Main_mobile *view = openView("a a a");
         view->runMenuRow(MenuRows::Replace);
-        partOf<SearchCommands>(view)->replaceTerm = "a";
-        partOf<SearchCommands>(view)->replacementText = "ab";
+        partOf<SearchPopUps>(view)->replaceTerm = "a";
+        partOf<SearchPopUps>(view)->replacementText = "ab";
         textAreaOf(view)->selectRange(0, 0);
         for (int i = 0; i < 6; ++i) {
             QVERIFY(!box(view)->isOpen());
@@ -467,17 +467,17 @@ private slots:
     void invalidExpressionSearchesNothing()
     {
         Main_mobile *view = openView("a\\b");
-        partOf<SearchCommands>(view)->setOptions({true, false, true});
+        partOf<SearchOptionsPopUp>(view)->setOptions({true, false, true});
         press(barOf(view)->searchButton);
         QTest::keyClicks(barOf(view)->searchField, "\\");
         QCOMPARE(partOf<SearchCommands>(view)->count->text(), QString("—"));
-        QCOMPARE(partOf<SearchCommands>(view)->optionBoxes->error->text(), QString("Invalid regular expression: \\ at end of pattern (1)"));
+        QCOMPARE(partOf<SearchOptionsPopUp>(view)->optionBoxes->error->text(), QString("Invalid regular expression: \\ at end of pattern (1)"));
         QTest::keyClick(barOf(view)->searchField, Qt::Key_Return);
         QCOMPARE(message(view), QString("Invalid regular expression: \\ at end of pattern (1)"));
         QVERIFY(!partOf<EditorColouring>(view)->hasHighlight());
         press(dialogsOf(view)->messageButton);
         view->runMenuRow(MenuRows::Replace);
-        partOf<SearchCommands>(view)->replaceTerm = "(";
+        partOf<SearchPopUps>(view)->replaceTerm = "(";
         press(barOf(view)->replaceAllButton);
         QVERIFY(message(view).startsWith("Invalid regular expression: "));
         QCOMPARE(textAreaOf(view)->text(), QString("a\\b"));
