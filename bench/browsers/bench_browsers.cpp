@@ -3,7 +3,7 @@
 // of 2 000 files moved within one file system (a rename, whatever its size) against copied.
 // Run with QT_QPA_PLATFORM=offscreen.
 
-#include "components/myIconRowRenderer.h"
+#include "components/ListingIconRow.h"
 #include "views/browsers/FileOperations.h"
 #include "views/browsers/FolderListing.h"
 
@@ -30,14 +30,14 @@ QTemporaryDir &bigFolder()
     return dir;
 }
 
-class NameRow : public myIconRowRenderer
+class NameRow : public ListingIconRow
 {
 public:
     explicit NameRow(const QVector<ListingRow> &rows) : m_rows(rows) {}
 
 protected:
-    QString labelFunction(int index) const override { return m_rows[index].name; }
-    QIcon iconFunction(int) const override { return {}; }
+    QString labelAt(int index) const override { return m_rows[index].name; }
+    QIcon iconAt(int) const override { return {}; }
 
 private:
     const QVector<ListingRow> &m_rows;

@@ -101,8 +101,8 @@ private slots:
         ColourMatch match;
         QBENCHMARK {
             const auto variables = AnswerDecoder::variables(doc.payload);
-            QVERIFY(AnswerDecoder::readNum(variables->num));
-            QVERIFY(AnswerDecoder::readMatch(variables->json, match));
+            QVERIFY(AnswerDecoder::readRequestNumber(variables->requestNumber));
+            QVERIFY(AnswerDecoder::readMatch(variables->ranges, match));
         }
         QCOMPARE(match.ranges.size(), doc.script.rangeCount());
     }
@@ -128,10 +128,10 @@ private slots:
         NullField field;
         Client client;
         XMLCodeHinting engine;
-        engine.colorize(&field, doc.payload, &client);
+        engine.paintAnswer(&field, doc.payload, &client);
         QVERIFY(engine.isPainting());
         QBENCHMARK {
-            engine.colorize(&field, doc.payload, &client);
+            engine.paintAnswer(&field, doc.payload, &client);
         }
     }
 
@@ -150,9 +150,9 @@ private slots:
         TextColours &field = edit->colours();
         Client client;
         XMLCodeHinting engine;
-        engine.colorize(&field, doc.payload, &client);
+        engine.paintAnswer(&field, doc.payload, &client);
         QBENCHMARK {
-            if (!engine.isPainting()) engine.colorize(&field, doc.payload, &client);
+            if (!engine.isPainting()) engine.paintAnswer(&field, doc.payload, &client);
             FrameTicker::instance().advance();
             if (repaint) edit->viewport()->repaint();
         }
@@ -166,13 +166,13 @@ private slots:
         TextColours &field = edit->colours();
         Client client;
         XMLCodeHinting engine([] { return PaintBudget{100, true}; });
-        engine.colorize(&field, doc.payload, &client);
+        engine.paintAnswer(&field, doc.payload, &client);
         QBENCHMARK {
             edit->viewport()->repaint();
         }
     }
 
-    // A whole answer painted in one frame (loopMaxBool), decoding included.
+    // A whole answer painted in one frame (everything in one frame), decoding included.
     void wholePainting_data() { sizes(); }
     void wholePainting()
     {
@@ -184,7 +184,7 @@ private slots:
         Client client;
         XMLCodeHinting engine([] { return PaintBudget{100, true}; });
         QBENCHMARK {
-            engine.colorize(&field, doc.payload, &client);
+            engine.paintAnswer(&field, doc.payload, &client);
         }
         QVERIFY(client.completed > 0);
         QVERIFY(!engine.isPainting());
@@ -198,7 +198,7 @@ private slots:
         TextColours &field = edit->colours();
         Client client;
         XMLCodeHinting engine([] { return PaintBudget{100, true}; });
-        engine.colorize(&field, doc.payload, &client);
+        engine.paintAnswer(&field, doc.payload, &client);
         bool white = false;
         QBENCHMARK {
             field.setWholeTextColour((white = !white) ? Qt::white : Qt::black);
@@ -221,7 +221,7 @@ private slots:
         TextColours &field = edit->colours();
         Client client;
         XMLCodeHinting engine([] { return PaintBudget{100, true}; });
-        if (painted) engine.colorize(&field, doc.payload, &client);
+        if (painted) engine.paintAnswer(&field, doc.payload, &client);
         QBENCHMARK {
             edit->replaceRange(500, 500, "x");
             edit->replaceRange(500, 501, "");
@@ -248,7 +248,7 @@ private slots:
         XMLCodeHinting engine;
         {
             XMLCodeHinting whole([] { return PaintBudget{100, true}; });
-            whole.colorize(&field, doc.payload, &client);
+            whole.paintAnswer(&field, doc.payload, &client);
         }
         const int at = int(size / 2);
         edit->ensureRangeVisible(at, at);
@@ -277,7 +277,7 @@ private slots:
         QElapsedTimer timer;
         qint64 longest = 0;
         timer.start();
-        engine.colorize(&field, answer, &client);
+        engine.paintAnswer(&field, answer, &client);
         const qint64 arrival = timer.nsecsElapsed();
         frames.push_back(field.formats(shownBegin, shownEnd));
         while (engine.isPainting()) {
@@ -302,10 +302,10 @@ private slots:
         Client client;
         quint32 num = 0;
         QBENCHMARK {
-            ThreadTF::open()->url(doc.script.text, &client, ++num);
+            ThreadTF::open()->sendRequest(doc.script.text, &client, ++num);
             (*half)->calls.clear();
         }
-        ThreadTF::open()->url(doc.script.text, &client, ++num);
+        ThreadTF::open()->sendRequest(doc.script.text, &client, ++num);
         QCOMPARE((*half)->calls.back().args[0].toString().constData(), doc.script.text.constData());
     }
 };

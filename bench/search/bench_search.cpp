@@ -93,7 +93,7 @@ void replaceAll(benchmark::State &state)
         UndoHistory history;
         const SearchReplace::Step step = search.replaceAll(text, term, replacement, history, SavedMark{true, 0});
         benchmark::DoNotOptimize(step.text.size());
-        if (history.undoArray().size() != 2) state.SkipWithError("not recorded");
+        if (history.entries().size() != 2) state.SkipWithError("not recorded");
     }
 }
 BENCHMARK(replaceAll)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

@@ -82,12 +82,12 @@ Tab editedTab(int index)
     QRandomGenerator random(quint32(100 + index));
     Tab tab;
     QString text = tabText(index);
-    for (int i = 0; i < UndoHistory::UNDO_ARRAY_LENGTH; ++i) {
-        tab.history.undoClick({text, 0, 0});
+    for (int i = 0; i < UndoHistory::maxPosition; ++i) {
+        tab.history.pressEnded({text, 0, 0});
         text = edited(text, random);
-        tab.history.undoChange({false, 0});
+        tab.history.recordChange({false, 0});
     }
-    tab.history.undoFocusOut({text, 0, 0});
+    tab.history.recordFocusLoss({text, 0, 0});
     tab.are = QString(text.constData(), text.size()); // the text area's own copy
     return tab;
 }
@@ -166,7 +166,7 @@ struct FullHistory
         texts[0] = tabText(0);
         texts[1] = texts[0];
         texts[1][texts[1].size() - 1] = '#';
-        for (int i = 0; i <= UndoHistory::UNDO_ARRAY_LENGTH; ++i) history.recordCompletion(texts[i % 2]);
+        for (int i = 0; i <= UndoHistory::maxPosition; ++i) history.recordCompletion(texts[i % 2]);
     }
 };
 
@@ -175,8 +175,8 @@ void recordOnChange(benchmark::State &state)
     FullHistory full;
     int i = 0;
     for (auto _ : state) {
-        full.history.undoClick({full.texts[i++ % 2], 5, 5});
-        benchmark::DoNotOptimize(full.history.undoChange({false, 0}));
+        full.history.pressEnded({full.texts[i++ % 2], 5, 5});
+        benchmark::DoNotOptimize(full.history.recordChange({false, 0}));
     }
 }
 
@@ -184,7 +184,7 @@ void recordOnFocusOut(benchmark::State &state)
 {
     FullHistory full;
     int i = 0;
-    for (auto _ : state) benchmark::DoNotOptimize(full.history.undoFocusOut({full.texts[i++ % 2], 5, 5}));
+    for (auto _ : state) benchmark::DoNotOptimize(full.history.recordFocusLoss({full.texts[i++ % 2], 5, 5}));
 }
 
 void undoOrRedoStep(benchmark::State &state)
@@ -192,7 +192,7 @@ void undoOrRedoStep(benchmark::State &state)
     FullHistory full;
     bool back = true;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(back ? full.history.prev({}) : full.history.next({}));
+        benchmark::DoNotOptimize(back ? full.history.undo({}) : full.history.redo({}));
         back = !back;
     }
 }

@@ -45,7 +45,7 @@ Main::Main(const MainPaths &paths)
         qWarning("kordane: the settings are not used: %s. This run starts from the defaults and keeps its "
                  "settings in memory only.",
                  qPrintable(m_so.refusal()));
-    scrollerTabBar = new ScrollingTabBarSkin(*m_tabHost, [this] { onElementAdd(); });
+    scrollerTabBar = new ScrollingTabBarSkin(*m_tabHost, [this] { onLayoutPass(); });
     connect(m_tabHost, &TabHost::tabBarHeightMeasured, this,
             [this](int height) { tabsState().setTabBarHeight(height); });
     setWindowTitle(QStringLiteral("Kordane"));
@@ -211,7 +211,7 @@ void Main::showBanner(bool nonPersonalized)
 
 void Main::refitBanner()
 {
-    m_banner.resizeHandler(Device::current().isSideways(), m_tabHost->height(), m_bannerSize.height());
+    m_banner.moveIfChanged(Device::current().isSideways(), m_tabHost->height(), m_bannerSize.height());
 }
 
 void Main::onDeactivate()
@@ -284,7 +284,7 @@ FolderBrowser *Main::activeBrowser() const
     return navigator ? qobject_cast<FolderBrowser *>(navigator->activeView()) : nullptr;
 }
 
-void Main::onElementAdd() { scrollToSel(); }
+void Main::onLayoutPass() { scrollToSel(); }
 
 void Main::listenToRecords()
 {
@@ -352,7 +352,7 @@ void Main::closeAllStep()
     m_tabHost->setSelectedIndex(count - 1);
     auto *record = qobject_cast<MyViewNavigator *>(m_tabHost->navigator(count - 1));
     // A browser tab holds no document: it goes without a question.
-    if (!record || record->record().mark.save) {
+    if (!record || record->record().mark.isSaved) {
         tabsState().requestScroll(TabsState::Scroll::ToSelected);
         m_tabHost->removeTab(count - 1);
         if (m_tabHost->count() == 1) setTabBarShown(false);
@@ -407,7 +407,7 @@ void Main::downHandler(QKeyEvent *event)
     EditorView *editor = activeEditor();
     if (editor && editor->handleKey(event)) event->accept();
     FolderBrowser *browser = activeBrowser();
-    if (browser && browser->downHandler(event)) event->accept();
+    if (browser && browser->handleKey(event)) event->accept();
 }
 
 bool Main::eventFilter(QObject *watched, QEvent *event)

@@ -89,7 +89,7 @@ private:
     void onDeactivate();
     void restoreTabs();
     MyViewNavigator *restoreTab(int index, const QString &kind, const QVariantMap &data);
-    void onElementAdd();
+    void onLayoutPass();
     // The journal hears of every change of a tab's record, whichever command made it.
     void listenToRecords();
     // The saved tabs, with the selected tab and the name counter, which travel with them.

@@ -13,9 +13,9 @@ QString DocumentRecord::validLineBreak(const QString &lineBreak)
 
 QVariantMap DocumentRecord::toState() const
 {
-    QVariantMap data{{"fileEnr", fileName}, {"save", mark.save}, {"uri", address}, {"lineBreak", lineBreak},
+    QVariantMap data{{"fileEnr", fileName}, {"save", mark.isSaved}, {"uri", address}, {"lineBreak", lineBreak},
                      {"encoding", TextEncoding::name(encoding)}, {"diskStamp", diskStamp}};
-    if (mark.pos) data["pos"] = *mark.pos;
+    if (mark.position) data["pos"] = *mark.position;
     if (folder) data["dir"] = QUrl::fromLocalFile(*folder).toString();
     return data;
 }
@@ -24,8 +24,8 @@ DocumentRecord DocumentRecord::fromState(const QVariantMap &data)
 {
     DocumentRecord record;
     record.fileName = data.value("fileEnr").toString();
-    if (data.contains("save")) record.mark.save = data.value("save").toBool();
-    if (data.contains("pos")) record.mark.pos = data.value("pos").toDouble();
+    if (data.contains("save")) record.mark.isSaved = data.value("save").toBool();
+    if (data.contains("pos")) record.mark.position = data.value("pos").toDouble();
     if (data.contains("dir")) record.folder = QDir(QUrl(data.value("dir").toString()).toLocalFile()).path();
     record.address = data.value("uri").toString();
     // Saved before documents kept their style: such a tab reads as "\n".

@@ -8,8 +8,8 @@
 // The tab's saved mark, as the document record holds it.
 struct SavedMark
 {
-    bool save = true;           // the text is as last loaded, saved or reopened
-    std::optional<double> pos;  // history position of that clean state
+    bool isSaved = true;             // the text is as last loaded, saved or reopened
+    std::optional<double> position;  // history position of that clean state
     friend bool operator==(const SavedMark &, const SavedMark &) = default;
 };
 

@@ -9,7 +9,7 @@ LongPressDetector::LongPressDetector(QWidget *component, int duration)
     : QObject(component), m_component(component), m_timer(duration, this)
 {
     component->installEventFilter(this);
-    connect(&m_timer, &OneShotTimer::timeout, this, &LongPressDetector::longPressHandler);
+    connect(&m_timer, &OneShotTimer::timeout, this, &LongPressDetector::reportLongPress);
 }
 
 void LongPressDetector::startLongPress()
@@ -19,10 +19,10 @@ void LongPressDetector::startLongPress()
 
 void LongPressDetector::endLongPress() { m_timer.stop(); }
 
-void LongPressDetector::longPressHandler()
+void LongPressDetector::reportLongPress()
 {
     if (!m_component) return;
-    LongPressEvent event(LongPressEvent::LONG_PRESS);
+    LongPressEvent event(LongPressEvent::longPressType);
     QCoreApplication::sendEvent(m_component, &event);
 }
 

@@ -23,7 +23,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void longPressHandler();
+    void reportLongPress();
     QPointer<QWidget> m_component;
     OneShotTimer m_timer;
 };

@@ -7,7 +7,7 @@
 class LongPressEvent : public QEvent
 {
 public:
-    static inline const QString LONG_PRESS = QStringLiteral("longPress");
+    static inline const QString longPressType = QStringLiteral("longPress");
     static QEvent::Type eventType()
     {
         static const auto type = QEvent::Type(QEvent::registerEventType());

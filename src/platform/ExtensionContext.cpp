@@ -18,7 +18,7 @@ std::unique_ptr<NativeHalf> ExtensionRegistry::create(const QString &id) const
     return found == m_factories.end() ? nullptr : found->second();
 }
 
-std::unique_ptr<ExtensionContext> ExtensionContext::createExtensionContext(const QString &id)
+std::unique_ptr<ExtensionContext> ExtensionContext::create(const QString &id)
 {
     auto half = ExtensionRegistry::instance().create(id);
     if (!half) qCWarning(lcExtensions) << "no native half for extension" << id;

@@ -45,7 +45,7 @@ class ExtensionContext : public QObject
 {
     Q_OBJECT
 public:
-    static std::unique_ptr<ExtensionContext> createExtensionContext(const QString &id);
+    static std::unique_ptr<ExtensionContext> create(const QString &id);
     ~ExtensionContext() override;
 
     QString id() const { return m_id; }

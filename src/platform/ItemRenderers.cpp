@@ -38,8 +38,8 @@ IconItemRenderer::IconItemRenderer(QWidget *parent) : ItemRenderer(parent) {}
 
 void IconItemRenderer::bind(int index)
 {
-    m_label = labelFunction(index);
-    m_icon = iconFunction(index);
+    m_label = labelAt(index);
+    m_icon = iconAt(index);
     setAccessibleName(m_label);
 }
 

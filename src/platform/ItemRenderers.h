@@ -37,8 +37,8 @@ public:
     QString label() const { return m_label; }
 
 protected:
-    virtual QString labelFunction(int index) const = 0;
-    virtual QIcon iconFunction(int index) const = 0;
+    virtual QString labelAt(int index) const = 0;
+    virtual QIcon iconAt(int index) const = 0;
     // Draws the row's border; row is where the row lies in the renderer.
     virtual void paintBorder(QPainter &painter, const QRect &row);
 

@@ -80,7 +80,7 @@ void ViewNavigator::popView()
     if (m_active) showTop();
 }
 
-bool ViewNavigator::backKeyUpHandler()
+bool ViewNavigator::handleBackKey()
 {
     if (m_entries.size() < 2) return false;
     popView();

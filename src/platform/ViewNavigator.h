@@ -30,7 +30,7 @@ public:
     void replaceView(const QString &kind, const QVariant &data = {});
     void popView();
     // The default back action: pops the top view when there is one below it.
-    bool backKeyUpHandler();
+    bool handleBackKey();
 
     // Which data of the views an export holds: what they kept when last deactivated, or what
     // they would keep now.

@@ -4,10 +4,10 @@
 
 #include <QAbstractButton>
 
-ScrollingTabBarSkin::ScrollingTabBarSkin(TabHost &host, std::function<void()> onElementAdd)
+ScrollingTabBarSkin::ScrollingTabBarSkin(TabHost &host, std::function<void()> onLayoutPass)
     : QObject(&host), m_host(host)
 {
-    connect(&host, &TabHost::tabBarLayoutDone, this, std::move(onElementAdd));
+    connect(&host, &TabHost::tabBarLayoutDone, this, std::move(onLayoutPass));
 }
 
 std::optional<int> ScrollingTabBarSkin::scrollTarget(int request, int contentWidth, int visibleWidth,
@@ -25,9 +25,9 @@ std::optional<int> ScrollingTabBarSkin::scrollTarget(int request, int contentWid
     return std::nullopt;
 }
 
-void ScrollingTabBarSkin::scrollTo(int &scrollVal)
+void ScrollingTabBarSkin::scrollTo(int &pending)
 {
-    const int request = std::exchange(scrollVal, None);
+    const int request = std::exchange(pending, None);
     const QAbstractButton *selected = m_host.tabButton(m_host.selectedIndex());
     const auto target = scrollTarget(request, m_host.tabRowWidth(), m_host.tabBarVisibleWidth(),
                                      selected ? selected->x() : 0, selected ? selected->width() : 0);

@@ -25,9 +25,9 @@ public:
     ThreadTF(const ThreadTF &) = delete;
     ThreadTF &operator=(const ThreadTF &) = delete;
 
-    // Makes clip the answer target and sends text with its sequence number to the tokenizer.
+    // Makes client the answer target and sends text with its request number to the tokenizer.
     // The call returns at once; the answer comes later as a status message.
-    std::optional<ContentType> url(const SharedText &text, ColourClient *clip, quint32 num);
+    std::optional<ContentType> sendRequest(const SharedText &text, ColourClient *client, quint32 request);
 
 private:
     friend class ColourClient;
@@ -35,7 +35,7 @@ private:
     void onStatus(const QString &code, const QString &text);
 
     static bool s_permit;
-    static std::unique_ptr<ThreadTF> _instance;
-    std::unique_ptr<ExtensionContext> extContext;
-    ColourClient *_clip = nullptr;
+    static std::unique_ptr<ThreadTF> s_instance;
+    std::unique_ptr<ExtensionContext> m_extension;
+    ColourClient *m_client = nullptr;
 };

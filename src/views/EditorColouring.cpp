@@ -30,7 +30,7 @@ void EditorColouring::request()
     static quint32 lastRequest = 0;
     m_highlightBegin = -1;
     m_latestRequest = ++lastRequest;
-    ThreadTF::open()->url(m_textArea.text(), this, m_latestRequest);
+    ThreadTF::open()->sendRequest(m_textArea.text(), this, m_latestRequest);
 }
 
 void EditorColouring::highlight(int begin, int end)
@@ -43,7 +43,7 @@ void EditorColouring::highlight(int begin, int end)
 
 void EditorColouring::receiveAnswer(const QString &payload)
 {
-    if (m_engine) m_engine->colorize(m_field, payload, this);
+    if (m_engine) m_engine->paintAnswer(m_field, payload, this);
 }
 
 void EditorColouring::paintHighlight()

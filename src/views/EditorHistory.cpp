@@ -13,15 +13,15 @@ EditorHistory::EditorHistory(View &view, TextArea &textArea, EditorActionBar &ba
     // Texts set by code come with a history step or a command, which tells its change here.
     connect(&textArea, &TextArea::userChanged, this, &EditorHistory::changed);
     connect(&textArea, &PieceTextEdit::caretMoved, this, &EditorHistory::changed);
-    connect(&textArea, &TextArea::pressEnded, this, [this] { m_steps.undoClick(textAreaState()); });
+    connect(&textArea, &TextArea::pressEnded, this, [this] { m_steps.pressEnded(textAreaState()); });
     connect(&textArea, &TextArea::userChanged, this, [this] {
-        UndoResult result = m_steps.undoChange(savedMark());
+        UndoResult result = m_steps.recordChange(savedMark());
         result.colour = false; // the colouring follows the text area's changes itself
         apply(result);
     });
     connect(&textArea, &TextArea::focusLost, this, &EditorHistory::recordTyping);
-    connect(bar.undoButton, &QToolButton::clicked, this, [this] { apply(m_steps.prev(savedMark())); });
-    connect(bar.redoButton, &QToolButton::clicked, this, [this] { apply(m_steps.next(savedMark())); });
+    connect(bar.undoButton, &QToolButton::clicked, this, [this] { apply(m_steps.undo(savedMark())); });
+    connect(bar.redoButton, &QToolButton::clicked, this, [this] { apply(m_steps.redo(savedMark())); });
 }
 
 MyViewNavigator *EditorHistory::documentTab() const { return qobject_cast<MyViewNavigator *>(m_view.navigator()); }
@@ -37,26 +37,26 @@ SavedMark EditorHistory::savedMark() const
     return tab ? tab->record().mark : SavedMark{};
 }
 
-void EditorHistory::recordTyping() { apply(m_steps.undoFocusOut(textAreaState())); }
+void EditorHistory::recordTyping() { apply(m_steps.recordFocusLoss(textAreaState())); }
 
 void EditorHistory::readSnapshot(const QVariantMap &snapshot)
 {
     m_steps.readSnapshot(snapshot);
-    m_bar.undoButton->setEnabled(m_steps.btPrev());
-    m_bar.redoButton->setEnabled(m_steps.btNext());
+    m_bar.undoButton->setEnabled(m_steps.canUndo());
+    m_bar.redoButton->setEnabled(m_steps.canRedo());
 }
 
 void EditorHistory::apply(const UndoResult &result)
 {
     if (result.show) {
-        m_textArea.setText(result.show->txt);
+        m_textArea.setText(result.show->text);
         m_textArea.setFocus();
-        m_textArea.selectRange(result.show->deb, result.show->fin);
+        m_textArea.selectRange(result.show->anchor, result.show->caret);
     }
     if (result.colour) m_colouring.request();
-    m_bar.undoButton->setEnabled(result.btPrev);
-    m_bar.redoButton->setEnabled(result.btNext);
-    if (result.setInitial) m_host.tabsState().markTouched();
+    m_bar.undoButton->setEnabled(result.canUndo);
+    m_bar.redoButton->setEnabled(result.canRedo);
+    if (result.markTouched) m_host.tabsState().markTouched();
     if (result.mark) {
         if (MyViewNavigator *tab = documentTab()) tab->setMark(*result.mark);
     }

@@ -344,7 +344,7 @@ QVariant Main_mobile::liveData() const
     // Before its creation completes the view has not taken its data in yet.
     if (!isCreationComplete()) return data();
     UndoHistory recorded = m_history->steps(); // the entries' texts are shared, not copied
-    recorded.undoFocusOut(m_history->textAreaState());
+    recorded.recordFocusLoss(m_history->textAreaState());
     return snapshot(recorded);
 }
 
@@ -377,7 +377,7 @@ bool Main_mobile::handleKey(QKeyEvent *event)
         return true;
     }
     if (m_shortcuts.run(KeyboardRules::command(event->key(), event->modifiers()))) return true;
-    return m_keys->downHandler(event);
+    return m_keys->handleKey(event);
 }
 
 void Main_mobile::closeDialogByKey(const QString &name)

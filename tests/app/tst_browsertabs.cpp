@@ -112,7 +112,7 @@ private slots:
         QCOMPARE(main->tabHost().selectedIndex(), 1);
         tapTab(2);
         QCOMPARE(textAreaOf(running.editor())->text(), QString("unsaved"));
-        QVERIFY(!running.tab(2)->record().mark.save);
+        QVERIFY(!running.tab(2)->record().mark.isSaved);
     }
 
     // Type "v1", Ctrl+Shift+S, back to the tab, type " v2", Ctrl+Shift+S again (the browser left
@@ -134,10 +134,10 @@ private slots:
         QVERIFY(written.open(QIODevice::ReadOnly));
         QCOMPARE(written.readAll(), QByteArray("v1 v2"));
         QCOMPARE(labels(), QStringList{"both.js"});
-        QVERIFY(running.tab(0)->record().mark.save);
+        QVERIFY(running.tab(0)->record().mark.isSaved);
         // Saved as it is: typing more makes it unsaved again.
         type("!");
-        QVERIFY(!running.tab(0)->record().mark.save);
+        QVERIFY(!running.tab(0)->record().mark.isSaved);
     }
 
     // The browser saves the tab it was opened from: once that tab is closed, there is nothing to
@@ -180,7 +180,7 @@ private slots:
         QCOMPARE(main->settings().text("dir"), home.filePath("code"));
         key(Qt::Key_O, Qt::ControlModifier | Qt::ShiftModifier);
         QCOMPARE(browser()->currentFolder, home.filePath("code"));
-        QCOMPARE(browser()->currentDirLabel->text(), home.filePath("code"));
+        QCOMPARE(browser()->currentFolderLabel->text(), home.filePath("code"));
         QCOMPARE(browser()->listedRows.size(), 1);
         browser()->up();
         settle();
@@ -213,7 +213,7 @@ private slots:
     {
         key(Qt::Key_O, Qt::ControlModifier | Qt::ShiftModifier);
         QVERIFY(browser());
-        browser()->handleClick();
+        browser()->openMenu();
         QFile file(home.filePath("handed.js"));
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("handed");

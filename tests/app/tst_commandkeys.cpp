@@ -126,7 +126,7 @@ private slots:
         settle();
         writable = "file:///docs/d.js";
         type("more");
-        QVERIFY(!running.tab(0)->record().mark.save && !running.tab(1)->record().mark.save);
+        QVERIFY(!running.tab(0)->record().mark.isSaved && !running.tab(1)->record().mark.isSaved);
         (*saf)->calls.clear();
         press(Qt::Key_S);
         // Written at once, as the row writes it: no place asked for.
@@ -135,7 +135,7 @@ private slots:
         const qsizetype write = functions.indexOf("editDocumentFromUri");
         QVERIFY(write >= 0);
         QCOMPARE((*saf)->calls[size_t(write)].args.value(1).toString(), text());
-        QVERIFY(running.main->activeEditor()->documentTab()->record().mark.save);
+        QVERIFY(running.main->activeEditor()->documentTab()->record().mark.isSaved);
         // The focus comes back to where the typing was.
         QVERIFY(textAreaOf(editor())->hasFocus());
     }

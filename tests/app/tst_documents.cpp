@@ -128,12 +128,12 @@ private slots:
     {
         type("x");
         answerRead("file:///docs/c.js", "line\r\nend");
-        tab(1)->changeRecord([](DocumentRecord &record) { record.mark.save = false; });
+        tab(1)->changeRecord([](DocumentRecord &record) { record.mark.isSaved = false; });
         main->tabHost().setSelectedIndex(0);
         settle();
         answerRead("file:///docs/c.js", "line\r\nend"); // unchanged: simply marked saved
         QCOMPARE(main->tabHost().selectedIndex(), 1);
-        QVERIFY(tab(1)->record().mark.save);
+        QVERIFY(tab(1)->record().mark.isSaved);
         QVERIFY(!dialogsOf(editor())->dialog(Dialog::ReopenPrompt)->isOpen());
 
         answerRead("file:///docs/c.js", "changed on disk");
@@ -141,8 +141,8 @@ private slots:
         QTest::mouseClick(dialogsOf(editor())->reopenYes, Qt::LeftButton);
         settle();
         QCOMPARE(textAreaOf(editor())->text(), QString("changed on disk"));
-        QVERIFY(tab(1)->record().mark.save);
-        QCOMPARE(tab(1)->record().mark.pos, double(partOf<EditorHistory>(editor())->steps().undoPos()));
+        QVERIFY(tab(1)->record().mark.isSaved);
+        QCOMPARE(tab(1)->record().mark.position, double(partOf<EditorHistory>(editor())->steps().position()));
         QVERIFY(barOf(editor())->undoButton->isEnabled());
         QVERIFY(!dialogsOf(editor())->dialog(Dialog::ReopenPrompt)->isOpen());
     }
@@ -157,13 +157,13 @@ private slots:
         existing << "file:///docs/d.js";
         persistable << "file:///docs/d.js";
         type("more");
-        QVERIFY(!tab(0)->record().mark.save);
+        QVERIFY(!tab(0)->record().mark.isSaved);
         (*saf)->calls.clear();
         editor()->runMenuRow(MenuRows::Save);
         // A tab that knows nothing of its file's state is written without asking.
         QCOMPARE((*saf)->functions(), (QStringList{"documentExist", "isPersistableUri", "editDocumentFromUri", "documentStamp"}));
         QCOMPARE((*saf)->calls[2].args.value(1).toString(), textAreaOf(editor())->text());
-        QVERIFY(tab(0)->record().mark.save);
+        QVERIFY(tab(0)->record().mark.isSaved);
     }
 
     void aFailedWriteIsNotASave()
@@ -174,7 +174,7 @@ private slots:
         type("more");
         writesFail = true;
         editor()->runMenuRow(MenuRows::Save);
-        QVERIFY(!tab(0)->record().mark.save);
+        QVERIFY(!tab(0)->record().mark.isSaved);
         QVERIFY(dialogsOf(editor())->dialog(Dialog::Message)->isOpen());
     }
 
@@ -222,7 +222,7 @@ private slots:
         editor()->runMenuRow(MenuRows::New);
         editor()->runMenuRow(MenuRows::New);
         settle();
-        tab(1)->changeRecord([](DocumentRecord &record) { record.mark.save = false; });
+        tab(1)->changeRecord([](DocumentRecord &record) { record.mark.isSaved = false; });
         editor()->runMenuRow(MenuRows::CloseAllOrPrivacy);
         settle();
         // The last tab was saved and went; the middle one asks.
@@ -240,7 +240,7 @@ private slots:
     {
         editor()->runMenuRow(MenuRows::New);
         settle();
-        tab(1)->changeRecord([](DocumentRecord &record) { record.mark.save = false; });
+        tab(1)->changeRecord([](DocumentRecord &record) { record.mark.isSaved = false; });
         editor()->runMenuRow(MenuRows::CloseAllOrPrivacy);
         settle();
         QTest::mouseClick(dialogsOf(editor())->closeCancel, Qt::LeftButton);
@@ -271,8 +271,8 @@ private slots:
         editor()->runMenuRow(MenuRows::New);
         editor()->runMenuRow(MenuRows::New);
         settle();
-        tab(1)->changeRecord([](DocumentRecord &record) { record.mark.save = false; });
-        tab(2)->changeRecord([](DocumentRecord &record) { record.mark.save = false; });
+        tab(1)->changeRecord([](DocumentRecord &record) { record.mark.isSaved = false; });
+        tab(2)->changeRecord([](DocumentRecord &record) { record.mark.isSaved = false; });
         if (answer.startsWith("yes") && answer != "yes picker") {
             tab(2)->changeRecord([](DocumentRecord &record) { record.address = "file:///d/third.js"; });
             existing << tab(2)->record().address;
@@ -337,7 +337,7 @@ private slots:
             settle();
             QCOMPARE(tab(i + 1)->record().address, QString("file:///w/f%1.js").arg(i));
             QCOMPARE(textAreaOf(editor())->text(), QString("text %1\r").arg(i));
-            QVERIFY(tab(i + 1)->record().mark.save);
+            QVERIFY(tab(i + 1)->record().mark.isSaved);
         }
     }
 
@@ -362,7 +362,7 @@ private slots:
         QCOMPARE(main->tabHost().selectedIndex(), 1);
         QCOMPARE(textAreaOf(editor())->text(), QString("two"));
         QCOMPARE(tab(2)->record().fileName, QString("monFichier3.js"));
-        QVERIFY(!tab(1)->record().mark.save);
+        QVERIFY(!tab(1)->record().mark.isSaved);
         QVERIFY(main->tabsState().tabBarShown());
         QCOMPARE(main->tabsState().lastDocumentNumber(), 3u);
         QVERIFY(barOf(editor())->undoButton->isEnabled());

@@ -81,7 +81,7 @@ private slots:
         QTest::keyClick(textAreaOf(editor()), Qt::Key_Left, Qt::ShiftModifier);
         QTest::keyClick(textAreaOf(editor()), Qt::Key_Left, Qt::ShiftModifier);
         partOf<DialogPlacer>(editor())->openMenu();
-        const qsizetype entries = partOf<EditorHistory>(editor())->steps().undoArray().size();
+        const qsizetype entries = partOf<EditorHistory>(editor())->steps().entries().size();
         QTRY_COMPARE(savedTabs(file).value(1).value("fin"), QVariant(1));
         QCOMPARE(savedTexts(file), (QStringList{"one", "two"}));
         QVERIFY(QFile::copy(file, dir.filePath("killed")));
@@ -89,7 +89,7 @@ private slots:
 
         // Nothing the user sees was touched: no deactivation, no entry recorded, the menu open.
         QVERIFY(main->lifecycle().isActive() && editor()->isActive());
-        QCOMPARE(partOf<EditorHistory>(editor())->steps().undoArray().size(), entries);
+        QCOMPARE(partOf<EditorHistory>(editor())->steps().entries().size(), entries);
         QVERIFY(dialogsOf(editor())->menu()->isOpen());
         QVERIFY(!SettingsStore(dir.filePath("memoPositions.ini")).integer("selectedIndex"));
         main.reset();

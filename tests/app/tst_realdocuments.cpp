@@ -75,7 +75,7 @@ private slots:
         read.content = QString::fromUtf8(old);
         main->onRead(read);
         settle();
-        QVERIFY(tab()->record().mark.save);
+        QVERIFY(tab()->record().mark.isSaved);
         // Lines of 64 units; a person's key press makes the text unsaved.
         QString text;
         while (text.size() + 64 < size) text += QString(63, u'x') + u'\r';
@@ -84,11 +84,11 @@ private slots:
         QTest::keyClick(textAreaOf(editor()), Qt::Key_Z);
         settle();
         QCOMPARE(textAreaOf(editor())->text().size(), size);
-        QVERIFY(!tab()->record().mark.save);
+        QVERIFY(!tab()->record().mark.isSaved);
 
         editor()->runMenuRow(MenuRows::Save);
         settle();
-        QVERIFY(!tab()->record().mark.save);
+        QVERIFY(!tab()->record().mark.isSaved);
         QVERIFY(dialogsOf(editor())->dialog(Dialog::Message)->isOpen());
         QVERIFY2(dialogsOf(editor())->messageText->text().contains("could not be saved"),
                  qPrintable(dialogsOf(editor())->messageText->text()));
@@ -120,7 +120,7 @@ private slots:
         settle();
         QCOMPARE(main->tabHost().count(), 1);
         QCOMPARE(textAreaOf(editor())->text(), QString("typed"));
-        QVERIFY(!tab()->record().mark.save);
+        QVERIFY(!tab()->record().mark.isSaved);
         QVERIFY(dialogsOf(editor())->dialog(Dialog::Message)->isOpen());
         QVERIFY2(dialogsOf(editor())->messageText->text().contains("handed.js"),
                  qPrintable(dialogsOf(editor())->messageText->text()));

@@ -134,19 +134,19 @@ private slots:
         open(path);
         QCOMPARE(tab(0)->record().address, DocumentFiles::addressOf(path));
         typeAtEnd(typed);
-        QVERIFY(!tab(0)->record().mark.save);
+        QVERIFY(!tab(0)->record().mark.isSaved);
         // Positions inside the editor count one "\r" per break, whatever the file's style.
         if (!QByteArray(QTest::currentDataTag()).contains(" among ")) QVERIFY(!textAreaOf(editor())->text().toString().contains('\n'));
 
         editor()->runMenuRow(MenuRows::Save); // a writable file: written at once
         settle();
-        QVERIFY(tab(0)->record().mark.save);
+        QVERIFY(tab(0)->record().mark.isSaved);
         QCOMPARE(bytesOf(path), saved);
 
         open(path); // the same document again: the reopen check finds nothing changed
         QCOMPARE(main->tabHost().count(), 1);
         QVERIFY(!reopenPrompt()->isOpen());
-        QVERIFY(tab(0)->record().mark.save);
+        QVERIFY(tab(0)->record().mark.isSaved);
 
         const QString copy = dir->filePath("copy.js");
         picker->answers.push_back(copy);
@@ -195,13 +195,13 @@ private slots:
         typeAtEnd(u"\u20ac"_qs);
         editor()->runMenuRow(MenuRows::Save);
         settle();
-        QVERIFY(tab(0)->record().mark.save);
+        QVERIFY(tab(0)->record().mark.isSaved);
         QCOMPARE(bytesOf(path), QByteArray("caf\xe9\n\x80"));
 
         typeAtEnd(u"\u0151"_qs);
         editor()->runMenuRow(MenuRows::Save);
         settle();
-        QVERIFY(!tab(0)->record().mark.save);
+        QVERIFY(!tab(0)->record().mark.isSaved);
         QCOMPARE(bytesOf(path), QByteArray("caf\xe9\n\x80"));
         QTRY_VERIFY(message->isOpen());
         QCOMPARE(dialogsOf(editor())->messageText->text(),
@@ -262,7 +262,7 @@ private slots:
         settle();
         if (change == "none" || change == "removed") {
             QVERIFY(!changedPrompt()->isOpen());
-            QVERIFY(tab(0)->record().mark.save);
+            QVERIFY(tab(0)->record().mark.isSaved);
             QCOMPARE(bytesOf(change == "none" ? path : elsewhere), mine);
             QCOMPARE(picker->questions.back().kind, QString(change == "none" ? "open" : "save"));
             return;
@@ -277,7 +277,7 @@ private slots:
         QCOMPARE(dialogsOf(editor())->changedOverwrite->text(), QString(french ? "\u00c9craser" : "Overwrite"));
         QCOMPARE(dialogsOf(editor())->changedKeepBoth->text(), QString(french ? "Enregistrer sous..." : "Save as..."));
         QCOMPARE(bytesOf(path), theirs);
-        QVERIFY(!tab(0)->record().mark.save);
+        QVERIFY(!tab(0)->record().mark.isSaved);
 
         if (answer == "keep both") picker->answers.push_back(elsewhere);
         QPushButton *button = answer == "overwrite" ? dialogsOf(editor())->changedOverwrite
@@ -287,7 +287,7 @@ private slots:
         settle();
         QVERIFY(!changedPrompt()->isOpen());
         QCOMPARE(bytesOf(path), answer == "overwrite" ? mine : theirs);
-        QCOMPARE(tab(0)->record().mark.save, answer != "cancel");
+        QCOMPARE(tab(0)->record().mark.isSaved, answer != "cancel");
         if (answer == "keep both") {
             QCOMPARE(bytesOf(elsewhere), mine);
             QCOMPARE(tab(0)->record().address, DocumentFiles::addressOf(elsewhere));
@@ -310,12 +310,12 @@ private slots:
         typeAtEnd("let bb;");
         editor()->runMenuRow(MenuRows::Save);
         settle();
-        QVERIFY(tab(0)->record().mark.save);
+        QVERIFY(tab(0)->record().mark.isSaved);
         QCOMPARE(bytesOf(path), QByteArray("let a;\nlet bb;"));
         typeAtEnd("\nlet c;");
         editor()->runMenuRow(MenuRows::Save);
         settle();
-        QVERIFY(!tab(0)->record().mark.save);
+        QVERIFY(!tab(0)->record().mark.isSaved);
         QCOMPARE(bytesOf(path), QByteArray("let a;\nlet bb;"));
         QTRY_VERIFY(dialogsOf(editor())->dialog(Dialog::Message)->isOpen());
         QVERIFY(dialogsOf(editor())->messageText->text().contains("it would be larger than"));
@@ -361,7 +361,7 @@ private slots:
         open(path);
         QCOMPARE(main->tabHost().count(), 2);
         typeAtEnd("line"); // the second tab now holds "kept\rline", unsaved
-        QVERIFY(!tab(1)->record().mark.save);
+        QVERIFY(!tab(1)->record().mark.isSaved);
         main->tabHost().setSelectedIndex(0);
         settle();
         main->lifecycle().setActive(false);
@@ -372,7 +372,7 @@ private slots:
         QCOMPARE(main->tabHost().count(), 2);
         QCOMPARE(main->tabHost().selectedIndex(), 0);
         QVERIFY(!tab(1)->activeView()); // never shown in this run
-        QVERIFY(!tab(1)->record().mark.save);
+        QVERIFY(!tab(1)->record().mark.isSaved);
 
         if (how == "open") {
             open(path);
@@ -390,7 +390,7 @@ private slots:
         QCOMPARE(main->tabHost().selectedIndex(), 1);
         QCOMPARE(textAreaOf(editor())->text(), QString("kept\rline"));
         QCOMPARE(reopenPrompt()->isOpen(), prompt);
-        QCOMPARE(tab(1)->record().mark.save, !prompt);
+        QCOMPARE(tab(1)->record().mark.isSaved, !prompt);
     }
 };
 

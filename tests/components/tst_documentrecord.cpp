@@ -43,7 +43,7 @@ private slots:
         QTest::newRow("by path, saved at the start") << byPath();
         DocumentRecord both = byPath();
         both.address = "file:///home/%C3%A9/src/main.js";
-        both.mark.pos.reset();
+        both.mark.position.reset();
         QTest::newRow("saved as a file: both") << both;
     }
     void roundTrips()
@@ -107,7 +107,7 @@ private slots:
         QCOMPARE(changes.count(), 1);
         QCOMPARE(tab.label(), QString("a b.js"));
         tab.setRecord(byAddress());
-        tab.changeRecord([](DocumentRecord &record) { record.mark.save = false; });
+        tab.changeRecord([](DocumentRecord &record) { record.mark.isSaved = false; });
         QCOMPARE(changes.count(), 1);
         tab.setMark({true, 7});
         QCOMPARE(changes.count(), 2);

@@ -1,6 +1,6 @@
 #include "components/LongPressDetector.h"
 #include "components/LongPressEvent.h"
-#include "components/myIconRowRenderer.h"
+#include "components/ListingIconRow.h"
 #include "platform/ItemRenderers.h"
 #include "platform/OneShotTimer.h"
 
@@ -20,11 +20,11 @@ struct LongPressCounter : QObject
     }
 };
 
-class NamedRow : public myIconRowRendererLongPress
+class NamedRow : public LongPressListingIconRow
 {
 protected:
-    QString labelFunction(int index) const override { return QStringLiteral("row %1").arg(index); }
-    QIcon iconFunction(int) const override { return {}; }
+    QString labelAt(int index) const override { return QStringLiteral("row %1").arg(index); }
+    QIcon iconAt(int) const override { return {}; }
 };
 
 void press(QWidget *widget) { QTest::mousePress(widget, Qt::LeftButton, {}, QPoint(5, 5)); }
@@ -127,7 +127,7 @@ private slots:
         OneShotTimer::advance(1000);
         QCOMPARE(onComponent.count, 1);
         QCOMPARE(onParent.count, 0);
-        const LongPressEvent event(LongPressEvent::LONG_PRESS);
+        const LongPressEvent event(LongPressEvent::longPressType);
         QCOMPARE(event.type(), QString("longPress"));
         QVERIFY(!event.bubbles() && !event.cancelable());
         std::unique_ptr<LongPressEvent> copy(event.clone());

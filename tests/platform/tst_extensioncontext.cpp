@@ -11,7 +11,7 @@ private slots:
     void callsReachTheHalfAndStatusesComeLater()
     {
         auto **half = ScriptedHalf::install("test.ext");
-        auto context = ExtensionContext::createExtensionContext("test.ext");
+        auto context = ExtensionContext::create("test.ext");
         QVERIFY(context->isAvailable());
         (*half)->answer = [](const QString &, const QVariantList &args) { return args.value(0).toInt() * 2; };
         QCOMPARE(context->call("double", {21}).toInt(), 42);
@@ -31,7 +31,7 @@ private slots:
     void statusFromAWorkerThreadArrivesOnTheContextThread()
     {
         auto **half = ScriptedHalf::install("test.thread");
-        auto context = ExtensionContext::createExtensionContext("test.thread");
+        auto context = ExtensionContext::create("test.thread");
         QThread *receivedOn = nullptr;
         connect(context.get(), &ExtensionContext::status, this, [&] { receivedOn = QThread::currentThread(); });
         std::unique_ptr<QThread> worker(QThread::create([&] { (*half)->send("CHANGE", "x"); }));
@@ -44,7 +44,7 @@ private slots:
 
     void missingHalfIsInert()
     {
-        auto context = ExtensionContext::createExtensionContext("no.such.extension");
+        auto context = ExtensionContext::create("no.such.extension");
         QVERIFY(!context->isAvailable());
         QVERIFY(!context->call("anything", {1, 2}).isValid());
     }

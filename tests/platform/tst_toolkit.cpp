@@ -79,9 +79,9 @@ private slots:
         QCOMPARE(rebuilt.length(), 2);
         rebuilt.setActive(true);
         QCOMPARE(rebuilt.activeView()->data().toInt(), 2);
-        QVERIFY(rebuilt.backKeyUpHandler());
+        QVERIFY(rebuilt.handleBackKey());
         QCOMPARE(rebuilt.activeView()->data().toInt(), 1);
-        QVERIFY(!rebuilt.backKeyUpHandler());
+        QVERIFY(!rebuilt.handleBackKey());
     }
 
     void popUpsOpenCloseAndReportMoves()

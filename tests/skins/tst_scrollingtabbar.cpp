@@ -50,13 +50,13 @@ private slots:
         host.show();
         QTRY_VERIFY(passes > 0);
         QVERIFY(host.tabRowWidth() > host.tabBarVisibleWidth());
-        int scrollVal = ScrollingTabBarSkin::ToEnd;
-        skin.scrollTo(scrollVal);
-        QCOMPARE(scrollVal, 0);
+        int request = ScrollingTabBarSkin::ToEnd;
+        skin.scrollTo(request);
+        QCOMPARE(request, 0);
         QCOMPARE(host.tabBarScroll(), host.tabRowWidth() - host.tabBarVisibleWidth());
         host.setSelectedIndex(0);
-        scrollVal = ScrollingTabBarSkin::ToSelected;
-        skin.scrollTo(scrollVal);
+        request = ScrollingTabBarSkin::ToSelected;
+        skin.scrollTo(request);
         QCOMPARE(host.tabBarScroll(), 0);
     }
 

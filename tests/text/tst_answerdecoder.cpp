@@ -14,7 +14,7 @@ using Lists = std::vector<std::vector<ColourRange>>;
 struct Decoded
 {
     bool hasVariables = false;
-    std::optional<quint32> num;
+    std::optional<quint32> requestNumber;
     std::optional<Lists> match;
 };
 
@@ -26,8 +26,8 @@ Decoded reference(const QString &payload)
     if (!query.hasQueryItem("num") || !query.hasQueryItem("json")) return decoded;
     decoded.hasVariables = true;
     bool ok = false;
-    const quint32 num = query.queryItemValue("num", QUrl::FullyDecoded).toUInt(&ok);
-    if (ok) decoded.num = num;
+    const quint32 number = query.queryItemValue("num", QUrl::FullyDecoded).toUInt(&ok);
+    if (ok) decoded.requestNumber = number;
 
     const QJsonDocument document = QJsonDocument::fromJson(query.queryItemValue("json", QUrl::FullyDecoded).toUtf8());
     const QJsonArray categories = document.array();
@@ -61,14 +61,14 @@ Decoded fast(const QString &payload, std::size_t perCall = 0)
     const auto variables = perCall ? AnswerDecoder::leadingVariables(payload) : AnswerDecoder::variables(payload);
     if (!variables) return decoded;
     decoded.hasVariables = true;
-    decoded.num = AnswerDecoder::readNum(variables->num);
+    decoded.requestNumber = AnswerDecoder::readRequestNumber(variables->requestNumber);
     ColourMatch match;
     std::optional<bool> read;
     if (perCall) {
-        AnswerDecoder::MatchReader reader(variables->json);
+        AnswerDecoder::MatchReader reader(variables->ranges);
         while (!(read = reader.readOn(match, perCall))) {}
     } else {
-        read = AnswerDecoder::readMatch(variables->json, match);
+        read = AnswerDecoder::readMatch(variables->ranges, match);
     }
     if (!*read) return decoded;
     Lists lists;
@@ -96,7 +96,7 @@ private slots:
     void readsTheExampleAnswer()
     {
         const Decoded decoded = fast("num=7&json=" + categories({{5, "[[0,3]]"}, {11, "[[8,10]]"}}));
-        QCOMPARE(decoded.num, std::optional<quint32>(7));
+        QCOMPARE(decoded.requestNumber, std::optional<quint32>(7));
         QVERIFY(decoded.match);
         Lists expected(14);
         expected[5] = {{0, 3}};
@@ -193,10 +193,10 @@ private slots:
         const Decoded expected = reference(payload);
         const Decoded decoded = fast(payload);
         QCOMPARE(decoded.hasVariables, expected.hasVariables);
-        QCOMPARE(decoded.num, expected.num);
+        QCOMPARE(decoded.requestNumber, expected.requestNumber);
         QCOMPARE(decoded.match.has_value(), expected.match.has_value());
         if (expected.match) QVERIFY(*decoded.match == *expected.match);
-        QCOMPARE(decoded.num && decoded.match, accepted);
+        QCOMPARE(decoded.requestNumber && decoded.match, accepted);
         for (std::size_t perCall : {1, 3}) QVERIFY(fast(payload, perCall).match == expected.match);
     }
 
@@ -251,7 +251,7 @@ private slots:
             const Decoded decoded = fast(payload);
             const QByteArray where = payload.toUtf8();
             QVERIFY2(decoded.hasVariables == expected.hasVariables, where);
-            QVERIFY2(decoded.num == expected.num, where);
+            QVERIFY2(decoded.requestNumber == expected.requestNumber, where);
             QVERIFY2(decoded.match == expected.match, where);
             QVERIFY2(fast(payload, 2).match == expected.match, where);
         }

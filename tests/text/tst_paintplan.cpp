@@ -22,9 +22,9 @@ private slots:
     void slices_data()
     {
         QTest::addColumn<Sizes>("sizes");
-        QTest::addColumn<quint32>("loopMax");
-        QTest::addColumn<bool>("loopMaxBool");
-        QTest::addColumn<quint32>("reste");
+        QTest::addColumn<quint32>("unitsPerFrame");
+        QTest::addColumn<bool>("allInOneFrame");
+        QTest::addColumn<quint32>("lastSliceSize");
         QTest::addColumn<Slices>("slices"); // units per slice, in order
 
         QTest::newRow("empty answer: one unit") << Sizes{} << 100u << false << 1u << Slices{1};
@@ -41,33 +41,33 @@ private slots:
     void slices()
     {
         QFETCH(Sizes, sizes);
-        QFETCH(quint32, loopMax);
-        QFETCH(bool, loopMaxBool);
-        QFETCH(quint32, reste);
+        QFETCH(quint32, unitsPerFrame);
+        QFETCH(bool, allInOneFrame);
+        QFETCH(quint32, lastSliceSize);
         QFETCH(Slices, slices);
 
-        PaintPlan plan(sizes, {loopMax, loopMaxBool});
-        QCOMPARE(plan.totLoop, quint32(slices.size()));
-        QCOMPARE(plan.reste, reste);
+        PaintPlan plan(sizes, {unitsPerFrame, allInOneFrame});
+        QCOMPARE(plan.sliceCount, quint32(slices.size()));
+        QCOMPARE(plan.lastSliceSize, lastSliceSize);
         Slices painted;
         quint32 next = 1;
         while (!plan.isComplete()) {
             QCOMPARE(plan.beginSlice(), next); // slices follow each other without gap
-            painted << plan.iLen;
-            next += plan.iLen;
+            painted << plan.sliceSize;
+            next += plan.sliceSize;
         }
         QCOMPARE(painted, slices);
-        QCOMPARE(next - 1, plan.arGLen); // every unit painted once
+        QCOMPARE(next - 1, plan.unitCount); // every unit painted once
     }
 
     void unitsAreNumberedCategoryAfterCategory()
     {
         const PaintPlan plan(Sizes{2, 0, 3, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0}, {});
-        QCOMPARE(plan.arGLen, 7u);
-        const Sizes deb{2, 0, 4, 0, 0, 0, 0, 0, 0, 0, 0, 7, 0, 0};
-        const Sizes fin{3, 0, 6, 0, 0, 0, 0, 0, 0, 0, 0, 7, 0, 0};
-        QCOMPARE(plan.vectorDeb, deb);
-        QCOMPARE(plan.vectorFin, fin);
+        QCOMPARE(plan.unitCount, 7u);
+        const Sizes firstUnits{2, 0, 4, 0, 0, 0, 0, 0, 0, 0, 0, 7, 0, 0};
+        const Sizes lastUnits{3, 0, 6, 0, 0, 0, 0, 0, 0, 0, 0, 7, 0, 0};
+        QCOMPARE(plan.firstUnits, firstUnits);
+        QCOMPARE(plan.lastUnits, lastUnits);
 
         QCOMPARE(plan.place(1), std::nullopt); // the default colour
         QCOMPARE(plan.place(2), std::optional(PaintPlan::Place{0, 0}));

@@ -278,7 +278,7 @@ private slots:
         Client client;
         client.latest = 7;
         XMLCodeHinting engine;
-        engine.colorize(m_field, answer(7, {{5, {{0, 3}}}, {11, {{8, 10}}}}), &client);
+        engine.paintAnswer(m_field, answer(7, {{5, {{0, 3}}}, {11, {{8, 10}}}}), &client);
         QCOMPARE(shown(), (QStringList{"0:0+3", "0:8+2"}));
         const auto ranges = m_field->formats(0, 11);
         QCOMPARE(ranges[0].format.foreground().color(), QColor(0x5D7DFC));
@@ -299,7 +299,7 @@ private slots:
             everyLine.push_back({start, start + int(line.size())});
             start += int(line.size()) + 1;
         }
-        engine.colorize(m_field, answer(1, {{13, everyLine}}), &client);
+        engine.paintAnswer(m_field, answer(1, {{13, everyLine}}), &client);
         FrameTicker::instance().advance();
 
         m_area->replaceRange(30, int(m_area->text().size()), "x");

@@ -17,7 +17,7 @@ class TestXMLCodeHinting : public QObject
     RecordingField m_field;
     Client m_client;
 
-    void colorize(const QString &payload) { m_engine->colorize(&m_field, payload, &m_client); }
+    void paintAnswer(const QString &payload) { m_engine->paintAnswer(&m_field, payload, &m_client); }
     int frame()
     {
         FrameTicker::instance().advance();
@@ -37,26 +37,26 @@ private slots:
     void paintsLoopMaxUnitsPerFrame_data()
     {
         QTest::addColumn<int>("rangeCount");
-        QTest::addColumn<quint32>("loopMax");
-        QTest::addColumn<bool>("loopMaxBool");
+        QTest::addColumn<quint32>("unitsPerFrame");
+        QTest::addColumn<bool>("allInOneFrame");
         QTest::addColumn<Units>("frames"); // ranges painted by the answer itself, then per frame
 
         QTest::newRow("no range") << 0 << 100u << false << Units{0};
         QTest::newRow("200 ranges") << 200 << 100u << false << Units{100, 100};
         QTest::newRow("201 ranges") << 201 << 100u << false << Units{100, 100, 1};
-        QTest::newRow("loopMax 1") << 3 << 1u << false << Units{1, 1, 1};
-        QTest::newRow("loopMax 0 counts as 1") << 2 << 0u << false << Units{1, 1};
+        QTest::newRow("unitsPerFrame 1") << 3 << 1u << false << Units{1, 1, 1};
+        QTest::newRow("unitsPerFrame 0 counts as 1") << 2 << 0u << false << Units{1, 1};
         QTest::newRow("all at once") << 5000 << 100u << true << Units{5000};
     }
     void paintsLoopMaxUnitsPerFrame()
     {
         QFETCH(int, rangeCount);
-        QFETCH(quint32, loopMax);
-        QFETCH(bool, loopMaxBool);
+        QFETCH(quint32, unitsPerFrame);
+        QFETCH(bool, allInOneFrame);
         QFETCH(Units, frames);
-        m_budget = {loopMax, loopMaxBool};
+        m_budget = {unitsPerFrame, allInOneFrame};
 
-        colorize(answer(1, {{12, ranges(rangeCount)}}));
+        paintAnswer(answer(1, {{12, ranges(rangeCount)}}));
         Units painted{m_field.unitsSinceLastLook()};
         while (m_engine->isPainting()) painted << frame();
         QCOMPARE(painted, frames);
@@ -67,8 +67,8 @@ private slots:
 
     void completesOnlyAtTheLastSlice()
     {
-        m_budget.loopMax = 10;
-        colorize(answer(1, {{0, ranges(25)}})); // 10, 10, 5
+        m_budget.unitsPerFrame = 10;
+        paintAnswer(answer(1, {{0, ranges(25)}})); // 10, 10, 5
         QCOMPARE(m_client.completed, 0);
         frame();
         QCOMPARE(m_client.completed, 0);
@@ -82,7 +82,7 @@ private slots:
     void emptyAnswerPaintsTheDefaultColourAndCompletesAtOnce()
     {
         m_engine->setDefaultFormat(QColor(Qt::black));
-        colorize(answer(1));
+        paintAnswer(answer(1));
         QCOMPARE(m_field.defaultColours, std::vector<QColor>{QColor(Qt::black)});
         QCOMPARE(m_field.dropped.size(), std::size_t(1));
         QCOMPARE(m_field.dropped[0].begin, 0);
@@ -94,15 +94,15 @@ private slots:
 
     void staleAnswersAreDropped()
     {
-        m_budget.loopMax = 10;
+        m_budget.unitsPerFrame = 10;
         m_client.latest = 5;
-        colorize(answer(4, {{0, ranges(5)}}));
+        paintAnswer(answer(4, {{0, ranges(5)}}));
         QCOMPARE(m_field.unitsSinceLastLook(), 0);
         QCOMPARE(m_client.completed, 0);
 
-        colorize(answer(5, {{0, ranges(25)}}));
+        paintAnswer(answer(5, {{0, ranges(25)}}));
         QCOMPARE(m_field.unitsSinceLastLook(), 10);
-        colorize(answer(6)); // from a request this view never made: also dropped
+        paintAnswer(answer(6)); // from a request this view never made: also dropped
         QCOMPARE(m_field.unitsSinceLastLook(), 0);
         QCOMPARE(frame(), 10);
         QCOMPARE(m_field.applied.back().begin, 19); // the painting went on where it was
@@ -112,13 +112,13 @@ private slots:
 
     void aNewAnswerTakesOverAtOnce()
     {
-        m_budget.loopMax = 10;
-        colorize(answer(1, {{0, ranges(25)}}));
+        m_budget.unitsPerFrame = 10;
+        paintAnswer(answer(1, {{0, ranges(25)}}));
         frame();
         m_client.latest = 2;
         QCOMPARE(frame(), 0); // a newer request is out: the positions may no longer fit the text
         QVERIFY(!FrameTicker::instance().hasListeners());
-        colorize(answer(2, {{13, ranges(14, 1000)}})); // 10, 4
+        paintAnswer(answer(2, {{13, ranges(14, 1000)}})); // 10, 4
         QCOMPARE(m_field.unitsSinceLastLook(), 10);
         QCOMPARE(m_field.dropped.back().begin, 0); // the old colours go with the region that covers them
         QCOMPARE(m_field.dropped.back().end, 1010);
@@ -132,13 +132,13 @@ private slots:
     // Large answers are read a part per frame; everything else about a painting stays.
     void largeAnswersAreReadOverFrames_data()
     {
-        QTest::addColumn<bool>("paintingFirst"); // a small painting (loopMax 10, 26 units) is under way
+        QTest::addColumn<bool>("paintingFirst"); // a small painting (unitsPerFrame 10, 26 units) is under way
         QTest::addColumn<bool>("damaged");       // the large answer's last character is cut off
         QTest::addColumn<Units>("frames");       // units painted by the answers, then per frame
         QTest::addColumn<int>("paintings");
         QTest::addColumn<int>("completed");
         // One and a half frames' worth of ranges: read in two frames, painted from the second,
-        // loopMax a frame's worth.
+        // unitsPerFrame a frame's worth.
         const int perFrame = int(XMLCodeHinting::rangesPerFrame);
         QTest::newRow("engine idle") << false << false << Units{0, 0, perFrame, perFrame / 2} << 1 << 1;
         QTest::newRow("painting goes on meanwhile") << true << false << Units{10, 10, perFrame, perFrame / 2} << 2
@@ -154,15 +154,15 @@ private slots:
         QFETCH(int, paintings);
         QFETCH(int, completed);
         if (paintingFirst) {
-            m_budget.loopMax = 10;
-            colorize(answer(1, {{0, ranges(25)}}));
+            m_budget.unitsPerFrame = 10;
+            paintAnswer(answer(1, {{0, ranges(25)}}));
         }
         const int perFrame = int(XMLCodeHinting::rangesPerFrame);
-        m_budget.loopMax = quint32(perFrame);
+        m_budget.unitsPerFrame = quint32(perFrame);
         QString large = answer(1, {{12, ranges(perFrame + perFrame / 2)}});
         QVERIFY(large.size() > XMLCodeHinting::readAtOnce);
         if (damaged) large.chop(1);
-        colorize(large);
+        paintAnswer(large);
         Units painted{m_field.unitsSinceLastLook()};
         for (int i = 0; i < 3 && m_engine->isPainting(); ++i) painted << frame();
         QCOMPARE(painted, frames);
@@ -214,9 +214,9 @@ private slots:
         QFETCH(QStringList, firstFrame);
 
         ShadowField field(200);
-        const auto paint = [&](ShadowField &into, quint32 num, const Answer &ranges) {
-            m_client.latest = num;
-            m_engine->colorize(&into, answer(num, ranges), &m_client);
+        const auto paint = [&](ShadowField &into, quint32 request, const Answer &ranges) {
+            m_client.latest = request;
+            m_engine->paintAnswer(&into, answer(request, ranges), &m_client);
         };
         m_budget = {1, true};
         paint(field, 1, before);
@@ -252,13 +252,14 @@ private slots:
     // Ranges of a category out of order, overlapping or empty paint as the same ranges in order.
     void rangesOutOfOrderPaintAsInOrder()
     {
-        m_budget.loopMax = 1;
+        m_budget.unitsPerFrame = 1;
         ShadowField messy(100), tidy(100);
         messy.visible = tidy.visible = {0, 30};
-        m_engine->colorize(&messy, answer(1, {{12, {{50, 60}, {15, 25}, {10, 20}, {40, 40}}}, {13, {{5, 8}}}}), &m_client);
+        m_engine->paintAnswer(&messy, answer(1, {{12, {{50, 60}, {15, 25}, {10, 20}, {40, 40}}}, {13, {{5, 8}}}}),
+                              &m_client);
         while (m_engine->isPainting()) FrameTicker::instance().advance();
         m_engine = std::make_unique<XMLCodeHinting>([this] { return m_budget; });
-        m_engine->colorize(&tidy, answer(1, {{12, {{10, 25}, {50, 60}}}, {13, {{5, 8}}}}), &m_client);
+        m_engine->paintAnswer(&tidy, answer(1, {{12, {{10, 25}, {50, 60}}}, {13, {{5, 8}}}}), &m_client);
         while (m_engine->isPainting()) FrameTicker::instance().advance();
         QCOMPARE(messy.colours, tidy.colours);
         QCOMPARE(messy.takePainted(), (QStringList{"10:25", "5:8", "50:60"}));
@@ -268,8 +269,8 @@ private slots:
     void paintsAPartScrolledToAtTheNextFrame()
     {
         ShadowField field(1000);
-        m_budget.loopMax = 1;
-        m_engine->colorize(&field, answer(1, {{12, {{100, 110}, {500, 510}, {900, 910}}}}), &m_client);
+        m_budget.unitsPerFrame = 1;
+        m_engine->paintAnswer(&field, answer(1, {{12, {{100, 110}, {500, 510}, {900, 910}}}}), &m_client);
         QCOMPARE(field.takePainted(), QStringList{"100:110"});
         QCOMPARE(m_client.screensColoured, 0); // nothing on screen
         field.visible = {880, 1000};
@@ -284,10 +285,10 @@ private slots:
 
     void aSmallAnswerOvertakesALargeOneBeingRead()
     {
-        m_budget.loopMax = 100000;
-        colorize(answer(1, {{12, ranges(150000)}}));
+        m_budget.unitsPerFrame = 100000;
+        paintAnswer(answer(1, {{12, ranges(150000)}}));
         m_client.latest = 2;
-        colorize(answer(2, {{0, ranges(5)}}));
+        paintAnswer(answer(2, {{0, ranges(5)}}));
         QCOMPARE(m_field.unitsSinceLastLook(), 5);
         QCOMPARE(m_client.completed, 1);
         QVERIFY(!m_engine->isPainting());
@@ -297,13 +298,13 @@ private slots:
 
     void theBudgetIsReadAtEachAnswer()
     {
-        m_budget.loopMax = 10;
-        colorize(answer(1, {{0, ranges(25)}}));
+        m_budget.unitsPerFrame = 10;
+        paintAnswer(answer(1, {{0, ranges(25)}}));
         QCOMPARE(m_field.unitsSinceLastLook(), 10);
-        m_budget.loopMax = 3; // a running painting keeps its slices
+        m_budget.unitsPerFrame = 3; // a running painting keeps its slices
         QCOMPARE(frame(), 10);
         m_client.latest = 2;
-        colorize(answer(2, {{0, ranges(25)}}));
+        paintAnswer(answer(2, {{0, ranges(25)}}));
         QCOMPARE(m_field.unitsSinceLastLook(), 3);
         QCOMPARE(frame(), 3);
     }
@@ -323,10 +324,10 @@ private slots:
     void malformedAnswersAreDroppedAndThePaintingGoesOn()
     {
         QFETCH(QString, payload);
-        m_budget.loopMax = 10;
-        colorize(answer(1, {{0, ranges(16)}})); // 10, 6
+        m_budget.unitsPerFrame = 10;
+        paintAnswer(answer(1, {{0, ranges(16)}})); // 10, 6
         m_field.unitsSinceLastLook();
-        colorize(payload);
+        paintAnswer(payload);
         QCOMPARE(m_field.unitsSinceLastLook(), 0);
         QCOMPARE(frame(), 6);
         QCOMPARE(m_field.applied.back().begin, 15);
@@ -337,7 +338,7 @@ private slots:
     {
         std::map<int, std::vector<ColourRange>> one;
         for (int k = 0; k < 14; ++k) one[k] = {{k * 10, k * 10 + 5}};
-        colorize(answer(1, one));
+        paintAnswer(answer(1, one));
         const std::vector<QRgb> colours{0x5C77C8, 0x45A173, 0x5C77C8, 0x5C77C8, 0x5C77C8, 0x5D7DFC, 0x5C77C8,
                                         0x5C77C8, 0x5C77C8, 0x5C77C8, 0x5C77C8, 0xFFA400, 0xA82929, 0x0E9E0F};
         QCOMPARE(m_field.applied.size(), std::size_t(14));
@@ -354,24 +355,24 @@ private slots:
         QTextCharFormat bold;
         bold.setFontWeight(QFont::Bold);
         bold.setForeground(QColor(0x123456));
-        m_engine->setStrFormat(bold);
-        QCOMPARE(m_engine->strFormat(), bold);
-        colorize(answer(1, {{12, {{0, 4}}}}));
+        m_engine->setStringFormat(bold);
+        QCOMPARE(m_engine->stringFormat(), bold);
+        paintAnswer(answer(1, {{12, {{0, 4}}}}));
         QCOMPARE(m_field.applied.back().format, bold);
 
-        m_engine->setStrFormat(QColor(0xABCDEF));
-        QCOMPARE(m_engine->strFormat().fontWeight(), int(QFont::Bold));
-        QCOMPARE(m_engine->strFormat().foreground().color(), QColor(0xABCDEF));
-        colorize(answer(1, {{12, {{0, 4}}}}));
-        QCOMPARE(m_field.applied.back().format, m_engine->strFormat());
-        QCOMPARE(m_engine->commFormat().foreground().color(), QColor(0x0E9E0F)); // the others stay
+        m_engine->setStringFormat(QColor(0xABCDEF));
+        QCOMPARE(m_engine->stringFormat().fontWeight(), int(QFont::Bold));
+        QCOMPARE(m_engine->stringFormat().foreground().color(), QColor(0xABCDEF));
+        paintAnswer(answer(1, {{12, {{0, 4}}}}));
+        QCOMPARE(m_field.applied.back().format, m_engine->stringFormat());
+        QCOMPARE(m_engine->commentFormat().foreground().color(), QColor(0x0E9E0F)); // the others stay
     }
 
     void aSlotChangedDuringAPaintingPaintsTheNextSlices()
     {
-        m_budget.loopMax = 5;
-        colorize(answer(1, {{5, ranges(8)}}));
-        m_engine->setVarFormat(QColor(0x010203));
+        m_budget.unitsPerFrame = 5;
+        paintAnswer(answer(1, {{5, ranges(8)}}));
+        m_engine->setVariableFormat(QColor(0x010203));
         frame();
         QCOMPARE(m_field.applied.front().format.foreground().color(), QColor(0x5D7DFC));
         QCOMPARE(m_field.applied.back().format.foreground().color(), QColor(0x010203));
@@ -379,8 +380,8 @@ private slots:
 
     void anEngineGoneStopsListening()
     {
-        m_budget.loopMax = 1;
-        colorize(answer(1, {{0, ranges(5)}}));
+        m_budget.unitsPerFrame = 1;
+        paintAnswer(answer(1, {{0, ranges(5)}}));
         QVERIFY(FrameTicker::instance().hasListeners());
         m_engine.reset();
         QVERIFY(!FrameTicker::instance().hasListeners());
@@ -394,7 +395,7 @@ private slots:
             XMLCodeHinting::accessModifiers, XMLCodeHinting::classMethodVariableModifiers,
             XMLCodeHinting::flowControl, XMLCodeHinting::errorHandling, XMLCodeHinting::packageControl,
             XMLCodeHinting::variableKeywords, XMLCodeHinting::returnTypeKeyword, XMLCodeHinting::namespaces,
-            XMLCodeHinting::literals, XMLCodeHinting::primitives, XMLCodeHinting::php};
+            XMLCodeHinting::literals, XMLCodeHinting::primitives, XMLCodeHinting::builtIns};
         QList<int> sizes;
         int total = 0;
         for (const QStringList &list : lists) {
@@ -406,11 +407,11 @@ private slots:
         QCOMPARE(XMLCodeHinting::flowControl[7], QString("for\\seach"));
         QCOMPARE(XMLCodeHinting::flowControl[7].size(), 9);
         QCOMPARE(XMLCodeHinting::namespaces.first(), QString("default xml namespace"));
-        QCOMPARE(XMLCodeHinting::php.first(), QString("getDate"));
-        QCOMPARE(XMLCodeHinting::php.last(), QString("compile"));
+        QCOMPARE(XMLCodeHinting::builtIns.first(), QString("getDate"));
+        QCOMPARE(XMLCodeHinting::builtIns.last(), QString("compile"));
         for (const char *twice : {"toSource", "toString", "concat", "name"})
-            QCOMPARE(XMLCodeHinting::php.count(twice), 2);
-        QCOMPARE(QSet<QString>(XMLCodeHinting::php.begin(), XMLCodeHinting::php.end()).size(), 140);
+            QCOMPARE(XMLCodeHinting::builtIns.count(twice), 2);
+        QCOMPARE(QSet<QString>(XMLCodeHinting::builtIns.begin(), XMLCodeHinting::builtIns.end()).size(), 140);
     }
 };
 

@@ -64,7 +64,7 @@ private slots:
         const QString text = QString("var x = 10;\r").repeated(1000);
         Client client;
         (*m_half)->calls.clear();
-        QVERIFY(!ThreadTF::open()->url(text, &client, 7));
+        QVERIFY(!ThreadTF::open()->sendRequest(text, &client, 7));
         QCOMPARE((*m_half)->calls.size(), std::size_t(1));
         const auto &call = (*m_half)->calls.front();
         QCOMPARE(call.function, QString("getThreadTF"));
@@ -79,20 +79,20 @@ private slots:
     {
         Client client;
         (*m_half)->answer = [](const QString &, const QVariantList &) { return QVariant::fromValue(ContentType("text/javascript")); };
-        const auto result = ThreadTF::open()->url("x", &client, 1);
+        const auto result = ThreadTF::open()->sendRequest("x", &client, 1);
         QVERIFY(result);
         QCOMPARE(result->contentType(), QString("text/javascript"));
 
         (*m_half)->answer = [](const QString &, const QVariantList &) { return QVariant(QString("text/javascript")); };
-        QVERIFY(!ThreadTF::open()->url("x", &client, 2));
+        QVERIFY(!ThreadTF::open()->sendRequest("x", &client, 2));
         (*m_half)->answer = nullptr;
     }
 
     void answersGoToTheLatestRequester()
     {
         Client first, second;
-        ThreadTF::open()->url("a", &first, 1);
-        ThreadTF::open()->url("b", &second, 1);
+        ThreadTF::open()->sendRequest("a", &first, 1);
+        ThreadTF::open()->sendRequest("b", &second, 1);
         answer("CHANGE", "num=1&json=[]");
         QCOMPARE(first.payloads, QStringList());
         QCOMPARE(second.payloads, QStringList{"num=1&json=[]"});
@@ -110,7 +110,7 @@ private slots:
     {
         QFETCH(QString, code);
         Client client;
-        ThreadTF::open()->url("a", &client, 1);
+        ThreadTF::open()->sendRequest("a", &client, 1);
         answer(code, "num=1&json=[]");
         QCOMPARE(client.payloads, QStringList());
     }
@@ -119,12 +119,12 @@ private slots:
     {
         Client failing;
         failing.throws = true;
-        ThreadTF::open()->url("a", &failing, 1);
+        ThreadTF::open()->sendRequest("a", &failing, 1);
         answer("CHANGE", "first");
         QCOMPARE(failing.payloads, QStringList{"first"});
 
         Client next;
-        ThreadTF::open()->url("b", &next, 2);
+        ThreadTF::open()->sendRequest("b", &next, 2);
         answer("CHANGE", "second");
         QCOMPARE(next.payloads, QStringList{"second"});
         QCOMPARE(failing.payloads, QStringList{"first"});
@@ -133,13 +133,13 @@ private slots:
     void aClosedViewGetsNoAnswer()
     {
         auto client = std::make_unique<Client>();
-        ThreadTF::open()->url("a", client.get(), 1);
+        ThreadTF::open()->sendRequest("a", client.get(), 1);
         (*m_half)->send("CHANGE", "late"); // already on its way when the view goes
         client.reset();
         QCoreApplication::processEvents(); // would call into the destroyed view
 
         Client next;
-        ThreadTF::open()->url("b", &next, 2);
+        ThreadTF::open()->sendRequest("b", &next, 2);
         answer("CHANGE", "fresh");
         QCOMPARE(next.payloads, QStringList{"fresh"});
     }
@@ -147,7 +147,7 @@ private slots:
     void aClosedViewThatWasNotTheTargetLeavesTheTarget()
     {
         Client target;
-        ThreadTF::open()->url("a", &target, 1);
+        ThreadTF::open()->sendRequest("a", &target, 1);
         { Client other; } // destroyed without having asked last
         answer("CHANGE", "p");
         QCOMPARE(target.payloads, QStringList{"p"});

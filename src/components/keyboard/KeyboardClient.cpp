@@ -44,15 +44,15 @@ bool KeyboardClient::usesSystemKeyboard() const { return isNative || Input::isNa
 
 bool KeyboardClient::isMoving() const
 {
-    if (!_charDownBoundaries) return false;
+    if (!m_originAtPress) return false;
     const QPoint now = originNow();
-    if (m_moving == Moving::Horizontally) return now.x() != _charDownBoundaries->x();
-    return now != *_charDownBoundaries;
+    if (m_moving == Moving::Horizontally) return now.x() != m_originAtPress->x();
+    return now != *m_originAtPress;
 }
 
 void KeyboardClient::pressed()
 {
-    if (m_listening) _charDownBoundaries = originNow();
+    if (m_listening) m_originAtPress = originNow();
 }
 
 void KeyboardClient::tapped()

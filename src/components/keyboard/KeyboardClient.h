@@ -72,7 +72,7 @@ private:
     std::function<QPoint()> m_origin;
     Moving m_moving;
     QString m_lang;
-    std::optional<QPoint> _charDownBoundaries;
+    std::optional<QPoint> m_originAtPress; // where the text was at the last press
     bool m_listening = false;
     bool m_focusOutMuted = false;
     QMetaObject::Connection m_input, m_size;

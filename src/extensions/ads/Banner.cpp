@@ -20,7 +20,7 @@ BannerState &state()
 
 void openContext()
 {
-    if (!state().context) state().context = ExtensionContext::createExtensionContext(Banner::extensionId);
+    if (!state().context) state().context = ExtensionContext::create(Banner::extensionId);
 }
 
 // The listener is set up apart from the context: statusBarHeight may have opened the context
@@ -37,17 +37,17 @@ void listen()
 }
 }
 
-void Banner::show(const QString &UnitId, quint32 adsY, bool nonPersonalized)
+void Banner::show(const QString &unitId, quint32 top, bool nonPersonalized)
 {
     state().consentStatusNonPersonalized = nonPersonalized;
     openContext();
     listen();
-    state().context->call(QStringLiteral("banner"), {UnitId, adsY, nonPersonalized});
+    state().context->call(QStringLiteral("banner"), {unitId, top, nonPersonalized});
 }
 
-void Banner::resize(quint32 adsY)
+void Banner::resize(quint32 top)
 {
-    if (state().context) state().context->call(QStringLiteral("bannerResize"), {adsY});
+    if (state().context) state().context->call(QStringLiteral("bannerResize"), {top});
 }
 
 void Banner::hide(bool hidden)

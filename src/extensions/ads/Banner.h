@@ -19,9 +19,9 @@ class Banner
 public:
     static inline const QString extensionId = QStringLiteral("com.google.ads");
 
-    // Shows (or shows again) the banner with its top edge at adsY.
-    static void show(const QString &UnitId, quint32 adsY = 0, bool nonPersonalized = false);
-    static void resize(quint32 adsY = 0);
+    // Shows (or shows again) the banner, its top edge top pixels down the screen.
+    static void show(const QString &unitId, quint32 top = 0, bool nonPersonalized = false);
+    static void resize(quint32 top = 0);
     // true takes the banner off the screen, false puts it back.
     static void hide(bool hidden);
     static void reload(bool nonPersonalized = false);

@@ -5,21 +5,21 @@
 
 #include <cmath>
 
-quint32 BannerPlacement::bannerY(double hostHeight, quint32 adHeight)
+quint32 BannerPlacement::bannerY(double hostHeight, quint32 bannerHeight)
 {
-    const double y = hostHeight - adHeight;
+    const double y = hostHeight - bannerHeight;
     return std::isfinite(y) && y > 0 ? quint32(y) : 0;
 }
 
-void BannerPlacement::show(double hostHeight, quint32 adHeight, bool nonPersonalized)
+void BannerPlacement::show(double hostHeight, quint32 bannerHeight, bool nonPersonalized)
 {
-    Banner::show(QString::fromUtf8(BuildSettings::adUnitId), bannerY(hostHeight, adHeight), nonPersonalized);
+    Banner::show(QString::fromUtf8(BuildSettings::adUnitId), bannerY(hostHeight, bannerHeight), nonPersonalized);
 }
 
-void BannerPlacement::resizeHandler(bool landscape, double hostHeight, quint32 adHeight)
+void BannerPlacement::moveIfChanged(bool landscape, double hostHeight, quint32 bannerHeight)
 {
-    if (landscape == landscapeOrientationMem && hostHeight == navHei) return;
-    Banner::resize(bannerY(hostHeight, adHeight));
-    landscapeOrientationMem = landscape;
-    navHei = hostHeight;
+    if (landscape == m_landscape && hostHeight == m_hostHeight) return;
+    Banner::resize(bannerY(hostHeight, bannerHeight));
+    m_landscape = landscape;
+    m_hostHeight = hostHeight;
 }

@@ -16,17 +16,17 @@ public:
         return QSize(int(quint32(320 * factor)), int(quint32(50 * factor)));
     }
 
-    // The banner's top edge: the last adHeight pixels of the host. A host shorter than the
+    // The banner's top edge: the last bannerHeight pixels of the host. A host shorter than the
     // banner puts it at the top rather than at a wrapped-around position.
-    static quint32 bannerY(double hostHeight, quint32 adHeight);
+    static quint32 bannerY(double hostHeight, quint32 bannerHeight);
 
     // Shows the banner of the configured ad unit at the bottom of the host.
-    void show(double hostHeight, quint32 adHeight, bool nonPersonalized = false);
+    void show(double hostHeight, quint32 bannerHeight, bool nonPersonalized = false);
     // Moves the banner when the device turned or the host's height changed since the last check.
     // Before the first show nothing is sent, but the values are remembered all the same.
-    void resizeHandler(bool landscape, double hostHeight, quint32 adHeight);
+    void moveIfChanged(bool landscape, double hostHeight, quint32 bannerHeight);
 
 private:
-    bool landscapeOrientationMem = false;
-    double navHei = std::numeric_limits<double>::quiet_NaN(); // NaN: the first check always finds a change
+    bool m_landscape = false;
+    double m_hostHeight = std::numeric_limits<double>::quiet_NaN(); // NaN: the first check always finds a change
 };

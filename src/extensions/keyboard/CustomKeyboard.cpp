@@ -112,13 +112,13 @@ void onStatus(const QString &code, const QString &text)
 }
 }
 
-void CustomKeyboard::init(bool maj)
+void CustomKeyboard::init(bool shifted)
 {
     KeyboardState &s = state();
     if (s.context) return;
-    s.context = ExtensionContext::createExtensionContext(extensionId);
+    s.context = ExtensionContext::create(extensionId);
     QObject::connect(s.context.get(), &ExtensionContext::status, extension(), onStatus);
-    call(QStringLiteral("keyboardInit"), {maj ? QStringLiteral("true") : QStringLiteral("false")});
+    call(QStringLiteral("keyboardInit"), {shifted ? QStringLiteral("true") : QStringLiteral("false")});
     if (ApplicationLifecycle *lifecycle = ApplicationLifecycle::current()) {
         s.activated = QObject::connect(lifecycle, &ApplicationLifecycle::activated, extension(), applicationActivated);
         s.deactivated =
@@ -126,9 +126,9 @@ void CustomKeyboard::init(bool maj)
     }
 }
 
-void CustomKeyboard::reInit(bool maj)
+void CustomKeyboard::reInit(bool shifted)
 {
-    call(QStringLiteral("keyboardInit"), {maj ? QStringLiteral("true") : QStringLiteral("false")});
+    call(QStringLiteral("keyboardInit"), {shifted ? QStringLiteral("true") : QStringLiteral("false")});
 }
 
 bool CustomKeyboard::activityLost() { return call(QStringLiteral("keyboardActivityLost")).toBool(); }
@@ -150,7 +150,7 @@ QSize CustomKeyboard::size2()
 
 void CustomKeyboard::size() { call(QStringLiteral("keyboardSize")); }
 void CustomKeyboard::resize() { call(QStringLiteral("keyboardResize")); }
-bool CustomKeyboard::isMaj() { return call(QStringLiteral("keyboardMaj")).toBool(); }
+bool CustomKeyboard::isShifted() { return call(QStringLiteral("keyboardMaj")).toBool(); }
 
 void CustomKeyboard::dispose()
 {

@@ -27,9 +27,9 @@ class CustomKeyboard
 public:
     static inline const QString extensionId = QStringLiteral("com.nativeExtensions.keyboard");
 
-    // Opens the extension and starts it with shift on (maj) or off; later calls do nothing.
-    static void init(bool maj = true);
-    static void reInit(bool maj = true);
+    // Opens the extension and starts it with shift on (shifted) or off; later calls do nothing.
+    static void init(bool shifted = true);
+    static void reInit(bool shifted = true);
     static bool activityLost();
     static void restoreContext();
     static void open(const QString &lang);
@@ -38,7 +38,7 @@ public:
     // Asks for the size; it comes back as a customSoftKeyboardActivate event.
     static void size();
     static void resize();
-    static bool isMaj();
+    static bool isShifted();
     // Closes the extension and forgets the context, the event source and every pending key.
     static void dispose();
 

@@ -157,7 +157,7 @@ ExtensionContext *openedExtension()
     if (!bridge.onIPhone) bridge.onIPhone = Device::current().isIPhone();
     if (*bridge.onIPhone) return nullptr;
     if (!bridge.context) {
-        bridge.context = ExtensionContext::createExtensionContext(QString::fromLatin1(DocumentLegacy::extensionId));
+        bridge.context = ExtensionContext::create(QString::fromLatin1(DocumentLegacy::extensionId));
         QObject::connect(bridge.context.get(), &ExtensionContext::status, bridge.context.get(), &handleStatus);
     }
     return bridge.context.get();

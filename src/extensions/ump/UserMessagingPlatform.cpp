@@ -6,7 +6,7 @@
 #include <QJsonObject>
 
 UserMessagingPlatform::UserMessagingPlatform(QObject *parent)
-    : QObject(parent), m_context(ExtensionContext::createExtensionContext(extensionId))
+    : QObject(parent), m_context(ExtensionContext::create(extensionId))
 {
     connect(m_context.get(), &ExtensionContext::status, this, &UserMessagingPlatform::onStatus);
 }

@@ -59,16 +59,16 @@ public:
         }
         for (;;) {
             if (m_phase == Phase::Category) {
-                if (m_k == ColourMatch::categoryCount) {
+                if (m_category == ColourMatch::categoryCount) {
                     match.starts[ColourMatch::categoryCount] = match.ranges.size();
                     if (!take(']')) return Step::Failed;
                     blanks();
                     return m_at == m_end ? Step::Done : Step::Failed;
                 }
-                if ((m_k > 0 && !take(',')) || !take('[')) return Step::Failed;
-                match.starts[m_k] = match.ranges.size();
+                if ((m_category > 0 && !take(',')) || !take('[')) return Step::Failed;
+                match.starts[m_category] = match.ranges.size();
                 if (take(']')) {
-                    ++m_k;
+                    ++m_category;
                     continue;
                 }
                 m_phase = Phase::Ranges;
@@ -80,7 +80,7 @@ public:
             match.ranges.push_back({begin, end});
             if (take(',')) continue;
             if (!take(']')) return Step::Failed;
-            ++m_k;
+            ++m_category;
             m_phase = Phase::Category;
         }
     }
@@ -142,7 +142,7 @@ private:
     const char16_t *m_end;
     int m_width = 1;
     Phase m_phase = Phase::Begin;
-    int m_k = 0;
+    int m_category = 0;
 };
 
 std::optional<qint32> offset(const QJsonValue &value)
@@ -179,17 +179,17 @@ bool readWithQt(QStringView encodedJson, ColourMatch &match)
 namespace AnswerDecoder {
 
 namespace {
-std::optional<Variables> readVariables(QStringView payload, bool jsonToTheEnd)
+std::optional<Variables> readVariables(QStringView payload, bool rangesToTheEnd)
 {
-    std::optional<QStringView> num, json;
+    std::optional<QStringView> requestNumber, ranges;
     qsizetype start = 0;
     while (start <= payload.size()) {
-        if (jsonToTheEnd && num && !json) {
+        if (rangesToTheEnd && requestNumber && !ranges) {
             // A json after num: its name is read, its value taken to the end unread.
             const qsizetype equals = payload.indexOf(u'=', start);
             const QStringView name = equals < 0 ? QStringView() : payload.sliced(start, equals - start);
             if (equals >= 0 && !name.contains(u'&') && isName(name, u"json"))
-                return Variables{*num, payload.sliced(equals + 1)};
+                return Variables{*requestNumber, payload.sliced(equals + 1)};
         }
         qsizetype stop = payload.indexOf(u'&', start);
         if (stop < 0) stop = payload.size();
@@ -197,12 +197,12 @@ std::optional<Variables> readVariables(QStringView payload, bool jsonToTheEnd)
         const qsizetype equals = pair.indexOf(u'=');
         const QStringView name = equals < 0 ? pair : pair.first(equals);
         const QStringView value = equals < 0 ? QStringView() : pair.sliced(equals + 1);
-        if (!num && isName(name, u"num")) num = value;
-        else if (!json && isName(name, u"json")) json = value;
+        if (!requestNumber && isName(name, u"num")) requestNumber = value;
+        else if (!ranges && isName(name, u"json")) ranges = value;
         start = stop + 1;
     }
-    if (!num || !json) return std::nullopt;
-    return Variables{*num, *json};
+    if (!requestNumber || !ranges) return std::nullopt;
+    return Variables{*requestNumber, *ranges};
 }
 } // namespace
 
@@ -210,11 +210,12 @@ std::optional<Variables> variables(QStringView payload) { return readVariables(p
 
 std::optional<Variables> leadingVariables(QStringView payload) { return readVariables(payload, true); }
 
-std::optional<quint32> readNum(QStringView encodedNum)
+std::optional<quint32> readRequestNumber(QStringView encodedNumber)
 {
     bool ok = false;
-    const quint32 num = encodedNum.contains(u'%') ? percentDecoded(encodedNum).toUInt(&ok) : encodedNum.toUInt(&ok);
-    return ok ? std::optional(num) : std::nullopt;
+    const quint32 number =
+        encodedNumber.contains(u'%') ? percentDecoded(encodedNumber).toUInt(&ok) : encodedNumber.toUInt(&ok);
+    return ok ? std::optional(number) : std::nullopt;
 }
 
 bool readMatch(QStringView encodedJson, ColourMatch &match)

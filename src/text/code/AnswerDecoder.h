@@ -19,8 +19,8 @@ namespace AnswerDecoder {
 
 struct Variables
 {
-    QStringView num;  // still percent-encoded
-    QStringView json; // still percent-encoded
+    QStringView requestNumber; // num, still percent-encoded
+    QStringView ranges;        // json, still percent-encoded
 };
 
 std::optional<Variables> variables(QStringView payload);
@@ -29,7 +29,7 @@ std::optional<Variables> variables(QStringView payload);
 // variable. Read as a match, such a json gives what variables' json gives: the readers take
 // json's value to the next variable when anything follows its array.
 std::optional<Variables> leadingVariables(QStringView payload);
-std::optional<quint32> readNum(QStringView encodedNum);
+std::optional<quint32> readRequestNumber(QStringView encodedNumber);
 // Fills match and returns true; on malformed JSON returns false and match holds no ranges.
 bool readMatch(QStringView encodedJson, ColourMatch &match);
 

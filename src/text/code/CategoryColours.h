@@ -6,7 +6,10 @@
 
 // The colouring engine's formats: the default text colour and one per token category.
 namespace ColourSlots {
-enum Slot { Default, Acc, Class, Flow, Error, Pack, Var, Return, Nam, Lit, Prim, Funct, Num, Str, Comm, SlotCount };
+enum Slot {
+    Default, Access, Modifier, Flow, Error, Package, Variable, Return, Namespace, Literal, Primitive, BuiltIn, Number,
+    String, Comment, SlotCount
+};
 }
 
 // One of the six colours a user picks: its setting key, its colour until one is picked, and the
@@ -36,13 +39,13 @@ constexpr quint32 slotBits(std::initializer_list<ColourSlots::Slot> painted)
 // The keywords, names and literals share the first colour.
 inline constexpr std::array<CategoryColour, 6> categoryColours{{
     {"colo1", 0x5C77C8,
-     slotBits({ColourSlots::Acc, ColourSlots::Flow, ColourSlots::Error, ColourSlots::Pack, ColourSlots::Return,
-               ColourSlots::Nam, ColourSlots::Lit, ColourSlots::Prim, ColourSlots::Funct})},
-    {"colo2", 0x45A173, slotBits({ColourSlots::Class})},
-    {"colo3", 0xA82929, slotBits({ColourSlots::Str})},
-    {"colo4", 0x0E9E0F, slotBits({ColourSlots::Comm})},
-    {"colo5", 0x5D7DFC, slotBits({ColourSlots::Var})},
-    {"colo6", 0xFFA400, slotBits({ColourSlots::Num})},
+     slotBits({ColourSlots::Access, ColourSlots::Flow, ColourSlots::Error, ColourSlots::Package, ColourSlots::Return,
+               ColourSlots::Namespace, ColourSlots::Literal, ColourSlots::Primitive, ColourSlots::BuiltIn})},
+    {"colo2", 0x45A173, slotBits({ColourSlots::Modifier})},
+    {"colo3", 0xA82929, slotBits({ColourSlots::String})},
+    {"colo4", 0x0E9E0F, slotBits({ColourSlots::Comment})},
+    {"colo5", 0x5D7DFC, slotBits({ColourSlots::Variable})},
+    {"colo6", 0xFFA400, slotBits({ColourSlots::Number})},
 }};
 
 // The text colour of the engine until the view gives it the scheme's.

@@ -24,7 +24,7 @@ const QStringList KeywordVocabulary::literals{"null", "true", "false"};
 
 const QStringList KeywordVocabulary::primitives{"Boolean", "int", "Number", "String", "uint"};
 
-const QStringList KeywordVocabulary::php{
+const QStringList KeywordVocabulary::builtIns{
     "getDate", "getDay", "getFullYear", "getHours", "getMilliSeconds", "getMinutes", "getMonth",
     "getSeconds", "getTime", "getTimeZoneOffset", "getUTCDate", "getUTCDay", "getUTCFullYear",
     "getUTCHours", "getUTCMilliseconds", "getUTCMinutes", "getUTCMonth", "getUTCSeconds", "getYear",

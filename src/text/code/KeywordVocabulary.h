@@ -15,5 +15,5 @@ struct KeywordVocabulary
     static const QStringList namespaces;
     static const QStringList literals;
     static const QStringList primitives;
-    static const QStringList php; // built-in functions, objects and properties
+    static const QStringList builtIns; // functions, objects and properties
 };

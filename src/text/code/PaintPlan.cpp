@@ -4,31 +4,31 @@ PaintPlan::PaintPlan(const std::array<quint32, categoryCount> &categorySizes, Pa
 {
     quint32 ranges = 0;
     for (quint32 size : categorySizes) ranges += size;
-    arGLen = 1 + ranges;
+    unitCount = 1 + ranges;
     // A budget of 0 would never finish: treat it as one unit per frame.
-    loopMax = budget.loopMaxBool ? arGLen : qMax<quint32>(budget.loopMax, 1);
-    totLoop = arGLen / loopMax + (arGLen % loopMax ? 1 : 0);
-    reste = arGLen % loopMax;
+    unitsPerSlice = budget.allInOneFrame ? unitCount : qMax<quint32>(budget.unitsPerFrame, 1);
+    sliceCount = unitCount / unitsPerSlice + (unitCount % unitsPerSlice ? 1 : 0);
+    lastSliceSize = unitCount % unitsPerSlice;
 
-    quint32 arrPartLen = 1;
+    quint32 unitsBefore = 1;
     for (int k = 0; k < categoryCount; ++k) {
         const quint32 size = categorySizes[k];
-        vectorDeb[k] = size ? arrPartLen + 1 : 0;
-        vectorFin[k] = size ? arrPartLen + size : 0;
-        arrPartLen += size;
+        firstUnits[k] = size ? unitsBefore + 1 : 0;
+        lastUnits[k] = size ? unitsBefore + size : 0;
+        unitsBefore += size;
     }
 }
 
 std::optional<PaintPlan::Place> PaintPlan::place(quint32 unit) const
 {
     for (int k = 0; k < categoryCount; ++k)
-        if (vectorDeb[k] != 0 && vectorDeb[k] <= unit && unit <= vectorFin[k]) return Place{k, unit - vectorDeb[k]};
+        if (firstUnits[k] != 0 && firstUnits[k] <= unit && unit <= lastUnits[k]) return Place{k, unit - firstUnits[k]};
     return std::nullopt;
 }
 
 quint32 PaintPlan::beginSlice()
 {
-    ++nLoop;
-    iLen = nLoop < totLoop || reste == 0 ? loopMax : reste;
-    return (nLoop - 1) * loopMax + 1;
+    ++slicesBegun;
+    sliceSize = slicesBegun < sliceCount || lastSliceSize == 0 ? unitsPerSlice : lastSliceSize;
+    return (slicesBegun - 1) * unitsPerSlice + 1;
 }

@@ -22,7 +22,7 @@ struct XMLCodeHinting::Reading
     QString payload; // shared, not copied: it keeps alive what the reader views
     AnswerDecoder::MatchReader reader;
     PaintBudget budget;
-    quint32 num;
+    quint32 request;
     // The reader views the payload but reads nothing of it when it goes.
     ~Reading() { LargeMemory::releaseAside(std::move(payload)); }
 };
@@ -32,59 +32,59 @@ XMLCodeHinting::~XMLCodeHinting()
     m_painting = false;
     m_reading.reset();
     listenWhileBusy();
-    LargeMemory::releaseAside(std::move(match.ranges));
+    LargeMemory::releaseAside(std::move(m_match.ranges));
     LargeMemory::releaseAside(std::move(m_incoming.ranges));
 }
 
-void XMLCodeHinting::colorize(ColourField *txt, const QString &payload, ColourClient *clip)
+void XMLCodeHinting::paintAnswer(ColourField *field, const QString &payload, ColourClient *client)
 {
-    if (!_txt) _txt = txt;
-    if (!_clip) _clip = clip;
-    if (!_txt || !_clip) return;
+    if (!m_field) m_field = field;
+    if (!m_client) m_client = client;
+    if (!m_field || !m_client) return;
     const auto leading = AnswerDecoder::leadingVariables(payload);
     if (!leading) return;
     // The sequence number is checked first: a stale answer is dropped without reading its ranges.
-    const auto num = AnswerDecoder::readNum(leading->num);
-    if (!num || *num != _clip->latestRequest()) return;
+    const auto request = AnswerDecoder::readRequestNumber(leading->requestNumber);
+    if (!request || *request != m_client->latestRequest()) return;
     const PaintBudget budget = m_budget ? m_budget() : PaintBudget();
-    if (leading->json.size() > readAtOnce && !budget.loopMaxBool) {
+    if (leading->ranges.size() > readAtOnce && !budget.allInOneFrame) {
         // The copy shares the payload's characters, which the reader's view keeps to.
-        m_reading.reset(new Reading{payload, AnswerDecoder::MatchReader(leading->json), budget, *num});
+        m_reading.reset(new Reading{payload, AnswerDecoder::MatchReader(leading->ranges), budget, *request});
         listenWhileBusy();
         return;
     }
     const auto variables = AnswerDecoder::variables(payload);
-    if (!variables || !AnswerDecoder::readMatch(variables->json, m_incoming)) return;
+    if (!variables || !AnswerDecoder::readMatch(variables->ranges, m_incoming)) return;
     m_reading.reset(); // an older answer still being read is overtaken
-    start(budget, *num);
+    start(budget, *request);
     paintStep();
 }
 
-void XMLCodeHinting::start(const PaintBudget &budget, quint32 num)
+void XMLCodeHinting::start(const PaintBudget &budget, quint32 request)
 {
-    std::swap(match, m_incoming);
-    m_matchNum = num;
+    std::swap(m_match, m_incoming);
+    m_acceptedRequest = request;
     LargeMemory::releaseAside(std::exchange(m_incoming, ColourMatch()).ranges); // the old answer's ranges are not kept
-    PaintRegions::normalize(match);
-    m_plan = PaintPlan(match.sizes(), budget);
-    m_allAtOnce = budget.loopMaxBool;
+    PaintRegions::normalize(m_match);
+    m_plan = PaintPlan(m_match.sizes(), budget);
+    m_allAtOnce = budget.allInOneFrame;
     m_regions.restart();
     m_painting = true;
-    _txt->setDefaultColour(m_formats[Default].foreground().color());
+    m_field->setDefaultColour(m_formats[Default].foreground().color());
 }
 
 void XMLCodeHinting::addRegion(PaintRegions::Span region)
 {
     m_runs.push_back({region.first, region.second, nullptr});
     for (int k = 0; k < PaintPlan::categoryCount; ++k)
-        PaintRegions::forEachIn(match, k, region, [&](int begin, int end) {
-            m_runs.push_back({begin, end, &m_formats[vectorFormat[k]]});
+        PaintRegions::forEachIn(m_match, k, region, [&](int begin, int end) {
+            m_runs.push_back({begin, end, &m_formats[categorySlots[k]]});
         });
 }
 
 bool XMLCodeHinting::isWaiting() const
 {
-    return _clip && _clip->latestRequest() != m_matchNum;
+    return m_client && m_client->latestRequest() != m_acceptedRequest;
 }
 
 void XMLCodeHinting::paintStep()
@@ -93,21 +93,21 @@ void XMLCodeHinting::paintStep()
         listenWhileBusy();
         return;
     }
-    const auto visible = _txt->visibleRange();
+    const auto visible = m_field->visibleRange();
     m_runs.clear();
     const std::vector<PaintRegions::Span> shown = m_regions.takeVisible(visible);
     for (const PaintRegions::Span &part : shown) addRegion(part);
     // One region off screen per frame, or all of them when everything goes in one frame.
-    while (const auto region = m_regions.takeNext(match, visible.first, m_plan.loopMax)) {
+    while (const auto region = m_regions.takeNext(m_match, visible.first, m_plan.unitsPerSlice)) {
         addRegion(*region);
         if (!m_allAtOnce) break;
     }
-    if (!m_runs.empty()) _txt->applyFormats(m_runs);
+    if (!m_runs.empty()) m_field->applyFormats(m_runs);
     m_painting = !m_regions.isDone();
     // Stop listening before telling the view, so that whatever it does next starts afresh.
     listenWhileBusy();
-    if (!m_painting) _clip->paintingEnded();
-    else if (!shown.empty()) _clip->screenPainted();
+    if (!m_painting) m_client->paintingEnded();
+    else if (!shown.empty()) m_client->screenPainted();
 }
 
 void XMLCodeHinting::onFrame()
@@ -118,9 +118,9 @@ void XMLCodeHinting::onFrame()
             const std::optional<bool> read = m_reading->reader.readOn(m_incoming, rangesPerFrame);
             if (read) {
                 const PaintBudget budget = m_reading->budget;
-                const quint32 num = m_reading->num;
+                const quint32 request = m_reading->request;
                 m_reading.reset();
-                if (*read) start(budget, num);
+                if (*read) start(budget, request);
                 else LargeMemory::releaseAside(std::exchange(m_incoming, ColourMatch()).ranges); // malformed: dropped, a painting under way goes on
             }
         }

@@ -19,7 +19,7 @@ class ColourClient;
 // one per token category), the keyword vocabulary, and the painter of tokenizer answers. An
 // answer is painted region by region of the text, each region brought to its final colours at
 // once, so that colours that stay the same never blink: what is on screen first, in the frame the
-// answer is accepted, then the rest at loopMax ranges per display frame, from the screen on.
+// answer is accepted, then the rest at the budget's ranges per display frame, from the screen on.
 // A part scrolled onto the screen before it was painted is painted at the next frame.
 class XMLCodeHinting : public KeywordVocabulary
 {
@@ -27,8 +27,9 @@ public:
     using Slot = ColourSlots::Slot;
     using enum ColourSlots::Slot;
     // The slot that paints each token category.
-    static constexpr std::array<Slot, PaintPlan::categoryCount> vectorFormat{
-        Acc, Class, Flow, Error, Pack, Var, Return, Nam, Lit, Prim, Funct, Num, Str, Comm};
+    static constexpr std::array<Slot, PaintPlan::categoryCount> categorySlots{
+        Access, Modifier, Flow, Error, Package, Variable, Return, Namespace, Literal, Primitive, BuiltIn, Number, String,
+        Comment};
 
     // budget is asked at each accepted answer; without one the defaults apply.
     explicit XMLCodeHinting(std::function<PaintBudget()> budget = {});
@@ -48,49 +49,51 @@ public:
     void set##Name(const QTextCharFormat &format) { setFormat(slot, format); } \
     void set##Name(const QColor &colour) { setFormat(slot, colour); }
     KORDANE_COLOUR_SLOT(defaultFormat, DefaultFormat, Default)
-    KORDANE_COLOUR_SLOT(accFormat, AccFormat, Acc)
-    KORDANE_COLOUR_SLOT(classFormat, ClassFormat, Class)
+    KORDANE_COLOUR_SLOT(accessFormat, AccessFormat, Access)
+    KORDANE_COLOUR_SLOT(modifierFormat, ModifierFormat, Modifier)
     KORDANE_COLOUR_SLOT(flowFormat, FlowFormat, Flow)
     KORDANE_COLOUR_SLOT(errorFormat, ErrorFormat, Error)
-    KORDANE_COLOUR_SLOT(packFormat, PackFormat, Pack)
-    KORDANE_COLOUR_SLOT(varFormat, VarFormat, Var)
+    KORDANE_COLOUR_SLOT(packageFormat, PackageFormat, Package)
+    KORDANE_COLOUR_SLOT(variableFormat, VariableFormat, Variable)
     KORDANE_COLOUR_SLOT(returnFormat, ReturnFormat, Return)
-    KORDANE_COLOUR_SLOT(namFormat, NamFormat, Nam)
-    KORDANE_COLOUR_SLOT(litFormat, LitFormat, Lit)
-    KORDANE_COLOUR_SLOT(primFormat, PrimFormat, Prim)
-    KORDANE_COLOUR_SLOT(functFormat, FunctFormat, Funct)
-    KORDANE_COLOUR_SLOT(numFormat, NumFormat, Num)
-    KORDANE_COLOUR_SLOT(strFormat, StrFormat, Str)
-    KORDANE_COLOUR_SLOT(commFormat, CommFormat, Comm)
+    KORDANE_COLOUR_SLOT(namespaceFormat, NamespaceFormat, Namespace)
+    KORDANE_COLOUR_SLOT(literalFormat, LiteralFormat, Literal)
+    KORDANE_COLOUR_SLOT(primitiveFormat, PrimitiveFormat, Primitive)
+    KORDANE_COLOUR_SLOT(builtInFormat, BuiltInFormat, BuiltIn)
+    KORDANE_COLOUR_SLOT(numberFormat, NumberFormat, Number)
+    KORDANE_COLOUR_SLOT(stringFormat, StringFormat, String)
+    KORDANE_COLOUR_SLOT(commentFormat, CommentFormat, Comment)
 #undef KORDANE_COLOUR_SLOT
 
-    // Paints a tokenizer answer into txt. The first call binds the field and the view for the
-    // engine's life: both must outlive it. An answer whose num is not clip's latest, or that is malformed, is dropped
-    // and a painting under way goes on. An accepted answer is painted at once on screen, and
-    // wholly when the rest fits in the budget; a longer one goes on a region per frame, and an
-    // answer accepted meanwhile takes over at once. While a newer request is out, the painting
-    // waits for its answer: its positions may no longer fit the text. clip's paintingEnded runs
-    // when a painting is completed, never for one that was taken over.
+    // Paints a tokenizer answer into field. The first call binds the field and the client for the
+    // engine's life: both must outlive it. An answer whose request number is not the client's
+    // latest, or that is malformed, is dropped and a painting under way goes on. An accepted
+    // answer is painted at once on screen, and wholly when the rest fits in the budget; a longer
+    // one goes on a region per frame, and an answer accepted meanwhile takes over at once. While a
+    // newer request is out, the painting waits for its answer: its positions may no longer fit the
+    // text. The client's paintingEnded runs when a painting is completed, never for one that was
+    // taken over.
     //
     // A large answer (more than readAtOnce characters of ranges) is read over the next frames,
     // rangesPerFrame ranges a frame, so that reading never stalls the screen either; the
-    // painting under way goes on meanwhile, and the new one starts in the frame its reading ends. With loopMaxBool (everything in one frame) it is read at once.
-    void colorize(ColourField *txt, const QString &payload, ColourClient *clip);
+    // painting under way goes on meanwhile, and the new one starts in the frame its reading ends.
+    // With a budget of everything in one frame it is read at once.
+    void paintAnswer(ColourField *field, const QString &payload, ColourClient *client);
 
     static constexpr qsizetype readAtOnce = 300'000; // about rangesPerFrame ranges
     static constexpr std::size_t rangesPerFrame = 25'000;
 
     // The ranges of the last answer accepted, and the number of the request it answered: they
     // fit the text only while that is still the latest request.
-    const ColourMatch &acceptedMatch() const { return match; }
-    quint32 acceptedNum() const { return m_matchNum; }
+    const ColourMatch &acceptedMatch() const { return m_match; }
+    quint32 acceptedRequest() const { return m_acceptedRequest; }
 
     // An answer is being read or painted.
     bool isPainting() const { return m_painting || m_reading; }
 
 private:
     struct Reading;
-    void start(const PaintBudget &budget, quint32 num);
+    void start(const PaintBudget &budget, quint32 request);
     // A newer request is out: the text may have changed since this answer's request, so its
     // positions wait for the next answer, which takes over.
     bool isWaiting() const;
@@ -101,11 +104,11 @@ private:
 
     std::function<PaintBudget()> m_budget;
     std::array<QTextCharFormat, SlotCount> m_formats;
-    ColourClient *_clip = nullptr;
-    ColourField *_txt = nullptr;
-    ColourMatch match;
-    quint32 m_matchNum = 0;
-    ColourMatch m_incoming; // decoded here first, so that a malformed answer leaves match alone
+    ColourClient *m_client = nullptr;
+    ColourField *m_field = nullptr;
+    ColourMatch m_match;
+    quint32 m_acceptedRequest = 0;
+    ColourMatch m_incoming; // decoded here first, so that a malformed answer leaves the accepted one alone
     PaintPlan m_plan; // the units of the answer and the budget per frame
     PaintRegions m_regions;
     bool m_allAtOnce = false;

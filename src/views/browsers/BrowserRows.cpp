@@ -20,28 +20,28 @@ QIcon fileIcon()
 }
 
 namespace {
-QString nameAt(const FolderBrowser &view, int index)
+QString rowName(const FolderBrowser &view, int index)
 {
     return index >= 0 && index < view.listedRows.size() ? view.listedRows[index].name : QString();
 }
 
-QIcon iconAt(const FolderBrowser &view, int index)
+QIcon rowIcon(const FolderBrowser &view, int index)
 {
-    const bool folder = index >= 0 && index < view.listedRows.size() && view.listedRows[index].num == 1;
+    const bool folder = index >= 0 && index < view.listedRows.size() && view.listedRows[index].isFolder;
     return folder ? folderIcon() : fileIcon();
 }
 }
 
 FolderListViewRow::FolderListViewRow(FolderBrowser &view) : m_view(view) {}
 
-QString FolderListViewRow::labelFunction(int index) const { return nameAt(m_view, index); }
-QIcon FolderListViewRow::iconFunction(int index) const { return iconAt(m_view, index); }
-void FolderListViewRow::onClick() { m_view.changeDir(); }
+QString FolderListViewRow::labelAt(int index) const { return rowName(m_view, index); }
+QIcon FolderListViewRow::iconAt(int index) const { return rowIcon(m_view, index); }
+void FolderListViewRow::onClick() { m_view.openSelectedRow(); }
 
 FolderListViewSaveRow::FolderListViewSaveRow(FolderListViewSave &view) : m_view(view) { longPressDuration = 1000; }
 
-QString FolderListViewSaveRow::labelFunction(int index) const { return nameAt(m_view, index); }
-QIcon FolderListViewSaveRow::iconFunction(int index) const { return iconAt(m_view, index); }
+QString FolderListViewSaveRow::labelAt(int index) const { return rowName(m_view, index); }
+QIcon FolderListViewSaveRow::iconAt(int index) const { return rowIcon(m_view, index); }
 void FolderListViewSaveRow::onClick() { tapped(); }
 
 bool FolderListViewSaveRow::event(QEvent *event)
@@ -51,7 +51,7 @@ bool FolderListViewSaveRow::event(QEvent *event)
         return true;
     }
     if (event->type() == QEvent::Leave) pressLeft();
-    return myIconRowRendererLongPress::event(event);
+    return LongPressListingIconRow::event(event);
 }
 
 void FolderListViewSaveRow::tapped()
@@ -62,11 +62,11 @@ void FolderListViewSaveRow::tapped()
         return;
     }
     const ListingRow *row = m_view.selectedRow();
-    if (row && row->num != 1) {
+    if (row && !row->isFolder) {
         m_view.fileNameField->setText(row->name);
         m_view.host().browsersState().chooseSaveName(row->name);
     }
-    m_view.changeDir();
+    m_view.openSelectedRow();
 }
 
 void FolderListViewSaveRow::pressLeft() { longPress = false; }
@@ -75,7 +75,7 @@ void FolderListViewSaveRow::onLongPress()
 {
     m_view.fileListing->setSelectedIndex(itemIndex());
     const ListingRow *row = m_view.selectedRow();
-    if (row && row->num != 1) {
+    if (row && !row->isFolder) {
         m_view.fileNameField->setText(row->name);
         m_view.host().browsersState().chooseSaveName(row->name);
     }
@@ -95,7 +95,7 @@ void FolderListViewSaveRow::placeMenuBeside()
 MenuRowList::MenuRowList(QWidget *parent) : RowList(parent)
 {
     setRowHeight(dp(48));
-    setFactory([] { return new FolderListViewSaveMenuRow; });
+    setFactory([] { return new MenuRowRenderer; });
 }
 
 void MenuRowList::setRows(const QVector<MenuRow> &rows)
@@ -117,7 +117,7 @@ void MenuRowList::fit(int room)
     if (this->height() != height) setFixedHeight(height);
 }
 
-void FolderListViewSaveMenuRow::bind(int index)
+void MenuRowRenderer::bind(int index)
 {
     const auto *menu = qobject_cast<const MenuRowList *>(list());
     if (!menu || index < 0 || index >= menu->rows().size()) return;

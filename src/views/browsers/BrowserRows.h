@@ -1,5 +1,5 @@
 #pragma once
-#include "components/myIconRowRenderer.h"
+#include "components/ListingIconRow.h"
 #include "platform/ItemRenderers.h"
 #include "views/MenuRows.h"
 
@@ -11,15 +11,15 @@ QIcon folderIcon();
 QIcon fileIcon();
 
 // A row of the open browser's listing: a tap enters the folder or opens the file.
-class FolderListViewRow : public myIconRowRenderer
+class FolderListViewRow : public ListingIconRow
 {
     Q_OBJECT
 public:
     explicit FolderListViewRow(FolderBrowser &view);
 
 protected:
-    QString labelFunction(int index) const override;
-    QIcon iconFunction(int index) const override;
+    QString labelAt(int index) const override;
+    QIcon iconAt(int index) const override;
     void onClick() override;
 
 private:
@@ -28,7 +28,7 @@ private:
 
 // A row of the save-as browser's listing: a tap enters the folder or takes the file's name; a
 // long press (1000 ms) opens the file-management menu instead.
-class FolderListViewSaveRow : public myIconRowRendererLongPress
+class FolderListViewSaveRow : public LongPressListingIconRow
 {
     Q_OBJECT
 public:
@@ -39,8 +39,8 @@ public:
     void placeMenuBeside();
 
 protected:
-    QString labelFunction(int index) const override;
-    QIcon iconFunction(int index) const override;
+    QString labelAt(int index) const override;
+    QIcon iconAt(int index) const override;
     void onClick() override;
     bool event(QEvent *event) override;
 
@@ -70,11 +70,11 @@ private:
 };
 
 // A menu row: its label in its own colour, and a grey row that cannot be chosen.
-class FolderListViewSaveMenuRow : public LabelItemRenderer
+class MenuRowRenderer : public LabelItemRenderer
 {
     Q_OBJECT
 public:
-    FolderListViewSaveMenuRow() = default;
+    MenuRowRenderer() = default;
 
 protected:
     void bind(int index) override;

@@ -20,10 +20,10 @@ BrowserStrings common()
     s.ok = tr("OK");
     s.folderGone = tr("The directory no longer exists");
     s.unreadable = tr("This folder cannot be read.");
-    s.accUp = tr("Parent folder");
-    s.accMenu = tr("Menu");
-    s.accCurrentDir = tr("Current folder");
-    s.accListing = tr("Folder contents");
+    s.upButtonName = tr("Parent folder");
+    s.menuName = tr("Menu");
+    s.currentFolderDescription = tr("Current folder");
+    s.listingName = tr("Folder contents");
     return s;
 }
 }

@@ -13,7 +13,7 @@ struct BrowserStrings
     QString fileWord, folderWord;
     QString folderExists, folderGone, sameFolder;
     QString documentGone, outsideFolder, unreadable;
-    QString accUp, accMenu, accCurrentDir, accListing;
+    QString upButtonName, menuName, currentFolderDescription, listingName; // what a screen reader says
 
     static BrowserStrings open();
     static BrowserStrings saveAs();

@@ -14,8 +14,8 @@
 
 FolderBrowser::FolderBrowser(EditorHost &host, const BrowserStrings &texts)
     : strings(texts), title(new QLabel(texts.title, this)),
-      upButton(iconButton(IconFont::ArrowUpward, texts.accUp, this)),
-      menuButton(iconButton(IconFont::Menu, texts.accMenu, this)), currentDirLabel(new QLabel(this)),
+      upButton(iconButton(IconFont::ArrowUpward, texts.upButtonName, this)),
+      menuButton(iconButton(IconFont::Menu, texts.menuName, this)), currentFolderLabel(new QLabel(this)),
       unreadableNotice(new QLabel(texts.unreadable, this)), fileListing(new RowList(this)),
       errorText(new QLabel(this)), body(new QVBoxLayout(this)), m_host(host)
 {
@@ -28,44 +28,44 @@ FolderBrowser::FolderBrowser(EditorHost &host, const BrowserStrings &texts)
     bold.setBold(true);
     title->setFont(bold);
     title->hide();
-    currentDirLabel->setObjectName("currentDirLabel");
-    currentDirLabel->setWordWrap(true);
-    currentDirLabel->setTextFormat(Qt::PlainText);
-    currentDirLabel->setAccessibleDescription(texts.accCurrentDir);
+    currentFolderLabel->setObjectName("currentDirLabel");
+    currentFolderLabel->setWordWrap(true);
+    currentFolderLabel->setTextFormat(Qt::PlainText);
+    currentFolderLabel->setAccessibleDescription(texts.currentFolderDescription);
     unreadableNotice->setObjectName("unreadableNotice");
     unreadableNotice->setAccessibleName(texts.unreadable);
     unreadableNotice->setWordWrap(true);
     unreadableNotice->setContentsMargins(dp(16), dp(12), dp(16), dp(12));
     unreadableNotice->hide();
     fileListing->setObjectName("fileListing");
-    fileListing->setAccessibleName(texts.accListing);
+    fileListing->setAccessibleName(texts.listingName);
     fileListing->setRowHeight(dp(48));
     body->setContentsMargins(0, 0, 0, 0);
     body->setSpacing(0);
-    body->addWidget(currentDirLabel);
+    body->addWidget(currentFolderLabel);
     body->addWidget(unreadableNotice);
     body->addWidget(fileListing, 1);
     // The band along the bottom is the banner's.
     const QSize banner = BannerPlacement::bannerSize(Device::current().dpi);
-    adWidth = quint32(banner.width());
-    adHeight = quint32(banner.height());
-    body->addSpacing(int(adHeight));
+    bannerWidth = quint32(banner.width());
+    bannerHeight = quint32(banner.height());
+    body->addSpacing(int(bannerHeight));
     setTitleContent({title});
 
     connect(upButton, &QToolButton::clicked, this, &FolderBrowser::up);
-    connect(menuButton, &QToolButton::clicked, this, &FolderBrowser::handleClick);
+    connect(menuButton, &QToolButton::clicked, this, &FolderBrowser::openMenu);
     connect(this, &View::initialized, this, [this] {
-        comp();
+        buildParts();
         listFolder();
     });
     connect(this, &View::dataChanged, this, &FolderBrowser::listFolder);
-    connect(this, &View::resized, this, &FolderBrowser::resizeHandler);
+    connect(this, &View::resized, this, &FolderBrowser::fitToSize);
 }
 
-void FolderBrowser::comp()
+void FolderBrowser::buildParts()
 {
     fileListing->setFactory([this] { return makeRow(); });
-    menuPopUp = makeMenu(QStringLiteral("myAlert"), menuRows, menuList, [this](int row) { listChange(row); });
+    menuPopUp = makeMenu(QStringLiteral("myAlert"), menuRows, menuList, [this](int row) { runMenuRow(row); });
     connect(menuPopUp, &PopUp::opened, this, &FolderBrowser::fitMenuList);
     connect(menuPopUp, &PopUp::moved, this, &FolderBrowser::fitMenuList);
     QPushButton *ok = makeButton(strings.ok);
@@ -98,11 +98,11 @@ PopUp *FolderBrowser::makeMenu(const QString &name, const QVector<MenuRow> &rows
                                const std::function<void(int)> &choose)
 {
     PopUp *menu = makePopUp(name);
-    menu->setAccessibleName(strings.accMenu);
+    menu->setAccessibleName(strings.menuName);
     menu->contentLayout()->setContentsMargins(0, 0, 0, 0);
     list = new MenuRowList(menu);
     list->setObjectName(name + QLatin1String("List"));
-    list->setAccessibleName(strings.accMenu);
+    list->setAccessibleName(strings.menuName);
     list->setRows(rows);
     menu->contentLayout()->addWidget(list);
     connect(list, &RowList::itemClicked, this, [menu, choose](int row) {
@@ -136,7 +136,7 @@ void FolderBrowser::fitMenuList()
     if (!menuList || !navigator()) return;
     const int height = menuList->height();
     // Within the band above the banner.
-    menuList->fit(navigator()->height() - actionBarHeight() - int(adHeight));
+    menuList->fit(navigator()->height() - actionBarHeight() - int(bannerHeight));
     if (menuList->height() != height) menuPopUp->fitContent();
 }
 
@@ -144,7 +144,7 @@ int FolderBrowser::actionBarHeight() const { return navigator() ? navigator()->a
 
 void FolderBrowser::listFolder()
 {
-    initialDir = m_host.browsersState().topFolder();
+    topFolder = m_host.browsersState().topFolder();
     const QString folder = data().toString();
     if (folder.isEmpty()) return;
     currentFolder = folder;
@@ -154,10 +154,10 @@ void FolderBrowser::listFolder()
     fileListing->setSelectedIndex(-1);
     fileListing->setCount(int(listedRows.size()));
     nativePath = QDir::toNativeSeparators(currentFolder);
-    currentDirLabel->setText(nativePath);
-    currentDirLabel->setAccessibleName(nativePath);
+    currentFolderLabel->setText(nativePath);
+    currentFolderLabel->setAccessibleName(nativePath);
     // The action bar shows what the view gives it: the up button is given or left out.
-    if (FolderListing::upButtonVisible(nativePath, initialDir)) setActionContent({upButton, menuButton});
+    if (FolderListing::upButtonVisible(nativePath, topFolder)) setActionContent({upButton, menuButton});
     else setActionContent({menuButton});
 }
 
@@ -213,8 +213,6 @@ void FolderBrowser::backToEditor()
     if (tabs.count() > 1) m_host.setTabBarShown(true);
 }
 
-void FolderBrowser::handleClick() { openMenu(); }
-
 void FolderBrowser::openMenu()
 {
     if (!menuPopUp) return;
@@ -233,7 +231,7 @@ void FolderBrowser::placeMenu()
 void FolderBrowser::centerPopUp(PopUp *popUp)
 {
     const QSize size = navigator() ? navigator()->size() : this->size();
-    popUp->move(centeredDialogPosition(size, actionBarHeight(), int(adHeight), 0, popUp->size()));
+    popUp->move(centeredDialogPosition(size, actionBarHeight(), int(bannerHeight), 0, popUp->size()));
 }
 
 void FolderBrowser::applyOrientation()
@@ -244,7 +242,7 @@ void FolderBrowser::applyOrientation()
     for (QLabel *message : m_messages) message->setFixedWidth(std::min(int(dialogWidth), room));
 }
 
-void FolderBrowser::resizeHandler()
+void FolderBrowser::fitToSize()
 {
     m_host.refitBanner();
     applyOrientation();
@@ -259,7 +257,7 @@ void FolderBrowser::resizeHandler()
     }
 }
 
-bool FolderBrowser::downHandler(QKeyEvent *event)
+bool FolderBrowser::handleKey(QKeyEvent *event)
 {
     const int key = event->key();
     if (key == Qt::Key_Menu || key == Qt::Key_F10) {
@@ -283,7 +281,7 @@ bool FolderBrowser::downHandler(QKeyEvent *event)
         backToEditor();
         return true;
     }
-    return navigator()->backKeyUpHandler();
+    return navigator()->handleBackKey();
 }
 
 QPushButton *FolderBrowser::makeButton(const QString &text)

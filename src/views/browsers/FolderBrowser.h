@@ -28,18 +28,18 @@ public:
 
     BrowserStrings strings;
     QString currentFolder;
-    QString initialDir;
+    QString topFolder; // the browsers' start folder: no up button there
     QString nativePath;
     QVector<ListingRow> listedRows;
-    quint32 adWidth = 320;
-    quint32 adHeight = 50;
+    quint32 bannerWidth = 320;
+    quint32 bannerHeight = 50;
     // Width of the dialogs' messages: 800 sideways, 480 upright.
     quint32 dialogWidth = 480;
 
     QLabel *title;
     QToolButton *upButton;
     QToolButton *menuButton;
-    QLabel *currentDirLabel;
+    QLabel *currentFolderLabel;
     // Shown in place of the entries of a folder that cannot be read.
     QLabel *unreadableNotice;
     RowList *fileListing;
@@ -50,7 +50,7 @@ public:
     QVector<MenuRow> menuRows;
 
     // The row tapped in the listing (its selected row): a folder is entered, a file handled.
-    virtual void changeDir() = 0;
+    virtual void openSelectedRow() = 0;
     // Enters the folder of a row, unless it went away since the listing was made.
     void enter(const ListingRow &row);
     void up();
@@ -62,9 +62,10 @@ public:
     void refresh();
     void goToRoot();
     void quit();
-    void handleClick();
+    // The menu button: the other pop-ups close and the menu opens below the action bar.
+    void openMenu();
     // A key press of the screen; true when the view consumed it.
-    virtual bool downHandler(QKeyEvent *event);
+    virtual bool handleKey(QKeyEvent *event);
     // Every pop-up of the view, in the order the back key closes them.
     virtual QList<PopUp *> popUps() const { return {menuPopUp, errorPopUp}; }
     // The pop-ups among them that are menus, placed by their openers rather than centred.
@@ -82,9 +83,9 @@ public:
 protected:
     // The rows of the listing and what a menu row does.
     virtual ItemRenderer *makeRow() = 0;
-    virtual void listChange(int row) = 0;
+    virtual void runMenuRow(int row) = 0;
     // Made when the view enters its navigator; the pop-ups open over the navigator.
-    virtual void comp();
+    virtual void buildParts();
     // The browser's own tab goes, wherever tabs added since put it.
     void closeOwnTab();
     // Pushes a view of the same kind on the folder, counting it for the back key.
@@ -98,7 +99,8 @@ protected:
     QPushButton *makeButton(const QString &text);
     // Closes every pop-up but the menu.
     virtual void closeDialogs() {}
-    virtual void resizeHandler();
+    // The view was resized: the menu and the dialogs fit the new size.
+    virtual void fitToSize();
     // Follows the orientation: the width of every dialog's message.
     void applyOrientation();
 
@@ -106,7 +108,6 @@ protected:
 
 private:
     void listFolder();
-    void openMenu();
     void placeMenu();
     void fitMenuList();
 

@@ -9,15 +9,15 @@ FolderListView::FolderListView(EditorHost &host)
 {
 }
 
-void FolderListView::comp()
+void FolderListView::buildParts()
 {
-    FolderBrowser::comp();
+    FolderBrowser::buildParts();
     setMenuRows({{strings.backToEditor}, {strings.refresh}, {strings.rootFolder}, {strings.close}});
 }
 
 ItemRenderer *FolderListView::makeRow() { return new FolderListViewRow(*this); }
 
-void FolderListView::listChange(int row)
+void FolderListView::runMenuRow(int row)
 {
     switch (row) {
     case 0: backToEditor(); break;
@@ -28,11 +28,11 @@ void FolderListView::listChange(int row)
     }
 }
 
-void FolderListView::changeDir()
+void FolderListView::openSelectedRow()
 {
     const ListingRow *row = selectedRow();
     if (!row) return;
-    if (row->num == 1) enter(*row);
+    if (row->isFolder) enter(*row);
     else openFile(row->item.absoluteFilePath());
 }
 

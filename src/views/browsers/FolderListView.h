@@ -11,12 +11,12 @@ public:
     explicit FolderListView(EditorHost &host);
     QString kind() const override { return viewKind; }
 
-    void changeDir() override;
+    void openSelectedRow() override;
 
 protected:
     ItemRenderer *makeRow() override;
-    void listChange(int row) override;
-    void comp() override;
+    void runMenuRow(int row) override;
+    void buildParts() override;
 
 private:
     void openFile(const QString &path);

@@ -29,9 +29,9 @@ FolderListViewSave::FolderListViewSave(EditorHost &host)
     folderNameField->setAccessibleName(strings.createFolder);
     newNameField->setAccessibleName(strings.renameHeading);
     auto *nameRow = new QHBoxLayout;
-    gap = Device::current().dpi >= 320 ? 20 : 12;
-    nameRow->setContentsMargins(dp(8), int(gap) / 2, dp(8), int(gap) / 2);
-    nameRow->setSpacing(int(gap));
+    nameRowGap = Device::current().dpi >= 320 ? 20 : 12;
+    nameRow->setContentsMargins(dp(8), int(nameRowGap) / 2, dp(8), int(nameRowGap) / 2);
+    nameRow->setSpacing(int(nameRowGap));
     nameRow->addWidget(fileNameLabel);
     nameRow->addWidget(fileNameField, 1);
     body->insertLayout(1, nameRow);
@@ -59,16 +59,16 @@ void FolderListViewSave::followKeyboard(TextInput *field)
     });
 }
 
-bool FolderListViewSave::downHandler(QKeyEvent *event)
+bool FolderListViewSave::handleKey(QKeyEvent *event)
 {
     const bool back = event->key() == Qt::Key_Escape || event->key() == Qt::Key_Back;
     if (back && !Input::isNative && keyboardOpen) return false;
-    return FolderBrowser::downHandler(event);
+    return FolderBrowser::handleKey(event);
 }
 
-void FolderListViewSave::comp()
+void FolderListViewSave::buildParts()
 {
-    FolderBrowser::comp();
+    FolderBrowser::buildParts();
     pasteRow(!host().clipboard().isEmpty());
     fileNameField->setText(host().browsersState().proposedSaveName());
 
@@ -122,7 +122,7 @@ void FolderListViewSave::closeDialogs()
 
 ItemRenderer *FolderListViewSave::makeRow() { return new FolderListViewSaveRow(*this); }
 
-void FolderListViewSave::listChange(int row)
+void FolderListViewSave::runMenuRow(int row)
 {
     switch (row) {
     case Editor: backToEditor(); break;
@@ -141,11 +141,11 @@ void FolderListViewSave::backToEditor()
     FolderBrowser::backToEditor();
 }
 
-void FolderListViewSave::changeDir()
+void FolderListViewSave::openSelectedRow()
 {
     // A file row has given its name to the field already.
     const ListingRow *row = selectedRow();
-    if (row && row->num == 1) enter(*row);
+    if (row && row->isFolder) enter(*row);
 }
 
 void FolderListViewSave::pasteRow(bool enabled)
@@ -156,16 +156,16 @@ void FolderListViewSave::pasteRow(bool enabled)
     setMenuRows(rows);
 }
 
-void FolderListViewSave::resizeHandler()
+void FolderListViewSave::fitToSize()
 {
     if (longPressMenu && longPressMenu->isOpen()) {
         // Kept beside its row while the row is above the banner band, closed otherwise.
-        const int bannerTop = navigator()->height() - int(adHeight);
+        const int bannerTop = navigator()->height() - int(bannerHeight);
         const int rowTop = heldRow ? heldRow->mapTo(navigator(), QPoint(0, 0)).y() : -1;
         if (heldRow && heldRow->isVisible() && rowTop >= 0 && rowTop < bannerTop) heldRow->placeMenuBeside();
         else longPressMenu->close();
     }
-    FolderBrowser::resizeHandler();
+    FolderBrowser::fitToSize();
 }
 
 void FolderListViewSave::saveDocument()
@@ -240,7 +240,7 @@ void FolderListViewSave::write()
     host.playFade();
     if (tabs.count() > 1) host.setTabBarShown(true);
     record->changeRecord([&](DocumentRecord &saved) {
-        saved.mark = {true, mark.pos};
+        saved.mark = {true, mark.position};
         saved.fileName = info.fileName();
         saved.folder = info.absolutePath();
         saved.encoding = encoding;
@@ -271,7 +271,7 @@ void FolderListViewSave::takeIntoClipboard(bool copy)
     const ListingRow *row = selectedRow();
     if (!row) return;
     const QString path = row->item.absoluteFilePath();
-    const bool folder = row->num == 1;
+    const bool folder = row->isFolder;
     if (copy) host().clipboard().copy(path, folder);
     else host().clipboard().cut(path, folder);
     pasteRow(true);
@@ -346,7 +346,7 @@ void FolderListViewSave::askRemove()
 {
     const ListingRow *row = selectedRow();
     if (!row) return;
-    promptName = kindWord(row->num == 1);
+    promptName = kindWord(row->isFolder);
     const QString text = BrowserStrings::prompt(strings.removeHeading, promptName, row->name);
     m_removeText->setText(text);
     openDialog(removePrompt, text);
@@ -407,7 +407,7 @@ void FolderListViewSave::placeLongPressMenu(FolderListViewSaveRow *row)
     QPoint place = longPressMenu->pos();
     place.setX((navigator()->width() - longPressMenu->width()) / 2);
     // Never over the banner band.
-    const int bannerTop = navigator()->height() - int(adHeight);
+    const int bannerTop = navigator()->height() - int(bannerHeight);
     if (place.y() + longPressMenu->height() > bannerTop) place.setY(bannerTop - longPressMenu->height());
     longPressMenu->move(place.x(), std::max(0, place.y()));
 }

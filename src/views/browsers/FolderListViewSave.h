@@ -24,7 +24,7 @@ public:
     TextInput *fileNameField;
     QLabel *fileNameLabel;
     QString promptName, promptKind;
-    quint32 gap = 12;
+    quint32 nameRowGap = 12;
     QPointer<FolderListViewSaveRow> heldRow;
     PopUp *longPressMenu = nullptr;
     MenuRowList *longPressList = nullptr;
@@ -35,10 +35,10 @@ public:
     // The code keyboard is open over one of the view's fields.
     bool keyboardOpen = false;
 
-    void changeDir() override;
+    void openSelectedRow() override;
     QList<PopUp *> popUps() const override;
     QList<PopUp *> menus() const override { return {menuPopUp, longPressMenu}; }
-    bool downHandler(QKeyEvent *event) override;
+    bool handleKey(QKeyEvent *event) override;
     // Returns without saving: a pending close of all tabs ends here.
     void backToEditor() override;
 
@@ -62,10 +62,10 @@ public:
 
 protected:
     ItemRenderer *makeRow() override;
-    void listChange(int row) override;
-    void comp() override;
+    void runMenuRow(int row) override;
+    void buildParts() override;
     void closeDialogs() override;
-    void resizeHandler() override;
+    void fitToSize() override;
 
 private:
     void write();

@@ -23,7 +23,7 @@ QVector<ListingRow> list(const QString &folder, bool *readable)
     while (entries.hasNext()) {
         entries.next();
         const QFileInfo item = entries.fileInfo();
-        rows.append({item, item.isDir() ? 1 : 2, item.fileName()});
+        rows.append({item, item.isDir(), item.fileName()});
     }
     sort(rows);
     return rows;
@@ -32,16 +32,16 @@ QVector<ListingRow> list(const QString &folder, bool *readable)
 void sort(QVector<ListingRow> &rows)
 {
     std::sort(rows.begin(), rows.end(), [](const ListingRow &a, const ListingRow &b) {
-        if (a.num != b.num) return a.num < b.num;
+        if (a.isFolder != b.isFolder) return a.isFolder; // folders first
         const int folded = a.name.compare(b.name, Qt::CaseInsensitive);
         // Names equal apart from case still get one order, so a refresh never reshuffles them.
         return folded != 0 ? folded < 0 : a.name < b.name;
     });
 }
 
-bool upButtonVisible(const QString &nativePath, const QString &initialDir)
+bool upButtonVisible(const QString &nativePath, const QString &topFolder)
 {
-    return !nativePath.isEmpty() && !initialDir.isEmpty() && nativePath != initialDir;
+    return !nativePath.isEmpty() && !topFolder.isEmpty() && nativePath != topFolder;
 }
 
 QString startFolder(const std::optional<QString> &stored, QString *firstRoot)

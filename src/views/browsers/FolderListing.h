@@ -4,11 +4,11 @@
 #include <QVector>
 #include <optional>
 
-// One row of a browser's listing: the entry, 1 for a folder or 2 for anything else, its name.
+// One row of a browser's listing: the entry, whether it is a folder, its name.
 struct ListingRow
 {
     QFileInfo item;
-    int num = 2;
+    bool isFolder = false;
     QString name;
 };
 
@@ -21,7 +21,7 @@ namespace FolderListing {
 QVector<ListingRow> list(const QString &folder, bool *readable = nullptr);
 void sort(QVector<ListingRow> &rows);
 // The up button is shown for a folder other than the top one, once the top one is known.
-bool upButtonVisible(const QString &nativePath, const QString &initialDir);
+bool upButtonVisible(const QString &nativePath, const QString &topFolder);
 // Where the browsers start: the stored folder resolved against the first root, or the home
 // folder when none is stored. A document's address stored there (as earlier runs did) stands for
 // the document's folder; any other address for none. firstRoot receives the native path of the

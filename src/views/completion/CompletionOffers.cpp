@@ -11,7 +11,7 @@ CompletionOffers::Text CompletionOffers::of(const QString &text)
 
 const QStringList &CompletionOffers::vocabularyEntries()
 {
-    static const QStringList vocabulary = KeywordVocabulary::php + KeywordVocabulary::accessModifiers
+    static const QStringList vocabulary = KeywordVocabulary::builtIns + KeywordVocabulary::accessModifiers
         + KeywordVocabulary::classMethodVariableModifiers + KeywordVocabulary::flowControl
         + KeywordVocabulary::errorHandling + KeywordVocabulary::packageControl
         + KeywordVocabulary::variableKeywords + KeywordVocabulary::returnTypeKeyword

@@ -9,7 +9,7 @@
 namespace {
 int categoryOf(XMLCodeHinting::Slot slot)
 {
-    const auto &table = XMLCodeHinting::vectorFormat;
+    const auto &table = XMLCodeHinting::categorySlots;
     return int(std::find(table.begin(), table.end(), slot) - table.begin());
 }
 constexpr QRgb unmatchedColour = 0xE53935;
@@ -54,14 +54,14 @@ BracketMatch EditingKeys::bracketMatch() const
 {
     const TextArea *are = &m_parts.textArea;
     const XMLCodeHinting *engine = m_parts.colouring.engine();
-    if (!m_matchBracket || !engine || engine->acceptedNum() != m_parts.colouring.latestRequest()) return {};
+    if (!m_matchBracket || !engine || engine->acceptedRequest() != m_parts.colouring.latestRequest()) return {};
     const int caret = are->selectionActivePosition();
     if (are->selectionAnchorPosition() != caret) return {};
     const SharedText &text = are->text();
     if (m_found.colouring != m_parts.colouring.latestRequest() || m_found.caret != caret || m_found.length != text.size()) {
         const ColourMatch &ranges = engine->acceptedMatch();
-        const std::vector<BracketMatcher::Spans> notCode{ranges.category(categoryOf(XMLCodeHinting::Str)),
-                                                         ranges.category(categoryOf(XMLCodeHinting::Comm))};
+        const std::vector<BracketMatcher::Spans> notCode{ranges.category(categoryOf(XMLCodeHinting::String)),
+                                                         ranges.category(categoryOf(XMLCodeHinting::Comment))};
         m_found = {m_parts.colouring.latestRequest(), caret, text.size(), BracketMatcher::match(text, caret, notCode)};
     }
     return m_found.match;

@@ -97,7 +97,7 @@ QString DocumentCommands::documentName(const QString &address)
 void DocumentCommands::closeDocument()
 {
     MyViewNavigator *tab = record();
-    if (tab && !tab->record().mark.save) {
+    if (tab && !tab->record().mark.isSaved) {
         m_parts.placer.openCentred(Dialog::ClosePrompt);
         return;
     }

@@ -29,7 +29,7 @@ void ReopenCheck::check(const DocumentPlacement::Document &document)
         // its breaks as that style would (else the history's texts would be read in another).
         const bool takeFile = tab->record().lineBreak == m_reopened.lineBreak || m_textArea.text() == reopenedText;
         tab->changeRecord([this, takeFile](DocumentRecord &record) {
-            record.mark.save = true;
+            record.mark.isSaved = true;
             if (takeFile) takeReopenedFile(record);
             else record.diskStamp = m_reopened.diskStamp;
         });

@@ -18,14 +18,14 @@ EditorKeyboard::EditorKeyboard(QObject *owner, EditorDialogs &dialogs, Hooks hoo
 {
     // The search pop-ups take their fields' keyboards with them.
     for (Dialog dialog : {Dialog::Search, Dialog::Replace})
-        connect(dialogs.dialog(dialog), &PopUp::closed, this, &EditorKeyboard::skbDeact);
+        connect(dialogs.dialog(dialog), &PopUp::closed, this, &EditorKeyboard::keyboardDeactivated);
 }
 
 void EditorKeyboard::listen(KeyboardClient *control)
 {
-    connect(control, &KeyboardClient::softKeyboardActivate, this, &EditorKeyboard::skbAct);
-    connect(control, &KeyboardClient::customSoftKeyboardActivate, this, &EditorKeyboard::customSkbAct);
-    connect(control, &KeyboardClient::softKeyboardDeactivate, this, &EditorKeyboard::skbDeact);
+    connect(control, &KeyboardClient::softKeyboardActivate, this, &EditorKeyboard::systemKeyboardActivated);
+    connect(control, &KeyboardClient::customSoftKeyboardActivate, this, &EditorKeyboard::customKeyboardActivated);
+    connect(control, &KeyboardClient::softKeyboardDeactivate, this, &EditorKeyboard::keyboardDeactivated);
 }
 
 double EditorKeyboard::keyboardHeight() const
@@ -47,7 +47,7 @@ void EditorKeyboard::resized()
     setKeyboard(Input::isNative && SystemKeyboard::current().height > 0 ? Keyboard::System : Keyboard::None);
 }
 
-void EditorKeyboard::skbAct()
+void EditorKeyboard::systemKeyboardActivated()
 {
     if (!Input::isNative) return; // the system keyboard was refused
     m_systemKeyboardOpened = true;
@@ -55,14 +55,14 @@ void EditorKeyboard::skbAct()
     setKeyboard(Keyboard::System);
 }
 
-void EditorKeyboard::customSkbAct(int, int height)
+void EditorKeyboard::customKeyboardActivated(int, int height)
 {
     m_open = true;
     m_customHeight = height;
     setKeyboard(Keyboard::Custom);
 }
 
-void EditorKeyboard::skbDeact()
+void EditorKeyboard::keyboardDeactivated()
 {
     if (Input::isNative) m_open = false;
     else callLater(this, [this] { m_open = false; });
@@ -88,7 +88,7 @@ bool EditorKeyboard::modalDialogShown() const
     });
 }
 
-bool EditorKeyboard::downHandler(QKeyEvent *event)
+bool EditorKeyboard::handleKey(QKeyEvent *event)
 {
     const int key = event->key();
     if (key == Qt::Key_Menu || key == Qt::Key_F10) {

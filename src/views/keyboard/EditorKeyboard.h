@@ -37,15 +37,17 @@ public:
     // The view was resized: the banner's height, or the system keyboard's when it is up.
     void resized();
     // Back and Menu; true when the key was handled here.
-    bool downHandler(QKeyEvent *event);
+    bool handleKey(QKeyEvent *event);
 
     // The dialogs open on screen, and whether one of them is modal (it then holds every tap).
     QSet<QString> openDialogs() const;
     bool modalDialogShown() const;
 
-    void skbAct();
-    void customSkbAct(int width, int height);
-    void skbDeact();
+    // A control's keyboard came up (the code keyboard reports its size) or went: the text area
+    // is laid out again above what is left.
+    void systemKeyboardActivated();
+    void customKeyboardActivated(int width, int height);
+    void keyboardDeactivated();
 
 signals:
     // The text area's height is to be set again.

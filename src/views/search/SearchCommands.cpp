@@ -279,8 +279,8 @@ void SearchCommands::replaceOne()
     highlight.recolour();
     // The history takes the new text when the area loses the focus, but the tab holds a text
     // that no file has from now on: closing it must ask.
-    if (MyViewNavigator *tab = qobject_cast<MyViewNavigator *>(m_parts.view.navigator()); tab && tab->record().mark.save)
-        tab->setMark({false, m_parts.history.steps().undoPos()});
+    if (MyViewNavigator *tab = qobject_cast<MyViewNavigator *>(m_parts.view.navigator()); tab && tab->record().mark.isSaved)
+        tab->setMark({false, m_parts.history.steps().position()});
     m_parts.host.tabsState().markTouched();
     if (step.allReplaced) m_messages->show(SearchMessage::AllReplaced, true);
 }

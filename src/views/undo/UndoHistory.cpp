@@ -27,21 +27,20 @@ std::optional<UndoEntry> entryFromVariant(const QVariant &value)
 {
     if (value.typeId() != QMetaType::QVariantMap) return std::nullopt;
     const QVariantMap map = value.toMap();
-    const QVariant txt = map.value(QStringLiteral("txt"));
-    const auto deb = integralValue(map.value(QStringLiteral("deb")));
-    const auto fin = integralValue(map.value(QStringLiteral("fin")));
-    const std::optional<SharedText> text = SharedText::fromVariant(txt);
-    if (!text || !deb || !fin) return std::nullopt;
-    UndoEntry entry{*text, *deb, *fin};
-    const auto inText = [&](int position) { return position >= 0 && position <= entry.txt.size(); };
-    if (!inText(entry.deb) || !inText(entry.fin)) return std::nullopt;
+    const std::optional<SharedText> text = SharedText::fromVariant(map.value(QStringLiteral("txt")));
+    const auto anchor = integralValue(map.value(QStringLiteral("deb")));
+    const auto caret = integralValue(map.value(QStringLiteral("fin")));
+    if (!text || !anchor || !caret) return std::nullopt;
+    UndoEntry entry{*text, *anchor, *caret};
+    const auto inText = [&](int position) { return position >= 0 && position <= entry.text.size(); };
+    if (!inText(entry.anchor) || !inText(entry.caret)) return std::nullopt;
     return entry;
 }
 
 std::optional<QList<UndoEntry>> entriesFromVariant(const QVariant &value)
 {
     // The program never writes more entries than the position limit allows.
-    if (value.typeId() != QMetaType::QVariantList || value.toList().size() > UndoHistory::UNDO_ARRAY_LENGTH + 1)
+    if (value.typeId() != QMetaType::QVariantList || value.toList().size() > UndoHistory::maxPosition + 1)
         return std::nullopt;
     QList<UndoEntry> entries;
     for (const QVariant &item : value.toList()) {
@@ -56,16 +55,16 @@ std::optional<QList<UndoEntry>> entriesFromVariant(const QVariant &value)
 
 void UndoHistory::dropRedoBranch()
 {
-    if (m_undoPos >= 0 && m_undoPos < lastIndex()) m_undoArray.resize(m_undoPos + 1);
+    if (m_position >= 0 && m_position < lastIndex()) m_entries.resize(m_position + 1);
 }
 
 void UndoHistory::appendEntry(const UndoEntry &entry)
 {
-    m_undoArray.append(entry);
-    if (m_undoPos == UNDO_ARRAY_LENGTH)
-        m_undoArray.removeFirst();
+    m_entries.append(entry);
+    if (m_position == maxPosition)
+        m_entries.removeFirst();
     else
-        ++m_undoPos;
+        ++m_position;
 }
 
 void UndoHistory::append(const UndoEntry &entry)
@@ -77,54 +76,54 @@ void UndoHistory::append(const UndoEntry &entry)
 UndoResult UndoHistory::buttons() const
 {
     UndoResult result;
-    result.btPrev = m_btPrev;
-    result.btNext = m_btNext;
+    result.canUndo = m_canUndo;
+    result.canRedo = m_canRedo;
     return result;
 }
 
-void UndoHistory::undoClick(const UndoEntry &state)
+void UndoHistory::pressEnded(const UndoEntry &state)
 {
-    m_undoBuff = state;
-    m_undoNav = true;
+    m_pending = state;
+    m_hasPending = true;
 }
 
-UndoResult UndoHistory::undoChange(const SavedMark &mark)
+UndoResult UndoHistory::recordChange(const SavedMark &mark)
 {
     // Decided before the redo branch goes: the current entry may be part of it no longer.
-    if (m_undoNav) {
-        const bool differs = m_undoPos == -1 || m_undoBuff.txt != current().txt;
+    if (m_hasPending) {
+        const bool differs = m_position == -1 || m_pending.text != current().text;
         dropRedoBranch();
         if (differs) {
-            appendEntry(m_undoBuff);
-            m_undoNav = false;
+            appendEntry(m_pending);
+            m_hasPending = false;
         }
     } else {
         dropRedoBranch();
     }
-    m_btPrev = true;
-    m_btNext = false;
+    m_canUndo = true;
+    m_canRedo = false;
     UndoResult result = buttons();
     result.colour = true;
-    result.setInitial = true;
-    if (mark.save) result.mark = SavedMark{false, m_undoPos};
+    result.markTouched = true;
+    if (mark.isSaved) result.mark = SavedMark{false, m_position};
     return result;
 }
 
-UndoResult UndoHistory::undoFocusOut(const UndoEntry &state)
+UndoResult UndoHistory::recordFocusLoss(const UndoEntry &state)
 {
     // An empty history is never started by a focus loss.
-    if (m_undoPos >= 0 && state.txt != current().txt) {
+    if (m_position >= 0 && state.text != current().text) {
         append(state);
-        m_btPrev = true;
-        m_btNext = false;
+        m_canUndo = true;
+        m_canRedo = false;
     }
     return buttons();
 }
 
 UndoResult UndoHistory::showCurrent()
 {
-    m_undoBuff = current();
-    m_undoNav = true;
+    m_pending = current();
+    m_hasPending = true;
     UndoResult result;
     result.show = current();
     result.colour = true;
@@ -133,41 +132,41 @@ UndoResult UndoHistory::showCurrent()
 
 std::optional<SavedMark> UndoHistory::markAfterWalk(const SavedMark &mark, bool moved) const
 {
-    const bool atSavedState = m_undoPos >= 0 && mark.pos && *mark.pos == m_undoPos;
-    if (atSavedState && !mark.save) return SavedMark{true, mark.pos};
+    const bool atSavedState = m_position >= 0 && mark.position && *mark.position == m_position;
+    if (atSavedState && !mark.isSaved) return SavedMark{true, mark.position};
     // Walking away from the saved state leaves a text that no file holds.
-    if (!atSavedState && moved && mark.save) return SavedMark{false, mark.pos};
+    if (!atSavedState && moved && mark.isSaved) return SavedMark{false, mark.position};
     return std::nullopt;
 }
 
-UndoResult UndoHistory::prev(const SavedMark &mark)
+UndoResult UndoHistory::undo(const SavedMark &mark)
 {
     UndoResult result;
-    const bool moved = m_undoPos > 0;
+    const bool moved = m_position > 0;
     if (moved) {
-        --m_undoPos;
+        --m_position;
         result = showCurrent();
-        if (m_undoPos == 0) m_btPrev = false;
+        if (m_position == 0) m_canUndo = false;
     }
-    m_btNext = true;
-    result.btPrev = m_btPrev;
-    result.btNext = m_btNext;
+    m_canRedo = true;
+    result.canUndo = m_canUndo;
+    result.canRedo = m_canRedo;
     result.mark = markAfterWalk(mark, moved);
     return result;
 }
 
-UndoResult UndoHistory::next(const SavedMark &mark)
+UndoResult UndoHistory::redo(const SavedMark &mark)
 {
     UndoResult result;
-    const bool moved = m_undoPos < lastIndex();
+    const bool moved = m_position < lastIndex();
     if (moved) {
-        ++m_undoPos;
+        ++m_position;
         result = showCurrent();
-        if (m_undoPos == lastIndex()) m_btNext = false;
+        if (m_position == lastIndex()) m_canRedo = false;
     }
-    m_btPrev = true;
-    result.btPrev = m_btPrev;
-    result.btNext = m_btNext;
+    m_canUndo = true;
+    result.canUndo = m_canUndo;
+    result.canRedo = m_canRedo;
     result.mark = markAfterWalk(mark, moved);
     return result;
 }
@@ -175,12 +174,12 @@ UndoResult UndoHistory::next(const SavedMark &mark)
 UndoResult UndoHistory::recordReopen(const SharedText &current, const SharedText &reloaded)
 {
     dropRedoBranch();
-    if (m_undoArray.isEmpty() || m_undoArray.last().txt != current) appendEntry({current, 0, 0});
+    if (m_entries.isEmpty() || m_entries.last().text != current) appendEntry({current, 0, 0});
     appendEntry({reloaded, 0, 0});
-    m_btPrev = true;
-    m_btNext = false;
+    m_canUndo = true;
+    m_canRedo = false;
     UndoResult result = buttons();
-    result.mark = SavedMark{true, m_undoPos};
+    result.mark = SavedMark{true, m_position};
     return result;
 }
 
@@ -189,16 +188,18 @@ UndoResult UndoHistory::recordReplaceAll(const SharedText &previous, const Share
     dropRedoBranch();
     // The text before the replacement stays reachable even when no focus loss recorded it; a
     // focus loss after the replacement may already have recorded the new text.
-    const auto isLast = [this](const SharedText &text) { return !m_undoArray.isEmpty() && m_undoArray.last().txt == text; };
+    const auto isLast = [this](const SharedText &text) {
+        return !m_entries.isEmpty() && m_entries.last().text == text;
+    };
     if (!isLast(previous) && !isLast(replaced)) appendEntry({previous, 0, 0});
     if (!isLast(replaced)) appendEntry({replaced, 0, 0});
-    m_btPrev = true;
-    m_btNext = false;
+    m_canUndo = true;
+    m_canRedo = false;
     UndoResult result = buttons();
     // The saved text is the one before the replacement: walking back to it sets the mark again.
-    if (mark.save) {
-        const bool previousBelow = m_undoPos > 0 && m_undoArray.at(m_undoPos - 1).txt == previous;
-        result.mark = SavedMark{false, previousBelow ? std::optional<double>(m_undoPos - 1) : std::nullopt};
+    if (mark.isSaved) {
+        const bool previousBelow = m_position > 0 && m_entries.at(m_position - 1).text == previous;
+        result.mark = SavedMark{false, previousBelow ? std::optional<double>(m_position - 1) : std::nullopt};
     }
     return result;
 }
@@ -206,51 +207,51 @@ UndoResult UndoHistory::recordReplaceAll(const SharedText &previous, const Share
 UndoResult UndoHistory::recordCompletion(const SharedText &completed)
 {
     append({completed, 0, 0});
-    m_btPrev = true;
-    m_btNext = false;
+    m_canUndo = true;
+    m_canRedo = false;
     return buttons();
 }
 
-void UndoHistory::setPendingSelection(int deb, int fin)
+void UndoHistory::setPendingSelection(int anchor, int caret)
 {
-    m_undoBuff.deb = deb;
-    m_undoBuff.fin = fin;
+    m_pending.anchor = anchor;
+    m_pending.caret = caret;
 }
 
 SavedMark UndoHistory::markSaved(const SharedText &text) const
 {
     // Only a recorded text can be walked back to; otherwise the next change sets the position.
-    if (m_undoPos >= 0 && current().txt == text) return {true, m_undoPos};
+    if (m_position >= 0 && current().text == text) return {true, m_position};
     return {true, std::nullopt};
 }
 
 void UndoHistory::writeSnapshot(QVariantMap &snapshot) const
 {
     QVariantList entries;
-    entries.reserve(m_undoArray.size());
-    for (const UndoEntry &entry : m_undoArray)
-        entries.append(QVariantMap{{QStringLiteral("txt"), QVariant::fromValue(entry.txt)},
-                                   {QStringLiteral("deb"), entry.deb},
-                                   {QStringLiteral("fin"), entry.fin}});
-    snapshot.insert(QStringLiteral("undoPos"), m_undoPos);
+    entries.reserve(m_entries.size());
+    for (const UndoEntry &entry : m_entries)
+        entries.append(QVariantMap{{QStringLiteral("txt"), QVariant::fromValue(entry.text)},
+                                   {QStringLiteral("deb"), entry.anchor},
+                                   {QStringLiteral("fin"), entry.caret}});
+    snapshot.insert(QStringLiteral("undoPos"), m_position);
     snapshot.insert(QStringLiteral("undoArray"), entries);
-    snapshot.insert(QStringLiteral("btPrev"), m_btPrev);
-    snapshot.insert(QStringLiteral("btNext"), m_btNext);
+    snapshot.insert(QStringLiteral("btPrev"), m_canUndo);
+    snapshot.insert(QStringLiteral("btNext"), m_canRedo);
 }
 
 void UndoHistory::readSnapshot(const QVariantMap &snapshot)
 {
-    if (const auto entries = entriesFromVariant(snapshot.value(QStringLiteral("undoArray")))) m_undoArray = *entries;
-    const auto undoPos = integralValue(snapshot.value(QStringLiteral("undoPos")));
-    if (undoPos && *undoPos >= (m_undoArray.isEmpty() ? -1 : 0) && *undoPos <= lastIndex())
-        m_undoPos = *undoPos;
-    else if (m_undoPos > lastIndex() || (m_undoPos == -1 && !m_undoArray.isEmpty()))
-        m_undoPos = int(lastIndex()); // a position that fits no entry: the newest one is current
+    if (const auto entries = entriesFromVariant(snapshot.value(QStringLiteral("undoArray")))) m_entries = *entries;
+    const auto position = integralValue(snapshot.value(QStringLiteral("undoPos")));
+    if (position && *position >= (m_entries.isEmpty() ? -1 : 0) && *position <= lastIndex())
+        m_position = *position;
+    else if (m_position > lastIndex() || (m_position == -1 && !m_entries.isEmpty()))
+        m_position = int(lastIndex()); // a position that fits no entry: the newest one is current
 
-    const QVariant btPrev = snapshot.value(QStringLiteral("btPrev"));
-    if (btPrev.typeId() == QMetaType::Bool) m_btPrev = btPrev.toBool();
-    const QVariant btNext = snapshot.value(QStringLiteral("btNext"));
-    if (btNext.typeId() == QMetaType::Bool) m_btNext = btNext.toBool();
-    m_undoBuff = {};
-    m_undoNav = false;
+    const QVariant canUndo = snapshot.value(QStringLiteral("btPrev"));
+    if (canUndo.typeId() == QMetaType::Bool) m_canUndo = canUndo.toBool();
+    const QVariant canRedo = snapshot.value(QStringLiteral("btNext"));
+    if (canRedo.typeId() == QMetaType::Bool) m_canRedo = canRedo.toBool();
+    m_pending = {};
+    m_hasPending = false;
 }

@@ -10,26 +10,26 @@
 // One state of the text area: its whole text and its selection.
 struct UndoEntry
 {
-    SharedText txt;
-    int deb = 0; // selection anchor
-    int fin = 0; // selection active end, where the caret is
+    SharedText text;
+    int anchor = 0; // where the selection starts
+    int caret = 0;  // the selection's active end
     friend bool operator==(const UndoEntry &, const UndoEntry &) = default;
 };
 
 // What the view does after an operation, in this order:
-//   1. show: assign show->txt to the text area by code (no change event), take the focus and
-//      select from show->deb to show->fin;
+//   1. show: assign show->text to the text area by code (no change event), take the focus and
+//      select from show->anchor to show->caret;
 //   2. colour: send a colouring request and clear the search-highlight flag;
-//   3. enable the undo and redo buttons as btPrev and btNext say;
-//   4. setInitial: set the application's initial flag;
-//   5. mark: copy the new save and pos into the tab's document record.
+//   3. enable the undo and redo buttons as canUndo and canRedo say;
+//   4. markTouched: the tabs are touched: the first tab no longer takes the next document;
+//   5. mark: copy the new saved mark into the tab's document record.
 struct UndoResult
 {
     std::optional<UndoEntry> show;
     bool colour = false;
-    bool btPrev = false;
-    bool btNext = false;
-    bool setInitial = false;
+    bool canUndo = false;
+    bool canRedo = false;
+    bool markTouched = false;
     std::optional<SavedMark> mark; // only when the mark changed
 };
 
@@ -40,17 +40,17 @@ struct UndoResult
 class UndoHistory
 {
 public:
-    static constexpr int UNDO_ARRAY_LENGTH = 100; // the largest undoPos: at most 101 entries
+    static constexpr int maxPosition = 100; // the largest position: at most 101 entries
 
     // End of a press on the text area: the state becomes the pending snapshot.
-    void undoClick(const UndoEntry &state);
+    void pressEnded(const UndoEntry &state);
     // The user changed the text area: records the pending snapshot if it is new.
-    UndoResult undoChange(const SavedMark &mark);
+    UndoResult recordChange(const SavedMark &mark);
     // The text area lost the focus: records its state if it differs from the current entry.
-    UndoResult undoFocusOut(const UndoEntry &state);
+    UndoResult recordFocusLoss(const UndoEntry &state);
     // Undo and redo one step.
-    UndoResult prev(const SavedMark &mark);
-    UndoResult next(const SavedMark &mark);
+    UndoResult undo(const SavedMark &mark);
+    UndoResult redo(const SavedMark &mark);
 
     // Whole-text operations of other features record their texts (with a caret at 0); the caller
     // sets the text area itself and sends its own colouring request.
@@ -61,17 +61,17 @@ public:
     // A completion was inserted.
     UndoResult recordCompletion(const SharedText &completed);
     // Go to line selected a range: the pending snapshot takes its selection.
-    void setPendingSelection(int deb, int fin);
+    void setPendingSelection(int anchor, int caret);
 
     // The mark to keep after the document holding text was written.
     SavedMark markSaved(const SharedText &text) const;
 
-    int undoPos() const { return m_undoPos; }
-    const QList<UndoEntry> &undoArray() const { return m_undoArray; }
-    const UndoEntry &undoBuff() const { return m_undoBuff; }
-    bool undoNav() const { return m_undoNav; }
-    bool btPrev() const { return m_btPrev; }
-    bool btNext() const { return m_btNext; }
+    int position() const { return m_position; }
+    const QList<UndoEntry> &entries() const { return m_entries; }
+    const UndoEntry &pending() const { return m_pending; }
+    bool hasPending() const { return m_hasPending; }
+    bool canUndo() const { return m_canUndo; }
+    bool canRedo() const { return m_canRedo; }
 
     // The keys "undoPos", "undoArray", "btPrev" and "btNext" of the view's snapshot.
     void writeSnapshot(QVariantMap &snapshot) const;
@@ -79,8 +79,8 @@ public:
     void readSnapshot(const QVariantMap &snapshot);
 
 private:
-    qsizetype lastIndex() const { return m_undoArray.size() - 1; }
-    const UndoEntry &current() const { return m_undoArray.at(m_undoPos); }
+    qsizetype lastIndex() const { return m_entries.size() - 1; }
+    const UndoEntry &current() const { return m_entries.at(m_position); }
     void dropRedoBranch();
     void appendEntry(const UndoEntry &entry);
     void append(const UndoEntry &entry);
@@ -88,10 +88,10 @@ private:
     UndoResult showCurrent();
     std::optional<SavedMark> markAfterWalk(const SavedMark &mark, bool moved) const;
 
-    QList<UndoEntry> m_undoArray;
-    int m_undoPos = -1;
-    UndoEntry m_undoBuff;
-    bool m_undoNav = false;
-    bool m_btPrev = false;
-    bool m_btNext = false;
+    QList<UndoEntry> m_entries;
+    int m_position = -1;
+    UndoEntry m_pending;
+    bool m_hasPending = false;
+    bool m_canUndo = false;
+    bool m_canRedo = false;
 };

@@ -59,7 +59,7 @@ private slots:
     void bannerSitsOnTheBottomEdge_data()
     {
         QTest::addColumn<double>("hostHeight");
-        QTest::addColumn<uint>("adHeight");
+        QTest::addColumn<uint>("bannerHeight");
         QTest::addColumn<uint>("y");
         QTest::newRow("phone") << 854.0 << 50u << 804u;
         QTest::newRow("fractional host") << 800.5 << 75u << 725u;
@@ -71,9 +71,9 @@ private slots:
     void bannerSitsOnTheBottomEdge()
     {
         QFETCH(double, hostHeight);
-        QFETCH(uint, adHeight);
+        QFETCH(uint, bannerHeight);
         QFETCH(uint, y);
-        QCOMPARE(BannerPlacement::bannerY(hostHeight, adHeight), y);
+        QCOMPARE(BannerPlacement::bannerY(hostHeight, bannerHeight), y);
     }
 
     void showUsesTheConfiguredAdUnit()
@@ -87,29 +87,29 @@ private slots:
     {
         BannerPlacement placement;
         placement.show(854, 50);
-        placement.resizeHandler(false, 854, 50); // the first check always finds a change
-        placement.resizeHandler(false, 854, 50);
+        placement.moveIfChanged(false, 854, 50); // the first check always finds a change
+        placement.moveIfChanged(false, 854, 50);
         QCOMPARE(resizes(), QStringList({"804"}));
 
-        placement.resizeHandler(true, 854, 50); // turned without changing height
+        placement.moveIfChanged(true, 854, 50); // turned without changing height
         QCOMPARE(resizes(), QStringList({"804", "804"}));
-        placement.resizeHandler(true, 480, 50);
-        placement.resizeHandler(true, 480, 50);
+        placement.moveIfChanged(true, 480, 50);
+        placement.moveIfChanged(true, 480, 50);
         QCOMPARE(resizes(), QStringList({"804", "804", "430"}));
-        placement.resizeHandler(false, 480, 50); // turned back
+        placement.moveIfChanged(false, 480, 50); // turned back
         QCOMPARE(resizes(), QStringList({"804", "804", "430", "430"}));
     }
 
     void checksBeforeTheFirstShowAreRememberedButSendNothing()
     {
         BannerPlacement placement;
-        placement.resizeHandler(true, 480, 50);
+        placement.moveIfChanged(true, 480, 50);
         QVERIFY(*half == nullptr);
 
         placement.show(480, 50);
-        placement.resizeHandler(true, 480, 50); // unchanged since the check before the show
+        placement.moveIfChanged(true, 480, 50); // unchanged since the check before the show
         QCOMPARE(ads().functions(), QStringList({"banner"}));
-        placement.resizeHandler(false, 854, 50);
+        placement.moveIfChanged(false, 854, 50);
         QCOMPARE(resizes(), QStringList({"804"}));
     }
 };

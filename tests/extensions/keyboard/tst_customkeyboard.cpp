@@ -59,7 +59,7 @@ private slots:
         CustomKeyboard::resize();
         CustomKeyboard::close();
         QCOMPARE(CustomKeyboard::size2(), QSize(480, 300));
-        QVERIFY(CustomKeyboard::isMaj());
+        QVERIFY(CustomKeyboard::isShifted());
         QVERIFY(CustomKeyboard::activityLost());
         QCOMPARE(keyboard().functions(),
                  QStringList({"keyboardInit", "keyboardRestoreContext", "keyboardOpen", "keyboardSize", "keyboardResize",
@@ -178,7 +178,7 @@ private slots:
         CustomKeyboard::init(false);
         CustomKeyboard::open("en");
         QCOMPARE(CustomKeyboard::size2(), QSize());
-        QVERIFY(!CustomKeyboard::isMaj());
+        QVERIFY(!CustomKeyboard::isShifted());
     }
 };
 

@@ -509,7 +509,7 @@ private slots:
     {
         const QString id = QString::fromLatin1(DocumentLegacy::extensionId);
         registerSafHalf();
-        const auto context = ExtensionContext::createExtensionContext(id);
+        const auto context = ExtensionContext::create(id);
         QVERIFY(context->isAvailable());
         const QString path = put("a.js", "x");
         QVERIFY(context->call("documentExist", {addressOf(path)}).toBool());

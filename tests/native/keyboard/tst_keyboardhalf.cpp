@@ -74,7 +74,7 @@ private slots:
         layout->addStretch();
         window->resize(480, 854);
         registerKeyboardHalf([this] { return window.get(); });
-        context = ExtensionContext::createExtensionContext(CustomKeyboard::extensionId);
+        context = ExtensionContext::create(CustomKeyboard::extensionId);
         statuses = std::make_unique<QSignalSpy>(context.get(), &ExtensionContext::status);
         window->show();
         window->activateWindow();

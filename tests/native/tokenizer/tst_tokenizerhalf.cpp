@@ -46,7 +46,7 @@ const QString heldId = QStringLiteral("test.tokenizer.held");
 std::unique_ptr<ExtensionContext> heldContext(HeldJob &held)
 {
     ExtensionRegistry::instance().add(heldId, [&held] { return std::make_unique<TokenizerHalf>(held.job()); });
-    return ExtensionContext::createExtensionContext(heldId);
+    return ExtensionContext::create(heldId);
 }
 
 QString numOf(const QVariant &payload) { return payload.toString().section('&', 0, 0); }
@@ -63,7 +63,7 @@ private slots:
     {
         registerTokenizerHalf();
         const QString id = QString::fromLatin1(BuildSettings::tokenizerId);
-        auto context = ExtensionContext::createExtensionContext(id);
+        auto context = ExtensionContext::create(id);
         QVERIFY(context->isAvailable());
         QSignalSpy spy(context.get(), &ExtensionContext::status);
         QCOMPARE(context->call("getThreadTF", {QStringLiteral("var x = 10;"), 7u}), QVariant(true));
@@ -120,7 +120,7 @@ private slots:
         QFETCH(QVariantList, args);
         registerTokenizerHalf();
         const QString id = QString::fromLatin1(BuildSettings::tokenizerId);
-        auto context = ExtensionContext::createExtensionContext(id);
+        auto context = ExtensionContext::create(id);
         QSignalSpy spy(context.get(), &ExtensionContext::status);
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^tokenizer: ")));
         QCOMPARE(context->call(function, args), QVariant(false));
@@ -152,7 +152,7 @@ private slots:
     {
         registerTokenizerHalf();
         const QString id = QString::fromLatin1(BuildSettings::tokenizerId);
-        auto context = ExtensionContext::createExtensionContext(id);
+        auto context = ExtensionContext::create(id);
         context->call("getThreadTF", {QStringLiteral("var a = 'b' / c; ").repeated(600000), 1u});
         context.reset();
         QCoreApplication::processEvents();

@@ -81,7 +81,7 @@ class TestBrowsers : public QObject
     bool key(int code)
     {
         QKeyEvent event(QEvent::KeyPress, code, Qt::NoModifier);
-        const bool consumed = active()->downHandler(&event);
+        const bool consumed = active()->handleKey(&event);
         settle();
         return consumed;
     }
@@ -97,7 +97,7 @@ class TestBrowsers : public QObject
     void chooseMenuRow(int index)
     {
         FolderBrowser *view = active();
-        view->handleClick();
+        view->openMenu();
         settle();
         ItemRenderer *renderer = view->menuList->rendererFor(index);
         QVERIFY(renderer);
@@ -218,7 +218,7 @@ private slots:
         QFETCH(QString, language);
         installTranslator(language);
         auto *view = open<FolderListViewSave>();
-        view->handleClick();
+        view->openMenu();
         settle();
         QTEST(view->upButton->accessibleName(), "upName");
         QTEST(view->menuList->rendererFor(FolderListViewSave::Paste)->accessibleName(), "pasteRow");
@@ -268,7 +268,7 @@ private slots:
                 QVERIFY(saving->longPressMenu->isOpen());
                 chooseLongPressRow(FolderListViewSave::Copy);
             }
-            active()->handleClick();
+            active()->openMenu();
             settle();
             QVERIFY(key(Qt::Key_Escape)); // the menu
             QVERIFY(key(Qt::Key_Escape)); // back to the home folder
@@ -282,7 +282,7 @@ private slots:
         QCOMPARE(upButtons, 1);
         // What is left is the shown view's own, and its menu lists its rows.
         QCOMPARE(navigator->findChild<PopUp *>("myAlert"), active()->menuPopUp);
-        active()->handleClick();
+        active()->openMenu();
         settle();
         QCOMPARE(static_cast<LabelItemRenderer *>(active()->menuList->rendererFor(0))->label(),
                  QString("Return to the text editor"));
@@ -356,7 +356,7 @@ private slots:
         QCOMPARE(host->tabs.count(), 2);
         QCOMPARE(host->browsersState().depth(), 1u);
         QCOMPARE(listed(), (QStringList{"A", ".dot", "b.js", "C.js"}));
-        QCOMPARE(view->currentDirLabel->text(), QDir::toNativeSeparators(home->path()));
+        QCOMPARE(view->currentFolderLabel->text(), QDir::toNativeSeparators(home->path()));
         QVERIFY(view->actionContent().contains(view->upButton));
         QCOMPARE(row(view, "A")->accessibleName(), QString("A"));
     }
@@ -386,7 +386,7 @@ private slots:
         QCOMPARE(active()->currentFolder, home->path());
         QCOMPARE(host->browsersState().depth(), 4u);
         // With the menu open, Back closes it alone.
-        active()->handleClick();
+        active()->openMenu();
         QVERIFY(key(Qt::Key_Escape));
         QVERIFY(!active()->menuPopUp->isOpen());
         QCOMPARE(host->browsersState().depth(), 4u);
@@ -451,7 +451,7 @@ private slots:
         editor->documentTab()->changeRecord([this](DocumentRecord &record) {
             record.folder = home->path();
             record.fileName = "C.js";
-            record.mark.save = false;
+            record.mark.isSaved = false;
         });
         textAreaOf(editor)->setText("c");
         open<FolderListView>();
@@ -459,7 +459,7 @@ private slots:
         QCOMPARE(host->tabs.count(), 1);
         QCOMPARE(host->activeEditor(), editor);
         // The reopen check found the same text: the tab counts as saved, no prompt.
-        QVERIFY(editor->documentTab()->record().mark.save);
+        QVERIFY(editor->documentTab()->record().mark.isSaved);
         QVERIFY(!dialogsOf(editor)->dialog(Dialog::ReopenPrompt)->isOpen());
     }
 
@@ -517,7 +517,7 @@ private slots:
         QCOMPARE(record->record().fileName, QString("saved.js"));
         QCOMPARE(record->label(), QString("saved.js"));
         QCOMPARE(QDir(*record->record().folder).absolutePath(), home->path("A/B"));
-        QVERIFY(record->record().mark.save);
+        QVERIFY(record->record().mark.isSaved);
         QCOMPARE(host->store.text("dir"), QDir::toNativeSeparators(home->path("A/B")));
         QVERIFY(!host->tabsState().firstTabUntouched());
     }
@@ -659,7 +659,7 @@ private slots:
         for (ItemRenderer *menuRow : view->longPressList->renderers()) QVERIFY(menuRow->updatesEnabled());
         const QRect menu = view->longPressMenu->geometry();
         QCOMPARE(menu.x() + menu.width() / 2, view->navigator()->width() / 2);
-        QVERIFY(menu.bottom() < view->navigator()->height() - int(view->adHeight));
+        QVERIFY(menu.bottom() < view->navigator()->height() - int(view->bannerHeight));
         QVERIFY(key(Qt::Key_Escape));
         QVERIFY(view->fileListing->isScrollEnabled());
         longPress("C.js");
@@ -689,7 +689,7 @@ private slots:
         settle();
         QCOMPARE(view->dialogWidth, 800u);
         const QRect dialog = view->errorPopUp->geometry();
-        const int band = view->navigator()->height() - view->actionBarHeight() - int(view->adHeight);
+        const int band = view->navigator()->height() - view->actionBarHeight() - int(view->bannerHeight);
         QCOMPARE(dialog.x(), (view->navigator()->width() - dialog.width()) / 2);
         QCOMPARE(dialog.y(), band / 2 - dialog.height() / 2 + view->actionBarHeight());
     }
@@ -719,7 +719,7 @@ private slots:
             // Over its row again (or just above the banner band), not in the middle of the band.
             QWidget *pressed = row(view, entry);
             const int rowMiddle = pressed->mapTo(view->navigator(), QPoint(0, pressed->height() / 2)).y();
-            const int bannerTop = view->navigator()->height() - int(view->adHeight);
+            const int bannerTop = view->navigator()->height() - int(view->bannerHeight);
             QCOMPARE(menu.y(), std::min(rowMiddle - menu.height() / 2, bannerTop - menu.height()));
         }
     }
@@ -735,7 +735,7 @@ private slots:
         settle();
         const QRect menu = view->menuPopUp->geometry();
         QCOMPARE(menu.right(), view->navigator()->width() - dp(4) - 1);
-        QVERIFY(menu.bottom() < view->navigator()->height() - int(view->adHeight));
+        QVERIFY(menu.bottom() < view->navigator()->height() - int(view->bannerHeight));
     }
 
     // A dialog asking for a name gives its field the focus: typing goes there at once.
@@ -785,7 +785,7 @@ private slots:
         QVERIFY(!active()->menuRows[FolderListViewSave::Paste].enabled);
         // The grey Paste row cannot be chosen: the menu stays open and nothing runs.
         auto *after = active<FolderListViewSave>();
-        after->handleClick();
+        after->openMenu();
         settle();
         auto *paste = static_cast<LabelItemRenderer *>(after->menuList->rendererFor(FolderListViewSave::Paste));
         QCOMPARE(paste->labelColour(), QColor(0xCCCCCC));
@@ -873,7 +873,7 @@ private slots:
             QVERIFY(QFile::exists(home->path("A/b.js")));
         }
         auto *view = active<FolderListViewSave>();
-        view->handleClick();
+        view->openMenu();
         // Drawn once the fade in is over and the shadow is back.
         QTRY_VERIFY(qobject_cast<QGraphicsDropShadowEffect *>(view->menuPopUp->graphicsEffect()));
         settle();

@@ -8,7 +8,7 @@ namespace {
 QStringList names(const QVector<ListingRow> &rows)
 {
     QStringList result;
-    for (const ListingRow &row : rows) result << (row.num == 1 ? row.name + QLatin1Char('/') : row.name);
+    for (const ListingRow &row : rows) result << (row.isFolder ? row.name + QLatin1Char('/') : row.name);
     return result;
 }
 }
@@ -41,9 +41,9 @@ private slots:
 
     void namesEqualApartFromCaseKeepOneOrder()
     {
-        QVector<ListingRow> rows{{{}, 2, "a"}, {{}, 2, "A"}, {{}, 1, "b"}};
+        QVector<ListingRow> rows{{{}, false, "a"}, {{}, false, "A"}, {{}, true, "b"}};
         FolderListing::sort(rows);
-        QVector<ListingRow> again{{{}, 2, "A"}, {{}, 1, "b"}, {{}, 2, "a"}};
+        QVector<ListingRow> again{{{}, false, "A"}, {{}, true, "b"}, {{}, false, "a"}};
         FolderListing::sort(again);
         QCOMPARE(names(rows), names(again));
         QCOMPARE(rows.first().name, QString("b"));
@@ -113,7 +113,7 @@ private slots:
     void upButton_data()
     {
         QTest::addColumn<QString>("shown");
-        QTest::addColumn<QString>("initialDir");
+        QTest::addColumn<QString>("topFolder");
         QTest::addColumn<bool>("visible");
         QTest::newRow("first root") << "/" << "/" << false;
         QTest::newRow("one level below") << "/home" << "/" << true;
@@ -124,8 +124,8 @@ private slots:
     void upButton()
     {
         QFETCH(QString, shown);
-        QFETCH(QString, initialDir);
-        QTEST(FolderListing::upButtonVisible(shown, initialDir), "visible");
+        QFETCH(QString, topFolder);
+        QTEST(FolderListing::upButtonVisible(shown, topFolder), "visible");
     }
 
     void parent_data()

@@ -82,19 +82,19 @@ private slots:
         textAreaOf(view)->selectRange(0, 0);
         type("getE");
         QCOMPARE(shownOffers(), (QStringList{"getElementById", "getElementsByName"}));
-        const bool saved = view->documentTab()->record().mark.save;
-        const int entries = int(partOf<EditorHistory>(view)->steps().undoArray().size());
+        const bool saved = view->documentTab()->record().mark.isSaved;
+        const int entries = int(partOf<EditorHistory>(view)->steps().entries().size());
         QListWidget *list = completion().offerList;
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
         QCOMPARE(textAreaOf(view)->text(), QString("getElementById(id);"));
         QCOMPARE(textAreaOf(view)->selectionAnchorPosition(), 14);
         QCOMPARE(textAreaOf(view)->selectionActivePosition(), 14);
         QVERIFY(!popUp()->isOpen());
-        QCOMPARE(partOf<EditorHistory>(view)->steps().undoArray().size(), entries + 1);
-        QCOMPARE(partOf<EditorHistory>(view)->steps().undoArray().last(), (UndoEntry{"getElementById(id);", 0, 0}));
+        QCOMPARE(partOf<EditorHistory>(view)->steps().entries().size(), entries + 1);
+        QCOMPARE(partOf<EditorHistory>(view)->steps().entries().last(), (UndoEntry{"getElementById(id);", 0, 0}));
         QVERIFY(barOf(view)->undoButton->isEnabled());
         QVERIFY(!barOf(view)->redoButton->isEnabled());
-        QCOMPARE(view->documentTab()->record().mark.save, saved);
+        QCOMPARE(view->documentTab()->record().mark.isSaved, saved);
         QCOMPARE((*tokenizer)->calls.back().args.value(0).toString(), QString("getElementById(id);"));
     }
 
@@ -171,8 +171,8 @@ private slots:
         // Only the system keyboard counts as opened once; closed, it is no longer open at once.
         EditorKeyboard *keyboard = partOf<EditorKeyboard>(view);
         Input::isNative = true;
-        if (openedOnce) keyboard->skbAct();
-        if (openedOnce && !open) keyboard->skbDeact();
+        if (openedOnce) keyboard->systemKeyboardActivated();
+        if (openedOnce && !open) keyboard->keyboardDeactivated();
         Input::isNative = native;
         QCOMPARE(keyboard->systemKeyboardOpened(), openedOnce);
         QCOMPARE(keyboard->isOpen(), open);

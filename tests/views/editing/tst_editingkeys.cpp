@@ -116,7 +116,7 @@ private slots:
     {
         setOptions(true, true, false);
         start("  f() {}", 7);
-        partOf<EditorHistory>(view)->steps().undoClick({textAreaOf(view)->text(), 7, 7});
+        partOf<EditorHistory>(view)->steps().pressEnded({textAreaOf(view)->text(), 7, 7});
         QTest::keyClick(textAreaOf(view), Qt::Key_Return);
         QCOMPARE(textAreaOf(view)->text(), QString("  f() {\r      \r  }"));
         QVERIFY(barOf(view)->undoButton->isEnabled());

@@ -96,7 +96,7 @@ private slots:
         QTEST(document.record.lineBreak, "lineBreak");
         QTEST(document.areaText, "areaText");
         QTEST(document.browserFolder(), "browserFolder");
-        QVERIFY(document.record.mark.save);
+        QVERIFY(document.record.mark.isSaved);
         // The document read is the one the placement looks for.
         QVERIFY(holds(document.record, document.wanted));
     }

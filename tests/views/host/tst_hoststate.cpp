@@ -289,10 +289,10 @@ private slots:
         paint.set(3, !allAtOnce.value_or(false)); // whatever was there before
         paint.restore(count, allAtOnce);
         const PaintBudget budget = paint.budget();
-        QTEST(budget.loopMax, "budgetCount");
-        QTEST(budget.loopMaxBool, "budgetAllAtOnce");
-        QCOMPARE(paint.count(), budget.loopMax);
-        QCOMPARE(paint.allAtOnce(), budget.loopMaxBool);
+        QTEST(budget.unitsPerFrame, "budgetCount");
+        QTEST(budget.allInOneFrame, "budgetAllAtOnce");
+        QCOMPARE(paint.count(), budget.unitsPerFrame);
+        QCOMPARE(paint.allAtOnce(), budget.allInOneFrame);
     }
 
     void paintSetIsRead()
@@ -301,8 +301,8 @@ private slots:
         QCOMPARE(paint.count(), PaintSettings::defaultCount);
         QVERIFY(!paint.allAtOnce());
         paint.set(12, true);
-        QCOMPARE(paint.budget().loopMax, 12u);
-        QVERIFY(paint.budget().loopMaxBool);
+        QCOMPARE(paint.budget().unitsPerFrame, 12u);
+        QVERIFY(paint.budget().allInOneFrame);
     }
 
     // Each start-up step goes to the first view that asks, and to no other.

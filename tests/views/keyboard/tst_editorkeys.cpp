@@ -157,7 +157,7 @@ private slots:
         QCOMPARE(keyboard().functions(), QStringList({"keyboardInit"}));
     }
 
-    // Closing the code keyboard: the area goes back above the banner at once, skbIsOpen falls one
+    // Closing the code keyboard: the area goes back above the banner at once, isOpen falls one
     // deferred call later, and the completion pop-up is placed again two deferred calls later.
     void closingTheCodeKeyboard()
     {

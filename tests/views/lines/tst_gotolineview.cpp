@@ -102,7 +102,7 @@ private slots:
         QVERIFY(lines->lineEntry->hasFocus());
 
         QTest::keyClicks(lines->lineEntry, "12 - 14"); // replaces the proposed entry
-        const QString pendingText = partOf<EditorHistory>(view)->steps().undoBuff().txt.toString();
+        const QString pendingText = partOf<EditorHistory>(view)->steps().pending().text.toString();
         QTest::keyClick(lines->lineEntry, Qt::Key_Return);
         QVERIFY(!popUp->isOpen());
         QCOMPARE(textAreaOf(view)->selectionAnchorPosition(), lineStart(view, 3) + 2); // not before the close is handled
@@ -112,9 +112,9 @@ private slots:
         QCOMPARE(textAreaOf(view)->selectionAnchorPosition(), begin);
         QCOMPARE(textAreaOf(view)->selectionActivePosition(), end);
         QVERIFY(textAreaOf(view)->hasFocus());
-        QCOMPARE(partOf<EditorHistory>(view)->steps().undoBuff().deb, begin);
-        QCOMPARE(partOf<EditorHistory>(view)->steps().undoBuff().fin, end);
-        QCOMPARE(partOf<EditorHistory>(view)->steps().undoBuff().txt, pendingText);
+        QCOMPARE(partOf<EditorHistory>(view)->steps().pending().anchor, begin);
+        QCOMPARE(partOf<EditorHistory>(view)->steps().pending().caret, end);
+        QCOMPARE(partOf<EditorHistory>(view)->steps().pending().text, pendingText);
     }
 
     void aCaretGivesTheLineAndTheControlsAreNamed()

@@ -244,7 +244,7 @@ private slots:
         SearchReplace search;
         UndoHistory history;
         QCOMPARE(describe(search.replaceAll(text, costly, "x", history, SavedMark{true, 0})), QString("stopped"));
-        QVERIFY(history.undoArray().isEmpty());
+        QVERIFY(history.entries().isEmpty());
         QCOMPARE(describe(search.replaceOne(text, costly, "x", 0, 0)), QString("stopped"));
         QVERIFY(!search.list().isComplete());
         QCOMPARE(search.list().count(), 1);
@@ -291,16 +291,16 @@ private slots:
         const QString shown = describe(step);
         QCOMPARE(shown.startsWith("R!:") ? shown.mid(3) : shown, result);
         if (step.outcome != SearchReplace::Outcome::Replaced) {
-            QVERIFY(history.undoArray().isEmpty()); // text and history left as they were
+            QVERIFY(history.entries().isEmpty()); // text and history left as they were
             return;
         }
         // Both texts are recorded and the tab is no longer clean.
-        QCOMPARE(history.undoArray().size(), 2);
-        QCOMPARE(history.undoArray().at(0).txt, text);
-        QCOMPARE(history.undoArray().at(1).txt, step.text);
-        QCOMPARE(history.undoPos(), 1);
-        QVERIFY(step.undo.btPrev && !step.undo.btNext);
-        QVERIFY(step.undo.mark && !step.undo.mark->save);
+        QCOMPARE(history.entries().size(), 2);
+        QCOMPARE(history.entries().at(0).text, text);
+        QCOMPARE(history.entries().at(1).text, step.text);
+        QCOMPARE(history.position(), 1);
+        QVERIFY(step.undo.canUndo && !step.undo.canRedo);
+        QVERIFY(step.undo.mark && !step.undo.mark->isSaved);
     }
 };
 

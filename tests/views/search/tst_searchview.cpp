@@ -200,15 +200,15 @@ private slots:
         press(barOf(view)->replacementButton); // its own button closes it, and only that
         QVERIFY(!repl->isOpen());
 
-        const int entries = int(partOf<EditorHistory>(view)->steps().undoArray().size());
+        const int entries = int(partOf<EditorHistory>(view)->steps().entries().size());
         const quint32 before = partOf<EditorColouring>(view)->latestRequest();
         press(barOf(view)->replaceAllButton);
         QCOMPARE(textAreaOf(view)->text(), QString("let a = 1;\rlet b = a;"));
         QCOMPARE(message(view), QString("Replace end"));
         QVERIFY(partOf<EditorColouring>(view)->latestRequest() > before);
-        QVERIFY(!view->documentTab()->record().mark.save);
-        QCOMPARE(partOf<EditorHistory>(view)->steps().undoArray().back().txt, textAreaOf(view)->text());
-        QVERIFY(partOf<EditorHistory>(view)->steps().undoArray().size() > entries);
+        QVERIFY(!view->documentTab()->record().mark.isSaved);
+        QCOMPARE(partOf<EditorHistory>(view)->steps().entries().back().text, textAreaOf(view)->text());
+        QVERIFY(partOf<EditorHistory>(view)->steps().entries().size() > entries);
         press(dialogsOf(view)->messageButton);
         press(barOf(view)->undoButton);
         QCOMPARE(textAreaOf(view)->text(), QString("var a = 1;\rvar b = a;"));
@@ -229,15 +229,15 @@ private slots:
         QCOMPARE(textAreaOf(view)->selectedText(), QString("a"));
         QCOMPARE(textAreaOf(view)->selectionAnchorPosition(), 0);
         QVERIFY(textAreaOf(view)->hasFocus());
-        QVERIFY(view->documentTab()->record().mark.save);
-        const int entries = int(partOf<EditorHistory>(view)->steps().undoArray().size());
+        QVERIFY(view->documentTab()->record().mark.isSaved);
+        const int entries = int(partOf<EditorHistory>(view)->steps().entries().size());
         const quint32 beforeReplacing = partOf<EditorColouring>(view)->latestRequest();
         press(barOf(view)->replaceOneButton);
         QCOMPARE(textAreaOf(view)->text(), QString("bb a"));
         QCOMPARE(partOf<EditorColouring>(view)->latestRequest(), beforeReplacing + 1);
         QCOMPARE(textAreaOf(view)->selectedText(), QString("bb"));
-        QCOMPARE(int(partOf<EditorHistory>(view)->steps().undoArray().size()), entries); // recorded on the next focus loss
-        QVERIFY(!view->documentTab()->record().mark.save); // closing the tab must ask
+        QCOMPARE(int(partOf<EditorHistory>(view)->steps().entries().size()), entries); // recorded on the next focus loss
+        QVERIFY(!view->documentTab()->record().mark.isSaved); // closing the tab must ask
         QVERIFY(!box(view)->isOpen());
         press(barOf(view)->replaceOneButton);
         press(barOf(view)->replaceOneButton);
@@ -275,9 +275,9 @@ private slots:
         press(barOf(view)->replaceAllButton);
         QCOMPARE(message(view), QString("No result"));
         QCOMPARE(textAreaOf(view)->text(), QString("abc"));
-        QVERIFY(partOf<EditorHistory>(view)->steps().undoArray().isEmpty());
+        QVERIFY(partOf<EditorHistory>(view)->steps().entries().isEmpty());
         QCOMPARE(partOf<EditorColouring>(view)->latestRequest(), before);
-        QVERIFY(view->documentTab()->record().mark.save);
+        QVERIFY(view->documentTab()->record().mark.isSaved);
     }
 
     void enteringReplaceModeDropsTheHighlight()
@@ -402,7 +402,7 @@ private slots:
         press(barOf(view)->replaceAllButton);
         QTRY_COMPARE(textAreaOf(view)->text(), QString("1a 22b\r333c"));
         QCOMPARE(message(view), QString("Replace end"));
-        QCOMPARE(partOf<EditorHistory>(view)->steps().undoArray().back().txt, textAreaOf(view)->text());
+        QCOMPARE(partOf<EditorHistory>(view)->steps().entries().back().text, textAreaOf(view)->text());
     }
 
     // The matcher's limit stops the search part-way: the count and a message say so, and replace
@@ -443,8 +443,8 @@ private slots:
         QTRY_VERIFY(box(view)->isOpen());
         QTEST(message(view), "refused");
         QCOMPARE(textAreaOf(view)->text(), text);
-        QVERIFY(partOf<EditorHistory>(view)->steps().undoArray().isEmpty());
-        QVERIFY(view->documentTab()->record().mark.save);
+        QVERIFY(partOf<EditorHistory>(view)->steps().entries().isEmpty());
+        QVERIFY(view->documentTab()->record().mark.isSaved);
         installTranslator("en");
     }
 

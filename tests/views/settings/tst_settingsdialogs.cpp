@@ -82,14 +82,17 @@ private slots:
         const auto store = stored();
         const QList<quint32> expected{0x5C77C8, 0x45A173, 0x0000FF, 0x0E9E0F, 0xFF0000, 0xFFA400};
         for (int i = 0; i < 6; ++i) QCOMPARE(store->colour(QString("colo%1").arg(i + 1)), expected[i]);
-        QCOMPARE(partOf<EditorColouring>(view)->engine()->format(XMLCodeHinting::Str).foreground().color(), QColor(0x0000FF));
-        QCOMPARE(partOf<EditorColouring>(view)->engine()->format(XMLCodeHinting::Var).foreground().color(), QColor(0xFF0000));
+        QCOMPARE(partOf<EditorColouring>(view)->engine()->format(XMLCodeHinting::String).foreground().color(),
+                 QColor(0x0000FF));
+        QCOMPARE(partOf<EditorColouring>(view)->engine()->format(XMLCodeHinting::Variable).foreground().color(),
+                 QColor(0xFF0000));
         QVERIFY(partOf<EditorColouring>(view)->latestRequest() > before);
         // The other tab takes them, and colours again, when it is shown.
         const quint32 firstBefore = partOf<EditorColouring>(first)->latestRequest();
         host->tabs.setSelectedIndex(0);
         QCoreApplication::processEvents();
-        QCOMPARE(partOf<EditorColouring>(first)->engine()->format(XMLCodeHinting::Str).foreground().color(), QColor(0x0000FF));
+        QCOMPARE(partOf<EditorColouring>(first)->engine()->format(XMLCodeHinting::String).foreground().color(),
+                 QColor(0x0000FF));
         QVERIFY(partOf<EditorColouring>(first)->latestRequest() > firstBefore);
     }
 
@@ -115,7 +118,8 @@ private slots:
         QVERIFY(!colours().popUp->isOpen());
         QCOMPARE(stored()->colour("colo1"), 0x5C77C8u);
         QCOMPARE(stored()->colour("colo4"), 0x0E9E0Fu);
-        QCOMPARE(partOf<EditorColouring>(view)->engine()->format(XMLCodeHinting::Acc).foreground().color(), QColor(0x5C77C8));
+        QCOMPARE(partOf<EditorColouring>(view)->engine()->format(XMLCodeHinting::Access).foreground().color(),
+                 QColor(0x5C77C8));
         view->runMenuRow(MenuRows::TextColour);
         QCOMPARE(colours().hexField->text(), QString("5C77C8"));
         chooseCategory(3);

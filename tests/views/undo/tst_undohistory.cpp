@@ -5,25 +5,25 @@
 namespace {
 
 // A text with its selection written as one string: "[" at the anchor, "|" at the caret.
-QString marked(const QString &text, int deb, int fin)
+QString marked(const QString &text, int anchor, int caret)
 {
     QString result = text;
-    result.insert(fin, '|');
-    if (deb != fin) result.insert(deb < fin ? deb : deb + 1, '[');
+    result.insert(caret, '|');
+    if (anchor != caret) result.insert(anchor < caret ? anchor : anchor + 1, '[');
     return result;
 }
 
 QString entries(const UndoHistory &history)
 {
     QStringList parts;
-    for (const UndoEntry &entry : history.undoArray()) parts << marked(entry.txt.toString(), entry.deb, entry.fin);
+    for (const UndoEntry &entry : history.entries()) parts << marked(entry.text.toString(), entry.anchor, entry.caret);
     return parts.join(' ');
 }
 
 QString markText(const SavedMark &mark)
 {
-    const QString state = mark.save ? QStringLiteral("saved") : QStringLiteral("unsaved");
-    return mark.pos ? state + '@' + QString::number(*mark.pos) : state;
+    const QString state = mark.isSaved ? QStringLiteral("saved") : QStringLiteral("unsaved");
+    return mark.position ? state + '@' + QString::number(*mark.position) : state;
 }
 
 // Stands in for the editor view: the text area's text, selection and focus, the two buttons and
@@ -35,10 +35,10 @@ struct Editor
     int anchor = 0;
     int caret = 0;
     bool focused = false;
-    bool btPrev = false; // both buttons laid out disabled
-    bool btNext = false;
+    bool canUndo = false; // both buttons laid out disabled
+    bool canRedo = false;
     SavedMark mark;
-    bool initial = false;
+    bool touched = false;
 
     UndoEntry state() const { return {text, anchor, caret}; }
     QString shown() const { return marked(text, anchor, caret); }
@@ -46,14 +46,14 @@ struct Editor
     void apply(const UndoResult &result)
     {
         if (result.show) {
-            text = result.show->txt.toString();
-            anchor = result.show->deb;
-            caret = result.show->fin;
+            text = result.show->text.toString();
+            anchor = result.show->anchor;
+            caret = result.show->caret;
             focused = true;
         }
-        btPrev = result.btPrev;
-        btNext = result.btNext;
-        if (result.setInitial) initial = true;
+        canUndo = result.canUndo;
+        canRedo = result.canRedo;
+        if (result.markTouched) touched = true;
         if (result.mark) mark = *result.mark;
     }
 
@@ -66,7 +66,7 @@ struct Editor
 
     void focusOut()
     {
-        if (focused) apply(history.undoFocusOut(state()));
+        if (focused) apply(history.recordFocusLoss(state()));
         focused = false;
     }
 
@@ -75,7 +75,7 @@ struct Editor
     //   press[=a,c]     a press on the text area ending with that selection
     //   type=s          the user types s over the selection
     //   focusOut        the text area loses the focus
-    //   prev, next      the undo and redo steps alone
+    //   prev, next      the undo and redo steps alone, without the button's focus loss
     //   undo, redo      a press on the button: the focus loss, then the step
     //   save            the document is written
     //   replaceOne=x,y  the first x becomes y, by code, the text area not focused
@@ -94,21 +94,21 @@ struct Editor
         } else if (name == "press") {
             if (!argument.isEmpty()) select(argument);
             focused = true;
-            history.undoClick(state());
+            history.pressEnded(state());
         } else if (name == "type") {
             const int from = qMin(anchor, caret);
             text.replace(from, qAbs(caret - anchor), argument);
             anchor = caret = from + int(argument.size());
             focused = true;
-            apply(history.undoChange(mark));
+            apply(history.recordChange(mark));
         } else if (name == "focusOut") {
             focusOut();
         } else if (name == "prev" || name == "undo") {
             if (name == "undo") focusOut();
-            apply(history.prev(mark));
+            apply(history.undo(mark));
         } else if (name == "next" || name == "redo") {
             if (name == "redo") focusOut();
-            apply(history.next(mark));
+            apply(history.redo(mark));
         } else if (name == "save") {
             mark = history.markSaved(text);
         } else if (name == "replaceOne") {
@@ -144,9 +144,9 @@ void addScriptColumns()
 {
     QTest::addColumn<QString>("script");
     QTest::addColumn<QString>("expectedEntries");
-    QTest::addColumn<int>("expectedUndoPos");
-    QTest::addColumn<bool>("expectedPrev");
-    QTest::addColumn<bool>("expectedNext");
+    QTest::addColumn<int>("expectedPosition");
+    QTest::addColumn<bool>("expectedCanUndo");
+    QTest::addColumn<bool>("expectedCanRedo");
     QTest::addColumn<QString>("expectedText");
     QTest::addColumn<QString>("expectedMark");
 }
@@ -155,26 +155,26 @@ void verifyScript()
 {
     QFETCH(QString, script);
     QFETCH(QString, expectedEntries);
-    QFETCH(int, expectedUndoPos);
-    QFETCH(bool, expectedPrev);
-    QFETCH(bool, expectedNext);
+    QFETCH(int, expectedPosition);
+    QFETCH(bool, expectedCanUndo);
+    QFETCH(bool, expectedCanRedo);
     QFETCH(QString, expectedText);
     QFETCH(QString, expectedMark);
     Editor editor;
     editor.runScript(script);
     QCOMPARE(entries(editor.history), expectedEntries);
-    QCOMPARE(editor.history.undoPos(), expectedUndoPos);
-    QCOMPARE(editor.btPrev, expectedPrev);
-    QCOMPARE(editor.btNext, expectedNext);
+    QCOMPARE(editor.history.position(), expectedPosition);
+    QCOMPARE(editor.canUndo, expectedCanUndo);
+    QCOMPARE(editor.canRedo, expectedCanRedo);
     QCOMPARE(editor.shown(), expectedText);
     QCOMPARE(markText(editor.mark), expectedMark);
-    QCOMPARE(editor.history.btPrev(), expectedPrev);
-    QCOMPARE(editor.history.btNext(), expectedNext);
+    QCOMPARE(editor.history.canUndo(), expectedCanUndo);
+    QCOMPARE(editor.history.canRedo(), expectedCanRedo);
 }
 
-QVariantMap entryMap(const QVariant &txt, const QVariant &deb, const QVariant &fin)
+QVariantMap entryMap(const QVariant &text, const QVariant &anchor, const QVariant &caret)
 {
-    return {{"txt", txt}, {"deb", deb}, {"fin", fin}};
+    return {{"txt", text}, {"deb", anchor}, {"fin", caret}};
 }
 
 // Three entries, the middle one current: undo and redo both available.
@@ -200,8 +200,8 @@ private slots:
         struct Step
         {
             const char *name, *commands, *entries;
-            int undoPos;
-            bool prev, next;
+            int position;
+            bool canUndo, canRedo;
             const char *text;
         };
         const Step steps[] = {
@@ -218,8 +218,8 @@ private slots:
         for (const Step &step : steps) {
             script += QString(" ") + step.commands;
             // The mark follows the same steps: cleared at the first change, set at position 0.
-            const QString mark = step.undoPos < 0 ? "saved" : step.text == QString("|") ? "saved@0" : "unsaved@0";
-            QTest::newRow(step.name) << script << QString(step.entries) << step.undoPos << step.prev << step.next
+            const QString mark = step.position < 0 ? "saved" : step.text == QString("|") ? "saved@0" : "unsaved@0";
+            QTest::newRow(step.name) << script << QString(step.entries) << step.position << step.canUndo << step.canRedo
                                      << QString(step.text) << mark;
         }
     }
@@ -288,24 +288,24 @@ private slots:
     void changeAsksForColouringAndInitial()
     {
         UndoHistory history;
-        const UndoResult result = history.undoChange({});
+        const UndoResult result = history.recordChange({});
         QVERIFY(result.colour);
-        QVERIFY(result.setInitial);
+        QVERIFY(result.markTouched);
         QVERIFY(!result.show);
         QCOMPARE(result.mark, SavedMark({false, -1}));
-        QVERIFY(!history.undoChange({false, -1}).mark); // a cleared mark is left alone
+        QVERIFY(!history.recordChange({false, -1}).mark); // a cleared mark is left alone
     }
 
     void walkingShowsTheEntryAndColours()
     {
         UndoHistory history;
         history.recordReopen("one", "two");
-        const UndoResult back = history.prev({});
+        const UndoResult back = history.undo({});
         QCOMPARE(back.show, UndoEntry({"one", 0, 0}));
         QVERIFY(back.colour);
-        QCOMPARE(history.undoBuff(), UndoEntry({"one", 0, 0}));
-        QVERIFY(history.undoNav());
-        const UndoResult stay = history.prev({});
+        QCOMPARE(history.pending(), UndoEntry({"one", 0, 0}));
+        QVERIFY(history.hasPending());
+        const UndoResult stay = history.undo({});
         QVERIFY(!stay.show);
         QVERIFY(!stay.colour);
     }
@@ -313,37 +313,37 @@ private slots:
     void positionLimitDropsTheOldestEntry()
     {
         UndoHistory history;
-        for (int i = 0; i <= UndoHistory::UNDO_ARRAY_LENGTH; ++i) history.recordCompletion(QString::number(i));
-        QCOMPARE(history.undoArray().size(), 101);
-        QCOMPARE(history.undoPos(), 100);
+        for (int i = 0; i <= UndoHistory::maxPosition; ++i) history.recordCompletion(QString::number(i));
+        QCOMPARE(history.entries().size(), 101);
+        QCOMPARE(history.position(), 100);
         history.recordCompletion("101");
-        QCOMPARE(history.undoArray().size(), 101);
-        QCOMPARE(history.undoPos(), 100);
-        QCOMPARE(history.undoArray().first().txt, QString("1"));
-        QCOMPARE(history.undoArray().last().txt, QString("101"));
+        QCOMPARE(history.entries().size(), 101);
+        QCOMPARE(history.position(), 100);
+        QCOMPARE(history.entries().first().text, QString("1"));
+        QCOMPARE(history.entries().last().text, QString("101"));
 
         // The limit holds on every path, and after walking the newest entry is still reached.
-        history.undoClick({"x", 0, 0});
-        history.undoChange({});
-        history.undoFocusOut({"y", 1, 1});
-        QCOMPARE(history.undoArray().size(), 101);
-        QCOMPARE(history.undoPos(), 100);
-        QCOMPARE(history.undoArray().last().txt, QString("y"));
-        for (int i = 0; i < 100; ++i) history.prev({});
-        QCOMPARE(history.undoArray().at(history.undoPos()).txt, QString("3"));
-        QVERIFY(!history.btPrev());
-        for (int i = 0; i < 100; ++i) history.next({});
-        QCOMPARE(history.undoPos(), 100);
-        QVERIFY(!history.btNext());
+        history.pressEnded({"x", 0, 0});
+        history.recordChange({});
+        history.recordFocusLoss({"y", 1, 1});
+        QCOMPARE(history.entries().size(), 101);
+        QCOMPARE(history.position(), 100);
+        QCOMPARE(history.entries().last().text, QString("y"));
+        for (int i = 0; i < 100; ++i) history.undo({});
+        QCOMPARE(history.entries().at(history.position()).text, QString("3"));
+        QVERIFY(!history.canUndo());
+        for (int i = 0; i < 100; ++i) history.redo({});
+        QCOMPARE(history.position(), 100);
+        QVERIFY(!history.canRedo());
     }
 
     void entriesShareTheText()
     {
         const QString text(1 << 20, 'x');
         UndoHistory history;
-        history.undoClick({text, 0, 0});
-        history.undoChange({});
-        QCOMPARE(history.undoArray().last().txt.toString().constData(), text.constData());
+        history.pressEnded({text, 0, 0});
+        history.recordChange({});
+        QCOMPARE(history.entries().last().text.toString().constData(), text.constData());
         QVariantMap snapshot;
         history.writeSnapshot(snapshot);
         const QVariantMap stored = snapshot.value("undoArray").toList().first().toMap();
@@ -361,24 +361,24 @@ private slots:
 
         UndoHistory restored;
         restored.readSnapshot(snapshot);
-        QCOMPARE(restored.undoArray(), editor.history.undoArray());
-        QCOMPARE(restored.undoPos(), 1);
-        QCOMPARE(restored.btPrev(), true);
-        QCOMPARE(restored.btNext(), true);
+        QCOMPARE(restored.entries(), editor.history.entries());
+        QCOMPARE(restored.position(), 1);
+        QCOMPARE(restored.canUndo(), true);
+        QCOMPARE(restored.canRedo(), true);
         // Nothing is pending after a restore: the first change records nothing.
-        QCOMPARE(restored.undoBuff(), UndoEntry());
-        QVERIFY(!restored.undoNav());
-        restored.undoChange({false, 1});
-        QCOMPARE(restored.undoArray().size(), 2);
+        QCOMPARE(restored.pending(), UndoEntry());
+        QVERIFY(!restored.hasPending());
+        restored.recordChange({false, 1});
+        QCOMPARE(restored.entries().size(), 2);
     }
 
     void snapshotWithFieldsMissing_data()
     {
         QTest::addColumn<QString>("missing");
         QTest::addColumn<int>("entries");
-        QTest::addColumn<int>("undoPos");
-        QTest::addColumn<bool>("btPrev");
-        QTest::addColumn<bool>("btNext");
+        QTest::addColumn<int>("position");
+        QTest::addColumn<bool>("canUndo");
+        QTest::addColumn<bool>("canRedo");
         QTest::newRow("undoArray") << "undoArray" << 0 << -1 << true << true;
         QTest::newRow("undoPos: the newest entry is current") << "undoPos" << 3 << 2 << true << true;
         QTest::newRow("btPrev") << "btPrev" << 3 << 1 << false << true;
@@ -392,10 +392,10 @@ private slots:
         for (const QString &key : missing.split(' ')) snapshot.remove(key);
         UndoHistory history;
         history.readSnapshot(snapshot);
-        QTEST(int(history.undoArray().size()), "entries");
-        QTEST(history.undoPos(), "undoPos");
-        QTEST(history.btPrev(), "btPrev");
-        QTEST(history.btNext(), "btNext");
+        QTEST(int(history.entries().size()), "entries");
+        QTEST(history.position(), "position");
+        QTEST(history.canUndo(), "canUndo");
+        QTEST(history.canRedo(), "canRedo");
     }
 
     void malformedSnapshotValuesAreIgnored_data()
@@ -403,9 +403,9 @@ private slots:
         QTest::addColumn<QString>("key");
         QTest::addColumn<QVariant>("value");
         QTest::addColumn<int>("entries");
-        QTest::addColumn<int>("undoPos");
-        QTest::addColumn<bool>("btPrev");
-        QTest::addColumn<bool>("btNext");
+        QTest::addColumn<int>("position");
+        QTest::addColumn<bool>("canUndo");
+        QTest::addColumn<bool>("canRedo");
         const QVariantList two{entryMap("", 0, 0), entryMap("a", 1, 1)};
         const auto withThird = [&](const QVariantMap &third) { return QVariant(two + QVariantList{third}); };
         QVariantList tooMany;
@@ -441,18 +441,18 @@ private slots:
         snapshot.insert(key, value);
         UndoHistory history;
         history.readSnapshot(snapshot);
-        QTEST(int(history.undoArray().size()), "entries");
-        QTEST(history.undoPos(), "undoPos");
-        QTEST(history.btPrev(), "btPrev");
-        QTEST(history.btNext(), "btNext");
+        QTEST(int(history.entries().size()), "entries");
+        QTEST(history.position(), "position");
+        QTEST(history.canUndo(), "canUndo");
+        QTEST(history.canRedo(), "canRedo");
 
         // Whatever was taken back, the history is walkable and records as usual.
-        history.prev({});
-        history.next({});
-        history.undoClick({"typed", 5, 5});
-        history.undoChange({});
-        QCOMPARE(history.undoArray().last().txt, QString("typed"));
-        QCOMPARE(history.undoPos(), history.undoArray().size() - 1);
+        history.undo({});
+        history.redo({});
+        history.pressEnded({"typed", 5, 5});
+        history.recordChange({});
+        QCOMPARE(history.entries().last().text, QString("typed"));
+        QCOMPARE(history.position(), history.entries().size() - 1);
     }
 };
 

@@ -1,4 +1,4 @@
-#include "myIconRowRenderer.h"
+#include "ListingIconRow.h"
 
 #include "components/LongPressDetector.h"
 
@@ -27,18 +27,18 @@ void paintLines(QPainter &painter, const QRect &row, const ItemRenderer &rendere
 }
 }
 
-myIconRowRenderer::myIconRowRenderer(QWidget *parent) : IconItemRenderer(parent) { setDownColour(QColor(0x6B93AA)); }
+ListingIconRow::ListingIconRow(QWidget *parent) : IconItemRenderer(parent) { setDownColour(QColor(0x6B93AA)); }
 
-void myIconRowRenderer::paintBorder(QPainter &painter, const QRect &row) { paintLines(painter, row, *this); }
+void ListingIconRow::paintBorder(QPainter &painter, const QRect &row) { paintLines(painter, row, *this); }
 
-myIconRowRendererLongPress::myIconRowRendererLongPress(QWidget *parent) : IconItemRenderer(parent)
+LongPressListingIconRow::LongPressListingIconRow(QWidget *parent) : IconItemRenderer(parent)
 {
     setDownColour(QColor(0x6B93AA));
 }
 
-void myIconRowRendererLongPress::paintBorder(QPainter &painter, const QRect &row) { paintLines(painter, row, *this); }
+void LongPressListingIconRow::paintBorder(QPainter &painter, const QRect &row) { paintLines(painter, row, *this); }
 
-void myIconRowRendererLongPress::showEvent(QShowEvent *event)
+void LongPressListingIconRow::showEvent(QShowEvent *event)
 {
     IconItemRenderer::showEvent(event);
     if (!m_detector) m_detector = new LongPressDetector(this, int(longPressDuration));

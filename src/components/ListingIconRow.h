@@ -18,11 +18,11 @@ struct SeparatorLine
 QVector<SeparatorLine> separatorLines(int height, bool first, bool last, bool selectedOrPressed);
 
 // An icon row with the listings' separator lines.
-class myIconRowRenderer : public IconItemRenderer
+class ListingIconRow : public IconItemRenderer
 {
     Q_OBJECT
 public:
-    explicit myIconRowRenderer(QWidget *parent = nullptr);
+    explicit ListingIconRow(QWidget *parent = nullptr);
 
 protected:
     void paintBorder(QPainter &painter, const QRect &row) override;
@@ -30,11 +30,11 @@ protected:
 
 // The same row, which also reacts to a long press: once on screen it watches itself with a
 // detector of longPressDuration milliseconds.
-class myIconRowRendererLongPress : public IconItemRenderer
+class LongPressListingIconRow : public IconItemRenderer
 {
     Q_OBJECT
 public:
-    explicit myIconRowRendererLongPress(QWidget *parent = nullptr);
+    explicit LongPressListingIconRow(QWidget *parent = nullptr);
 
     unsigned longPressDuration = 1500;
     LongPressDetector *detector() const { return m_detector; }
