@@ -72,13 +72,13 @@ EditorDialogs::EditorDialogs(QObject *owner, QWidget *host, const EditorStrings 
     });
     connect(box, &PopUp::outsidePress, this, &EditorDialogs::messageAnswered);
 
-    PopUp *ferm = dialog(Dialog::ClosePrompt);
-    closeText = dialogText(strings.saveBeforeQuitting, ferm);
-    closeYes = dialogButton(strings.yes, ferm);
-    closeNo = dialogButton(strings.no, ferm);
-    closeCancel = dialogButton(strings.cancel, ferm);
-    ferm->contentLayout()->addWidget(closeText);
-    ferm->contentLayout()->addLayout(buttonRow({closeYes, closeNo, closeCancel}));
+    PopUp *closePrompt = dialog(Dialog::ClosePrompt);
+    closeText = dialogText(strings.saveBeforeQuitting, closePrompt);
+    closeYes = dialogButton(strings.yes, closePrompt);
+    closeNo = dialogButton(strings.no, closePrompt);
+    closeCancel = dialogButton(strings.cancel, closePrompt);
+    closePrompt->contentLayout()->addWidget(closeText);
+    closePrompt->contentLayout()->addLayout(buttonRow({closeYes, closeNo, closeCancel}));
 
     PopUp *reopen = dialog(Dialog::ReopenPrompt);
     reopenYes = dialogButton(strings.yes, reopen);

@@ -43,8 +43,8 @@ void AutoCompletion::update()
 {
     if (!setting->isOn()) return;
     // Read character by character: a keystroke never copies the document.
-    const TextArea *are = &m_parts.textArea;
-    const CompletionOffers::Text text{[are](int i) { return are->characterAt(i); }, int(are->text().size())};
+    const TextArea *textArea = &m_parts.textArea;
+    const CompletionOffers::Text text{[textArea](int i) { return textArea->characterAt(i); }, int(textArea->text().size())};
     const int caret = m_parts.textArea.selectionAnchorPosition();
     QStringList offers = CompletionOffers::update(text, caret, &typedBeginning);
     const Device &device = Device::current();
@@ -53,7 +53,7 @@ void AutoCompletion::update()
     index->follow(docWords);
     if (docWords && !index->buildingWords()) {
         // After the vocabulary's offers, the document's own words, at most a pop-up's rows of them.
-        const SharedText &all = are->text();
+        const SharedText &all = textArea->text();
         const QString typed = DocumentWords::typedAt(all, caret);
         const int rows = CompletionOffers::rowsShown(std::numeric_limits<int>::max(), device.dpi, device.isSideways());
         const QStringList own = typed.isEmpty() ? QStringList() : index->words.offers(all, caret, typed, rows, offers);
@@ -103,17 +103,17 @@ void AutoCompletion::placeAgain()
 void AutoCompletion::placePopUp()
 {
     if (!popUp->isOpen()) return;
-    TextArea *are = &m_parts.textArea;
+    TextArea *textArea = &m_parts.textArea;
     QWidget *host = popUp->parentWidget();
     offerList->setFixedHeight(rowsShown * dp(36) + 2 * offerList->frameWidth());
     popUp->fitContent();
 
     // The box of the character before the caret, on the widget the pop-up lies on; while it is
     // scrolled off screen the pop-up stays where it is.
-    const QRect character = are->characterRect(std::max(0, are->selectionActivePosition() - 1));
+    const QRect character = textArea->characterRect(std::max(0, textArea->selectionActivePosition() - 1));
     if (character.isEmpty()) return;
-    const CompletionPlacement placement{QRect(are->mapTo(host, QPoint(0, 0)), are->size()),
-                                        QRect(are->viewport()->mapTo(host, character.topLeft()), character.size()),
+    const CompletionPlacement placement{QRect(textArea->mapTo(host, QPoint(0, 0)), textArea->size()),
+                                        QRect(textArea->viewport()->mapTo(host, character.topLeft()), character.size()),
                                         popUp->size(), Device::current().dpi};
     popUp->move(placement.position());
 }
@@ -121,16 +121,16 @@ void AutoCompletion::placePopUp()
 void AutoCompletion::chooseOffer(int row)
 {
     if (row < 0 || row >= shownOffers.size()) return;
-    TextArea *are = &m_parts.textArea;
-    const int caret = are->selectionActivePosition();
+    TextArea *textArea = &m_parts.textArea;
+    const int caret = textArea->selectionActivePosition();
     const QString entry = shownOffers.at(row);
     const CompletionOffers::Choice choice = CompletionOffers::choose(caret, typedBeginning, entry);
-    are->replaceRange(choice.begin, caret, entry);
+    textArea->replaceRange(choice.begin, caret, entry);
     popUp->close();
     m_parts.colouring.request();
-    are->selectRange(choice.caret, choice.caret);
-    are->scrollToRange(choice.caret, choice.caret);
-    m_parts.history.apply(m_parts.history.steps().recordCompletion(are->text()));
+    textArea->selectRange(choice.caret, choice.caret);
+    textArea->scrollToRange(choice.caret, choice.caret);
+    m_parts.history.apply(m_parts.history.steps().recordCompletion(textArea->text()));
 }
 
 bool AutoCompletion::keyInTextArea(int key)

@@ -32,32 +32,32 @@ void EditingKeys::follow(const EditingOptions &options)
 bool EditingKeys::typed(const TextArea::Typed &key)
 {
     if (!m_rules.active()) return false;
-    TextArea *are = &m_parts.textArea;
-    const int anchor = are->selectionAnchorPosition();
-    const int caret = are->selectionActivePosition();
+    TextArea *textArea = &m_parts.textArea;
+    const int anchor = textArea->selectionAnchorPosition();
+    const int caret = textArea->selectionActivePosition();
     const std::optional<PlannedEdit> edit = key.kind == TextArea::Typed::Backspace
-        ? m_rules.backspace(are->text(), anchor, caret)
-        : m_rules.typed(are->text(), anchor, caret, key.text);
+        ? m_rules.backspace(textArea->text(), anchor, caret)
+        : m_rules.typed(textArea->text(), anchor, caret, key.text);
     if (!edit) return false;
     const bool changes = edit->begin != edit->end || !edit->text.isEmpty();
-    are->replaceRange(edit->begin, edit->end, edit->text);
-    are->selectRange(edit->anchor, edit->caret);
-    are->scrollToRange(edit->caret, edit->caret);
-    m_rules.applied(*edit, int(are->text().size()));
+    textArea->replaceRange(edit->begin, edit->end, edit->text);
+    textArea->selectRange(edit->anchor, edit->caret);
+    textArea->scrollToRange(edit->caret, edit->caret);
+    m_rules.applied(*edit, int(textArea->text().size()));
     // As the user's own typing: history, colouring and completion follow. Stepping over a
     // closer changes nothing in the text.
-    if (changes) are->dispatchChange();
+    if (changes) textArea->dispatchChange();
     return true;
 }
 
 BracketMatch EditingKeys::bracketMatch() const
 {
-    const TextArea *are = &m_parts.textArea;
+    const TextArea *textArea = &m_parts.textArea;
     const XMLCodeHinting *engine = m_parts.colouring.engine();
     if (!m_matchBracket || !engine || engine->acceptedRequest() != m_parts.colouring.latestRequest()) return {};
-    const int caret = are->selectionActivePosition();
-    if (are->selectionAnchorPosition() != caret) return {};
-    const SharedText &text = are->text();
+    const int caret = textArea->selectionActivePosition();
+    if (textArea->selectionAnchorPosition() != caret) return {};
+    const SharedText &text = textArea->text();
     if (m_found.colouring != m_parts.colouring.latestRequest() || m_found.caret != caret || m_found.length != text.size()) {
         const ColourMatch &ranges = engine->acceptedMatch();
         const std::vector<BracketMatcher::Spans> notCode{ranges.category(categoryOf(XMLCodeHinting::String)),

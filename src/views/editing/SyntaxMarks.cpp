@@ -29,13 +29,13 @@ SyntaxMarks::SyntaxMarks(const EditorParts &parts)
         if (!m_hiding) m_dismissed = true; // Back
     });
 
-    TextArea *are = &m_parts.textArea;
-    connect(are, &PieceTextEdit::aboutToReplace, this, &SyntaxMarks::textChanging);
-    connect(are, &PieceTextEdit::textReset, this, [this] { textChanging(0, int(m_parts.textArea.text().size()), {}); });
-    connect(are, &PieceTextEdit::zoomed, this, [this] { callLater(this, [this] { updateBubble(); }); });
+    TextArea *textArea = &m_parts.textArea;
+    connect(textArea, &PieceTextEdit::aboutToReplace, this, &SyntaxMarks::textChanging);
+    connect(textArea, &PieceTextEdit::textReset, this, [this] { textChanging(0, int(m_parts.textArea.text().size()), {}); });
+    connect(textArea, &PieceTextEdit::zoomed, this, [this] { callLater(this, [this] { updateBubble(); }); });
     connect(&m_pause, &OneShotTimer::timeout, this, &SyntaxMarks::request);
     connect(&m_worker, &SyntaxWorker::checked, this, &SyntaxMarks::take);
-    are->installEventFilter(this);
+    textArea->installEventFilter(this);
     m_pause.start();
 }
 
@@ -141,20 +141,20 @@ QPoint SyntaxMarks::bubblePosition(const QRect &area, const QRect &character, co
 
 void SyntaxMarks::updateBubble()
 {
-    TextArea *are = &m_parts.textArea;
+    TextArea *textArea = &m_parts.textArea;
     const auto [begin, end] = errorSpan();
-    const int caret = are->selectionActivePosition();
-    const bool onError = m_shown && begin >= 0 && are->hasFocus() && are->selectionAnchorPosition() == caret
+    const int caret = textArea->selectionActivePosition();
+    const bool onError = m_shown && begin >= 0 && textArea->hasFocus() && textArea->selectionAnchorPosition() == caret
                          && caret >= begin && caret <= end;
     if (!onError) {
         m_dismissed = false;
         return hideBubble();
     }
     if (m_dismissed) return;
-    const QRect character = are->characterRect(begin);
+    const QRect character = textArea->characterRect(begin);
     if (character.isEmpty()) return hideBubble(); // scrolled off screen
     QWidget *host = bubble->parentWidget();
-    const QRect area(are->mapTo(host, QPoint(0, 0)), are->size());
+    const QRect area(textArea->mapTo(host, QPoint(0, 0)), textArea->size());
     // One line when the message fits the area's width, wrapped otherwise.
     const int widest = std::max(dp(120), area.width() - dp(64));
     bubbleText->setFixedWidth(std::min(widest, bubbleText->fontMetrics().horizontalAdvance(m_report->message) + dp(2)));
@@ -164,7 +164,7 @@ void SyntaxMarks::updateBubble()
     const bool opening = !bubble->isOpen();
     if (opening) bubble->open(false);
     bubble->fitContent();
-    bubble->move(bubblePosition(area, QRect(are->viewport()->mapTo(host, character.topLeft()), character.size()),
+    bubble->move(bubblePosition(area, QRect(textArea->viewport()->mapTo(host, character.topLeft()), character.size()),
                                 bubble->size(), dp(4)));
     bubble->raise();
     if (opening || changed) {

@@ -65,9 +65,9 @@ void LineCommands::openDialog()
 
 void LineCommands::fillIn()
 {
-    TextArea *are = &m_parts.textArea;
-    const LineRange::Heading reading = LineRange::heading(are->text(), are->selectionAnchorPosition(),
-                                                          are->selectionActivePosition(), m_parts.strings.line);
+    TextArea *textArea = &m_parts.textArea;
+    const LineRange::Heading reading = LineRange::heading(textArea->text(), textArea->selectionAnchorPosition(),
+                                                          textArea->selectionActivePosition(), m_parts.strings.line);
     heading->setText(reading.text);
     dialog()->setAccessibleName(reading.text);
     if (reading.entry) lineEntry->setText(*reading.entry);

@@ -44,15 +44,15 @@ SearchCommands::SearchCommands(const EditorParts &parts)
     connect(popUps, &SearchPopUps::termTaken, this, &SearchCommands::replaceTermChanged);
     connect(m_messages, &SearchMessages::termAsked, popUps, &SearchPopUps::openTermPopUp);
 
-    TextArea *are = &m_parts.textArea;
-    connect(are, &TextArea::userChanged, this, [this] {
+    TextArea *textArea = &m_parts.textArea;
+    connect(textArea, &TextArea::userChanged, this, [this] {
         search.textEdited();
         // The count follows the text; a search of the text before the edit is dropped.
         if (m_parts.actionBar.state() == QLatin1String("explorState")) refresh();
         else worker.cancel();
     });
-    connect(are, &TextArea::focusLost, this, [this] { search.focusLost(); });
-    connect(are, &TextArea::pressEnded, this, [this] { search.pressEnded(); });
+    connect(textArea, &TextArea::focusLost, this, [this] { search.focusLost(); });
+    connect(textArea, &TextArea::pressEnded, this, [this] { search.pressEnded(); });
 }
 
 void SearchCommands::toggleSearch()
@@ -220,15 +220,15 @@ bool SearchCommands::eventFilter(QObject *watched, QEvent *event)
 
 void SearchCommands::findNext()
 {
-    TextArea *are = &m_parts.textArea;
+    TextArea *textArea = &m_parts.textArea;
     const SearchPattern term = fieldPattern();
     if (term.isEmpty()) return;
     if (!term.isValid()) {
         m_messages->showInvalid(term, true);
         return;
     }
-    if (awaitList(are->text(), term, Pending::Enter)) return;
-    const SearchReplace::Step step = search.findNext(are->text(), term, are->selectionAnchorPosition());
+    if (awaitList(textArea->text(), term, Pending::Enter)) return;
+    const SearchReplace::Step step = search.findNext(textArea->text(), term, textArea->selectionAnchorPosition());
     updateCount();
     if (step.outcome == SearchReplace::Outcome::NoResult) {
         highlight.drop();
@@ -252,17 +252,17 @@ bool SearchCommands::refused(SearchReplace::Outcome outcome, const SearchPattern
 
 void SearchCommands::replaceOne()
 {
-    TextArea *are = &m_parts.textArea;
+    TextArea *textArea = &m_parts.textArea;
     const SearchPattern term = replaceTermPattern();
     const QString &replacement = popUps->replacementText;
-    if (term.isValid() && !term.isEmpty() && awaitList(are->text(), term, Pending::ReplaceOne, replacement)) return;
-    const SearchReplace::Step step = search.replaceOne(are->text(), term, replacement, are->selectionAnchorPosition(),
-                                                      are->selectionActivePosition());
+    if (term.isValid() && !term.isEmpty() && awaitList(textArea->text(), term, Pending::ReplaceOne, replacement)) return;
+    const SearchReplace::Step step = search.replaceOne(textArea->text(), term, replacement, textArea->selectionAnchorPosition(),
+                                                      textArea->selectionActivePosition());
     if (refused(step.outcome, term)) return;
     switch (step.outcome) {
     case SearchReplace::Outcome::Select:
-        are->setFocus();
-        are->selectRange(step.begin, step.end);
+        textArea->setFocus();
+        textArea->selectRange(step.begin, step.end);
         return;
     case SearchReplace::Outcome::Finished:
         m_messages->show(SearchMessage::AllReplaced, true);
@@ -272,10 +272,10 @@ void SearchCommands::replaceOne()
     default:
         return;
     }
-    are->setFocus();
+    textArea->setFocus();
     // By code, as a whole new text would be, but without laying the whole document out again.
-    are->replaceRange(step.begin, step.replacedEnd, step.replacement);
-    are->selectRange(step.begin, step.end);
+    textArea->replaceRange(step.begin, step.replacedEnd, step.replacement);
+    textArea->selectRange(step.begin, step.end);
     highlight.recolour();
     // The history takes the new text when the area loses the focus, but the tab holds a text
     // that no file has from now on: closing it must ask.
@@ -287,13 +287,13 @@ void SearchCommands::replaceOne()
 
 void SearchCommands::replaceAll()
 {
-    TextArea *are = &m_parts.textArea;
+    TextArea *textArea = &m_parts.textArea;
     const SearchPattern term = replaceTermPattern();
     const QString &replacement = popUps->replacementText;
-    if (term.isValid() && !term.isEmpty() && awaitList(are->text(), term, Pending::ReplaceAll, replacement)) return;
-    const SearchReplace::Step step = search.replaceAll(are->text(), term, replacement, m_parts.history.steps(), m_parts.history.savedMark());
+    if (term.isValid() && !term.isEmpty() && awaitList(textArea->text(), term, Pending::ReplaceAll, replacement)) return;
+    const SearchReplace::Step step = search.replaceAll(textArea->text(), term, replacement, m_parts.history.steps(), m_parts.history.savedMark());
     if (refused(step.outcome, term) || step.outcome != SearchReplace::Outcome::Replaced) return;
-    are->setText(step.text);
+    textArea->setText(step.text);
     highlight.recolour();
     // The history holds the new text already: the focus loss adds nothing.
     if (QWidget *focused = QApplication::focusWidget()) focused->clearFocus();
