@@ -10,8 +10,8 @@ EditorHistory::EditorHistory(View &view, TextArea &textArea, EditorActionBar &ba
                              EditorHost &host)
     : QObject(&view), m_view(view), m_textArea(textArea), m_bar(bar), m_colouring(colouring), m_host(host)
 {
-    // Texts set by code come with a history step or a command, which tells its change here.
-    connect(&textArea, &TextArea::userChanged, this, &EditorHistory::changed);
+    // Texts set by code come with a history step or a command, which tells its change here; a
+    // user's change is told once its step is recorded (apply).
     connect(&textArea, &PieceTextEdit::caretMoved, this, &EditorHistory::changed);
     connect(&textArea, &TextArea::pressEnded, this, [this] { m_steps.pressEnded(textAreaState()); });
     connect(&textArea, &TextArea::userChanged, this, [this] {
