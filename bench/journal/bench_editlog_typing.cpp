@@ -1,8 +1,9 @@
 // The real program typing into one document of N MB (the argument; 20 by default), a key every
 // 100 ms for ten seconds, with the edit log at work: per key, the bytes written and the CPU time
-// of the whole process (every thread, painting and colouring included); the resident memory per
-// byte of the document; how late a key came at worst (the screen's thread held); then a trip to
-// the background: how long the screen's thread takes, and how long the full write takes after it.
+// of the whole process (every thread, painting and colouring included) and of the journal's thread
+// alone; the resident memory per byte of the document; how late a key came at worst (the screen's
+// thread held); then trips to the background: how long the screen's thread takes, and how long the
+// full write takes after it.
 #include "EditorLookup.h"
 #include "HugeDocuments.h"
 #include "ProcessUsage.h"
@@ -14,12 +15,13 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QFileInfo>
+#include <QFile>
 #include <QKeyEvent>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
+#include <sys/stat.h>
 
 namespace {
 
@@ -29,6 +31,20 @@ void typeKey(QWidget *target)
     QKeyEvent release(QEvent::KeyRelease, Qt::Key_K, Qt::NoModifier, QStringLiteral("k"));
     QCoreApplication::sendEvent(target, &press);
     QCoreApplication::sendEvent(target, &release);
+}
+
+// Runs the event loop for ms milliseconds.
+void settleFor(int ms)
+{
+    QElapsedTimer settle;
+    settle.start();
+    while (settle.elapsed() < ms) QCoreApplication::processEvents();
+}
+
+ino_t inodeOf(const QString &path)
+{
+    struct stat status{};
+    return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_ino : 0;
 }
 
 bool saveDocument(const QString &path, const QString &text)
@@ -68,6 +84,7 @@ int main(int argc, char **argv)
     qint64 latest = 0, previous = -1;
     const qint64 bytes = ProcessUsage::bytesWritten();
     const double cpu = ProcessUsage::cpuSeconds();
+    const double journalCpu = ProcessUsage::threadCpuSeconds("journal");
     QElapsedTimer clock;
     clock.start();
     QEventLoop typingDone;
@@ -87,24 +104,35 @@ int main(int argc, char **argv)
     typingDone.exec();
     typing.stop();
     // The last batch reaches the disk.
-    QElapsedTimer settle;
-    settle.start();
-    while (settle.elapsed() < 300) QCoreApplication::processEvents();
+    settleFor(300);
     const double cpuPerKey = (ProcessUsage::cpuSeconds() - cpu) * 1e3 / keys;
+    const double journalCpuPerKey = (ProcessUsage::threadCpuSeconds("journal") - journalCpu) * 1e3 / keys;
     const double bytesPerKey = double(ProcessUsage::bytesWritten() - bytes) / keys;
 
-    const QDateTime written = QFileInfo(paths.viewState).lastModified();
-    QElapsedTimer trip;
-    trip.start();
-    main.lifecycle().setActive(false);
-    const double screen = trip.nsecsElapsed() / 1e6;
-    while (QFileInfo(paths.viewState).lastModified() == written && trip.elapsed() < 60'000) QCoreApplication::processEvents();
-    const double whole = trip.nsecsElapsed() / 1e6;
+    // Trips to the background, a key typed before each but the first: the longest the screen's thread
+    // takes, and the longest the full write takes after it (a write replaces the file: a new inode).
+    double screenWorst = 0, wholeWorst = 0;
+    const int trips = 5;
+    for (int i = 0; i < trips; ++i) {
+        if (i > 0) {
+            main.lifecycle().setActive(true);
+            typeKey(area);
+            settleFor(300);
+        }
+        const ino_t before = inodeOf(paths.viewState);
+        QElapsedTimer trip;
+        trip.start();
+        main.lifecycle().setActive(false);
+        const double screen = trip.nsecsElapsed() / 1e6;
+        while (inodeOf(paths.viewState) == before && trip.elapsed() < 60'000) QCoreApplication::processEvents();
+        screenWorst = std::max(screenWorst, screen);
+        wholeWorst = std::max(wholeWorst, trip.nsecsElapsed() / 1e6 - screen);
+    }
 
-    std::printf("%lld MB: %d keys, %.0f bytes/key, %.2f ms CPU/key (whole process), resident %.2f bytes per byte, "
-                "a key at most %.1f ms late; to the background: %.1f ms on the screen's thread, the state written "
-                "whole %.0f ms later on the journal's\n",
-                (long long)megabytes, keys, bytesPerKey, cpuPerKey, resident * 1e6 / double(megabytes * 1'000'000),
-                latest / 1e6, screen, whole - screen);
+    std::printf("%lld MB: %d keys, %.0f bytes/key, %.2f ms CPU/key (whole process), %.2f ms of it on the journal's "
+                "thread, resident %.2f bytes per byte, a key at most %.1f ms late; %d trips to the background: at most "
+                "%.1f ms on the screen's thread, the state written whole at most %.0f ms later on the journal's\n",
+                (long long)megabytes, keys, bytesPerKey, cpuPerKey, journalCpuPerKey, resident * 1e6 / double(megabytes * 1'000'000),
+                latest / 1e6, trips, screenWorst, wholeWorst);
     return 0;
 }

@@ -229,15 +229,17 @@ void Main::saveTabs()
     // settings: whenever the program is killed after going to the background, the two agree.
     const QVariantMap state = navigatorState(ViewNavigator::ViewData::Kept);
     m_viewState.setProperty("navigatorState", state);
+    // The settings first: their sync would wait here for the whole state's, which the file system
+    // may take in one commit with it.
+    m_so.setValue("selectedIndex", state.value("selectedIndex"));
+    m_so.setValue("numFich", tabsState().lastDocumentNumber());
+    m_so.flush();
     // Newer than anything the journal still holds. The log is made durable first, in a few
     // milliseconds; the whole state, the long part, follows on the same thread.
     m_journal.writeNow([capture = m_viewState.capture(tabKeys())] {
         if (auto failure = capture.log()) return failure;
         return capture.write();
     });
-    m_so.setValue("selectedIndex", state.value("selectedIndex"));
-    m_so.setValue("numFich", tabsState().lastDocumentNumber());
-    m_so.flush();
 }
 
 QVariantMap Main::navigatorState(ViewNavigator::ViewData which) const
