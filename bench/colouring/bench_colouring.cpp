@@ -228,28 +228,32 @@ private slots:
         }
     }
 
-    // A key typed in the middle of a painted document, then its answer: in how many frames the
-    // screen shows its final colours, and the UI thread's longest frame meanwhile. Printed, not
-    // timed by QBENCHMARK: the answer is painted once.
+    // A key typed in the middle of a painted document, then its answer, whole or as a delta from
+    // the answer painted: in how many frames the screen shows its final colours, the UI thread's
+    // work on the answer as it arrives, and its longest frame afterwards. Printed, not timed by
+    // QBENCHMARK: the answer is painted once.
     void keyPressToScreenColours_data()
     {
         QTest::addColumn<qsizetype>("size");
-        QTest::newRow("1 MB") << oneMB;
-        QTest::newRow("20 MB") << 2 * tenMB;
+        QTest::addColumn<bool>("asDelta");
+        for (const auto &[name, size] : {std::pair("1 MB", oneMB), std::pair("20 MB", 2 * tenMB), std::pair("200 MB", 20 * tenMB)}) {
+            QTest::addRow("%s, whole answer", name) << size << false;
+            QTest::addRow("%s, delta", name) << size << true;
+        }
     }
     void keyPressToScreenColours()
     {
         QFETCH(qsizetype, size);
+        QFETCH(bool, asDelta);
         const Document &doc = document(size, Style::Code);
         QString text = doc.script.text;
         auto edit = shownEditor(text.replace(u'\n', u'\r'));
         TextColours &field = edit->colours();
         Client client;
-        XMLCodeHinting engine;
-        {
-            XMLCodeHinting whole([] { return PaintBudget{100, true}; });
-            whole.paintAnswer(&field, doc.payload, &client);
-        }
+        PaintBudget budget{100, true};
+        XMLCodeHinting engine([&budget] { return budget; });
+        engine.paintAnswer(&field, doc.payload, &client); // the base, painted whole
+        budget = {};
         const int at = int(size / 2);
         edit->ensureRangeVisible(at, at);
         // "//" typed before a blank on screen: the rest of its line becomes a comment, every
@@ -258,7 +262,15 @@ private slots:
         while (text.at(typedAt) != u' ') ++typedAt;
         const int lineEnd = int(text.indexOf(u'\r', typedAt));
         SyntheticScript after = doc.script;
-        for (auto &list : after.ranges) {
+        SyntheticScript window; // the delta's ranges
+        int windowBegin = typedAt, windowEnd = lineEnd + 2;
+        for (std::size_t k = 0; k < after.ranges.size(); ++k) {
+            auto &list = after.ranges[k];
+            for (const ColourRange &r : list)
+                if (r.end > typedAt && r.begin < lineEnd) {
+                    windowBegin = std::min(windowBegin, r.begin);
+                    windowEnd = std::max(windowEnd, r.end + 2);
+                }
             std::erase_if(list, [&](const ColourRange &r) { return r.end > typedAt && r.begin < lineEnd; });
             for (ColourRange &r : list) {
                 if (r.begin >= typedAt) r.begin += 2;
@@ -269,8 +281,14 @@ private slots:
         comments.insert(std::upper_bound(comments.begin(), comments.end(), ColourRange{typedAt, lineEnd + 2},
                                          [](const ColourRange &a, const ColourRange &b) { return a.begin < b.begin; }),
                         ColourRange{typedAt, lineEnd + 2});
-        const QString answer = after.payload(2);
+        for (std::size_t k = 0; k < after.ranges.size(); ++k)
+            for (const ColourRange &r : after.ranges[k])
+                if (r.begin >= windowBegin && r.end <= windowEnd) window.ranges[k].push_back(r);
+        const QString answer = asDelta ? window.payload(2).replace("&json=", QString("&base=1&begin=%1&end=%2&shift=2&json=")
+                                                                                 .arg(windowBegin).arg(windowEnd))
+                                       : after.payload(2);
         edit->replaceRange(typedAt, typedAt, "//");
+        engine.followEdit(typedAt, 0, 2); // as the view tells it
         client.latest = 2;
         const auto [shownBegin, shownEnd] = field.visibleRange();
         std::vector<QList<QTextLayout::FormatRange>> frames;
@@ -288,13 +306,16 @@ private slots:
         }
         std::size_t settled = frames.size() - 1;
         while (settled > 0 && frames[settled - 1] == frames.back()) --settled;
-        qInfo("%s: screen final in frame %zu of %zu (0: as the answer arrives); the answer's arrival %.2f ms, "
-              "longest frame after it %.2f ms",
-              QTest::currentDataTag(), settled, frames.size(), double(arrival) / 1e6, double(longest) / 1e6);
+        qInfo("%s: screen final in frame %zu of %zu (0: as the answer arrives); answer of %lld characters; the "
+              "answer's arrival %.2f ms, longest frame after it %.2f ms",
+              QTest::currentDataTag(), settled, frames.size(), qlonglong(answer.size()), double(arrival) / 1e6,
+              double(longest) / 1e6);
         QCOMPARE(client.completed, 2);
+        QCOMPARE(engine.acceptedMatch().ranges.size(), after.rangeCount());
     }
 
-    // What a keystroke's colouring request costs the UI thread: the text must not be copied.
+    // What a keystroke's colouring request costs the UI thread, with the answer held: the text
+    // must not be copied.
     void request()
     {
         const Document &doc = document(oneMB);
@@ -302,10 +323,11 @@ private slots:
         Client client;
         quint32 num = 0;
         QBENCHMARK {
-            ThreadTF::open()->sendRequest(doc.script.text, &client, ++num);
+            ThreadTF::open()->sendRequest(doc.script.text, &client, num + 1, num);
+            ++num;
             (*half)->calls.clear();
         }
-        ThreadTF::open()->sendRequest(doc.script.text, &client, ++num);
+        ThreadTF::open()->sendRequest(doc.script.text, &client, num + 1, num);
         QCOMPARE((*half)->calls.back().args[0].toString().constData(), doc.script.text.constData());
     }
 };

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Times one editor from outside, on the X display of $DISPLAY, and prints its figures as JSON.
 
-probe.py --expect TEXT [--presses N] [--bound S] [--shot PNG] -- PROGRAM ARGS...
+probe.py --expect TEXT [--presses N] [--bound S] [--settle S] [--shot PNG] -- PROGRAM ARGS...
 
 Starts the program, finds its window by its process id, and measures:
 - mapped: seconds from the start to its window being viewable;
@@ -10,6 +10,10 @@ Starts the program, finds its window by its process id, and measures:
   to the window, this script owns the clipboard until the program takes it, then asks the program
   for the text; the answer comes from the program's own event loop, and must be TEXT;
 - rss: resident bytes (VmRSS) once open;
+- settled (with --settle S): seconds from the start to the end of the program's last busy stretch
+  (a quarter of a second using more than a tenth of a core, all threads) before S seconds in which
+  it used under a twentieth of a core: the document read, shown, coloured and checked, the
+  program idle. The key presses then come after it;
 - presses: for each key press in the document (after ctrl+End, then Page Up ten times), the seconds
   from sending it to the second of two _NET_WM_PING round trips sent one after the other: the first
   is answered in the same turn of the event loop that queues the key, the second only once that turn
@@ -20,6 +24,7 @@ A view that takes no caret keys (read-only) is seen open when ctrl+a and ctrl+c 
 and the list of targets answers; it is told as "view": "read-only".
 """
 import argparse
+import bisect
 import json
 import os
 import select
@@ -36,6 +41,7 @@ arguments = argparse.ArgumentParser()
 arguments.add_argument("--expect", required=True)
 arguments.add_argument("--presses", type=int, default=9)
 arguments.add_argument("--bound", type=float, default=120)
+arguments.add_argument("--settle", type=float, default=0)
 arguments.add_argument("--shot")
 arguments.add_argument("program", nargs="+")
 options = arguments.parse_args()
@@ -51,7 +57,7 @@ DRAWN = d.query_extension("DAMAGE").first_event + damage.DamageNotifyCode
 own = root.create_window(0, 0, 1, 1, 0, X.CopyFromParent, event_mask=X.PropertyChangeMask)
 d.sync()
 
-result = {"mapped": None, "open": None, "rss": None, "presses": [], "paints": [], "view": None,
+result = {"mapped": None, "open": None, "rss": None, "settled": None, "presses": [], "paints": [], "view": None,
           "error": None}
 start = time.monotonic()
 program = subprocess.Popen(options.program, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
@@ -247,6 +253,26 @@ def processor_seconds():
         return None
 
 
+def settled(gap, until):
+    """When the program's last busy stretch ended, once it has been idle for `gap` seconds;
+    None past `until`."""
+    times, used = [], []  # when, and the processor seconds used by then
+    while time.monotonic() < until:
+        now, seconds = time.monotonic(), processor_seconds()
+        if seconds is None:
+            return None
+        times.append(now)
+        used.append(seconds)
+        if now - times[0] >= gap and seconds - used[bisect.bisect_left(times, now - gap)] < 0.05 * gap:
+            end = times[0]
+            for i, when in enumerate(times):
+                if used[i] - used[bisect.bisect_left(times, when - 0.25)] > 0.025:
+                    end = when
+            return end - start
+        time.sleep(0.01)
+    return None
+
+
 def resident():
     with open("/proc/%d/status" % program.pid) as status:
         for line in status:
@@ -280,6 +306,10 @@ while True:
 result["view"] = "read-only" if text == "whole" else "editable"
 result["open"] = time.monotonic() - start
 result["rss"] = resident()
+if options.settle:
+    result["settled"] = settled(options.settle, deadline)
+    if result["settled"] is None:
+        give_up("still busy after %d s" % options.bound)
 
 # The caret near the end of the document, then the key presses, each timed alone.
 keys("ctrl+End", *(["Prior"] * 10))

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Side by side, end to end: Kordane and FeatherPad open the same generated documents, one program
-# after the other, on a private Xvfb display, and one Markdown table compares them.
+# Side by side, end to end: Kordane and FeatherPad (and Kate, when it is installed: it is not
+# installed for you) open the same generated documents, one program after the other, on a private
+# Xvfb display, and one Markdown table compares them.
 #
 #   bench/sidebyside/run.sh [--no-large] [--bound SECONDS] [--shots FOLDER]
 #
@@ -21,6 +22,9 @@
 #   event loop is free again after the key and the repaint it asked for; and from sending it to
 #   the first drawing on the window (XDamage). At a typing pace: each press a quarter of a second
 #   after the last one's answer, once nothing was drawn for 30 ms;
+# - settled: from the start until the program is idle (under a twentieth of a core for 1.5 s),
+#   the document shown, coloured and checked: the end of its last busy stretch. The key presses
+#   come after it;
 # - memory: VmRSS once open, in bytes per document byte, and beyond the program's resident size
 #   with a tiny document (its base).
 # With --shots, a screenshot of each run once typed on (or given up), to see what was open.
@@ -41,6 +45,7 @@ while [ $# -gt 0 ]; do
 done
 kordane=${KORDANE_BINARY:-$root/build/test/src/app/kordane}
 featherpad=$(command -v featherpad || true)
+kate=$(command -v kate || true)
 python=/usr/bin/python3 # the system's, where Debian's python3-xlib is
 export PYTHONDONTWRITEBYTECODE=1
 
@@ -100,9 +105,10 @@ probe() {
   mkdir -p "$run/runtime" && chmod 700 "$run/runtime"
   local command=("$featherpad")
   [ "$name" = kordane ] && command=("$kordane" --lang en)
+  [ "$name" = kate ] && command=("$kate")
   HOME=$run XDG_CONFIG_HOME=$run/.config XDG_DATA_HOME=$run/.local/share XDG_CACHE_HOME=$run/.cache \
     XDG_RUNTIME_DIR=$run/runtime timeout -k 5 $((limit + 60)) \
-    "$python" "$here/probe.py" --expect "$(head -c 3 "$file")" --bound "$limit" "$@" -- "${command[@]}" "$file" ||
+    "$python" "$here/probe.py" --expect "$(head -c 3 "$file")" --bound "$limit" --settle 1.5 "$@" -- "${command[@]}" "$file" ||
     true
   rm -rf "$run"
 }
@@ -111,7 +117,9 @@ documents=(line-1mb.js minified-5mb.js lines-20mb.js)
 [ $large = 1 ] && documents+=(lines-200mb.js)
 results=$home/results
 : > "$results"
-for name in kordane featherpad; do
+peers=(featherpad)
+[ -n "$kate" ] && peers+=(kate)
+for name in kordane "${peers[@]}"; do
   echo "$name base $(probe $name "$docs/base.js" "$bound" --presses 0)" | tee -a "$results" >&2
   for document in "${documents[@]}"; do
     limit=$bound
@@ -122,9 +130,10 @@ for name in kordane featherpad; do
   done
 done
 
-"$python" - "$results" "$docs" <<'EOF'
+"$python" - "$results" "$docs" "${peers[@]}" <<'EOF'
 import json, os, statistics, sys
-results, folder = sys.argv[1], sys.argv[2]
+results, folder, peers = sys.argv[1], sys.argv[2], sys.argv[3:]
+names = {"kordane": "Kordane", "featherpad": "FeatherPad", "kate": "Kate"}
 figures = {}
 for line in open(results):
     name, document, answer = line.split(" ", 2)
@@ -156,28 +165,31 @@ def shown(name, document, what, v):
         return f.get("error") or "-"
     if what == "open" and figures[name, document].get("view") == "read-only":
         return f"{v:.2f} s (read-only view)"
-    if what in ("mapped", "open"):
+    if what in ("mapped", "open", "settled"):
         return f"{v:.2f} s"
     if what in ("key", "paint"):
         return f"{v * 1000:.1f} ms"
     return f"{v:.1f} B/B"
-rows = [("mapped", "window shown"), ("open", "open to first answer"), ("key", "key press to answer, median of 9"),
+rows = [("mapped", "window shown"), ("open", "open to first answer"),
+        ("settled", "start to settled (idle, coloured and checked)"), ("key", "key press to answer, median of 9"),
         ("paint", "key press to first paint, median of 9"),
         ("memory", "resident, per document byte"), ("beyond", "resident beyond base, per document byte")]
-print("| document | figure | Kordane | FeatherPad | FeatherPad / Kordane |")
-print("|---|---|---:|---:|---:|")
+print("| document | figure | Kordane | " + " | ".join(f"{names[p]} | {names[p]} / Kordane" for p in peers) + " |")
+print("|---|---|---:|" + "---:|---:|" * len(peers))
 for document in titles:
     if ("kordane", document) not in figures:
         continue
     for what, title in rows:
-        k, f = value("kordane", document, what), value("featherpad", document, what)
-        ratio = f"{f / k:.2f}" if k and f else "-"
-        print(f"| {titles[document]} | {title} | {shown('kordane', document, what, k)} | "
-              f"{shown('featherpad', document, what, f)} | {ratio} |")
+        k = value("kordane", document, what)
+        cells = [shown("kordane", document, what, k)]
+        for peer in peers:
+            f = value(peer, document, what)
+            cells += [shown(peer, document, what, f), f"{f / k:.2f}" if k and f else "-"]
+        print(f"| {titles[document]} | {title} | " + " | ".join(cells) + " |")
 for (name, document), f in sorted(figures.items()):
     if f.get("error") and f.get("open") is not None:
         print(f"\n{name}, {titles.get(document, document)}: {f['error']}", end="")
-for name in ("kordane", "featherpad"):
+for name in ["kordane"] + peers:
     base = figures.get((name, "base"), {})
     if base.get("rss"):
         print(f"\n{name}: {base['rss'] / 1e6:.0f} MB resident with a tiny document, open in {base['open']:.2f} s", end="")

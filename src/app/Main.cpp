@@ -318,13 +318,13 @@ void Main::openChemSAFCL(const QStringList &arguments)
     }
 
     QString encoding;
-    const auto read = DocumentLegacy::readFromUri(address, &encoding);
+    auto read = DocumentLegacy::readFromUri(address, &encoding);
     if (read.failed()) {
         // Told, and nothing more: the request was not handled.
         if (EditorView *editor = activeEditor()) editor->showMessage(read.error);
         return;
     }
-    const auto document = DocumentPlacement::Document::byAddress(address, DocumentCommands::documentName(address), read.value,
+    const auto document = DocumentPlacement::Document::byAddress(address, DocumentCommands::documentName(address), std::move(read.value),
                                                                  encoding, DocumentCommands::stampOf(address));
     if (openDocumentRead(*this, document) == DocumentPlacement::Receiver::HoldingTab) scrollToSel();
     m_lifecycle->openAddress(QUrl(ownScheme));

@@ -1,8 +1,11 @@
 #include "TextEncoding.h"
 
+#include "ParallelPieces.h"
+
 #include <QStringDecoder>
 #include <algorithm>
 #include <array>
+#include <vector>
 
 namespace {
 
@@ -42,17 +45,26 @@ Decoded utf16(const QByteArray &bytes, Encoding encoding, Nul allowed)
 {
     const qsizetype body = bytes.size() - 2;
     if (body % 2) return {Decoded::BadUtf16, encoding, {}};
-    QString text(body / 2, Qt::Uninitialized);
+    const qsizetype units = body / 2;
+    QString text(units, Qt::Uninitialized);
     auto *out = reinterpret_cast<char16_t *>(text.data());
     const auto *in = reinterpret_cast<const uchar *>(bytes.constData()) + 2;
     const int high = encoding == Encoding::Utf16LE ? 1 : 0;
-    bool nul = false, surrogates = false;
-    for (qsizetype i = 0; i < body / 2; ++i) { // no branch: the compiler vectorises it
-        const char16_t unit = char16_t(in[2 * i + high] << 8 | in[2 * i + 1 - high]);
-        out[i] = unit;
-        nul |= unit == 0;
-        surrogates |= (unit & 0xF800) == 0xD800;
-    }
+    const int pieces = ParallelPieces::countFor(body);
+    std::vector<char> nuls(pieces), surrogatesIn(pieces);
+    ParallelPieces::run(pieces, [&](int piece) {
+        bool nul = false, surrogates = false;
+        for (qsizetype i = units * piece / pieces; i < units * (piece + 1) / pieces; ++i) { // no branch: vectorised
+            const char16_t unit = char16_t(in[2 * i + high] << 8 | in[2 * i + 1 - high]);
+            out[i] = unit;
+            nul |= unit == 0;
+            surrogates |= (unit & 0xF800) == 0xD800;
+        }
+        nuls[piece] = nul;
+        surrogatesIn[piece] = surrogates;
+    });
+    const auto any = [](const std::vector<char> &flags) { return std::find(flags.begin(), flags.end(), 1) != flags.end(); };
+    const bool nul = any(nuls), surrogates = any(surrogatesIn);
     if (nul && allowed == Nul::Refused) return {Decoded::Binary, encoding, {}};
     // Surrogates must pair; looked at only in a text that holds some.
     if (surrogates) {
@@ -66,6 +78,52 @@ Decoded utf16(const QByteArray &bytes, Encoding encoding, Nul allowed)
     }
     if (mostlyUnassigned(text)) return {Decoded::BadUtf16, encoding, {}};
     return {Decoded::Text, encoding, std::move(text)};
+}
+
+// Strict UTF-8, none when the bytes are not. A large text is decoded in pieces side by side,
+// each from the first byte of a sequence: a piece then holds every sequence it meets whole, and
+// the text has an error exactly when a piece has one. A piece writes where its bytes start,
+// which its UTF-16 units never pass, and the pieces then close up.
+std::optional<QString> strictUtf8(QByteArrayView bytes)
+{
+    // Stateless, so that a sequence cut off at the end counts as an error too; a mark at the
+    // start is a character of the text (the caller took off the document's own), which a save
+    // must give back.
+    const auto decoder = [] {
+        return QStringDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    };
+    const int pieces = ParallelPieces::countFor(bytes.size());
+    if (pieces == 1) {
+        QStringDecoder whole = decoder();
+        QString text = whole(bytes);
+        if (whole.hasError()) return std::nullopt;
+        return text;
+    }
+    const auto continues = [bytes](qsizetype at) { return at < bytes.size() && (uchar(bytes[at]) & 0xC0) == 0x80; };
+    std::vector<qsizetype> starts(pieces + 1);
+    for (int piece = 0; piece <= pieces; ++piece) {
+        qsizetype at = bytes.size() * piece / pieces;
+        while (at > 0 && continues(at)) ++at;
+        starts[piece] = at;
+    }
+    QString text(bytes.size(), Qt::Uninitialized);
+    QChar *out = text.data();
+    std::vector<qsizetype> lengths(pieces);
+    std::vector<char> failed(pieces);
+    ParallelPieces::run(pieces, [&](int piece) {
+        QStringDecoder part = decoder();
+        const QChar *end = part.appendToBuffer(out + starts[piece], bytes.sliced(starts[piece], starts[piece + 1] - starts[piece]));
+        lengths[piece] = end - (out + starts[piece]);
+        failed[piece] = part.hasError();
+    });
+    if (std::find(failed.begin(), failed.end(), 1) != failed.end()) return std::nullopt;
+    qsizetype size = 0;
+    for (int piece = 0; piece < pieces; ++piece) {
+        if (size != starts[piece]) std::copy_n(out + starts[piece], lengths[piece], out + size);
+        size += lengths[piece];
+    }
+    text.truncate(size);
+    return text;
 }
 
 } // namespace
@@ -98,12 +156,9 @@ Decoded decode(const QByteArray &bytes, Nul nul)
     const bool mark = bytes.startsWith("\xEF\xBB\xBF");
     const Encoding encoding = mark ? Encoding::Utf8Bom : Encoding::Utf8;
     if (nul == Nul::Refused && bytes.contains('\0')) return {Decoded::Binary, encoding, {}};
-    // Stateless, so that a sequence cut off at the end of the file counts as an error too; a
-    // mark after the first is a character of the text, which a save must give back.
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
-    QString text = decoder(QByteArrayView(bytes).sliced(mark ? 3 : 0));
-    if (decoder.hasError()) return {Decoded::NotUtf8, encoding, {}};
-    return {Decoded::Text, encoding, std::move(text)};
+    std::optional<QString> text = strictUtf8(QByteArrayView(bytes).sliced(mark ? 3 : 0));
+    if (!text) return {Decoded::NotUtf8, encoding, {}};
+    return {Decoded::Text, encoding, std::move(*text)};
 }
 
 Decoded decodeWindows1252(const QByteArray &bytes, Nul nul)
@@ -112,7 +167,11 @@ Decoded decodeWindows1252(const QByteArray &bytes, Nul nul)
     QString text(bytes.size(), Qt::Uninitialized);
     auto *out = reinterpret_cast<char16_t *>(text.data());
     const auto *in = reinterpret_cast<const uchar *>(bytes.constData());
-    for (qsizetype i = 0; i < bytes.size(); ++i) out[i] = table1252[in[i]];
+    const qsizetype size = bytes.size();
+    const int pieces = ParallelPieces::countFor(size);
+    ParallelPieces::run(pieces, [&](int piece) {
+        for (qsizetype i = size * piece / pieces; i < size * (piece + 1) / pieces; ++i) out[i] = table1252[in[i]];
+    });
     return {Decoded::Text, Encoding::Windows1252, std::move(text)};
 }
 

@@ -1,12 +1,14 @@
 #include "WholeFile.h"
 
 #include "Device.h"
+#include "ParallelPieces.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 
 #include <cerrno>
+#include <vector>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -47,6 +49,36 @@ public:
 private:
     int m_fd;
 };
+
+// Reads [0, size) of the file in pieces side by side. How many bytes came in a row from the
+// start (fewer when the file got shorter meanwhile), or -1 with error set.
+qint64 readPieces(int fd, char *into, qint64 size, int &error)
+{
+    const int pieces = ParallelPieces::countFor(size);
+    const auto startOf = [size, pieces](int piece) { return size * piece / pieces; };
+    std::vector<qint64> reached(pieces);
+    std::vector<int> errors(pieces);
+    ParallelPieces::run(pieces, [&](int piece) {
+        qint64 at = startOf(piece);
+        const qint64 end = startOf(piece + 1);
+        while (at < end) {
+            const ssize_t step = ::pread(fd, into + at, size_t(end - at), off_t(at));
+            if (step < 0 && errno == EINTR) continue;
+            if (step < 0) errors[piece] = errno;
+            if (step <= 0) break;
+            at += step;
+        }
+        reached[piece] = at;
+    });
+    for (int piece = 0; piece < pieces; ++piece) {
+        if (errors[piece]) {
+            error = errors[piece];
+            return -1;
+        }
+        if (reached[piece] < startOf(piece + 1)) return reached[piece];
+    }
+    return size;
+}
 
 } // namespace
 
@@ -115,13 +147,16 @@ WholeFileRead readWholeFile(const QString &path, qint64 maxSize)
 
     // One byte more than allowed is asked for, so that a file grown past the bound is refused.
     QByteArray bytes(qsizetype(status.st_size) + 1, Qt::Uninitialized);
-    qint64 total = 0;
+    int error = 0;
+    qint64 total = readPieces(fd.get(), bytes.data(), qint64(status.st_size), error);
+    if (total < 0) return {WholeFileRead::Failed, {}, systemReason(error)};
+    // Then on to the end, which is later when the file grew meanwhile.
     for (;;) {
         if (total == bytes.size()) {
             if (total > maxSize) return {WholeFileRead::TooLarge, {}, {}};
             bytes.resize(qsizetype(qMin<qint64>(maxSize + 1, total * 2 + 4096)));
         }
-        const ssize_t step = ::read(fd.get(), bytes.data() + total, size_t(bytes.size() - total));
+        const ssize_t step = ::pread(fd.get(), bytes.data() + total, size_t(bytes.size() - total), off_t(total));
         if (step < 0) {
             if (errno == EINTR) continue;
             return {WholeFileRead::Failed, {}, systemReason(errno)};

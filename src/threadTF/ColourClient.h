@@ -19,4 +19,7 @@ public:
     // Called when a painting has just given the part on screen its colours, before it ends:
     // what the client draws over the colours (the search highlight) goes on again.
     virtual void screenPainted() {}
+    // The answer to the latest request was a delta from an answer the engine does not hold: the
+    // client asks again for a whole answer.
+    virtual void wholeAnswerNeeded() {}
 };

@@ -35,11 +35,14 @@ ThreadTF::ThreadTF()
 
 ThreadTF::~ThreadTF() = default;
 
-std::optional<ContentType> ThreadTF::sendRequest(const SharedText &text, ColourClient *client, quint32 request)
+std::optional<ContentType> ThreadTF::sendRequest(const SharedText &text, ColourClient *client, quint32 request,
+                                                 quint32 held)
 {
     m_client = client;
     // The text goes as a SharedText: neither this request nor the next keystroke copies it.
-    const QVariant result = m_extension->call(QStringLiteral("getThreadTF"), {QVariant::fromValue(text), request});
+    QVariantList args{QVariant::fromValue(text), request};
+    if (held != 0) args.append(held);
+    const QVariant result = m_extension->call(QStringLiteral("getThreadTF"), args);
     if (result.metaType() == QMetaType::fromType<ContentType>()) return result.value<ContentType>();
     return std::nullopt;
 }

@@ -26,8 +26,10 @@ public:
     ThreadTF &operator=(const ThreadTF &) = delete;
 
     // Makes client the answer target and sends text with its request number to the tokenizer.
-    // The call returns at once; the answer comes later as a status message.
-    std::optional<ContentType> sendRequest(const SharedText &text, ColourClient *client, quint32 request);
+    // The call returns at once; the answer comes later as a status message. held, the number of
+    // the answer the client holds, lets the answer be a delta from it; 0 asks for a whole one.
+    std::optional<ContentType> sendRequest(const SharedText &text, ColourClient *client, quint32 request,
+                                           quint32 held = 0);
 
 private:
     friend class ColourClient;

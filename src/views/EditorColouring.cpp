@@ -10,6 +10,13 @@ EditorColouring::EditorColouring(TextArea &textArea, EditorHost &host) : m_textA
 {
     m_highlightFormat.setForeground(QColor(0xFFFF00));
     connect(&textArea, &TextArea::userChanged, this, &EditorColouring::request);
+    // A text set anew drops its colours: the next answer paints them all, delta or not.
+    connect(&textArea, &TextArea::textReset, this, [this] {
+        if (m_engine) m_engine->forgetScreen();
+    });
+    connect(&textArea, &TextArea::replaced, this, [this](int position, int removed, int added) {
+        if (m_engine) m_engine->followEdit(position, removed, added);
+    });
 }
 
 EditorColouring::~EditorColouring() = default;
@@ -25,12 +32,27 @@ void EditorColouring::start()
 
 void EditorColouring::request()
 {
-    // The numbers are counted across all views: the tokenizer answers whoever asked last, and a
-    // late answer meant for another tab must never pass this view's check.
-    static quint32 lastRequest = 0;
+    // The yellow of a dropped highlight is in the field's colours until painted over.
+    if (m_highlightBegin != -1 && m_engine) m_engine->forgetScreen();
     m_highlightBegin = -1;
+    send(m_engine ? m_engine->heldAnswer() : 0);
+}
+
+void EditorColouring::send(quint32 held)
+{
+    // The numbers are counted across all views, for the whole run: the tokenizer answers whoever
+    // asked last, and a late answer or a delta meant for another tab must never pass this view's
+    // checks.
+    static quint32 lastRequest = 0;
     m_latestRequest = ++lastRequest;
-    ThreadTF::open()->sendRequest(m_textArea.text(), this, m_latestRequest);
+    m_latestHeld = held;
+    ThreadTF::open()->sendRequest(m_textArea.text(), this, m_latestRequest, held);
+}
+
+void EditorColouring::wholeAnswerNeeded()
+{
+    // Once: a request that held nothing gets a whole answer.
+    if (m_latestHeld != 0) send(0);
 }
 
 void EditorColouring::highlight(int begin, int end)

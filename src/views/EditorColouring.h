@@ -12,7 +12,8 @@ class TextColours;
 
 // The colouring of one editor view: the engine with the stored colours, the number of the view's
 // latest request, and the search match painted over the colours. Every change of the user's asks
-// for the colours of the whole text; the tokenizer's answers are painted into the text area.
+// for the colours of the text, carrying the answer the engine holds so that the tokenizer may
+// answer only what changed; the tokenizer's answers are painted into the text area.
 class EditorColouring : public QObject, public ColourClient
 {
     Q_OBJECT
@@ -48,6 +49,7 @@ public:
     quint32 latestRequest() const override { return m_latestRequest; }
     void paintingEnded() override;
     void screenPainted() override;
+    void wholeAnswerNeeded() override;
 
 signals:
     // The stored background differs from the one shown: the view applies its scheme again.
@@ -55,6 +57,8 @@ signals:
 
 private:
     void paintHighlight();
+    // A request with the number of the answer held, 0 for a whole answer.
+    void send(quint32 held);
 
     TextArea &m_textArea;
     EditorHost &m_host;
@@ -62,6 +66,7 @@ private:
     TextColours *m_field = nullptr;
     std::unique_ptr<XMLCodeHinting> m_engine;
     quint32 m_latestRequest = 0;
+    quint32 m_latestHeld = 0; // what the latest request said the engine held
     int m_highlightBegin = -1; // -1: none
     int m_highlightEnd = -1;
     QTextCharFormat m_highlightFormat;

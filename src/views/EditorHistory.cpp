@@ -14,6 +14,7 @@ EditorHistory::EditorHistory(View &view, TextArea &textArea, EditorActionBar &ba
     // user's change is told once its step is recorded (apply).
     connect(&textArea, &PieceTextEdit::caretMoved, this, &EditorHistory::changed);
     connect(&textArea, &TextArea::pressEnded, this, [this] { m_steps.pressEnded(textAreaState()); });
+    connect(&textArea, &PieceTextEdit::aboutToEdit, this, [this] { m_steps.userAboutToChange(textAreaState()); });
     connect(&textArea, &TextArea::userChanged, this, [this] {
         UndoResult result = m_steps.recordChange(savedMark());
         result.colour = false; // the colouring follows the text area's changes itself

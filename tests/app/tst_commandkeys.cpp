@@ -103,6 +103,23 @@ private slots:
         QCOMPARE(text(), QString("one!"));
     }
 
+    // Keys typed into a document just opened, with no tap on the text before them, are undone.
+    void undoWithoutATapAfterOpening()
+    {
+        DocumentEvent read{.type = DocumentEvent::READ, .uri = "file:///docs/d.js", .content = "text"};
+        running.main->onRead(read);
+        settle();
+        textAreaOf(editor())->setFocus();
+        QTest::keyClicks(textAreaOf(editor()), "ab");
+        settle();
+        QCOMPARE(text(), QString("abtext"));
+        press(Qt::Key_Z);
+        QCOMPARE(text(), QString("text"));
+        QVERIFY(!barOf(editor())->undoButton->isEnabled());
+        press(Qt::Key_Y);
+        QCOMPARE(text(), QString("abtext"));
+    }
+
     // As a tap on the bar would, a shortcut closes the completion offers beside the caret.
     void theOffersCloseAsForATap()
     {

@@ -106,6 +106,67 @@ private slots:
         QCOMPARE(TextEncoding::encode(decoded.text, decoded.encoding), std::optional<QByteArray>(bytes));
     }
 
+    // Texts of tens of megabytes are decoded in pieces side by side, cut wherever the sizes fall:
+    // one made of sequences of every length everywhere decodes as a whole decoder reads it, and a
+    // single fault anywhere (at any fraction where a cut may fall) refuses it.
+    void largeTexts_data()
+    {
+        QTest::addColumn<double>("faultAt"); // fraction of the text, < 0: none
+        QTest::addColumn<QByteArray>("fault");
+        QTest::newRow("valid") << -1.0 << QByteArray();
+        const std::pair<const char *, QByteArray> faults[] = {{"a lone continuation byte", "\x80"},
+                                                              {"a sequence cut off", "\xE2\x82"},
+                                                              {"an encoded surrogate", "\xED\xA0\x80"},
+                                                              {"an overlong form", "\xC0\xAF"}};
+        for (const auto &[name, bytes] : faults)
+            for (const double at : {0.0, 1.0 / 16, 1.0 / 7, 1.0 / 3, 0.5, 2.0 / 3, 15.0 / 16, 1.0})
+                QTest::addRow("%s at %.3f", name, at) << at << bytes;
+    }
+    void largeTexts()
+    {
+        QFETCH(double, faultAt);
+        QFETCH(QByteArray, fault);
+        // One, two, three and four bytes by turns, with a mark and a NUL among them.
+        QByteArray bytes = QByteArray("a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80\xEF\xBB\xBF\0", 14).repeated(2'000'000);
+        if (faultAt >= 0) {
+            // Put between two characters: the fault is the only one.
+            const qsizetype at = qsizetype(faultAt * double(bytes.size() / 14)) * 14;
+            bytes.insert(at, fault);
+        }
+        const auto nul = TextEncoding::Nul::Allowed;
+        const Decoded decoded = TextEncoding::decode(bytes, nul);
+        if (faultAt >= 0) {
+            QCOMPARE(decoded.outcome, Decoded::NotUtf8);
+            return;
+        }
+        QCOMPARE(decoded.outcome, Decoded::Text);
+        QVERIFY(decoded.text == QString::fromUtf8(bytes));
+        QCOMPARE(TextEncoding::encode(decoded.text, decoded.encoding), std::optional<QByteArray>(bytes));
+    }
+
+    void largeTextsInOtherEncodings_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("windows1252");
+        QTest::addColumn<Decoded::Outcome>("outcome");
+        const QByteArray pair = QByteArray("\x3d\xd8\x00\xde", 4), unit = QByteArray("x\0", 2);
+        QTest::newRow("UTF-16LE") << "\xFF\xFE" + (unit + pair).repeated(4'000'000) << false << Decoded::Text;
+        QTest::newRow("UTF-16LE, a NUL last") << "\xFF\xFE" + (unit + pair).repeated(4'000'000) + QByteArray(2, '\0')
+                                              << false << Decoded::Binary;
+        QTest::newRow("UTF-16LE, a lone surrogate last") << "\xFF\xFE" + (unit + pair).repeated(4'000'000) + "\x3d\xd8"
+                                                         << false << Decoded::BadUtf16;
+        QTest::newRow("Windows-1252") << QByteArray("caf\xe9 \x80;").repeated(3'000'000) << true << Decoded::Text;
+    }
+    void largeTextsInOtherEncodings()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, windows1252);
+        const Decoded decoded = windows1252 ? TextEncoding::decodeWindows1252(bytes) : TextEncoding::decode(bytes);
+        QTEST(decoded.outcome, "outcome");
+        if (decoded.outcome == Decoded::Text)
+            QCOMPARE(TextEncoding::encode(decoded.text, decoded.encoding), std::optional<QByteArray>(bytes));
+    }
+
     // Characters an encoding cannot hold refuse the whole text, never turn into "?".
     void encoding_data()
     {

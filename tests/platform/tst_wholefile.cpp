@@ -134,22 +134,28 @@ private slots:
     void readsTakeAtMostTheBound_data()
     {
         QTest::addColumn<qsizetype>("size");
+        QTest::addColumn<qint64>("bound");
         QTest::addColumn<int>("outcome");
-        QTest::newRow("empty") << qsizetype(0) << int(WholeFileRead::Read);
-        QTest::newRow("below the bound") << qsizetype(100) << int(WholeFileRead::Read);
-        QTest::newRow("at the bound") << qsizetype(1000) << int(WholeFileRead::Read);
-        QTest::newRow("one byte over") << qsizetype(1001) << int(WholeFileRead::TooLarge);
+        QTest::newRow("empty") << qsizetype(0) << qint64(1000) << int(WholeFileRead::Read);
+        QTest::newRow("below the bound") << qsizetype(100) << qint64(1000) << int(WholeFileRead::Read);
+        QTest::newRow("at the bound") << qsizetype(1000) << qint64(1000) << int(WholeFileRead::Read);
+        QTest::newRow("one byte over") << qsizetype(1001) << qint64(1000) << int(WholeFileRead::TooLarge);
+        // Read in pieces side by side: every byte in its place.
+        QTest::newRow("tens of megabytes") << qsizetype(40'000'003) << qint64(40'000'003) << int(WholeFileRead::Read);
+        QTest::newRow("tens of megabytes, one byte over") << qsizetype(40'000'003) << qint64(40'000'002)
+                                                          << int(WholeFileRead::TooLarge);
     }
     void readsTakeAtMostTheBound()
     {
         QFETCH(qsizetype, size);
+        QFETCH(qint64, bound);
         QFETCH(int, outcome);
         QTemporaryDir dir;
         const QString path = dir.filePath("a.js");
         QByteArray bytes(size, Qt::Uninitialized);
-        for (qsizetype i = 0; i < size; ++i) bytes[i] = char('a' + i % 26);
+        for (qsizetype i = 0; i < size; ++i) bytes[i] = char('a' + i % 26 + i / 4096 % 3);
         QVERIFY(put(path, bytes));
-        const WholeFileRead read = readWholeFile(path, 1000);
+        const WholeFileRead read = readWholeFile(path, bound);
         QCOMPARE(int(read.outcome), outcome);
         QCOMPARE(read.bytes, outcome == WholeFileRead::Read ? bytes : QByteArray());
     }

@@ -20,6 +20,14 @@ inline QString answer(quint32 num, const std::map<int, std::vector<ColourRange>>
     return QString("num=%1&json=[%2]").arg(num).arg(lists.join(','));
 }
 
+// A delta answer: num from base, [begin, end) of the new text for [begin, end - shift) of base's.
+inline QString delta(quint32 num, quint32 base, int begin, int end, int shift,
+                     const std::map<int, std::vector<ColourRange>> &ranges = {})
+{
+    return answer(num, ranges).replace("&json=", QString("&base=%1&begin=%2&end=%3&shift=%4&json=")
+                                                     .arg(base).arg(begin).arg(end).arg(shift));
+}
+
 // count ranges of one character each, side by side from `from`.
 inline std::vector<ColourRange> ranges(int count, int from = 0)
 {
@@ -35,11 +43,13 @@ public:
     quint32 latest = 1;
     int completed = 0;
     int screensColoured = 0;
+    int wholeAsked = 0;
 
     void receiveAnswer(const QString &) override {}
     quint32 latestRequest() const override { return latest; }
     void paintingEnded() override { ++completed; }
     void screenPainted() override { ++screensColoured; }
+    void wholeAnswerNeeded() override { ++wholeAsked; }
 };
 
 // A text field that keeps what it was asked to do.

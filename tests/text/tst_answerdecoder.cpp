@@ -93,6 +93,56 @@ class TestAnswerDecoder : public QObject
 {
     Q_OBJECT
 private slots:
+    // A delta's window next to num and json: all of it or none of it, as numbers that fit.
+    void readsTheWindowOfADelta_data()
+    {
+        QTest::addColumn<QString>("variables"); // before json
+        QTest::addColumn<bool>("valid");
+        QTest::addColumn<bool>("isDelta");
+        QTest::addColumn<int>("base");
+        QTest::addColumn<int>("begin");
+        QTest::addColumn<int>("end");
+        QTest::addColumn<int>("shift");
+        QTest::newRow("whole") << "num=8" << true << false << 0 << 0 << 0 << 0;
+        QTest::newRow("delta") << "num=8&base=7&begin=120&end=180&shift=2" << true << true << 7 << 120 << 180 << 2;
+        QTest::newRow("negative shift") << "num=8&base=7&begin=10&end=12&shift=-30" << true << true << 7 << 10 << 12 << -30;
+        QTest::newRow("empty window") << "num=8&base=7&begin=5&end=5&shift=0" << true << true << 7 << 5 << 5 << 0;
+        QTest::newRow("any order, escaped") << "shift=%32&num=8&end=180&b%61se=7&begin=120" << true << true << 7 << 120
+                                            << 180 << 2;
+        QTest::newRow("base missing") << "num=8&begin=1&end=2&shift=0" << false << false << 0 << 0 << 0 << 0;
+        QTest::newRow("shift missing") << "num=8&base=7&begin=1&end=2" << false << false << 0 << 0 << 0 << 0;
+        QTest::newRow("shift without value") << "num=8&base=7&begin=1&end=2&shift" << false << false << 0 << 0 << 0 << 0;
+        QTest::newRow("base 0") << "num=8&base=0&begin=1&end=2&shift=0" << false << false << 0 << 0 << 0 << 0;
+        QTest::newRow("base not a number") << "num=8&base=x&begin=1&end=2&shift=0" << false << false << 0 << 0 << 0 << 0;
+        QTest::newRow("begin after end") << "num=8&base=7&begin=3&end=2&shift=0" << false << false << 0 << 0 << 0 << 0;
+        QTest::newRow("old end before begin") << "num=8&base=7&begin=3&end=5&shift=3" << false << false << 0 << 0 << 0 << 0;
+        QTest::newRow("negative begin") << "num=8&base=7&begin=-1&end=5&shift=0" << false << false << 0 << 0 << 0 << 0;
+        QTest::newRow("end past 2^31 - 1") << "num=8&base=7&begin=0&end=2147483648&shift=0" << false << false << 0 << 0
+                                           << 0 << 0;
+        QTest::newRow("old end past 2^31 - 1") << "num=8&base=7&begin=0&end=2147483647&shift=-1" << false << false << 0
+                                               << 0 << 0 << 0;
+        QTest::newRow("shift a fraction") << "num=8&base=7&begin=1&end=2&shift=0.5" << false << false << 0 << 0 << 0 << 0;
+    }
+    void readsTheWindowOfADelta()
+    {
+        QFETCH(QString, variables);
+        QFETCH(bool, valid);
+        QFETCH(bool, isDelta);
+        const QString payload = variables + "&json=" + empty14;
+        for (const auto &read : {AnswerDecoder::variables(payload), AnswerDecoder::leadingVariables(payload)}) {
+            QVERIFY(read);
+            const AnswerDecoder::Shape shape = AnswerDecoder::readShape(*read);
+            QCOMPARE(shape.valid, valid);
+            QCOMPARE(bool(shape.delta), isDelta);
+            if (!isDelta) continue;
+            QFETCH(int, base);
+            QFETCH(int, begin);
+            QFETCH(int, end);
+            QFETCH(int, shift);
+            QCOMPARE(*shape.delta, (AnswerDecoder::Delta{quint32(base), begin, end, shift}));
+        }
+    }
+
     void readsTheExampleAnswer()
     {
         const Decoded decoded = fast("num=7&json=" + categories({{5, "[[0,3]]"}, {11, "[[8,10]]"}}));

@@ -148,6 +148,7 @@ void PieceTextEdit::insertText(int begin, int end, const QString &text)
 void PieceTextEdit::edit(int begin, int end, const QString &inserted, bool byUser)
 {
     if (begin == end && inserted.isEmpty()) return;
+    if (byUser) emit aboutToEdit();
     emit aboutToReplace(begin, end, inserted);
     m_text.replace(begin, end - begin, inserted);
     m_lines.change(begin, end - begin, int(inserted.size()));

@@ -95,6 +95,8 @@ public:
 signals:
     // The user changed the text (typing, pasting, deleting); assignments by code do not count.
     void edited();
+    // The user is about to change the text: edited follows once the change is in place.
+    void aboutToEdit();
     // Every change of the text, by the user or by code, just before it happens: [begin, end)
     // becomes inserted. setText tells textReset instead, once the new text is in place.
     void aboutToReplace(int begin, int end, const QString &inserted);

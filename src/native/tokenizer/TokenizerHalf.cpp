@@ -2,13 +2,13 @@
 
 #include "BuildSettings.h"
 #include "native/tokenizer/TokenPayload.h"
-#include "platform/LargeMemory.h"
 
 #include <limits>
 
 TokenizerHalf::TokenizerHalf()
-    : TokenizerHalf([](const QString &text, quint32 num, const std::atomic<bool> &cancel) {
-          return tokenizeToPayload(text, num, &cancel);
+    : TokenizerHalf([chain = std::make_shared<AnswerChain>()](const SharedText &text, quint32 num, quint32 held,
+                                                              const std::atomic<bool> &cancel) {
+          return chain->answer(text, num, held, &cancel);
       })
 {
 }
@@ -27,23 +27,28 @@ QVariant TokenizerHalf::call(const QString &function, const QVariantList &args)
         qCWarning(lcExtensions) << "tokenizer: unknown call" << function;
         return false;
     }
-    bool numberOk = false;
-    const qlonglong num = args.size() == 2 ? args[1].toLongLong(&numberOk) : -1;
+    const auto number = [&](qsizetype at) -> std::optional<quint32> {
+        bool ok = false;
+        const qlonglong value = at < args.size() ? args[at].toLongLong(&ok) : 0;
+        if (!ok || value < 0 || value > std::numeric_limits<quint32>::max()) return std::nullopt;
+        return quint32(value);
+    };
+    const std::optional<quint32> num = number(1);
+    const std::optional<quint32> held = args.size() == 3 ? number(2) : std::optional<quint32>(0);
     const std::optional<SharedText> text = args.isEmpty() ? std::nullopt : SharedText::fromVariant(args[0]);
-    if (!numberOk || num < 0 || num > std::numeric_limits<quint32>::max() || !text) {
-        qCWarning(lcExtensions) << "tokenizer: getThreadTF wants (text, num), got" << args;
+    if (args.size() < 2 || args.size() > 3 || !num || !held || !text) {
+        qCWarning(lcExtensions) << "tokenizer: getThreadTF wants (text, num[, held]), got" << args;
         return false;
     }
-    m_worker.submit([this, request = *text, num = quint32(num)](const LatestRequestWorker::Run &) { answer(request, num); });
+    m_worker.submit([this, request = *text, num = *num, held = *held](const LatestRequestWorker::Run &) {
+        answer(request, num, held);
+    });
     return true;
 }
 
-void TokenizerHalf::answer(const SharedText &request, quint32 num)
+void TokenizerHalf::answer(const SharedText &request, quint32 num, quint32 held)
 {
-    // The lexer reads one string: made here, beside the screen, and let go once read.
-    QString text = request.toString();
-    const std::optional<QString> payload = m_job(text, num, m_cancel);
-    LargeMemory::emptyIfLastHeld(text);
+    const std::optional<QString> payload = m_job(request, num, held, m_cancel);
     if (payload && !m_cancel) emit status(QStringLiteral("CHANGE"), *payload);
 }
 

@@ -8,15 +8,19 @@
 #include <optional>
 
 // The tokenizer extension's native half. "getThreadTF" (text, num) returns at once; its worker
-// thread tokenizes and answers with status "CHANGE" and the payload. Requests that arrive while
+// thread tokenizes and answers with status "CHANGE" and the payload. A third argument, the
+// number of the answer the asker holds (0: none), lets it answer only what changed since its
+// last answer (see AnswerChain); without one the answer is whole. Requests that arrive while
 // it works wait in a single slot: a newer one replaces an older one, since only the latest answer
 // is painted. The request under way is not stopped by a newer one: while the user types on, its
 // answer is what gets painted. Destroying the half cancels the work under way and waits for it.
 class TokenizerHalf : public NativeHalf
 {
 public:
-    // Turns a text and its number into the answer payload; nothing if cancel was raised.
-    using Job = std::function<std::optional<QString>(const QString &text, quint32 num, const std::atomic<bool> &cancel)>;
+    // Turns a text, its number and the answer the asker holds into the answer payload; nothing
+    // if cancel was raised. Jobs run one at a time, in the order of the requests they answer.
+    using Job = std::function<std::optional<QString>(const SharedText &text, quint32 num, quint32 held,
+                                                     const std::atomic<bool> &cancel)>;
 
     TokenizerHalf();
     explicit TokenizerHalf(Job job);
@@ -27,7 +31,7 @@ public:
 
 private:
     // On the worker: request shares the caller's text, so the UI thread never copies it.
-    void answer(const SharedText &request, quint32 num);
+    void answer(const SharedText &request, quint32 num, quint32 held);
 
     Job m_job;
     std::atomic<bool> m_cancel{false};

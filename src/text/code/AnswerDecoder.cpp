@@ -3,6 +3,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QUrlQuery>
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -181,7 +183,18 @@ namespace AnswerDecoder {
 namespace {
 std::optional<Variables> readVariables(QStringView payload, bool rangesToTheEnd)
 {
-    std::optional<QStringView> requestNumber, ranges;
+    std::optional<QStringView> requestNumber, ranges, base, begin, end, shift;
+    const auto withWindow = [&](Variables variables) {
+        variables.base = base.value_or(QStringView());
+        variables.begin = begin.value_or(QStringView());
+        variables.end = end.value_or(QStringView());
+        variables.shift = shift.value_or(QStringView());
+        // Present but empty stays present.
+        for (auto [view, found] : {std::pair{&variables.base, &base}, std::pair{&variables.begin, &begin},
+                                   std::pair{&variables.end, &end}, std::pair{&variables.shift, &shift}})
+            if (*found && view->isNull()) *view = QStringView(u"", 0);
+        return variables;
+    };
     qsizetype start = 0;
     while (start <= payload.size()) {
         if (rangesToTheEnd && requestNumber && !ranges) {
@@ -189,7 +202,7 @@ std::optional<Variables> readVariables(QStringView payload, bool rangesToTheEnd)
             const qsizetype equals = payload.indexOf(u'=', start);
             const QStringView name = equals < 0 ? QStringView() : payload.sliced(start, equals - start);
             if (equals >= 0 && !name.contains(u'&') && isName(name, u"json"))
-                return Variables{*requestNumber, payload.sliced(equals + 1)};
+                return withWindow(Variables{*requestNumber, payload.sliced(equals + 1)});
         }
         qsizetype stop = payload.indexOf(u'&', start);
         if (stop < 0) stop = payload.size();
@@ -199,10 +212,21 @@ std::optional<Variables> readVariables(QStringView payload, bool rangesToTheEnd)
         const QStringView value = equals < 0 ? QStringView() : pair.sliced(equals + 1);
         if (!requestNumber && isName(name, u"num")) requestNumber = value;
         else if (!ranges && isName(name, u"json")) ranges = value;
+        else if (!base && isName(name, u"base")) base = value;
+        else if (!begin && isName(name, u"begin")) begin = value;
+        else if (!end && isName(name, u"end")) end = value;
+        else if (!shift && isName(name, u"shift")) shift = value;
         start = stop + 1;
     }
     if (!requestNumber || !ranges) return std::nullopt;
-    return Variables{*requestNumber, *ranges};
+    return withWindow(Variables{*requestNumber, *ranges});
+}
+
+std::optional<qint64> readInteger(QStringView encoded)
+{
+    bool ok = false;
+    const qint64 value = encoded.contains(u'%') ? percentDecoded(encoded).toLongLong(&ok) : encoded.toLongLong(&ok);
+    return ok ? std::optional(value) : std::nullopt;
 }
 } // namespace
 
@@ -216,6 +240,22 @@ std::optional<quint32> readRequestNumber(QStringView encodedNumber)
     const quint32 number =
         encodedNumber.contains(u'%') ? percentDecoded(encodedNumber).toUInt(&ok) : encodedNumber.toUInt(&ok);
     return ok ? std::optional(number) : std::nullopt;
+}
+
+Shape readShape(const Variables &variables)
+{
+    const std::array<QStringView, 4> window{variables.base, variables.begin, variables.end, variables.shift};
+    const auto present = std::count_if(window.begin(), window.end(), [](QStringView v) { return !v.isNull(); });
+    if (present == 0) return {};
+    if (present < 4) return {false, std::nullopt};
+    const auto base = readRequestNumber(variables.base);
+    const auto begin = readInteger(variables.begin), end = readInteger(variables.end), shift = readInteger(variables.shift);
+    if (!base || *base == 0 || !begin || !end || !shift) return {false, std::nullopt};
+    const qint64 oldEnd = *end - *shift;
+    const auto offset = [](qint64 v) { return v >= 0 && v <= maxOffset; };
+    if (!offset(*begin) || !offset(*end) || !offset(oldEnd) || *begin > *end || *begin > oldEnd)
+        return {false, std::nullopt};
+    return {true, Delta{*base, qint32(*begin), qint32(*end), qint32(*shift)}};
 }
 
 bool readMatch(QStringView encodedJson, ColourMatch &match)

@@ -15,13 +15,37 @@
 // that is not a pair of whole numbers, a negative offset, begin > end, or an offset past
 // 2^31 - 1. Offsets past the end of the current text are not malformed (the text may have
 // changed since the request): the painter clips them.
+//
+// A delta answer also holds base, begin, end and shift (see TokenPayload.h): all four or none,
+// base an unsigned 32-bit decimal other than 0, begin <= end and begin <= end - shift, offsets
+// within [0, 2^31 - 1]. json then holds the ranges inside [begin, end) alone.
 namespace AnswerDecoder {
 
 struct Variables
 {
     QStringView requestNumber; // num, still percent-encoded
     QStringView ranges;        // json, still percent-encoded
+    // A delta's window, still percent-encoded; null when absent.
+    QStringView base, begin, end, shift;
 };
+
+// Where a delta's ranges go: over [begin, end - shift) of base's ranges, which become [begin, end).
+struct Delta
+{
+    quint32 base = 0;
+    qint32 begin = 0;
+    qint32 end = 0;
+    qint32 shift = 0;
+    qint32 oldEnd() const { return end - shift; }
+    friend bool operator==(const Delta &, const Delta &) = default;
+};
+// An answer's kind: whole (no delta) or a delta; not valid when its window is malformed.
+struct Shape
+{
+    bool valid = true;
+    std::optional<Delta> delta;
+};
+Shape readShape(const Variables &variables);
 
 std::optional<Variables> variables(QStringView payload);
 // As variables, except that when num comes before json, as the tokenizer writes them, json is

@@ -25,6 +25,13 @@ struct ColourMatch
     {
         return std::span<const ColourRange>(ranges).subspan(starts[k], starts[k + 1] - starts[k]);
     }
+    // Takes in a delta: the ranges meeting [begin, oldEnd) give way to window's, which must lie
+    // within [begin, end) (else false, and nothing changes), and those at or after oldEnd move by
+    // end - oldEnd. Both matches are normalized (see PaintRegions). It costs moving the ranges
+    // after the window, and, when a category's count changes, those of the later categories:
+    // memory speed: about 0.7 ms per million ranges held, for an edit in the middle.
+    bool applyWindow(qint32 begin, qint32 oldEnd, qint32 end, const ColourMatch &window);
+
     std::array<quint32, categoryCount> sizes() const
     {
         std::array<quint32, categoryCount> sizes{};

@@ -46,6 +46,62 @@ void PaintRegions::remove(Span span)
     m_left = std::move(kept);
 }
 
+namespace {
+// Where position goes once [begin, oldEnd) became [begin, end); one inside goes to `inside`, the
+// window's edge that keeps a span covering it.
+int movedPosition(int position, int begin, int oldEnd, int end, int inside)
+{
+    if (position == PaintRegions::textEnd || position <= begin) return position;
+    return position >= oldEnd ? position + (end - oldEnd) : inside;
+}
+} // namespace
+
+PaintRegions::Span PaintRegions::joinedAfter(std::optional<Span> span, int begin, int oldEnd, int end)
+{
+    if (!span) return {begin, end};
+    return {std::min(begin, movedPosition(span->first, begin, oldEnd, end, begin)),
+            std::max(end, movedPosition(span->second, begin, oldEnd, end, end))};
+}
+
+void PaintRegions::add(Span span)
+{
+    if (span.first >= span.second) return;
+    std::vector<Span> spans;
+    spans.reserve(m_left.size() + 1);
+    for (const Span &s : m_left) {
+        if (s.second < span.first || s.first > span.second) {
+            spans.push_back(s);
+            continue;
+        }
+        span = {std::min(s.first, span.first), std::max(s.second, span.second)};
+    }
+    spans.insert(std::upper_bound(spans.begin(), spans.end(), span), span);
+    m_left = std::move(spans);
+}
+
+void PaintRegions::follow(int begin, int oldEnd, int end)
+{
+    const auto moved = [&](int position, int inside) { return movedPosition(position, begin, oldEnd, end, inside); };
+    std::vector<Span> spans;
+    spans.reserve(m_left.size() + 1);
+    const auto add = [&spans](Span span) {
+        if (span.first >= span.second) return;
+        if (!spans.empty() && spans.back().second >= span.first) spans.back().second = std::max(spans.back().second, span.second);
+        else spans.push_back(span);
+    };
+    bool windowAdded = false;
+    for (const Span &s : m_left) {
+        const Span span{moved(s.first, begin), moved(s.second, end)};
+        if (!windowAdded && span.first >= begin) {
+            add({begin, end});
+            windowAdded = true;
+        }
+        add(span);
+    }
+    if (!windowAdded) add({begin, end});
+    m_left = std::move(spans);
+}
+
 std::vector<PaintRegions::Span> PaintRegions::takeVisible(Span visible)
 {
     std::vector<Span> parts;

@@ -26,6 +26,14 @@ public:
 
     // Everything is left to paint.
     void restart() { m_left = {{0, textEnd}}; }
+    // The answer took in a delta that replaced [begin, oldEnd) of the text by [begin, end): what
+    // was left moves with the text, and the window is left to paint too.
+    void follow(int begin, int oldEnd, int end);
+    // span is left to paint too.
+    void add(Span span);
+    // Where span lies once [begin, oldEnd) of the text became [begin, end), joined with that
+    // window: all the text an edit or an answer may have moved.
+    static Span joinedAfter(std::optional<Span> span, int begin, int oldEnd, int end);
     bool isDone() const { return m_left.empty(); }
 
     // The parts of visible still to paint, taken out of what is left.

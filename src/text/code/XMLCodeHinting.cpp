@@ -17,15 +17,34 @@ void XMLCodeHinting::setCategoryColour(const CategoryColour &category, const QCo
         if (category.paints(Slot(slot))) setFormat(Slot(slot), colour);
 }
 
+void XMLCodeHinting::setFormat(Slot slot, const QTextCharFormat &format)
+{
+    if (m_formats[slot] == format) return;
+    m_formats[slot] = format;
+    forgetScreen();
+}
+
+void XMLCodeHinting::setFormat(Slot slot, const QColor &colour)
+{
+    QTextCharFormat format = m_formats[slot];
+    format.setForeground(colour);
+    setFormat(slot, format);
+}
+
 struct XMLCodeHinting::Reading
 {
     QString payload; // shared, not copied: it keeps alive what the reader views
     AnswerDecoder::MatchReader reader;
     PaintBudget budget;
     quint32 request;
+    std::optional<AnswerDecoder::Delta> delta;
+    quint32 tip; // the last answer of those being read and waiting
+    std::vector<QString> waiting = {}; // deltas from this answer on, in order, taken in once it is read
     // The reader views the payload but reads nothing of it when it goes.
     ~Reading() { LargeMemory::releaseAside(std::move(payload)); }
 };
+
+quint32 XMLCodeHinting::heldAnswer() const { return m_reading ? m_reading->tip : m_acceptedRequest; }
 
 XMLCodeHinting::~XMLCodeHinting()
 {
@@ -41,15 +60,27 @@ void XMLCodeHinting::paintAnswer(ColourField *field, const QString &payload, Col
     if (!m_field) m_field = field;
     if (!m_client) m_client = client;
     if (!m_field || !m_client) return;
+    take(payload, true);
+}
+
+void XMLCodeHinting::take(const QString &payload, bool paintNow)
+{
     const auto leading = AnswerDecoder::leadingVariables(payload);
     if (!leading) return;
-    // The sequence number is checked first: a stale answer is dropped without reading its ranges.
     const auto request = AnswerDecoder::readRequestNumber(leading->requestNumber);
-    if (!request || *request != m_client->latestRequest()) return;
+    const AnswerDecoder::Shape shape = AnswerDecoder::readShape(*leading);
+    if (!request || !shape.valid) return;
+    if (shape.delta) {
+        takeDelta(payload, *leading, *shape.delta, *request, paintNow);
+        return;
+    }
+    // The sequence number is checked first: a stale answer is dropped without reading its ranges.
+    if (*request != m_client->latestRequest()) return;
     const PaintBudget budget = m_budget ? m_budget() : PaintBudget();
     if (leading->ranges.size() > readAtOnce && !budget.allInOneFrame) {
         // The copy shares the payload's characters, which the reader's view keeps to.
-        m_reading.reset(new Reading{payload, AnswerDecoder::MatchReader(leading->ranges), budget, *request});
+        m_reading.reset(new Reading{payload, AnswerDecoder::MatchReader(leading->ranges), budget, *request,
+                                    std::nullopt, *request});
         listenWhileBusy();
         return;
     }
@@ -57,7 +88,7 @@ void XMLCodeHinting::paintAnswer(ColourField *field, const QString &payload, Col
     if (!variables || !AnswerDecoder::readMatch(variables->ranges, m_incoming)) return;
     m_reading.reset(); // an older answer still being read is overtaken
     start(budget, *request);
-    paintStep();
+    if (paintNow) paintStep();
 }
 
 void XMLCodeHinting::start(const PaintBudget &budget, quint32 request)
@@ -66,11 +97,87 @@ void XMLCodeHinting::start(const PaintBudget &budget, quint32 request)
     m_acceptedRequest = request;
     LargeMemory::releaseAside(std::exchange(m_incoming, ColourMatch()).ranges); // the old answer's ranges are not kept
     PaintRegions::normalize(m_match);
+    m_regions.restart();
+    m_windowsSince.reset();
+    m_editsSince.reset();
+    beginPainting(budget);
+}
+
+void XMLCodeHinting::followEdit(int position, int removed, int added)
+{
+    m_editsSince = PaintRegions::joinedAfter(m_editsSince, position, position + removed, position + added);
+}
+
+void XMLCodeHinting::beginDeltaPainting(const PaintBudget &budget)
+{
+    // The latest request's text is the field's: both hulls are in its positions now.
+    std::optional<PaintRegions::Span> hull = std::exchange(m_windowsSince, std::nullopt);
+    if (const auto edits = std::exchange(m_editsSince, std::nullopt))
+        hull = hull ? PaintRegions::Span{std::min(hull->first, edits->first), std::max(hull->second, edits->second)}
+                    : *edits;
+    if (hull) m_regions.add(*hull);
+    beginPainting(budget);
+}
+
+void XMLCodeHinting::beginPainting(const PaintBudget &budget)
+{
     m_plan = PaintPlan(m_match.sizes(), budget);
     m_allAtOnce = budget.allInOneFrame;
-    m_regions.restart();
     m_painting = true;
     m_field->setDefaultColour(m_formats[Default].foreground().color());
+}
+
+void XMLCodeHinting::takeDelta(const QString &payload, const AnswerDecoder::Variables &leading,
+                               const AnswerDecoder::Delta &delta, quint32 request, bool paintNow)
+{
+    if (m_reading && delta.base == m_reading->tip) {
+        m_reading->waiting.push_back(payload);
+        m_reading->tip = request;
+        return;
+    }
+    const bool latest = request == m_client->latestRequest();
+    if (delta.base != m_acceptedRequest) {
+        if (latest) m_client->wholeAnswerNeeded();
+        return;
+    }
+    const PaintBudget budget = m_budget ? m_budget() : PaintBudget();
+    if (leading.ranges.size() > readAtOnce && !budget.allInOneFrame) {
+        m_reading.reset(new Reading{payload, AnswerDecoder::MatchReader(leading.ranges), budget, request, delta, request});
+        listenWhileBusy();
+        return;
+    }
+    const auto variables = AnswerDecoder::variables(payload);
+    if (!variables || !AnswerDecoder::readMatch(variables->ranges, m_incoming) || !applyDelta(delta, request)) return;
+    m_reading.reset(); // an older answer still being read is overtaken
+    if (!latest) return;
+    beginDeltaPainting(budget);
+    if (paintNow) paintStep();
+}
+
+bool XMLCodeHinting::applyDelta(const AnswerDecoder::Delta &delta, quint32 request)
+{
+    PaintRegions::normalize(m_incoming);
+    const bool fits = m_match.applyWindow(delta.begin, delta.oldEnd(), delta.end, m_incoming);
+    LargeMemory::releaseAside(std::exchange(m_incoming, ColourMatch()).ranges);
+    if (!fits) return false;
+    m_acceptedRequest = request;
+    m_regions.follow(delta.begin, delta.oldEnd(), delta.end);
+    m_windowsSince = PaintRegions::joinedAfter(m_windowsSince, delta.begin, delta.oldEnd(), delta.end);
+    return true;
+}
+
+void XMLCodeHinting::finishReading(bool read)
+{
+    const std::unique_ptr<Reading> reading = std::move(m_reading);
+    if (!read) {
+        LargeMemory::releaseAside(std::exchange(m_incoming, ColourMatch()).ranges); // malformed: dropped, a painting under way goes on
+    } else if (!reading->delta) {
+        start(reading->budget, reading->request);
+    } else if (applyDelta(*reading->delta, reading->request) && reading->request == m_client->latestRequest()) {
+        beginDeltaPainting(reading->budget);
+    }
+    // The deltas that waited go on from what is held now; after a failed reading they find no base.
+    for (const QString &payload : std::exchange(reading->waiting, {})) take(payload, false);
 }
 
 void XMLCodeHinting::addRegion(PaintRegions::Span region)
@@ -116,13 +223,7 @@ void XMLCodeHinting::onFrame()
     try {
         if (m_reading) {
             const std::optional<bool> read = m_reading->reader.readOn(m_incoming, rangesPerFrame);
-            if (read) {
-                const PaintBudget budget = m_reading->budget;
-                const quint32 request = m_reading->request;
-                m_reading.reset();
-                if (*read) start(budget, request);
-                else LargeMemory::releaseAside(std::exchange(m_incoming, ColourMatch()).ranges); // malformed: dropped, a painting under way goes on
-            }
+            if (read) finishReading(*read);
         }
         if (m_painting) paintStep();
         else listenWhileBusy();

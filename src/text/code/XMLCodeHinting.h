@@ -1,4 +1,5 @@
 #pragma once
+#include "text/code/AnswerDecoder.h"
 #include "text/code/CategoryColours.h"
 #include "text/code/ColourField.h"
 #include "text/code/ColourMatch.h"
@@ -38,9 +39,10 @@ public:
     XMLCodeHinting &operator=(const XMLCodeHinting &) = delete;
 
     const QTextCharFormat &format(Slot slot) const { return m_formats[slot]; }
-    void setFormat(Slot slot, const QTextCharFormat &format) { m_formats[slot] = format; }
+    // A slot that changes has the whole text painted again by the next answer.
+    void setFormat(Slot slot, const QTextCharFormat &format);
     // Changes only the colour of the slot's format.
-    void setFormat(Slot slot, const QColor &colour) { m_formats[slot].setForeground(colour); }
+    void setFormat(Slot slot, const QColor &colour);
     // Changes the colour of every slot the category paints.
     void setCategoryColour(const CategoryColour &category, const QColor &colour);
 
@@ -78,7 +80,26 @@ public:
     // rangesPerFrame ranges a frame, so that reading never stalls the screen either; the
     // painting under way goes on meanwhile, and the new one starts in the frame its reading ends.
     // With a budget of everything in one frame it is read at once.
+    //
+    // A delta answer (see AnswerDecoder) is taken in when its base is the answer the engine holds,
+    // even when a newer request is out: the held ranges follow it, and an answer after it may be a
+    // delta from it. A delta based on an answer still being read waits for the end of the reading.
+    // Any other delta is dropped, and when it answers the latest request the client is told it
+    // needs a whole answer. A delta answering the latest request paints what the field does not
+    // show yet of the held ranges: when the field shows the base, the window alone, on screen at
+    // once and the rest at the budget, as any painting.
     void paintAnswer(ColourField *field, const QString &payload, ColourClient *client);
+
+    // The number of the answer the engine holds, or will hold once the answers it is reading are
+    // read; 0 for none. A request carries it so that its answer may be a delta from there.
+    quint32 heldAnswer() const;
+    // What the field shows no longer follows the held answer (its colours were dropped or painted
+    // over): the next answer paints the whole text.
+    void forgetScreen() { m_regions.restart(); }
+    // The field's text was edited: removed characters at position replaced by added ones. The
+    // field moved its colours with the text; the next delta answered paints the edit's part
+    // too, where the answer may place the edit elsewhere ("ab" taken from "abab").
+    void followEdit(int position, int removed, int added);
 
     static constexpr qsizetype readAtOnce = 300'000; // about rangesPerFrame ranges
     static constexpr std::size_t rangesPerFrame = 25'000;
@@ -94,6 +115,16 @@ public:
 private:
     struct Reading;
     void start(const PaintBudget &budget, quint32 request);
+    void beginPainting(const PaintBudget &budget);
+    // paintNow false: the caller paints in the same frame.
+    void take(const QString &payload, bool paintNow);
+    void takeDelta(const QString &payload, const AnswerDecoder::Variables &leading, const AnswerDecoder::Delta &delta,
+                   quint32 request, bool paintNow);
+    // The delta read into m_incoming goes into the held answer; false when it does not fit.
+    bool applyDelta(const AnswerDecoder::Delta &delta, quint32 request);
+    // Paints what the field does not show of the held answer, from the latest request's delta.
+    void beginDeltaPainting(const PaintBudget &budget);
+    void finishReading(bool read);
     // A newer request is out: the text may have changed since this answer's request, so its
     // positions wait for the next answer, which takes over.
     bool isWaiting() const;
@@ -110,7 +141,12 @@ private:
     quint32 m_acceptedRequest = 0;
     ColourMatch m_incoming; // decoded here first, so that a malformed answer leaves the accepted one alone
     PaintPlan m_plan; // the units of the answer and the budget per frame
-    PaintRegions m_regions;
+    PaintRegions m_regions; // what the field does not show yet of m_match, in m_match's positions
+    // Since the last painting began: all the windows of the answers taken in (m_match's positions)
+    // and all the edits of the text (the text's positions). Their hull goes into the next
+    // delta's painting: there the field's colours and the answers may have moved the text apart.
+    std::optional<PaintRegions::Span> m_windowsSince;
+    std::optional<PaintRegions::Span> m_editsSince;
     bool m_allAtOnce = false;
     bool m_painting = false;
     std::unique_ptr<Reading> m_reading; // a large accepted answer, read a part per frame

@@ -39,13 +39,13 @@ void FolderListView::openSelectedRow()
 void FolderListView::openFile(const QString &path)
 {
     // Read first: a file that went away or cannot be taken keeps the browser open and says so.
-    const TextFile::Read read = TextFile::read(path);
+    TextFile::Read read = TextFile::read(path);
     if (!read.error.isEmpty()) {
         showError(read.error);
         return;
     }
     EditorHost &host = this->host();
-    openDocumentRead(host, DocumentPlacement::Document::byPath(path, read.text, read.encoding, read.stamp.toText()),
+    openDocumentRead(host, DocumentPlacement::Document::byPath(path, std::move(read.text), read.encoding, read.stamp.toText()),
                  navigator());
     host.playFade();
 }

@@ -68,12 +68,12 @@ QString DocumentCommands::stampOf(const QString &address)
 
 std::optional<QString> DocumentCommands::openByPath(const QString &path)
 {
-    const TextFile::Read read = TextFile::read(path);
+    TextFile::Read read = TextFile::read(path);
     if (!read.error.isEmpty()) {
         m_parts.messages.show(read.error);
         return std::nullopt;
     }
-    const Document document = Document::byPath(path, read.text, read.encoding, read.stamp.toText());
+    const Document document = Document::byPath(path, std::move(read.text), read.encoding, read.stamp.toText());
     m_parts.host.settings().setValue("dir", document.browserFolder());
     m_parts.host.settings().flush();
     if (MyViewNavigator *tab = record()) {

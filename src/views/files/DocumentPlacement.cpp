@@ -9,15 +9,15 @@
 namespace DocumentPlacement {
 
 namespace {
-Document withText(Wanted wanted, DocumentRecord record, const QString &storedText)
+Document withText(Wanted wanted, DocumentRecord record, QString storedText)
 {
-    DocumentText::AreaText area = DocumentText::fromStorage(storedText);
+    DocumentText::AreaText area = DocumentText::fromStorage(std::move(storedText));
     record.lineBreak = area.lineBreak;
-    return {std::move(wanted), std::move(record), storedText, std::move(area.text)};
+    return {std::move(wanted), std::move(record), std::move(area.text)};
 }
 }
 
-Document Document::byAddress(const QString &address, const QString &name, const QString &storedText,
+Document Document::byAddress(const QString &address, const QString &name, QString storedText,
                              const QString &encoding, const QString &stamp)
 {
     DocumentRecord record;
@@ -25,10 +25,10 @@ Document Document::byAddress(const QString &address, const QString &name, const 
     record.fileName = name;
     record.encoding = TextEncoding::fromName(encoding);
     record.diskStamp = stamp;
-    return withText({address, {}}, std::move(record), storedText);
+    return withText({address, {}}, std::move(record), std::move(storedText));
 }
 
-Document Document::byPath(const QString &path, const QString &storedText, TextEncoding::Encoding encoding,
+Document Document::byPath(const QString &path, QString storedText, TextEncoding::Encoding encoding,
                           const QString &stamp)
 {
     const QFileInfo info(path);
@@ -37,7 +37,7 @@ Document Document::byPath(const QString &path, const QString &storedText, TextEn
     record.fileName = info.fileName();
     record.encoding = encoding;
     record.diskStamp = stamp;
-    return withText({{}, path}, std::move(record), storedText);
+    return withText({{}, path}, std::move(record), std::move(storedText));
 }
 
 QString Document::browserFolder() const

@@ -24,12 +24,12 @@ struct Document
 {
     Wanted wanted;
     DocumentRecord record; // where it is, its name, its line breaks, encoding and stamp; saved
-    QString storedText;    // as read
-    QString areaText;      // as the text area holds it
+    QString areaText;      // as the text area holds it; record.lineBreak gives it back as stored
 
-    static Document byAddress(const QString &address, const QString &name, const QString &storedText,
+    // storedText is the text as read; taken over, not copied, when held nowhere else.
+    static Document byAddress(const QString &address, const QString &name, QString storedText,
                               const QString &encoding, const QString &stamp);
-    static Document byPath(const QString &path, const QString &storedText, TextEncoding::Encoding encoding,
+    static Document byPath(const QString &path, QString storedText, TextEncoding::Encoding encoding,
                            const QString &stamp);
     // The folder the browsers start in from now on; empty for an address that names no file.
     QString browserFolder() const;

@@ -1,8 +1,10 @@
 #include "DocumentText.h"
 
 #include "components/DocumentRecord.h"
+#include "platform/ParallelPieces.h"
 
 #include <QUrl>
+#include <atomic>
 
 namespace DocumentText {
 
@@ -18,15 +20,36 @@ QString withOneKindOfBreak(QString text)
     return text;
 }
 
-// "\r" and "\n" change places; any other character stays.
-QString swapped(QString text)
+// Runs work(from, to) over pieces of [0, size) side by side; a huge text takes a few of them.
+void inPieces(qsizetype size, const std::function<void(qsizetype from, qsizetype to)> &work)
 {
-    if (!text.contains(QLatin1Char('\r')) && !text.contains(QLatin1Char('\n'))) return text;
-    for (QChar &c : text) {
-        if (c == QLatin1Char('\r')) c = QLatin1Char('\n');
-        else if (c == QLatin1Char('\n')) c = QLatin1Char('\r');
-    }
-    return text;
+    const int pieces = ParallelPieces::countFor(size * qsizetype(sizeof(QChar)));
+    ParallelPieces::run(pieces, [&](int piece) { work(size * piece / pieces, size * (piece + 1) / pieces); });
+}
+
+// "\r" and "\n" change places; any other character stays. In place, without a branch: the
+// compiler vectorises it, and a text held once is not copied.
+void swapBreaks(QString &text)
+{
+    auto *c = reinterpret_cast<char16_t *>(text.data());
+    inPieces(text.size(), [c](qsizetype from, qsizetype to) {
+        for (qsizetype i = from; i < to; ++i) {
+            const char16_t unit = c[i];
+            c[i] = unit ^ char16_t(unit == u'\r' || unit == u'\n' ? u'\r' ^ u'\n' : 0);
+        }
+    });
+}
+
+bool holds(const QString &text, char16_t wanted)
+{
+    const auto *c = reinterpret_cast<const char16_t *>(text.constData());
+    std::atomic<bool> found = false;
+    inPieces(text.size(), [c, wanted, &found](qsizetype from, qsizetype to) {
+        qsizetype count = 0;
+        for (qsizetype i = from; i < to; ++i) count += c[i] == wanted;
+        if (count > 0) found = true;
+    });
+    return found;
 }
 
 } // namespace
@@ -47,6 +70,8 @@ QString lineBreakOf(const QString &stored)
             return count > other.count || (count == other.count && count > 0 && first < other.first);
         }
     };
+    // Most documents hold no "\r" at all: one quick look settles them.
+    if (!holds(stored, u'\r')) return unixBreak;
     Style styles[] = {{unixBreak}, {crlf}, {cr}};
     const auto *c = reinterpret_cast<const char16_t *>(stored.constData());
     const qsizetype size = stored.size();
@@ -65,20 +90,21 @@ QString lineBreakOf(const QString &stored)
     return most->lineBreak;
 }
 
-AreaText fromStorage(const QString &stored)
+AreaText fromStorage(QString stored)
 {
     const QString lineBreak = lineBreakOf(stored);
-    if (lineBreak == unixBreak) return {swapped(stored), lineBreak};
-    QString text = stored;
-    if (lineBreak == crlf) text.replace(crlf, cr);
-    return {std::move(text), lineBreak};
+    if (lineBreak == unixBreak) swapBreaks(stored);
+    else if (lineBreak == crlf) stored.replace(crlf, cr);
+    return {std::move(stored), lineBreak};
 }
 
 QString toStorage(const QString &areaText, const QString &lineBreak)
 {
     if (lineBreak == cr) return areaText;
     if (lineBreak == crlf) return QString(areaText).replace(QLatin1Char('\r'), crlf);
-    return swapped(areaText);
+    QString text = areaText;
+    swapBreaks(text);
+    return text;
 }
 
 bool sameAsTextArea(const QString &stored, const QString &areaText, const QString &lineBreak)

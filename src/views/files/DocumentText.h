@@ -20,7 +20,8 @@ struct AreaText
     QString text;
     QString lineBreak; // the style its saves write
 };
-AreaText fromStorage(const QString &stored);
+// A text held nowhere else is changed in place, without a copy.
+AreaText fromStorage(QString stored);
 // The text area's text written with a document's style: every character as it is, but for the
 // line breaks.
 QString toStorage(const QString &areaText, const QString &lineBreak);

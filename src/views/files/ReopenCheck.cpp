@@ -20,8 +20,8 @@ MyViewNavigator *ReopenCheck::record() const { return qobject_cast<MyViewNavigat
 void ReopenCheck::check(const DocumentPlacement::Document &document)
 {
     MyViewNavigator *tab = record();
-    const bool same = tab && DocumentText::sameAsTextArea(document.storedText, m_textArea.text().toString(),
-                                                          tab->record().lineBreak);
+    const bool same = tab && DocumentText::sameAsTextArea(DocumentText::toStorage(document.areaText, document.record.lineBreak),
+                                                          m_textArea.text().toString(), tab->record().lineBreak);
     m_reopened = document.record;
     reopenedText = document.areaText;
     if (same) {

@@ -87,6 +87,11 @@ void UndoHistory::pressEnded(const UndoEntry &state)
     m_hasPending = true;
 }
 
+void UndoHistory::userAboutToChange(const UndoEntry &state)
+{
+    if (m_position == -1 && !m_hasPending) pressEnded(state);
+}
+
 UndoResult UndoHistory::recordChange(const SavedMark &mark)
 {
     // Decided before the redo branch goes: the current entry may be part of it no longer.

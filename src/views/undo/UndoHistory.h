@@ -44,6 +44,10 @@ public:
 
     // End of a press on the text area: the state becomes the pending snapshot.
     void pressEnded(const UndoEntry &state);
+    // The user is about to change the text area. A history with no entry and no pending snapshot
+    // takes this state as the snapshot a press would have left: the first change made without a
+    // press before it (typing right after a document opened) can be undone.
+    void userAboutToChange(const UndoEntry &state);
     // The user changed the text area: records the pending snapshot if it is new.
     UndoResult recordChange(const SavedMark &mark);
     // The text area lost the focus: records its state if it differs from the current entry.

@@ -23,15 +23,15 @@ struct HeldJob
 
     TokenizerHalf::Job job()
     {
-        return [this](const QString &text, quint32 num, const std::atomic<bool> &cancel) {
+        return [this](const SharedText &text, quint32 num, quint32, const std::atomic<bool> &cancel) {
             {
                 std::lock_guard lock(mutex);
                 nums.push_back(num);
-                texts.push_back(text.constData());
+                texts.push_back(text.toString().constData());
             }
             started.release();
             release.acquire();
-            return tokenizeToPayload(text, num, &cancel);
+            return tokenizeToPayload(text.toString(), num, &cancel);
         };
     }
     std::vector<quint32> seen()
@@ -73,6 +73,25 @@ private slots:
         ExtensionRegistry::instance().remove(id);
     }
 
+    // The third argument names the answer the asker holds: the answer is then what changed since.
+    void answersADeltaFromTheAnswerHeld()
+    {
+        registerTokenizerHalf();
+        const QString id = QString::fromLatin1(BuildSettings::tokenizerId);
+        auto context = ExtensionContext::create(id);
+        QSignalSpy spy(context.get(), &ExtensionContext::status);
+        context->call("getThreadTF", {QStringLiteral("var x = 10;"), 1u});
+        QTRY_COMPARE(spy.count(), 1);
+        context->call("getThreadTF", {QStringLiteral("var x = 100;"), 2u, 1u});
+        QTRY_COMPARE(spy.count(), 2);
+        QCOMPARE(spy[1][1].toString(),
+                 QStringLiteral("num=2&base=1&begin=8&end=11&shift=1&json=[[],[],[],[],[],[],[],[],[],[],[],[[8,11]],[],[]]"));
+        context->call("getThreadTF", {QStringLiteral("var x = 1;"), 3u});
+        QTRY_COMPARE(spy.count(), 3);
+        QCOMPARE(spy[2][1].toString(), QStringLiteral("num=3&json=[[],[],[],[],[],[[0,3]],[],[],[],[],[],[[8,9]],[],[]]"));
+        ExtensionRegistry::instance().remove(id);
+    }
+
     void requestsWaitingForTheWorkerGiveWayToTheNewest()
     {
         HeldJob held;
@@ -111,7 +130,9 @@ private slots:
         QTest::newRow("text not a string") << "getThreadTF" << QVariantList{42, 1u};
         QTest::newRow("num not a number") << "getThreadTF" << QVariantList{QStringLiteral("x"), QStringLiteral("one")};
         QTest::newRow("negative num") << "getThreadTF" << QVariantList{QStringLiteral("x"), -1};
-        QTest::newRow("extra argument") << "getThreadTF" << QVariantList{QStringLiteral("x"), 1u, 2u};
+        QTest::newRow("held not a number") << "getThreadTF" << QVariantList{QStringLiteral("x"), 1u, QStringLiteral("one")};
+        QTest::newRow("negative held") << "getThreadTF" << QVariantList{QStringLiteral("x"), 1u, -1};
+        QTest::newRow("extra argument") << "getThreadTF" << QVariantList{QStringLiteral("x"), 1u, 2u, 3u};
     }
 
     void malformedCallsAreRefused()
@@ -134,7 +155,7 @@ private slots:
     {
         std::atomic<bool> sawCancel{false};
         QSemaphore started;
-        auto half = std::make_unique<TokenizerHalf>([&](const QString &, quint32, const std::atomic<bool> &cancel) {
+        auto half = std::make_unique<TokenizerHalf>([&](const SharedText &, quint32, quint32, const std::atomic<bool> &cancel) {
             started.release();
             while (!cancel) std::this_thread::yield();
             sawCancel = true;

@@ -1,9 +1,37 @@
 #include "native/tokenizer/TokenPayload.h"
+#include "text/code/AnswerDecoder.h"
+#include "text/code/PaintRegions.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QTest>
+#include <QRandomGenerator>
 #include <QUrlQuery>
+
+using Steps = QList<QPair<quint32, quint32>>; // (num, held) of each request
+using Bases = QList<quint32>;                 // each answer's base, 0 for a whole answer
+
+namespace {
+
+ColourMatch decoded(const QString &payload, std::optional<AnswerDecoder::Delta> &delta)
+{
+    const auto variables = AnswerDecoder::variables(payload);
+    ColourMatch match;
+    if (!variables || !AnswerDecoder::readMatch(variables->ranges, match)) qFatal("undecodable answer");
+    const AnswerDecoder::Shape shape = AnswerDecoder::readShape(*variables);
+    if (!shape.valid) qFatal("malformed window");
+    delta = shape.delta;
+    PaintRegions::normalize(match);
+    return match;
+}
+
+ColourMatch wholeMatch(const QString &text)
+{
+    std::optional<AnswerDecoder::Delta> none;
+    return decoded(*tokenizeToPayload(text, 1), none);
+}
+
+} // namespace
 
 class TestTokenPayload : public QObject
 {
@@ -55,6 +83,87 @@ private slots:
                 QCOMPARE(quint32(list[i][1].toDouble()), ranges.byCategory[c][i].end);
             }
         }
+    }
+
+    void writesADeltaAsTheDecoderReadsIt()
+    {
+        TokenRanges window;
+        window.add(TokenCategory::String, 120, 130);
+        const QString payload = encodeDeltaPayload(8, {7, 120, 180, -2}, window);
+        QCOMPARE(payload, "num=8&base=7&begin=120&end=180&shift=-2&json=[[],[],[],[],[],[],[],[],[],[],[],[],[[120,130]],[]]");
+        std::optional<AnswerDecoder::Delta> delta;
+        const ColourMatch match = decoded(payload, delta);
+        QCOMPARE(*delta, (AnswerDecoder::Delta{7, 120, 180, -2}));
+        QCOMPARE(match.ranges, (std::vector<ColourRange>{{120, 130}}));
+    }
+
+    // A delta goes to an asker that holds the chain's last answer, or an earlier one whose
+    // successors reach it first; anyone else gets a whole answer.
+    void answersADeltaOnlyToWhoHoldsItsBase_data()
+    {
+        QTest::addColumn<Steps>("requests");
+        QTest::addColumn<Bases>("bases");
+        QTest::newRow("first request") << Steps{{1, 0}} << Bases{0};
+        QTest::newRow("holds the last answer") << Steps{{1, 0}, {2, 1}, {3, 2}} << Bases{0, 1, 2};
+        QTest::newRow("holds an earlier answer of the chain") << Steps{{1, 0}, {2, 1}, {3, 1}} << Bases{0, 1, 2};
+        QTest::newRow("holds an unknown answer") << Steps{{1, 0}, {2, 7}} << Bases{0, 0};
+        QTest::newRow("holds nothing") << Steps{{1, 0}, {2, 0}} << Bases{0, 0};
+        QTest::newRow("holds an answer before a whole one") << Steps{{1, 0}, {2, 1}, {3, 0}, {4, 2}, {5, 4}}
+                                                            << Bases{0, 1, 0, 0, 4};
+    }
+    void answersADeltaOnlyToWhoHoldsItsBase()
+    {
+        QFETCH(Steps, requests);
+        QFETCH(Bases, bases);
+        AnswerChain chain;
+        QString text = QStringLiteral("var a = 'b'; // c\r");
+        Bases got;
+        for (const auto &[num, held] : requests) {
+            text += QStringLiteral("x = %1;\r").arg(num);
+            std::optional<AnswerDecoder::Delta> delta;
+            decoded(*chain.answer(text, num, held), delta);
+            got << (delta ? delta->base : 0);
+        }
+        QCOMPARE(got, bases);
+    }
+
+    void aCancelledAnswerEndsTheChain()
+    {
+        AnswerChain chain;
+        QVERIFY(chain.answer(QStringLiteral("var a;"), 1, 0));
+        const std::atomic<bool> cancel{true};
+        QVERIFY(!chain.answer(QString(200000, u'x'), 2, 1, &cancel));
+        std::optional<AnswerDecoder::Delta> delta;
+        decoded(*chain.answer(QStringLiteral("var b;"), 3, 1), delta);
+        QVERIFY(!delta);
+    }
+
+    // Each delta taken into the ranges held gives the ranges of a whole answer to the same text.
+    void deltasFollowedFromAWholeAnswerGiveTheWholeAnswer()
+    {
+        const QStringList pieces{"'", "\"", "`", "/*", "*/", "//", "\r", "var ", "function f() {", "}", "12", "x",
+                                 "/re/g", " ", "${", "return", "'str'"};
+        QRandomGenerator random(24);
+        QString text = QStringLiteral("var a = 'one'; /* two */ function f(x) { return `t${x}t` + 3.5; }\r// end\r")
+                           .repeated(8);
+        AnswerChain chain;
+        std::optional<AnswerDecoder::Delta> delta;
+        ColourMatch held = decoded(*chain.answer(text, 1, 0), delta);
+        int deltas = 0;
+        for (quint32 num = 2; num < 300; ++num) {
+            const int at = int(random.bounded(int(text.size()) + 1));
+            const int removed = std::min(int(random.bounded(4)), int(text.size()) - at);
+            text.replace(at, removed, random.bounded(3) ? pieces[int(random.bounded(int(pieces.size())))] : QString());
+            const ColourMatch window = decoded(*chain.answer(text, num, num - 1), delta);
+            QVERIFY(delta);
+            QCOMPARE(delta->base, num - 1);
+            QVERIFY(held.applyWindow(delta->begin, delta->oldEnd(), delta->end, window));
+            const ColourMatch whole = wholeMatch(text);
+            QCOMPARE(held.ranges, whole.ranges);
+            QCOMPARE(held.starts, whole.starts);
+            ++deltas;
+        }
+        QCOMPARE(deltas, 298);
     }
 
     void cancelledGivesNoAnswer()

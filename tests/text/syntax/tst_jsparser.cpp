@@ -192,6 +192,42 @@ private slots:
         QVERIFY2(!report.failed, qPrintable(report.message));
     }
 
+    // Scopes holding thousands of names, searched before, while and after they grow: a clash
+    // with any of them is found, a new name is none.
+    void redeclarationsInLargeScopes_data()
+    {
+        QTest::addColumn<QString>("marked"); // empty: accepted
+        QTest::addColumn<QString>("text");
+        const auto declared = [](const char *keyword, const char *prefix, int count) {
+            QString text;
+            for (int i = 0; i < count; ++i) text += QStringLiteral("%1 %2%3 = %3;\n").arg(keyword, prefix).arg(i);
+            return text;
+        };
+        const QString vars = declared("var", "v", 5000), lets = declared("let", "l", 5000);
+        QTest::newRow("let over the first of many vars") << program("«|»v0") << vars + "let v0;";
+        QTest::newRow("let over the last of many vars") << program("«|»v4999") << vars + "let v4999;";
+        QTest::newRow("let over the last of many lets") << program("«|»l4999") << lets + "let l4999;";
+        QTest::newRow("var over one of many lets, in a block") << program("«|»l2500") << lets + "{ var l2500; }";
+        QTest::newRow("let over one of many vars, in a function") << program("«|»v17") << "function f() { " + vars + "let v17; }";
+        QTest::newRow("new names after many vars") << QString() << vars + "let w0; let v50000; var v1; function v2() {}";
+        QTest::newRow("new names after many lets") << QString() << lets + "let l5000; { var m1; }";
+    }
+    void redeclarationsInLargeScopes()
+    {
+        QFETCH(QString, marked);
+        QFETCH(QString, text);
+        const SyntaxReport report = checked(text);
+        if (marked.isEmpty()) {
+            QVERIFY2(!report.failed, qPrintable(report.message));
+            return;
+        }
+        // The clash is the last place its name is written.
+        const QString name = marked.mid(1);
+        QVERIFY(report.failed);
+        QCOMPARE(report.message, QStringLiteral("Identifier '%1' has already been declared").arg(name));
+        QCOMPARE(report.errorPosition, std::uint32_t(text.lastIndexOf(name)));
+    }
+
     // Without being told, a program is a module when it has a top-level import or export, even
     // one that comes after code a script could not read.
     void readsAsModuleByItsStatements_data()

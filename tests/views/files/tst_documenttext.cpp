@@ -72,6 +72,45 @@ private slots:
         QVERIFY(DocumentText::sameAsTextArea(stored, area.text, style));
     }
 
+    // A huge document read from disk is held once: its text area's text is the same buffer.
+    void aTextHeldOnceIsNotCopied_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<int>("times");
+        QTest::newRow("\\n") << "let a = 1;\n" << 1000;
+        QTest::newRow("\\r") << "let a = 1;\r" << 1000;
+        QTest::newRow("no break") << "let a = 1;" << 1000;
+        QTest::newRow("\\n, tens of megabytes") << "let a = 1;\n" << 3'000'000;
+    }
+    void aTextHeldOnceIsNotCopied()
+    {
+        QFETCH(QString, line);
+        QFETCH(int, times);
+        QString stored = line.repeated(times);
+        const QString expected = QString(line).replace(QLatin1Char('\n'), QLatin1Char('\r')).repeated(times);
+        const QChar *buffer = stored.constData();
+        const DocumentText::AreaText area = DocumentText::fromStorage(std::move(stored));
+        QCOMPARE(area.text.constData(), buffer);
+        QCOMPARE(area.text, expected);
+    }
+
+    // The style of a huge text, told by a break of another kind anywhere in it.
+    void styleOfLargeTexts_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("style");
+        const QString many = QString("let a = 1;").repeated(3'000'000);
+        QTest::newRow("no break") << many << "\n";
+        QTest::newRow("one \\r, last") << many + "\r" << "\r";
+        QTest::newRow("one \\r\\n, in the middle") << many + "\r\n" + many << "\r\n";
+        QTest::newRow("\\n, and one \\r first") << "\r" + many + "\n\n" << "\n";
+    }
+    void styleOfLargeTexts()
+    {
+        QFETCH(QString, text);
+        QTEST(DocumentText::lineBreakOf(text), "style");
+    }
+
     // Opening a document again compares texts with every kind of line break as one.
     void sameTextsLineEndsAside()
     {

@@ -96,6 +96,7 @@ struct Editor
             focused = true;
             history.pressEnded(state());
         } else if (name == "type") {
+            history.userAboutToChange(state());
             const int from = qMin(anchor, caret);
             text.replace(from, qAbs(caret - anchor), argument);
             anchor = caret = from + int(argument.size());
@@ -231,10 +232,12 @@ private slots:
         QTest::newRow("undo brings back the text and selection of the press")
             << "load=hello press=1,3 type=X type=Y undo" << "h[el|lo hXY|lo" << 0 << false << true << "h[el|lo"
             << "saved@0";
-        QTest::newRow("typing without a press records nothing but enables undo")
-            << "load=abc type=d" << "" << -1 << true << false << "abcd|" << "unsaved@-1";
-        QTest::newRow("undo on an empty history keeps the edited text unsaved")
-            << "load=abc type=d undo" << "" << -1 << true << true << "abcd|" << "unsaved@-1";
+        QTest::newRow("typing without a press on an empty history records the text before it")
+            << "load=abc type=d type=e" << "abc|" << 0 << true << false << "abcde|" << "unsaved@0";
+        QTest::newRow("and undo brings that text back")
+            << "load=abc type=d undo" << "abc| abcd|" << 0 << false << true << "abc|" << "saved@0";
+        QTest::newRow("typing without a press on a history records nothing until the focus loss")
+            << "press type=a focusOut type=b" << "| a|" << 1 << true << false << "ab|" << "unsaved@0";
         QTest::newRow("focus loss with an empty history records nothing")
             << "load=abc press focusOut" << "" << -1 << false << false << "abc|" << "saved";
         QTest::newRow("focus loss with the current text records nothing")
