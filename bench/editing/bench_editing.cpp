@@ -1,7 +1,8 @@
 // Typing with the editing options and completion on huge documents, through a real editor view
 // on the offscreen platform: each key press to its repaint (the typing rules, the change, the
 // completion update, the colouring request, the paint; not the colouring's own slices, measured
-// by bench_colouring), a caret move with the bracket mark, and the rules alone on the same texts. Documents: 20 MB of code on many lines and 5 MB of code on
+// by bench_colouring), the first key after the open, a caret move with the bracket mark, and the
+// rules alone on the same texts. Documents: 20 MB of code on many lines and 5 MB of code on
 // one line; `bench_editing 200` adds 200 MB on many lines.
 #include "BuildSettings.h"
 #include "EditorLookup.h"
@@ -93,6 +94,12 @@ public:
         std::printf("\n%s: %lld units, shown in %.0f ms, %zu document words%s\n", name, qlonglong(text.size()), opened,
                     partOf<AutoCompletion>(m_view)->index->words.counts().size(), colour ? "" : " (no colouring: no bracket mark)");
         std::printf("| measure | median | max |\n|---|---|---|\n");
+
+        // The first key after the open, in the middle: the first edit far from the end of the text.
+        are->selectRange(int(text.size() / 2), int(text.size() / 2));
+        are->viewport()->repaint();
+        row("first key after the open, to its repaint", {press([&] { QTest::keyClicks(are, QStringLiteral("q")); })});
+        row("the Backspace after it, to its repaint", {press([&] { QTest::keyClick(are, Qt::Key_Backspace); })});
 
         std::mt19937 random(7);
         const auto spread = [&](int n, const std::function<int(qsizetype)> &at) {

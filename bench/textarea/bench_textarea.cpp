@@ -1,7 +1,8 @@
 // Open to first paint, one key press to its repaint and resident memory, through the real text
-// area on the offscreen platform. A key press is timed as the editor lives it: the colouring
-// request of the last edit still holds the text, and every fourth press the undo history keeps a
-// version of its own. The presses are timed again with a screen reader listening, which reads
+// area on the offscreen platform. A key press is timed as the editor lives it: the whole text
+// coloured as a finished painting leaves it, the colouring request of the last edit still holding
+// the text, and every fourth press the undo history keeping a version of its own. The first key
+// after the open is timed on its own: it is the first edit far from the end of the text. The presses are timed again with a screen reader listening, which reads
 // the row, the word and the box at the caret after each move, as readers do.
 #include "components/textedit/TextArea.h"
 #include "components/textedit/TextAreaAccessible.h"
@@ -23,14 +24,33 @@ namespace {
 struct Figures
 {
     double openMs = 0;
+    double firstKeyMs = 0; // the first key press after the open, in the middle of the text
     double keyMedianMs = 0;
     double keyMaxMs = 0;
     double readerKeyMedianMs = 0; // with a screen reader listening
     double readerKeyMaxMs = 0;
     double bytesPerByte = 0;
+    double colourBytesPerCharacter = 0; // what colouring the whole text adds
     double editedBytesPerByte = 0; // after the key presses, with versions kept as the undo history keeps them
     double undoMs = 0;             // an older version shown again, as undo shows it
 };
+
+// Tokens of five characters in three colours, every eight characters, given a slice at a time.
+void colourAll(TextColours &colours, int length)
+{
+    QTextCharFormat formats[3];
+    formats[0].setForeground(QColor(0x5D7DFC));
+    formats[1].setForeground(QColor(0xFFA400));
+    formats[2].setForeground(QColor(0x3CB371));
+    std::vector<ColourField::Run> runs;
+    for (int at = 0; at < length; at += 8) {
+        runs.push_back({at, at + 5, &formats[(at / 8) % 3]});
+        if (runs.size() == 100'000 || at + 8 >= length) {
+            colours.applyFormats(runs);
+            runs.clear();
+        }
+    }
+}
 
 Figures measure(const std::function<QString()> &make, int presses)
 {
@@ -50,6 +70,9 @@ Figures measure(const std::function<QString()> &make, int presses)
         area->viewport()->repaint();
         figures.openMs = double(timer.nsecsElapsed()) / 1e6;
         figures.bytesPerByte = (residentMB() - before) * 1e6 / double(length);
+        const double uncoloured = residentMB();
+        colourAll(area->colours(), int(length));
+        figures.colourBytesPerCharacter = (residentMB() - uncoloured) * 1e6 / double(length);
 
         area->setFocus();
         area->selectRange(int(length / 2), int(length / 2));
@@ -57,7 +80,8 @@ Figures measure(const std::function<QString()> &make, int presses)
         SharedText held; // what the colouring request of the last key press holds
         std::vector<SharedText> versions;
         const auto pressKeys = [&] {
-            std::vector<double> times;
+            std::vector<double> times; // sorted, but for the first press
+            double first = 0;
             for (int i = 0; i < presses; ++i) {
                 timer.restart();
                 QTest::keyClick(area.get(), i % 2 ? Qt::Key_Backspace : Qt::Key_A);
@@ -66,10 +90,12 @@ Figures measure(const std::function<QString()> &make, int presses)
                 held = area->text();
                 if (i % 4 == 0) versions.push_back(held);
             }
+            first = times.front();
             std::sort(times.begin(), times.end());
-            return times;
+            return std::pair(first, times);
         };
-        const std::vector<double> times = pressKeys();
+        const auto [firstKey, times] = pressKeys();
+        figures.firstKeyMs = firstKey;
         figures.keyMedianMs = times[times.size() / 2];
         figures.keyMaxMs = times.back();
         figures.editedBytesPerByte = (residentMB() - before) * 1e6 / double(length);
@@ -84,7 +110,7 @@ Figures measure(const std::function<QString()> &make, int presses)
             spoken += reader->textAtOffset(-2, QAccessible::WordBoundary, &start, &end);
             spoken += QString::number(reader->characterRect(reader->cursorPosition()).x());
         });
-        const std::vector<double> readerTimes = pressKeys();
+        const std::vector<double> readerTimes = pressKeys().second;
         TextAreaAccessible::listenInstead({});
         figures.readerKeyMedianMs = readerTimes[readerTimes.size() / 2];
         figures.readerKeyMaxMs = readerTimes.back();
@@ -123,19 +149,21 @@ int main(int argc, char **argv)
     };
     std::vector<Case> cases{
         {"1 MB one line", [&] { return oneLine(MB); }},
+        {"1 MB many lines", [&] { return manyLines(MB, u'\r'); }},
         {"5 MB minified one line", [&] { return minified(5 * MB, false); }},
         {"5 MB one line with blanks", [&] { return minified(5 * MB, true); }},
         {"20 MB many lines", [&] { return manyLines(20 * MB, u'\r'); }},
     };
     if (args.contains("--large")) cases.push_back({"200 MB many lines", [&] { return manyLines(200 * MB, u'\r'); }});
-    std::printf("| document | open to first paint | key press median | key press max | with a screen reader: median "
-                "| max | resident bytes per byte | after 41 key presses and 11 versions kept | undo to the first version |\n");
-    std::printf("|---|---|---|---|---|---|---|---|---|\n");
+    std::printf("| document | open to first paint | first key press | key press median | key press max | with a screen "
+                "reader: median | max | resident bytes per byte | colours' bytes per character | after 41 key presses and 11 versions kept | undo to the "
+                "first version |\n");
+    std::printf("|---|---|---|---|---|---|---|---|---|---|---|\n");
     for (const Case &c : cases) {
         const Figures f = measure(c.make, 41);
-        std::printf("| %s | %.1f ms | %.2f ms | %.2f ms | %.2f ms | %.2f ms | %.2f | %.2f | %.1f ms |\n", c.name, f.openMs,
-                    f.keyMedianMs, f.keyMaxMs, f.readerKeyMedianMs, f.readerKeyMaxMs, f.bytesPerByte,
-                    f.editedBytesPerByte, f.undoMs);
+        std::printf("| %s | %.1f ms | %.2f ms | %.2f ms | %.2f ms | %.2f ms | %.2f ms | %.2f | %.2f | %.2f | %.1f ms |\n",
+                    c.name, f.openMs, f.firstKeyMs, f.keyMedianMs, f.keyMaxMs, f.readerKeyMedianMs, f.readerKeyMaxMs,
+                    f.bytesPerByte, f.colourBytesPerCharacter, f.editedBytesPerByte, f.undoMs);
         std::fflush(stdout);
     }
     return 0;

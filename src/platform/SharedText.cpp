@@ -69,8 +69,12 @@ std::size_t SharedText::chunkIndex(qsizetype position) const
 {
     const std::vector<Chunk> &chunks = m_data->chunks;
     const std::size_t hint = m_hint.load(std::memory_order_relaxed);
-    for (std::size_t near = hint; near < std::min(hint + 2, chunks.size()); ++near)
-        if (position >= chunks[near].begin() && position < chunks[near].end) return near;
+    // The chunk last read or a neighbour: scans forward and backward read on from it.
+    for (std::size_t near = hint > 0 ? hint - 1 : 0; near < std::min(hint + 2, chunks.size()); ++near) {
+        if (position < chunks[near].begin() || position >= chunks[near].end) continue;
+        if (near != hint) m_hint.store(near, std::memory_order_relaxed);
+        return near;
+    }
     const auto found = std::upper_bound(chunks.begin(), chunks.end(), position,
                                         [](qsizetype p, const Chunk &chunk) { return p < chunk.end; });
     const std::size_t index = found == chunks.end() ? chunks.size() - 1 : std::size_t(found - chunks.begin());

@@ -33,6 +33,38 @@ int pixelsOf(TextArea &area, QRgb rgb)
     return count;
 }
 
+// "start+length:colour" of each run of plain bytes (1 red, 2 blue, 0 none).
+QStringList runsOf(const std::vector<quint8> &plain)
+{
+    QStringList runs;
+    for (std::size_t i = 0; i < plain.size();) {
+        std::size_t j = i + 1;
+        while (j < plain.size() && plain[j] == plain[i]) ++j;
+        if (plain[i]) runs << QString("%1+%2:%3").arg(i).arg(j - i).arg(plain[i] == 1 ? "red" : "blue");
+        i = j;
+    }
+    return runs;
+}
+// The same of what colours show on [begin, end), positions from begin.
+QStringList runsOf(const TextColours &colours, int begin, int end)
+{
+    QStringList runs;
+    for (const auto &range : colours.formats(begin, end))
+        runs << QString("%1+%2:%3").arg(range.start).arg(range.length)
+                    .arg(range.format.foreground().color() == QColor(0xFF0000) ? "red" : "blue");
+    return runs;
+}
+
+// The plain bytes after the edit, by the rule typed text follows: it takes the format around it
+// inside one range.
+void edit(std::vector<quint8> &plain, int position, int removed, int added)
+{
+    const quint8 before = position > 0 ? plain[position - 1] : 0;
+    const quint8 after = position + removed < int(plain.size()) ? plain[position + removed] : 0;
+    plain.erase(plain.begin() + position, plain.begin() + position + removed);
+    plain.insert(plain.begin() + position, std::size_t(added), before == after ? before : quint8(0));
+}
+
 } // namespace
 
 // The colours of a text area: formats beside its text, following its edits.
@@ -226,21 +258,27 @@ private slots:
     void editsAnywhereAgreeWithPlainBytes_data()
     {
         QTest::addColumn<int>("seed");
-        QTest::addColumn<int>("largest"); // the largest insertion
-        QTest::newRow("typing") << 1 << 3;
-        QTest::newRow("pasting") << 2 << 200;
-        QTest::newRow("pasting more than the gap") << 3 << 100000;
+        QTest::addColumn<int>("length");
+        QTest::addColumn<int>("largest");        // the largest insertion
+        QTest::addColumn<int>("largestRemoval"); // and removal
+        QTest::newRow("typing") << 1 << 5000 << 3 << 4;
+        QTest::newRow("pasting") << 2 << 5000 << 200 << 4;
+        QTest::newRow("pasting more than a block") << 3 << 5000 << 100000 << 4;
+        const int B = TextColours::blockLength;
+        QTest::newRow("cutting and pasting blocks") << 4 << 6 * B << 3 * B << 2 * B;
     }
     void editsAnywhereAgreeWithPlainBytes()
     {
         QFETCH(int, seed);
+        QFETCH(int, length);
         QFETCH(int, largest);
+        QFETCH(int, largestRemoval);
         QRandomGenerator random{quint32(seed)};
-        std::vector<quint8> plain(5000, 0);
+        std::vector<quint8> plain(std::size_t(length), 0);
         TextColours colours;
         colours.reset(int(plain.size()));
         const QTextCharFormat red = coloured(0xFF0000), blue = coloured(0x0000FF);
-        for (int k = 0; k < 60; ++k) {
+        for (int k = 0; k < std::max(60, length / 100); ++k) {
             const int begin = int(random.bounded(int(plain.size())));
             const int end = std::min(int(plain.size()), begin + 1 + int(random.bounded(40)));
             const bool isRed = random.bounded(2);
@@ -249,27 +287,102 @@ private slots:
         }
         for (int step = 0; step < 200; ++step) {
             const int position = int(random.bounded(int(plain.size()) + 1));
-            const int removed = std::min(int(random.bounded(5)), int(plain.size()) - position);
+            const int removed = std::min(int(random.bounded(largestRemoval + 1)), int(plain.size()) - position);
             const int added = int(random.bounded(largest + 1));
-            const quint8 before = position > 0 ? plain[position - 1] : 0;
-            const quint8 after = position + removed < int(plain.size()) ? plain[position + removed] : 0;
-            plain.erase(plain.begin() + position, plain.begin() + position + removed);
-            plain.insert(plain.begin() + position, std::size_t(added), before == after ? before : quint8(0));
+            edit(plain, position, removed, added);
             colours.change(position, removed, added);
             if (step % 20) continue;
-            QStringList expected;
-            for (std::size_t i = 0; i < plain.size();) {
-                std::size_t j = i + 1;
-                while (j < plain.size() && plain[j] == plain[i]) ++j;
-                if (plain[i]) expected << QString("%1+%2:%3").arg(i).arg(j - i).arg(plain[i] == 1 ? "red" : "blue");
-                i = j;
-            }
-            QStringList got;
-            for (const auto &range : colours.formats(0, int(plain.size())))
-                got << QString("%1+%2:%3").arg(range.start).arg(range.length)
-                           .arg(range.format.foreground().color() == QColor(0xFF0000) ? "red" : "blue");
-            QCOMPARE(got, expected);
+            QCOMPARE(runsOf(colours, 0, int(plain.size())), runsOf(plain));
         }
+    }
+
+    // Edits where the bytes' blocks meet, against plain bytes. The text is five blocks and a half:
+    // the first two blocks coloured in runs, the third never, the rest in one red range.
+    void editsAcrossBlocksAgreeWithPlainBytes_data()
+    {
+        QTest::addColumn<QList<int>>("edits"); // position, removed, added of each edit in turn
+        const int B = TextColours::blockLength;
+        const int length = 5 * B + B / 2;
+        QTest::newRow("first edit far from the end") << QList<int>{7, 0, 1, 8, 1, 0, 3, 2, 4};
+        QTest::newRow("typed where two blocks meet") << QList<int>{B, 0, 1, B - 1, 0, 2, 2 * B, 0, 3};
+        QTest::newRow("across two blocks") << QList<int>{B - 10, 20, 5, 2 * B - 3, 6, 0};
+        QTest::newRow("whole blocks removed") << QList<int>{B / 2, 3 * B, 0};
+        QTest::newRow("whole blocks removed from a start") << QList<int>{B, 2 * B, 1};
+        QTest::newRow("more than a block inserted in a range") << QList<int>{4 * B + 7, 0, 3 * B + 5};
+        QTest::newRow("more than a block inserted between ranges") << QList<int>{B / 2 + 3, 2, 2 * B + 1};
+        QTest::newRow("more than a block inserted where none is coloured") << QList<int>{2 * B + 100, 0, B + 1};
+        QTest::newRow("at the very end") << QList<int>{length, 0, 10, length + 5, 5, 3, length - B, B + 3, 0};
+        QTest::newRow("all removed, then typed") << QList<int>{0, length, 0, 0, 0, 4};
+        QTest::newRow("a block worn down by small removals")
+            << QList<int>{B + 1, B / 2, 0, B + 1, B / 4, 0, B + 1, B / 5, 0, B, 0, 1};
+        QTest::newRow("a block grown past two by typing")
+            << QList<int>{10, 0, B / 2, 10, 0, B / 2, 10, 0, B / 2 + 7, 20, 3, 0};
+    }
+    void editsAcrossBlocksAgreeWithPlainBytes()
+    {
+        QFETCH(QList<int>, edits);
+        const int B = TextColours::blockLength;
+        std::vector<quint8> plain(std::size_t(5 * B + B / 2), 0);
+        TextColours colours;
+        colours.reset(int(plain.size()));
+        const QTextCharFormat red = coloured(0xFF0000), blue = coloured(0x0000FF);
+        std::vector<ColourField::Run> runs;
+        for (int at = 0; at + 5 < 2 * B; at += 7) runs.push_back({at, at + 5, at % 2 ? &red : &blue});
+        runs.push_back({3 * B, int(plain.size()), &red});
+        colours.applyFormats(runs);
+        for (const auto &run : runs)
+            std::fill(plain.begin() + run.begin, plain.begin() + run.end, quint8(run.format == &red ? 1 : 2));
+        for (int i = 0; i + 2 < edits.size(); i += 3) {
+            edit(plain, edits[i], edits[i + 1], edits[i + 2]);
+            colours.change(edits[i], edits[i + 1], edits[i + 2]);
+            QCOMPARE(runsOf(colours, 0, int(plain.size())), runsOf(plain));
+            // A part read alone, across a block's edge: what it shows starts from its beginning.
+            const int from = std::min(int(plain.size()), B - 3);
+            const int to = std::min(int(plain.size()), B + 4);
+            QCOMPARE(runsOf(colours, from, to), runsOf({plain.begin() + from, plain.begin() + to}));
+        }
+        // Formats still land on their characters after the edits.
+        colours.applyFormat(B - 2, B + 2, blue);
+        if (int(plain.size()) >= B + 2) {
+            std::fill(plain.begin() + B - 2, plain.begin() + B + 2, quint8(2));
+            QCOMPARE(runsOf(colours, 0, int(plain.size())), runsOf(plain));
+        }
+    }
+
+    // Colours replaced again and again fill the table of formats, which then drops those no
+    // character shows any more: what is shown stays right, in one call or over many.
+    void replacedFormatsMakeRoom_data()
+    {
+        QTest::addColumn<bool>("inOneCall");
+        QTest::newRow("one call after another") << false;
+        QTest::newRow("all in one call") << true;
+    }
+    void replacedFormatsMakeRoom()
+    {
+        QFETCH(bool, inOneCall);
+        const int B = TextColours::blockLength;
+        TextColours colours;
+        colours.reset(3 * B);
+        const QTextCharFormat red = coloured(0xFF0000), blue = coloured(0x0000FF);
+        std::vector<QTextCharFormat> shades;
+        for (int i = 0; i < 600; ++i) shades.push_back(coloured(qRgb(0, 1 + i / 256, i % 256)));
+        // Red kept at both ends; blue shown, then covered, then shown again after the table made room.
+        std::vector<ColourField::Run> runs{{0, 10, &red}, {2 * B + 5, 2 * B + 9, &red}, {B, B + 5, &blue}};
+        for (const QTextCharFormat &shade : shades) runs.push_back({B, B + 5, &shade});
+        runs.push_back({B + 20, B + 22, &blue});
+        if (inOneCall) {
+            colours.applyFormats(runs);
+        } else {
+            for (const auto &run : runs) colours.applyFormats({&run, 1});
+        }
+        const auto colourAt = [&](int begin, int end) {
+            const auto ranges = colours.formats(begin, end);
+            return ranges.size() == 1 && ranges[0].length == end - begin ? ranges[0].format.foreground().color() : QColor();
+        };
+        QCOMPARE(colourAt(0, 10), QColor(0xFF0000));
+        QCOMPARE(colourAt(2 * B + 5, 2 * B + 9), QColor(0xFF0000));
+        QCOMPARE(colourAt(B, B + 5), shades.back().foreground().color());
+        QCOMPARE(colourAt(B + 20, B + 22), QColor(0x0000FF));
     }
 
     void theEnginePaintsTheField()

@@ -11,38 +11,102 @@ const SharedText TextLines::noText;
 void TextLines::reset(const SharedText &text)
 {
     m_text = &text;
-    m_before.assign(1, 0);
-    m_after.clear();
-    appendStarts(0, text.size(), m_before);
+    m_starts.assign(1, {0, 0, {0}});
+    forEachStart(0, text.size(), [this](int start) {
+        if (m_starts.back().starts.size() >= std::size_t(blockLines)) m_starts.push_back({});
+        m_starts.back().starts.push_back(start);
+    });
+    numberLines(0);
     countPieces();
 }
 
-void TextLines::appendStarts(qsizetype begin, qsizetype end, std::vector<int> &starts) const
+template<typename Add>
+void TextLines::forEachStart(qsizetype begin, qsizetype end, Add add) const
 {
     m_text->visit(begin, end, [&](QStringView piece, qsizetype start) {
         for (qsizetype at = piece.indexOf(lineBreak); at >= 0; at = piece.indexOf(lineBreak, at + 1))
-            starts.push_back(int(start + at + 1));
+            add(int(start + at + 1));
     });
+}
+
+std::size_t TextLines::blockOfLine(int line) const
+{
+    const auto after = std::upper_bound(m_starts.begin(), m_starts.end(), line,
+                                        [](int l, const Starts &block) { return l < block.firstLine; });
+    return after == m_starts.begin() ? 0 : std::size_t(after - m_starts.begin()) - 1;
+}
+
+std::size_t TextLines::blockOfPosition(int position) const
+{
+    const auto after = std::upper_bound(m_starts.begin(), m_starts.end(), position,
+                                        [](int p, const Starts &block) { return p < block.start(0); });
+    return after == m_starts.begin() ? 0 : std::size_t(after - m_starts.begin()) - 1;
+}
+
+void TextLines::numberLines(std::size_t from)
+{
+    int line = from == 0 ? 0 : m_starts[from - 1].firstLine + int(m_starts[from - 1].starts.size());
+    for (std::size_t b = from; b < m_starts.size(); ++b) {
+        m_starts[b].firstLine = line;
+        line += int(m_starts[b].starts.size());
+    }
+    m_lineCount = line;
+}
+
+void TextLines::replaceBlocks(std::size_t first, std::size_t last, std::vector<int> &&starts)
+{
+    // One block while it stays within twice the usual count; cut into usual ones past that.
+    std::vector<Starts> blocks;
+    if (starts.size() <= 2 * std::size_t(blockLines)) {
+        blocks.push_back({0, 0, std::move(starts)});
+    } else {
+        for (std::size_t k = 0; k < starts.size(); k += std::size_t(blockLines)) {
+            const auto from = starts.begin() + std::ptrdiff_t(k);
+            blocks.push_back({0, 0, {from, from + std::ptrdiff_t(std::min(starts.size() - k, std::size_t(blockLines)))}});
+        }
+    }
+    const auto at = m_starts.begin() + std::ptrdiff_t(first);
+    m_starts.erase(at, at + std::ptrdiff_t(last - first + 1));
+    m_starts.insert(m_starts.begin() + std::ptrdiff_t(first), std::make_move_iterator(blocks.begin()),
+                    std::make_move_iterator(blocks.end()));
 }
 
 void TextLines::change(int position, int removed, int added)
 {
-    // The distances from the end after the change are those before it: the gap goes to position.
-    const int oldSize = int(m_text->size()) - added + removed;
-    while (m_before.back() > position) {
-        m_after.push_back(oldSize - m_before.back());
-        m_before.pop_back();
+    // The line of position keeps its start; the starts after line breaks within the replaced
+    // characters go, those of the inserted ones come, and those after the change move.
+    const int firstLine = lineOf(position);
+    const int lastLine = lineOf(position + removed); // the last line whose start goes
+    const int countBefore = lineCount();
+    std::size_t first = blockOfLine(firstLine);
+    std::size_t last = blockOfLine(lastLine);
+    const int shiftBy = added - removed;
+    for (std::size_t b = last + 1; b < m_starts.size(); ++b) m_starts[b].shift += shiftBy;
+    std::vector<int> starts;
+    starts.reserve(m_starts[first].starts.size() + m_starts[last].starts.size());
+    const Starts &head = m_starts[first];
+    for (std::size_t k = 0; k <= std::size_t(firstLine - head.firstLine); ++k) starts.push_back(head.start(k));
+    forEachStart(position, position + added, [&](int start) { starts.push_back(start); });
+    const Starts &tail = m_starts[last];
+    for (std::size_t k = std::size_t(lastLine - tail.firstLine) + 1; k < tail.starts.size(); ++k)
+        starts.push_back(tail.start(k) + shiftBy);
+    // A block left with few starts takes in a neighbour.
+    if (starts.size() < std::size_t(blockLines / 4)) {
+        if (last + 1 < m_starts.size()) {
+            ++last;
+            for (std::size_t k = 0; k < m_starts[last].starts.size(); ++k) starts.push_back(m_starts[last].start(k));
+        } else if (first > 0) {
+            --first;
+            const Starts &before = m_starts[first];
+            std::vector<int> joined;
+            joined.reserve(before.starts.size() + starts.size());
+            for (std::size_t k = 0; k < before.starts.size(); ++k) joined.push_back(before.start(k));
+            joined.insert(joined.end(), starts.begin(), starts.end());
+            starts = std::move(joined);
+        }
     }
-    while (!m_after.empty() && oldSize - m_after.back() <= position) {
-        m_before.push_back(oldSize - m_after.back());
-        m_after.pop_back();
-    }
-    const int firstLine = int(m_before.size()) - 1; // its start stays where it is
-    int lastLine = firstLine;
-    // Line starts within the replaced characters go, those of the inserted ones come.
-    for (; !m_after.empty() && oldSize - m_after.back() <= position + removed; ++lastLine) m_after.pop_back();
-    appendStarts(position, position + added, m_before);
-    const int countBefore = lineCount() - (int(m_before.size()) - 1 - firstLine) + (lastLine - firstLine);
+    replaceBlocks(first, last, std::move(starts));
+    numberLines(first);
 
     // Only the lines the change touched are measured again; the long lines after them move.
     const int movedBy = lineCount() - countBefore;
@@ -67,20 +131,17 @@ void TextLines::change(int position, int removed, int added)
 
 int TextLines::lineStart(int line) const
 {
-    const int before = int(m_before.size());
-    return line < before ? m_before[line] : int(m_text->size()) - m_after[m_after.size() - 1 - (line - before)];
+    const Starts &block = m_starts[blockOfLine(line)];
+    return block.start(std::size_t(line - block.firstLine));
 }
 
 int TextLines::lineEnd(int line) const { return line + 1 < lineCount() ? lineStart(line + 1) - 1 : int(m_text->size()); }
 
 int TextLines::lineOf(int position) const
 {
-    const int size = int(m_text->size());
-    if (m_after.empty() || position < size - m_after.back())
-        return int(std::upper_bound(m_before.begin(), m_before.end(), position) - m_before.begin()) - 1;
-    // The nearest start at or before position is the smallest distance from the end at least this.
-    const auto at = std::lower_bound(m_after.begin(), m_after.end(), size - position);
-    return int(m_before.size() + m_after.size()) - 1 - int(at - m_after.begin());
+    const Starts &block = m_starts[blockOfPosition(position)];
+    const auto after = std::upper_bound(block.starts.begin(), block.starts.end(), position - block.shift);
+    return block.firstLine + int(after - block.starts.begin()) - 1;
 }
 
 bool TextLines::splitsPair(int at) const

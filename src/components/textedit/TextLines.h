@@ -15,6 +15,8 @@ class TextLines
 {
 public:
     static constexpr int pieceLength = 1024;
+    // Line starts are kept in blocks of about this many, and at most twice as many.
+    static constexpr int blockLines = 4096;
 
     struct Piece
     {
@@ -32,7 +34,7 @@ public:
     // cut, text goes into the later piece.
     void change(int position, int removed, int added);
 
-    int lineCount() const { return int(m_before.size() + m_after.size()); }
+    int lineCount() const { return m_lineCount; }
     int lineStart(int line) const;
     int lineEnd(int line) const; // before its line break
     int lineOf(int position) const;
@@ -52,17 +54,30 @@ private:
     void countPieces();
     // The pieces before each long line from the from-th on, and the count of all pieces.
     void countExtras(std::size_t from);
-    // The starts of the lines after the line breaks within [begin, end).
-    void appendStarts(qsizetype begin, qsizetype end, std::vector<int> &starts) const;
+    // Calls add with the start of each line after a line break within [begin, end).
+    template<typename Add>
+    void forEachStart(qsizetype begin, qsizetype end, Add add) const;
 
     static const SharedText noText;
 
     const SharedText *m_text = &noText;
-    // The line starts around a gap at the last change: those before it as positions, those after
-    // it as distances from the end of the text, the last line first. Typing at the gap moves none
-    // of them; a change elsewhere first moves the gap there, over the lines between.
-    std::vector<int> m_before{0};
-    std::vector<int> m_after;
+    // The line starts in blocks of a few thousand, each start a position less its block's shift,
+    // so that an edit rewrites the starts of its own block and shifts the blocks after it, never
+    // moving the starts of megabytes.
+    struct Starts
+    {
+        int shift = 0;
+        int firstLine = 0;
+        std::vector<int> starts; // never empty
+        int start(std::size_t k) const { return starts[k] + shift; }
+    };
+    std::size_t blockOfLine(int line) const;
+    std::size_t blockOfPosition(int position) const;
+    // Replaces the blocks [first, last] with blocks holding starts.
+    void replaceBlocks(std::size_t first, std::size_t last, std::vector<int> &&starts);
+    void numberLines(std::size_t from);
+    std::vector<Starts> m_starts{{0, 0, {0}}};
+    int m_lineCount = 1;
     struct Long // a line of more than one piece, and the pieces beyond one before it
     {
         int line;

@@ -24,6 +24,10 @@
 // or export is met: from there on the text is read as a module, and only when something before
 // it was read as a script only would (<!-- and --> comments, await as a name) does a second pass
 // read it all as a module: at most two passes, still linear.
+//
+// The reading can pause at a token boundary and go on later, in the same piece of text or from
+// the state taken there (JsLexerReading.cpp). What a token's reading looks at beyond its end is
+// noted, so that the reading of a piece never returns what the text past the piece could change.
 
 #include "native/tokenizer/JsLexer.h"
 #include "native/tokenizer/JsCharacters.h"
@@ -76,17 +80,20 @@ inline bool isBlank(char16_t c) { return has(c, Blank) || (c >= 128 && isUnicode
 inline int hexValue(char16_t c) { return c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10; }
 
 // The length of the escape \uXXXX or \u{X…} at p (p[0] is '\\') and its code point; 0 if none.
-int identifierEscape(const char16_t *p, char32_t &cp)
+// looked is the last unit read, which leading zeros may put far on.
+int identifierEscape(const char16_t *p, char32_t &cp, const char16_t *&looked)
 {
+    looked = p; // \uXXXX reads a few units on, within the margin
     if (p[1] != 'u') return 0;
     cp = 0;
     if (p[2] == '{') {
         const char16_t *q = p + 3;
         for (; has(*q, HexDigit); ++q) {
             cp = cp * 16 + hexValue(*q);
-            if (cp > 0x10FFFF) return 0;
+            if (cp > 0x10FFFF) break;
         }
-        return (*q == '}' && q > p + 3) ? int(q + 1 - p) : 0;
+        looked = q;
+        return (*q == '}' && q > p + 3 && cp <= 0x10FFFF) ? int(q + 1 - p) : 0;
     }
     for (int i = 2; i < 6; ++i) {
         if (!has(p[i], HexDigit)) return 0;
@@ -110,7 +117,8 @@ const JsWords::Word *escapedBuiltIn(const char16_t *from, const char16_t *to)
     for (const char16_t *q = from; q < to; ++length) {
         if (length == JsWords::longestWord) return nullptr;
         char32_t cp = *q;
-        q += *q == '\\' ? identifierEscape(q, cp) : 1;
+        const char16_t *looked = q;
+        q += *q == '\\' ? identifierEscape(q, cp, looked) : 1;
         if (cp >= 128) return nullptr;
         spelled[length] = char16_t(cp);
     }
@@ -118,38 +126,16 @@ const JsWords::Word *escapedBuiltIn(const char16_t *from, const char16_t *to)
     return word && (word->flags & JsWords::Coloured) && word->category == TokenCategory::BuiltIn ? word : nullptr;
 }
 
-constexpr std::ptrdiff_t cancelCheckInterval = 1 << 16;
-
 } // namespace
 
-bool JsLexer::tokenize(const QString &text, TokenRanges &out, const std::atomic<bool> *cancel)
+JsLexer::Stop JsLexer::read(quint32 position)
 {
-    // utf16() guarantees the terminating 0 that the scanning loops use as a sentinel.
-    const auto *begin = reinterpret_cast<const char16_t *>(text.utf16());
-    std::array<std::size_t, tokenCategoryCount> sizes;
-    for (std::size_t i = 0; i < tokenCategoryCount; ++i) sizes[i] = out.byCategory[i].size();
-    JsLexer script(begin, begin + text.size(), out, cancel, false);
-    if (!script.run()) return false;
-    if (!script.m_moduleStatement || script.m_module) return true;
-    for (std::size_t i = 0; i < tokenCategoryCount; ++i) out.byCategory[i].resize(sizes[i]);
-    return JsLexer(begin, begin + text.size(), out, cancel, true).run();
-}
-
-JsLexer::JsLexer(const char16_t *begin, const char16_t *end, TokenRanges &out, const std::atomic<bool> *cancel,
-                 bool module)
-    : m_begin(begin), m_end(end), m_p(begin), m_lastTokenEnd(begin), m_regexFailEnd(begin), m_out(out),
-      m_cancel(cancel), m_module(module)
-{
-}
-
-bool JsLexer::run()
-{
-    if (m_p[0] == '#' && m_p[1] == '!') lineComment(m_p + 2);
-    const char16_t *nextCancelCheck = m_p;
+    m_stopAt = pointerAt(position);
+    const char16_t *nextStop = m_p; // pause at once: it sets the next stops
     for (;;) {
-        if (m_p >= nextCancelCheck) {
-            if (m_cancel && m_cancel->load(std::memory_order_relaxed)) return false;
-            nextCancelCheck = m_p + cancelCheckInterval;
+        if (m_p >= nextStop) {
+            if (const std::optional<Stop> stop = pause()) return *stop;
+            nextStop = m_nextStop;
         }
         const char16_t c = *m_p;
         if (has(c, IdStart)) {
@@ -159,7 +145,7 @@ bool JsLexer::run()
         }
         switch (c) {
         case 0:
-            if (m_p >= m_end) return true;
+            if (m_p >= m_end) return m_last || m_ranToTextEnd ? Stop::End : Stop::Exhausted;
             ++m_p;
             continue;
         case ' ': case '\t': case '\v': case '\f': case '\n': case '\r':
@@ -324,14 +310,17 @@ bool JsLexer::lineBreakBetween(const char16_t *from, const char16_t *to) const
 
 Q_ALWAYS_INLINE void JsLexer::add(TokenCategory category, const char16_t *from, const char16_t *to)
 {
-    if (to > from) m_out.add(category, quint32(from - m_begin), quint32(to - m_begin));
+    if (to > from) m_out.add(category, m_base + quint32(from - m_begin), m_base + quint32(to - m_begin));
 }
 
 bool JsLexer::isIdentifierStartAt(const char16_t *at) const
 {
     char32_t cp = *at;
     if (cp == '\\') {
-        if (!identifierEscape(at, cp)) return false;
+        const char16_t *looked = at;
+        const int units = identifierEscape(at, cp, looked);
+        noteRead(looked);
+        if (!units) return false;
     } else if (cp >= 128) {
         int units = 1;
         cp = codePointAt(at, units);
@@ -347,7 +336,9 @@ const char16_t *JsLexer::identifierEnd(const char16_t *from, bool &plain) const
         const char16_t c = *q;
         if (c == '\\') {
             char32_t cp = 0;
-            const int units = identifierEscape(q, cp);
+            const char16_t *looked = q;
+            const int units = identifierEscape(q, cp, looked);
+            noteRead(looked);
             if (!units || !isIdPartCodePoint(cp)) return q;
             plain = false;
             q += units;
@@ -367,15 +358,19 @@ const char16_t *JsLexer::identifierEnd(const char16_t *from, bool &plain) const
 const char16_t *JsLexer::phraseEnd(const char16_t *from, std::initializer_list<std::u16string_view> words) const
 {
     const char16_t *q = from;
+    const auto fail = [&] {
+        noteRead(q + 1); // the unit after too, for a surrogate pair
+        return nullptr;
+    };
     for (const auto word : words) {
-        if (!isBlank(*q)) return nullptr;
+        if (!isBlank(*q)) return fail();
         while (isBlank(*q)) ++q;
         for (const char16_t letter : word) { // the sentinel differs from every letter
-            if (*q != letter) return nullptr;
+            if (*q != letter) return fail();
             ++q;
         }
         int units = 1;
-        if (*q == '\\' || isIdPartCodePoint(codePointAt(q, units))) return nullptr;
+        if (*q == '\\' || isIdPartCodePoint(codePointAt(q, units))) return fail();
     }
     return q;
 }
@@ -461,6 +456,7 @@ void JsLexer::wordInContext(const JsWords::Word &word, const char16_t *start)
         // async x =>, async (…) =>, async function, async m() {}, async *m() {}
         const char16_t *q = m_p;
         while (isBlank(*q)) ++q;
+        noteRead(q);
         if (*q == '(' || *q == '*' || *q == '[' || *q == '#' || *q == '\\' || *q >= 128 || has(*q, IdStart)) {
             startFunctionHead(Async);
             m_asyncEnd = m_p;
@@ -470,8 +466,10 @@ void JsLexer::wordInContext(const JsWords::Word &word, const char16_t *start)
         if (m_stack.empty()) {
             const char16_t *q = m_p;
             while (isBlank(*q) || isLineTerminator(*q)) ++q;
+            noteRead(q);
             // import(…) and import.meta are expressions, found in scripts too
             if (word.text == u"export" || (*q != '(' && *q != '.')) {
+                if (!m_moduleStatement) m_firstModuleStatementReach = reach();
                 m_moduleStatement = true;
                 if (!m_scriptRuleUsed) m_module = true; // what came before reads the same either way
             }
@@ -595,6 +593,7 @@ bool JsLexer::regex()
         if (c == '\\') {
             if (isLineTerminator(q[1]) || q + 1 >= m_end) {
                 m_regexFailEnd = q + 1;
+                noteRead(m_regexFailEnd);
                 return false;
             }
             q += 2;
@@ -608,6 +607,7 @@ bool JsLexer::regex()
             ++q;
         } else {
             m_regexFailEnd = q;
+            noteRead(q);
             return false;
         }
     }
@@ -639,13 +639,19 @@ void JsLexer::blockComment()
     const char16_t *q = m_p + 2;
     for (;; ++q) {
         if (*q == '*' && q[1] == '/') {
-            q += 2;
-            break;
+            add(TokenCategory::Comment, m_p, q + 2);
+            m_p = q + 2;
+            return;
         }
-        if (q >= m_end) break; // unterminated: it runs to the end
+        if (q >= m_commentScanEnd) break; // unterminated: it runs to the end
     }
-    add(TokenCategory::Comment, m_p, q);
-    m_p = q;
+    if (m_commentScanEnd == m_end) {
+        add(TokenCategory::Comment, m_p, q);
+    } else { // no "*/" follows, in the piece or past it
+        m_out.add(TokenCategory::Comment, position(), m_textLength);
+        m_ranToTextEnd = true;
+    }
+    m_p = m_end;
 }
 
 void JsLexer::startFunctionHead(quint8 kind)

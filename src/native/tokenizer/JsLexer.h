@@ -3,7 +3,9 @@
 #include "native/tokenizer/TokenRanges.h"
 
 #include <QString>
+#include <algorithm>
 #include <atomic>
+#include <optional>
 #include <vector>
 
 // A hand-written JavaScript lexer that reports the spans to colour: vocabulary words, numbers,
@@ -17,6 +19,44 @@ public:
     // A text with a top-level import or export statement is read as a module: await is
     // always a keyword there, and <!-- and --> are operators rather than comments.
     static bool tokenize(const QString &text, TokenRanges &out, const std::atomic<bool> *cancel = nullptr);
+
+    class State;
+    // Why read() returned.
+    enum class Stop : quint8 {
+        Boundary,  // at the first token boundary at or after the position asked for
+        End,       // the text's end
+        Exhausted, // near the piece's end, before the text's: a longer piece must be read
+        Cancelled,
+    };
+
+    // Reads part of a text: piece holds [base, base + piece.size()) of it, and last tells whether
+    // that runs to the text's end. Fresh at the text's start (base 0), or on from a state taken at
+    // a token boundary at base, with reach what reading up to it had looked at (see reach()).
+    // Ranges go into out in the text's positions. piece must outlive the lexer.
+    JsLexer(const QString &piece, bool last, bool module, TokenRanges &out, const std::atomic<bool> *cancel);
+    JsLexer(const QString &piece, quint32 base, bool last, const State &from, quint32 reach, TokenRanges &out,
+            const std::atomic<bool> *cancel);
+    // Reads on to the first token boundary at or after position (which is past position()), or
+    // to the end of what the piece can tell. A boundary is returned only when everything read up
+    // to it lies inside the piece.
+    Stop read(quint32 position);
+    quint32 position() const { return m_base + quint32(m_p - m_begin); }
+    // The end of the text that reading up to here has looked at: a change at or after it cannot
+    // change the ranges read so far nor the state.
+    quint32 reach() const;
+    // At a boundary: what steers the reading on from it.
+    State state() const;
+    // The depth of the open brackets and bodies, what state() copies and compares.
+    std::size_t depth() const { return m_stack.size() + m_functions.size(); }
+    // The text, length units long, holds no "*/" from position on: a block comment that gets
+    // there runs to the text's end, wherever the piece ends (read() then returns End).
+    void noCommentEndFrom(quint32 position, quint32 length);
+    // At the end: a module statement came after something read as a script only would; the text
+    // must be read again, whole, as a module.
+    bool needsModuleRead() const { return m_moduleStatement && !m_module; }
+    // Then, for a reading from the text's start: the text stays one to read as a module whatever
+    // changes at or after this position (its first module statement is decided by then).
+    quint32 moduleDecidedBy() const { return m_firstModuleStatementReach; }
 
 private:
     // What the last significant token was: enough to tell a regex from a division and a block
@@ -58,11 +98,19 @@ private:
     {
         std::size_t depth; // m_stack's size inside the body
         quint8 kind;
+        friend bool operator==(const FunctionBody &, const FunctionBody &) = default;
     };
 
-    JsLexer(const char16_t *begin, const char16_t *end, TokenRanges &out, const std::atomic<bool> *cancel,
-            bool module);
-    bool run();
+    // Polls cancel, stops near the piece's end and at the boundary asked for; nothing when the
+    // reading goes on.
+    std::optional<Stop> pause();
+    const char16_t *pointerAt(quint32 position) const;
+    const char16_t *advanced(const char16_t *from, std::ptrdiff_t by) const;
+    // Notes a unit looked at beyond the token being read.
+    void noteRead(const char16_t *at) const
+    {
+        if (at >= m_readAhead) m_readAhead = std::min(at + 1, m_end + 1);
+    }
 
     void word();
     void wordInContext(const JsWords::Word &word, const char16_t *start);
@@ -94,6 +142,8 @@ private:
 
     const char16_t *const m_begin;
     const char16_t *const m_end; // *m_end is a 0 sentinel
+    const quint32 m_base;        // the text position of m_begin
+    const bool m_last;           // m_end is the text's end
     const char16_t *m_p;
     const char16_t *m_lastTokenEnd;
     const char16_t *m_regexFailEnd; // no regex may start before it (its line has no closing '/')
@@ -106,10 +156,41 @@ private:
     std::size_t m_pendingDepth = 0;    // m_stack's size where that head's body opens
     const char16_t *m_asyncEnd = nullptr; // end of the last 'async' that starts a head
     const char16_t *m_yieldEnd = nullptr; // end of the last yield keyword
+    mutable const char16_t *m_readAhead; // past the farthest unit looked at beyond a token's end
+    const char16_t *m_commentScanEnd;    // m_end, or where the text holds no "*/" any more
+    quint32 m_textLength = 0;            // with m_commentScanEnd before m_end
+    bool m_ranToTextEnd = false;         // a comment ran on past the piece to the text's end
+    const char16_t *m_stopAt = nullptr; // where read() returns at the next boundary
+    const char16_t *m_nextStop = nullptr; // where the loop next calls pause()
+    const char16_t *m_nextCancelCheck = nullptr;
     TokenRanges &m_out;
     const std::atomic<bool> *m_cancel;
     bool m_module;                  // read as a module; a script turns into one at its first
                                     // import or export if nothing before read otherwise
     bool m_moduleStatement = false; // a top-level import or export was seen
     bool m_scriptRuleUsed = false;  // a span was read in a way that a module would read otherwise
+    quint32 m_firstModuleStatementReach = 0;
+};
+
+// What steers the lexer from a token boundary on, positions counted from the boundary: where two
+// texts hold equal states before equal text, they read on the same.
+class JsLexer::State
+{
+public:
+    friend bool operator==(const State &, const State &) = default;
+
+private:
+    friend class JsLexer;
+    Prev prev = Prev::Start;
+    quint8 pending = Plain;
+    bool asyncHere = false; // an async that starts a head ends at the boundary
+    bool yieldHere = false; // a yield keyword ends at the boundary
+    bool module = false;
+    bool moduleStatement = false;
+    bool scriptRuleUsed = false;
+    quint32 regexFailAhead = 0; // no regex starts in this many units from the boundary
+    std::size_t pendingDepth = 0;
+    std::size_t expressionBodyDepth = 0;
+    std::vector<Open> stack;
+    std::vector<FunctionBody> functions;
 };

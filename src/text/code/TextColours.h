@@ -1,9 +1,9 @@
 #pragma once
-#include "platform/LargeMemory.h"
 #include "text/code/ColourField.h"
 
 #include <QList>
 #include <QTextLayout>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -11,8 +11,10 @@
 // ColourField over a text held by its owner. Each character's format is one byte beside the text,
 // an index into a small table of formats, so colours never touch the text, cost a byte per
 // coloured character at most, and a range lands on its characters in time proportional to its
-// length. The bytes are kept around a gap at the last edit, so typing moves none of them.
-// Clearing frees the bytes at once; they come back zeroed by the system with the next format. The owner reports each edit of its text (change()) and is told what to repaint.
+// length. The bytes are kept in blocks of a few tens of kilobytes, each allocated when first
+// coloured, so an edit anywhere moves the bytes of its own block only, never megabytes.
+// Clearing drops every block at once. The owner reports each edit of its text (change()) and is
+// told what to repaint.
 class TextColours : public ColourField
 {
 public:
@@ -21,6 +23,11 @@ public:
     std::function<void(const QColor &colour)> defaultColour;
     // The part of the text on screen.
     std::function<std::pair<int, int>()> visible;
+
+    TextColours() = default;
+    TextColours(const TextColours &) = delete;
+    TextColours &operator=(const TextColours &) = delete;
+    ~TextColours() override;
 
     void setWholeTextColour(const QColor &colour) override;
     void applyFormats(std::span<const Run> runs) override;
@@ -35,29 +42,45 @@ public:
     // The formats shown on [begin, end), positions from begin.
     QList<QTextLayout::FormatRange> formats(int begin, int end) const;
 
-private:
-    quint8 formatIndex(const QTextCharFormat &format);
-    void dropUnusedFormats();
-    bool allocate();
-    void fill(int begin, int end, quint8 index);
-    void moveGap(std::size_t to);
-    std::size_t gapLength() const { return m_capacity - std::size_t(m_length); }
-    quint8 at(int position) const
-    {
-        const auto p = std::size_t(position);
-        return m_bytes[p < m_gapBegin ? p : p + gapLength()];
-    }
+    // Blocks hold about this many characters' bytes, and at most twice as many.
+    static constexpr int blockLength = 1 << 15;
 
+private:
     struct Free
     {
-        void operator()(quint8 *bytes) const { LargeMemory::freeAside(bytes); } // unmapping them takes time
+        void operator()(quint8 *bytes) const { std::free(bytes); }
     };
-    std::unique_ptr<quint8[], Free> m_bytes; // null while nothing is coloured
+    struct Block
+    {
+        int start = 0; // in the text
+        int length = 0;
+        int capacity = 0;
+        std::unique_ptr<quint8[], Free> bytes; // null while none of its characters is coloured
+        quint8 at(int offset) const { return bytes ? bytes[offset] : 0; }
+    };
+
+    quint8 formatIndex(const QTextCharFormat &format);
+    void dropUnusedFormats();
+    bool isColoured() const { return !m_blocks.empty(); }
+    void layOutBlocks();
+    void dropBlocks();
+    std::size_t blockAt(int position) const;
+    quint8 at(int position) const;
+    // Returns the block of end; near is a guess of the block of begin.
+    std::size_t fill(int begin, int end, quint8 index, std::size_t near);
+    void renumber(std::size_t from);
+    void remove(int position, int count);
+    void insert(int position, int count, quint8 index);
+    void splitBlock(std::size_t index, int offset);
+    void joinIfSmall(std::size_t index);
+
+    static bool allocate(Block &block, int capacity);
+    static bool reserve(Block &block, int length);
+    static void cut(Block &block, int offset, int count);
+    static void join(Block &first, Block &second);
+
+    // Empty while nothing is coloured; otherwise they cover the text in order.
+    std::vector<Block> m_blocks;
     int m_length = 0;
-    std::size_t m_capacity = 0; // bytes, the gap included
-    std::size_t m_gapBegin = 0; // the gap: [m_gapBegin, m_gapBegin + gapLength())
-    // Every position from here on has never been coloured: its byte is zero, and moving the gap
-    // over such positions writes nothing, so their pages stay unallocated.
-    std::size_t m_colouredEnd = 0;
     std::vector<QTextCharFormat> m_table{QTextCharFormat()}; // index 0: no format
 };

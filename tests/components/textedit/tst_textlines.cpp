@@ -49,6 +49,28 @@ void sameAsCountedAfresh(const TextLines &followed, const SharedText &text)
     }
     QCOMPARE(global, followed.pieceCount());
 }
+
+// Where each line of text starts, counted plainly.
+std::vector<int> plainStarts(const QString &text)
+{
+    std::vector<int> starts{0};
+    for (int at = 0; at < text.size(); ++at)
+        if (text[at] == u'\r') starts.push_back(at + 1);
+    return starts;
+}
+
+// The lines' starts and the line of every position read as plain counting gives them.
+void sameAsPlainStarts(const TextLines &lines, const QString &text)
+{
+    const std::vector<int> starts = plainStarts(text);
+    QCOMPARE(lines.lineCount(), int(starts.size()));
+    for (std::size_t line = 0; line < starts.size(); ++line) QCOMPARE(lines.lineStart(int(line)), starts[line]);
+    int line = 0;
+    for (int at = 0; at <= text.size(); ++at) {
+        while (line + 1 < int(starts.size()) && starts[std::size_t(line) + 1] <= at) ++line;
+        if (lines.lineOf(at) != line) QFAIL(qPrintable(QString("line of %1: %2, not %3").arg(at).arg(lines.lineOf(at)).arg(line)));
+    }
+}
 } // namespace
 
 class TestTextLines : public QObject
@@ -196,27 +218,82 @@ private slots:
         sameAsCountedAfresh(lines, text);
     }
 
+    // Edits where the blocks of line starts meet, against plainly counted starts. The text holds
+    // five blocks of lines and a half, of one to seven characters each.
+    void editsAcrossBlocksAgreeWithPlainStarts_data()
+    {
+        // Each edit: from line, column, to line, column (the line count itself is the text's end).
+        QTest::addColumn<QList<int>>("ranges");
+        QTest::addColumn<QStringList>("added"); // the text put in place of each range
+        const int L = TextLines::blockLines;
+        const int count = 5 * L + L / 2;
+        const QString breaks = QString(L / 2, u'\r');
+        QTest::newRow("first edit far from the end") << QList<int>{3, 1, 3, 1} << QStringList{"a\rb"};
+        QTest::newRow("line break typed where two blocks meet")
+            << QList<int>{L, 0, L, 0, L - 1, 1, L - 1, 1, 2 * L, 0, 2 * L, 0} << QStringList{"\r", "\r\r", "\r"};
+        QTest::newRow("line break removed where two blocks meet") << QList<int>{L, -1, L, 0} << QStringList{""};
+        QTest::newRow("lines removed across two blocks") << QList<int>{L - 5, 1, L + 5, 0} << QStringList{"q"};
+        QTest::newRow("whole blocks removed") << QList<int>{L / 2, 0, L / 2 + 3 * L, 0} << QStringList{""};
+        QTest::newRow("whole blocks removed from a block's start") << QList<int>{L, 0, 3 * L, 0} << QStringList{"z\r"};
+        QTest::newRow("more than a block of lines inserted")
+            << QList<int>{L + 7, 1, L + 7, 1} << QStringList{QString(3 * L + 5, u'\r')};
+        QTest::newRow("at the very end")
+            << QList<int>{count, 0, count, 0, count - 10, 0, count + 2, 0} << QStringList{"\r\rz", "y"};
+        QTest::newRow("all removed, then lines typed") << QList<int>{0, 0, count, 0, 0, 0, 0, 0} << QStringList{"", "a\rb\r"};
+        QTest::newRow("a block thinned out")
+            << QList<int>{L + 10, 0, L + 10 + L / 2, 0, L + 10, 0, L + 10 + L / 3, 0, L + 10, 0, L + 10, 0}
+            << QStringList{"", "", "\r"};
+        QTest::newRow("the last block thinned out") << QList<int>{5 * L + 3, 0, 5 * L + 3 + L / 3, 0} << QStringList{""};
+        QTest::newRow("a block grown past two by line breaks")
+            << QList<int>{10, 0, 10, 0, 10, 0, 10, 0, 10, 0, 10, 0, 20, 0, 30, 0} << QStringList{breaks, breaks, breaks + "\r\r", ""};
+    }
+    void editsAcrossBlocksAgreeWithPlainStarts()
+    {
+        QFETCH(QList<int>, ranges);
+        QFETCH(QStringList, added);
+        QStringList made;
+        for (int line = 0; line < 5 * TextLines::blockLines + TextLines::blockLines / 2; ++line) made << xs(line % 7 + 1);
+        SharedText text(made.join(u'\r'));
+        TextLines lines;
+        lines.reset(text);
+        for (int k = 0; k < added.size(); ++k) {
+            const std::vector<int> starts = plainStarts(text.toString());
+            const auto at = [&](int line, int column) {
+                return line >= int(starts.size()) ? int(text.size()) : starts[std::size_t(line)] + column;
+            };
+            const int position = at(ranges[4 * k], ranges[4 * k + 1]);
+            const int end = at(ranges[4 * k + 2], ranges[4 * k + 3]);
+            text.replace(position, end - position, added[k]);
+            lines.change(position, end - position, int(added[k].size()));
+            sameAsPlainStarts(lines, text.toString());
+            if (QTest::currentTestFailed()) return;
+        }
+    }
+
     // Edits here and there, one after the other, are followed as counting afresh gives them,
     // however far each lands from the one before.
     void editSequencesAreFollowed_data()
     {
         QTest::addColumn<quint32>("seed");
         QTest::addColumn<int>("breaksPerThousand"); // how often an inserted character is a break
-        QTest::newRow("short lines") << 1u << 200;
-        QTest::newRow("some long lines") << 2u << 2;
-        QTest::newRow("breaks only") << 3u << 1000;
+        QTest::addColumn<int>("length");
+        QTest::newRow("short lines") << 1u << 200 << 4 * P;
+        QTest::newRow("some long lines") << 2u << 2 << 4 * P;
+        QTest::newRow("breaks only") << 3u << 1000 << 4 * P;
+        QTest::newRow("many blocks of lines") << 4u << 500 << 12 * TextLines::blockLines;
     }
     void editSequencesAreFollowed()
     {
         QFETCH(quint32, seed);
         QFETCH(int, breaksPerThousand);
+        QFETCH(int, length);
         QRandomGenerator random(seed);
         const auto made = [&](int length) {
             QString text;
             for (int i = 0; i < length; ++i) text += random.bounded(1000) < breaksPerThousand ? u'\r' : u'x';
             return text;
         };
-        SharedText text(made(4 * P));
+        SharedText text(made(length));
         TextLines followed;
         followed.reset(text);
         for (int step = 0; step < 200; ++step) {
