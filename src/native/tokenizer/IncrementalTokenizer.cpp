@@ -57,6 +57,9 @@ struct SegmentBody
     std::optional<JsLexer::State> state; // the state at the segment's start; none at the text's start
     std::vector<TokenRange> ranges;      // by category, positions from the segment's start
     std::array<quint32, tokenCategoryCount + 1> categoryStarts{};
+    // In the last segment, when the text ends in a template's literal part left open: where its
+    // scan started, from the segment's start.
+    std::optional<quint32> openTemplateFrom;
 };
 
 // The ranges from one checkpoint to the next; start and reach are positions of the text.
@@ -67,8 +70,10 @@ struct Segment
     std::unique_ptr<SegmentBody> body;
 };
 
-// The segments of a reading: one from each checkpoint to the next, the last to the reading's end.
-std::vector<Segment> segmentsOf(std::vector<Checkpoint> &checkpoints, const TokenRanges &ranges)
+// The segments of a reading: one from each checkpoint to the next, the last to the reading's end,
+// where a template's literal part scanned from openTemplateFrom may be left open.
+std::vector<Segment> segmentsOf(std::vector<Checkpoint> &checkpoints, const TokenRanges &ranges,
+                                std::optional<quint32> openTemplateFrom)
 {
     std::vector<Segment> segments;
     segments.reserve(checkpoints.size());
@@ -89,6 +94,7 @@ std::vector<Segment> segmentsOf(std::vector<Checkpoint> &checkpoints, const Toke
         body->categoryStarts[tokenCategoryCount] = quint32(body->ranges.size());
         segments.push_back({from.position, from.reach, std::move(body)});
     }
+    if (openTemplateFrom) segments.back().body->openTemplateFrom = *openTemplateFrom - segments.back().start;
     return segments;
 }
 
@@ -265,6 +271,8 @@ public:
 
     // The text holds no "*/" from position on (see JsLexer::noCommentEndFrom).
     void noCommentEndFrom(quint32 position) { m_noCommentEnd = position; }
+    // A template's scan that gets to position runs to the end (see JsLexer::noTemplateEndFrom).
+    void noTemplateEndFrom(quint32 position) { m_noTemplateEnd = position; }
 
     // On Met, the targets' next is the segment met.
     Outcome run(std::span<Targets> targets, quint32 pieceLength)
@@ -278,6 +286,7 @@ public:
             JsLexer lexer = from.state ? JsLexer(piece, base, last, *from.state, from.reach, m_out, m_cancel)
                                        : JsLexer(piece, last, m_module, m_out, m_cancel);
             if (m_noCommentEnd) lexer.noCommentEndFrom(*m_noCommentEnd, length);
+            if (m_noTemplateEnd) lexer.noTemplateEndFrom(*m_noTemplateEnd, length);
             if (const std::optional<Outcome> outcome = readPiece(lexer, targets)) return *outcome;
             // The piece ran out: read on from the last checkpoint, in a longer piece when the piece
             // held none beyond its start (a long token).
@@ -291,6 +300,7 @@ public:
     std::size_t metTargets = 0;          // which of the targets was met
     bool needsModuleRead = false;
     quint32 moduleDecidedBy = 0; // with needsModuleRead, for a reading from the start
+    std::optional<quint32> openTemplateFrom; // at the end, see JsLexer::openTemplateFrom
 
 private:
     // Reads lexer's piece on, keeping checkpoints; nothing when the piece ran out.
@@ -311,6 +321,7 @@ private:
             if (stop == JsLexer::Stop::End) {
                 needsModuleRead = lexer.needsModuleRead();
                 moduleDecidedBy = lexer.moduleDecidedBy();
+                openTemplateFrom = lexer.openTemplateFrom();
                 return Outcome::End;
             }
             const quint32 boundary = lexer.position();
@@ -339,6 +350,7 @@ private:
     const SharedText &m_text;
     const bool m_module;
     std::optional<quint32> m_noCommentEnd;
+    std::optional<quint32> m_noTemplateEnd;
     TokenRanges &m_out;
     const std::atomic<bool> *m_cancel;
 };
@@ -399,6 +411,23 @@ struct IncrementalTokenizer::Kept
         return begin;
     }
 
+    // When the text ends in a template's literal part left open: the first position past
+    // editEnd, with an edit of the text before it, where the scan of that part, if the new text's
+    // gets there, runs on to the end as this text's did. The unit before it is no backslash and
+    // lies after the edit, so no scan steps over it and both scans are in step from there.
+    std::optional<quint32> templateLeftOpenPast(quint32 editEnd) const
+    {
+        const Segment &last = segments.back();
+        if (!last.body->openTemplateFrom) return std::nullopt;
+        const quint32 scanFrom = last.start + *last.body->openTemplateFrom;
+        constexpr quint32 longestEscapeRun = 64; // beyond it the shortcut is not worth the search
+        const quint32 first = std::max(scanFrom, editEnd + 1);
+        const quint32 limit = quint32(std::min<qint64>(text.size(), qint64(first) + longestEscapeRun));
+        for (quint32 at = first; at < limit; ++at)
+            if (at == scanFrom || text.at(at - 1) != u'\\') return at;
+        return std::nullopt;
+    }
+
     // Puts read, then following, in the place of segments [from, to).
     void replace(std::size_t from, std::size_t to, std::vector<Segment> read, std::vector<Segment> following)
     {
@@ -427,11 +456,11 @@ bool IncrementalTokenizer::tokenizeWhole(const SharedText &text, TokenRanges &ou
         truncate(out, before);
         Reading module(text, {0, 0, std::nullopt, before}, true, out, cancel);
         if (!readWhole(module)) return false;
-        kept->segments = segmentsOf(module.checkpoints, out);
+        kept->segments = segmentsOf(module.checkpoints, out, module.openTemplateFrom);
         kept->readAsModule = true;
         kept->moduleDecidedBy = script.moduleDecidedBy;
     } else {
-        kept->segments = segmentsOf(script.checkpoints, out);
+        kept->segments = segmentsOf(script.checkpoints, out, script.openTemplateFrom);
     }
     kept->text = text;
     m_kept = std::move(kept);
@@ -481,6 +510,8 @@ std::optional<IncrementalTokenizer::Window> IncrementalTokenizer::update(const S
         std::min<quint64>(quint64(newEditEnd - begin) + 2 * checkpointSpacing, std::numeric_limits<quint32>::max()));
     if (const std::optional<quint32> open = m_kept->openCommentAtEnd())
         reading.noCommentEndFrom(quint32(std::max(*open + 2, oldEditEnd) + shift));
+    if (const std::optional<quint32> open = m_kept->templateLeftOpenPast(oldEditEnd))
+        reading.noTemplateEndFrom(quint32(*open + shift));
     const Reading::Outcome outcome = reading.run(targets, pieceLength);
     if (outcome == Reading::Outcome::Cancelled) {
         clear();
@@ -490,7 +521,7 @@ std::optional<IncrementalTokenizer::Window> IncrementalTokenizer::update(const S
 
     // What follows what was read: the kept segments from the one met, those of the previous
     // reading from the one met, or nothing.
-    std::vector<Segment> read = segmentsOf(reading.checkpoints, window.ranges);
+    std::vector<Segment> read = segmentsOf(reading.checkpoints, window.ranges, reading.openTemplateFrom);
     const bool metKept = outcome == Reading::Outcome::Met && reading.metTargets == 0;
     const bool metPrevious = outcome == Reading::Outcome::Met && reading.metTargets == 1;
     std::vector<Segment> following;
