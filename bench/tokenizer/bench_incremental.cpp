@@ -52,8 +52,8 @@ double updateMicroseconds(IncrementalTokenizer &tokenizer, const SharedText &tex
     return elapsed;
 }
 
-// Script whose block comments all lie in its first half and whose templates in its first three
-// quarters: a comment or a template opened further on runs to the end.
+// Script whose block comments all lie in its first half and whose templates in its first seven
+// eighths: a comment or a template opened further on runs to the end.
 QString generatedScript(qsizetype length)
 {
     static const char *const pieces[] = {
@@ -72,7 +72,7 @@ QString generatedScript(qsizetype length)
     for (int n = 0; text.size() < length; ++n) {
         const char *piece = pieces[n % std::size(pieces)];
         if (text.size() > length / 2 && piece[0] == '/' && piece[1] == '*') continue;
-        if (text.size() > length * 3 / 4 && std::strchr(piece, '`')) continue;
+        if (text.size() > length * 7 / 8 && std::strchr(piece, '`')) continue;
         text += QString::fromLatin1(piece).arg(n);
     }
     return text;
@@ -170,10 +170,10 @@ int main(int argc, char *argv[])
             deleteKeys(tokenizer, text, late, 4 + note.size());
         }
 
-        // "`" typed near the end runs to the end; typed in it: words, a line break, escapes, a "$"
+        // "`" typed in the last sixteenth runs to the end; typed in it: words, a line break, escapes, a "$"
         // and a "{" apart, deletions; "${d}" typed (the rest is code until its "}") and deleted;
         // then "`" closes it.
-        const qsizetype nearEnd = text.toString().indexOf(QLatin1Char('\n'), whole.size() * 7 / 8) + 1;
+        const qsizetype nearEnd = text.toString().indexOf(QLatin1Char('\n'), whole.size() * 15 / 16) + 1;
         const QString templateKeys = QStringLiteral("a \\`b\\${c} e\n$ {f\\");
         std::vector<double> templateOpening, inTemplate, substitution, templateClosing;
         for (int i = 0; i < 3; ++i) {
