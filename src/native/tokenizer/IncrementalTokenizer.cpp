@@ -57,9 +57,6 @@ struct SegmentBody
     std::optional<JsLexer::State> state; // the state at the segment's start; none at the text's start
     std::vector<TokenRange> ranges;      // by category, positions from the segment's start
     std::array<quint32, tokenCategoryCount + 1> categoryStarts{};
-    // In the last segment, when the text ends in a template's literal part left open: where its
-    // scan started, from the segment's start.
-    std::optional<quint32> openTemplateFrom;
 };
 
 // The ranges from one checkpoint to the next; start and reach are positions of the text.
@@ -70,10 +67,8 @@ struct Segment
     std::unique_ptr<SegmentBody> body;
 };
 
-// The segments of a reading: one from each checkpoint to the next, the last to the reading's end,
-// where a template's literal part scanned from openTemplateFrom may be left open.
-std::vector<Segment> segmentsOf(std::vector<Checkpoint> &checkpoints, const TokenRanges &ranges,
-                                std::optional<quint32> openTemplateFrom)
+// The segments of a reading: one from each checkpoint to the next, the last to the reading's end.
+std::vector<Segment> segmentsOf(std::vector<Checkpoint> &checkpoints, const TokenRanges &ranges)
 {
     std::vector<Segment> segments;
     segments.reserve(checkpoints.size());
@@ -94,7 +89,6 @@ std::vector<Segment> segmentsOf(std::vector<Checkpoint> &checkpoints, const Toke
         body->categoryStarts[tokenCategoryCount] = quint32(body->ranges.size());
         segments.push_back({from.position, from.reach, std::move(body)});
     }
-    if (openTemplateFrom) segments.back().body->openTemplateFrom = *openTemplateFrom - segments.back().start;
     return segments;
 }
 
@@ -301,6 +295,7 @@ public:
     bool needsModuleRead = false;
     quint32 moduleDecidedBy = 0; // with needsModuleRead, for a reading from the start
     std::optional<quint32> openTemplateFrom; // at the end, see JsLexer::openTemplateFrom
+    std::optional<quint32> openCommentFrom;  // and JsLexer::openCommentFrom
 
 private:
     // Reads lexer's piece on, keeping checkpoints; nothing when the piece ran out.
@@ -322,6 +317,7 @@ private:
                 needsModuleRead = lexer.needsModuleRead();
                 moduleDecidedBy = lexer.moduleDecidedBy();
                 openTemplateFrom = lexer.openTemplateFrom();
+                openCommentFrom = lexer.openCommentFrom();
                 return Outcome::End;
             }
             const quint32 boundary = lexer.position();
@@ -394,38 +390,54 @@ struct IncrementalTokenizer::Kept
         return from;
     }
 
-    // Where the text's last range starts when it is a block comment left open to the end.
-    std::optional<quint32> openCommentAtEnd() const
+    // How many of the text's last units are known to hold no "*/", whatever comes before.
+    std::optional<qint64> commentEndFreeFor;
+
+    // A block comment's scan for its "*/" from position ran to the end.
+    void learnCommentEndFree(quint32 position)
     {
-        const Segment &last = segments.back();
-        const SegmentBody &body = *last.body;
-        const std::size_t comment = std::size_t(TokenCategory::Comment);
-        if (body.categoryStarts[comment] == body.categoryStarts[comment + 1]) return std::nullopt;
-        const TokenRange range = body.ranges[body.categoryStarts[comment + 1] - 1];
-        const quint32 begin = range.begin + last.start, end = range.end + last.start;
-        const auto holds = [&](quint32 at, const char *two) {
-            return text.at(at) == two[0] && text.at(at + 1) == two[1];
-        };
-        if (end != text.size() || end - begin < 2 || !holds(begin, "/*")) return std::nullopt;
-        if (end - begin >= 4 && holds(end - 2, "*/")) return std::nullopt; // closed at the very end
-        return begin;
+        commentEndFreeFor = std::max(commentEndFreeFor.value_or(0), text.size() - qint64(position));
+    }
+    void keepCommentEndFree(qint64 suffix)
+    {
+        if (commentEndFreeFor) commentEndFreeFor = std::min(*commentEndFreeFor, suffix);
     }
 
-    // When the text ends in a template's literal part left open: the first position past
-    // editEnd, with an edit of the text before it, where the scan of that part, if the new text's
-    // gets there, runs on to the end as this text's did. The unit before it is no backslash and
-    // lies after the edit, so no scan steps over it and both scans are in step from there.
-    std::optional<quint32> templateLeftOpenPast(quint32 editEnd) const
+    // How far before the text's end a template's scan that gets there runs on to the end, found
+    // no '`' or "${" to end it: whatever comes before, once it has been read. The unit before
+    // that place is no backslash, so no scan steps over it and every scan is in step from there.
+    std::optional<qint64> templateRunsOnFor;
+
+    // A template's scan from position, the unit before it no backslash, ran to the end.
+    void learnTemplateRunsOn(quint32 position)
     {
-        const Segment &last = segments.back();
-        if (!last.body->openTemplateFrom) return std::nullopt;
-        const quint32 scanFrom = last.start + *last.body->openTemplateFrom;
-        constexpr quint32 longestEscapeRun = 64; // beyond it the shortcut is not worth the search
-        const quint32 first = std::max(scanFrom, editEnd + 1);
-        const quint32 limit = quint32(std::min<qint64>(text.size(), qint64(first) + longestEscapeRun));
-        for (quint32 at = first; at < limit; ++at)
-            if (at == scanFrom || text.at(at - 1) != u'\\') return at;
-        return std::nullopt;
+        templateRunsOnFor = std::max(templateRunsOnFor.value_or(0), text.size() - qint64(position));
+    }
+
+    // What the reading of text, at its end, found of it.
+    void learnFrom(const Reading &reading)
+    {
+        if (reading.openCommentFrom) learnCommentEndFree(*reading.openCommentFrom);
+        if (reading.openTemplateFrom) learnTemplateRunsOn(*reading.openTemplateFrom);
+    }
+    // After an edit that kept the text's last suffix units (text is the new one): what still holds.
+    void keepWhatHolds(qint64 suffix)
+    {
+        keepCommentEndFree(suffix);
+        keepTemplateRunsOn(suffix);
+    }
+    void keepTemplateRunsOn(qint64 suffix)
+    {
+        if (!templateRunsOnFor) return;
+        constexpr int longestEscapeRun = 64; // beyond it the place is given up
+        const qint64 length = text.size();
+        qint64 left = std::min(*templateRunsOnFor, suffix - 1);
+        for (int tried = 0; left > 0 && tried < longestEscapeRun; ++tried, --left)
+            if (text.at(length - left - 1) != u'\\') {
+                templateRunsOnFor = left;
+                return;
+            }
+        templateRunsOnFor.reset();
     }
 
     // Puts read, then following, in the place of segments [from, to).
@@ -456,13 +468,16 @@ bool IncrementalTokenizer::tokenizeWhole(const SharedText &text, TokenRanges &ou
         truncate(out, before);
         Reading module(text, {0, 0, std::nullopt, before}, true, out, cancel);
         if (!readWhole(module)) return false;
-        kept->segments = segmentsOf(module.checkpoints, out, module.openTemplateFrom);
+        kept->segments = segmentsOf(module.checkpoints, out);
+        kept->text = text;
+        kept->learnFrom(module);
         kept->readAsModule = true;
         kept->moduleDecidedBy = script.moduleDecidedBy;
     } else {
-        kept->segments = segmentsOf(script.checkpoints, out, script.openTemplateFrom);
+        kept->segments = segmentsOf(script.checkpoints, out);
+        kept->text = text;
+        kept->learnFrom(script);
     }
-    kept->text = text;
     m_kept = std::move(kept);
     return true;
 }
@@ -508,10 +523,10 @@ std::optional<IncrementalTokenizer::Window> IncrementalTokenizer::update(const S
                     window.ranges, cancel);
     const quint32 pieceLength = quint32(
         std::min<quint64>(quint64(newEditEnd - begin) + 2 * checkpointSpacing, std::numeric_limits<quint32>::max()));
-    if (const std::optional<quint32> open = m_kept->openCommentAtEnd())
-        reading.noCommentEndFrom(quint32(std::max(*open + 2, oldEditEnd) + shift));
-    if (const std::optional<quint32> open = m_kept->templateLeftOpenPast(oldEditEnd))
-        reading.noTemplateEndFrom(quint32(*open + shift));
+    m_kept->text = text;
+    m_kept->keepWhatHolds(suffix);
+    if (m_kept->commentEndFreeFor) reading.noCommentEndFrom(quint32(newLength - *m_kept->commentEndFreeFor));
+    if (m_kept->templateRunsOnFor) reading.noTemplateEndFrom(quint32(newLength - *m_kept->templateRunsOnFor));
     const Reading::Outcome outcome = reading.run(targets, pieceLength);
     if (outcome == Reading::Outcome::Cancelled) {
         clear();
@@ -519,9 +534,10 @@ std::optional<IncrementalTokenizer::Window> IncrementalTokenizer::update(const S
     }
     if (outcome == Reading::Outcome::End && reading.needsModuleRead) return whole();
 
+    m_kept->learnFrom(reading);
     // What follows what was read: the kept segments from the one met, those of the previous
     // reading from the one met, or nothing.
-    std::vector<Segment> read = segmentsOf(reading.checkpoints, window.ranges, reading.openTemplateFrom);
+    std::vector<Segment> read = segmentsOf(reading.checkpoints, window.ranges);
     const bool metKept = outcome == Reading::Outcome::Met && reading.metTargets == 0;
     const bool metPrevious = outcome == Reading::Outcome::Met && reading.metTargets == 1;
     std::vector<Segment> following;
@@ -547,7 +563,6 @@ std::optional<IncrementalTokenizer::Window> IncrementalTokenizer::update(const S
                     suffix};
     }
     m_kept->replace(from, keptFrom, std::move(read), std::move(following));
-    m_kept->text = text;
     return window;
 }
 

@@ -661,6 +661,7 @@ void JsLexer::blockComment()
         }
         if (q >= m_commentScanEnd) break; // unterminated: it runs to the end
     }
+    m_openCommentFrom = position() + 2;
     if (m_commentScanEnd == m_end) {
         add(TokenCategory::Comment, m_p, q);
         m_p = m_end;

@@ -57,6 +57,9 @@ public:
     // At the end: where the scan of the template's literal part that the text ends in, left open,
     // started (just after its '`' or '}').
     std::optional<quint32> openTemplateFrom() const { return m_openTemplateFrom; }
+    // At the end: where the scan for the "*/" of the block comment the text ends in, left open,
+    // started (just after its "/*").
+    std::optional<quint32> openCommentFrom() const { return m_openCommentFrom; }
     // At the end: a module statement came after something read as a script only would; the text
     // must be read again, whole, as a module.
     bool needsModuleRead() const { return m_moduleStatement && !m_module; }
@@ -169,6 +172,7 @@ private:
     quint32 m_textLength = 0;            // with either of them before m_end
     bool m_ranToTextEnd = false;         // a comment or a template ran on past the piece to the text's end
     std::optional<quint32> m_openTemplateFrom;
+    std::optional<quint32> m_openCommentFrom;
     const char16_t *m_stopAt = nullptr; // where read() returns at the next boundary
     const char16_t *m_nextStop = nullptr; // where the loop next calls pause()
     const char16_t *m_nextCancelCheck = nullptr;

@@ -231,6 +231,11 @@ private slots:
         QTest::newRow("a comment closed at the very end, opened, typed in")
             << "" << QList<int>{-2, -5, -3, -4, -3} << QList<int>{0, 0, 1, 0, 0}
             << QStringList{"\r/* x */", "y", "", "q", "/"} << qint64(0);
+        QTest::newRow("a star typed before a slash in a comment left open")
+            << "" << QList<int>{-2, -5, -2} << QList<int>{0, 0, 0} << QStringList{"\r/* x / y", "*", "z"} << qint64(0);
+        QTest::newRow("a comment left open, its opening deleted, typed after, opened again")
+            << "" << QList<int>{-2, -6, -2, -5} << QList<int>{0, 2, 0, 0} << QStringList{"\r/* x", "", "y", "/*"}
+            << qint64(0);
         QTest::newRow("a quote left open, closed")
             << "s = 'abc';" << QList<int>{5, 5} << QList<int>{0, 1} << QStringList{"'", ""} << near;
         QTest::newRow("a template opened")
