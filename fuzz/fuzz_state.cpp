@@ -2,10 +2,16 @@
 // well-framed file (a file's content checksum stops nearly every mutation before the payload
 // reader). It must never crash nor take more memory than its budget (run with -rss_limit_mb), and
 // whatever it reads must come back the same through another encode and decode.
+//
+// The same bytes go to the edit log's reader: as a log replayed on a small state of the
+// generation its header names, and as one record framed into a log, since a frame's checksum
+// stops nearly every mutation before the record reader. A record read must read back the same.
 
+#include "EditLogFixture.h"
 #include "StatePayloads.h"
 #include "platform/state/StateCodec.h"
 
+#include <QtEndian>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -32,6 +38,27 @@ void roundTrip(const QVariantMap &root)
     require(StateCodec::encode(*decoded) == encoded, "a tree does not read back as written");
 }
 
+void replayLog(QByteArrayView log)
+{
+    editLogFixture::Editor editor;
+    editor.text = QStringLiteral("let a = 1;\rlet b = 2;");
+    editor.entries = {{"", 0, 0}, {"let a = 1;", 3, 3}};
+    editor.undoPos = 1;
+    QVariantMap tabs = editLogFixture::tabs({editor.stack(), editor.stack()});
+    const quint64 generation = log.size() >= 20 ? qFromLittleEndian<quint64>(log.data() + 12) : 1;
+    const EditLog::Replay replay = EditLog::replay(tabs, log, editLogFixture::baseOf(generation ? generation : 1));
+    require(replay.goodLength <= log.size(), "a replay kept more than the log");
+}
+
+void readRecord(const QByteArray &bytes)
+{
+    const auto record = EditRecord::decode(bytes);
+    if (!record) return;
+    const auto again = EditRecord::decode(EditRecord::encode(*record));
+    // Compared as bytes, since a NaN is not equal to itself.
+    require(again && EditRecord::encode(*again) == EditRecord::encode(*record), "a record does not read back as written");
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -39,5 +66,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char *>(data), qsizetype(size));
     if (const auto root = StateCodec::decode(bytes, nullptr, budget)) roundTrip(*root);
     if (const auto root = StateCodec::decode(framed(bytes), nullptr, budget)) roundTrip(*root);
+    replayLog(bytes);
+    replayLog(EditLog::header(1, 1) + EditLog::frame(1, bytes));
+    readRecord(bytes);
     return 0;
 }

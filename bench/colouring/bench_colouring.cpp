@@ -311,7 +311,7 @@ private slots:
               QTest::currentDataTag(), settled, frames.size(), qlonglong(answer.size()), double(arrival) / 1e6,
               double(longest) / 1e6);
         QCOMPARE(client.completed, 2);
-        QCOMPARE(engine.acceptedMatch().ranges.size(), after.rangeCount());
+        QCOMPARE(engine.acceptedMatch().rangeCount(), after.rangeCount());
     }
 
     // What a keystroke's colouring request costs the UI thread, with the answer held: the text

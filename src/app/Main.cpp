@@ -89,6 +89,13 @@ void Main::initializeHandler()
     if (const auto kb = m_so.boolean("KB")) Input::isNative = *kb;
 }
 
+QList<quint64> Main::tabKeys() const
+{
+    QList<quint64> keys;
+    for (int i = 0; i < m_tabHost->count(); ++i) keys << quint64(quintptr(m_tabHost->navigator(i)));
+    return keys;
+}
+
 void Main::restoreTabs()
 {
     m_viewState.load();
@@ -97,12 +104,16 @@ void Main::restoreTabs()
     const int existing = m_tabHost->count();
     int visited = 0;
     std::vector<std::pair<MyViewNavigator *, QVariantMap>> restored;
+    QList<quint64> loadedKeys; // a stack not brought back matches no tab: it is logged as closed
     for (const QVariant &stack : stacks) {
         const SourceClass saved(stack.toMap());
-        if (!saved.isValid()) continue;
-        MyViewNavigator *record = restoreTab(visited++ < existing ? visited - 1 : -1, saved.viewKind(), saved.viewData());
+        MyViewNavigator *record = nullptr;
+        if (saved.isValid())
+            record = restoreTab(visited++ < existing ? visited - 1 : -1, saved.viewKind(), saved.viewData());
         if (record && saved.viewKind() == QLatin1String(EditorView::viewKind)) restored.emplace_back(record, stack.toMap());
+        loadedKeys << quint64(quintptr(record));
     }
+    m_viewState.setLoadedTabKeys(loadedKeys);
     if (visited == 0) return;
     tabsState().markTouched();
     tabsState().requestScroll(TabsState::Scroll::ToSelected);
@@ -163,6 +174,14 @@ void Main::creationCompleteHandler()
     fadeEffect->setDuration(500);
     fadeEffect->setOpacity(0.5, 1);
     if (!tabsState().tabBarShown()) m_tabHost->setTabBarVisible(false);
+    if (const auto &problem = m_viewState.replayProblem()) {
+        if (EditorView *editor = activeEditor())
+            editor->whenCreated([editor, keptAs = problem->keptAs] {
+                editor->showMessage(QCoreApplication::translate("Main", "Some of the last changes to your tabs could not "
+                                                                        "be brought back; they are kept in %1.")
+                                        .arg(keptAs.isEmpty() ? QStringLiteral("-") : keptAs));
+            });
+    }
 }
 
 QDir Main::browserStartFolder()
@@ -210,12 +229,17 @@ void Main::saveTabs()
     // settings: whenever the program is killed after going to the background, the two agree.
     const QVariantMap state = navigatorState(ViewNavigator::ViewData::Kept);
     m_viewState.setProperty("navigatorState", state);
-    if (!m_viewState.save()) qWarning("kordane: the open tabs could not be saved to %s", qPrintable(m_viewState.filePath()));
-    // Newer than anything the journal still holds.
-    m_journal.drop();
+    // The settings first: their sync would wait here for the whole state's, which the file system
+    // may take in one commit with it.
     m_so.setValue("selectedIndex", state.value("selectedIndex"));
     m_so.setValue("numFich", tabsState().lastDocumentNumber());
     m_so.flush();
+    // Newer than anything the journal still holds. The log is made durable first, in a few
+    // milliseconds; the whole state, the long part, follows on the same thread.
+    m_journal.writeNow([capture = m_viewState.capture(tabKeys())] {
+        if (auto failure = capture.log()) return failure;
+        return capture.write();
+    });
 }
 
 QVariantMap Main::navigatorState(ViewNavigator::ViewData which) const
@@ -240,7 +264,7 @@ std::optional<StateJournal::Write> Main::journalCapture()
     // As for a trip to the background: nothing before the user did anything, nothing once leaving.
     if (!tabsWorthKeeping()) return std::nullopt;
     m_viewState.setProperty("navigatorState", navigatorState(ViewNavigator::ViewData::Live));
-    return [capture = m_viewState.capture()] { return capture.write(); };
+    return [capture = m_viewState.capture(tabKeys())] { return capture.log(); };
 }
 
 void Main::journalFailed(const QString &reason)

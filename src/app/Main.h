@@ -94,6 +94,8 @@ private:
     void listenToRecords();
     // The saved tabs, with the selected tab and the name counter, which travel with them.
     QVariantMap navigatorState(ViewNavigator::ViewData which) const;
+    // One per tab, telling the tabs apart from one capture to the next.
+    QList<quint64> tabKeys() const;
     std::optional<StateJournal::Write> journalCapture();
     void journalFailed(const QString &reason);
     // Nothing is kept before the user did anything, nor once the program is leaving for good.

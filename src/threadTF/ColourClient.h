@@ -3,8 +3,8 @@
 #include <QtGlobal>
 
 // What the tokenizer bridge and the colouring engine need from the editor view that asks for
-// colouring. A client that goes away (its tab closed) stops being the bridge's answer target,
-// so a late answer never reaches a dead view.
+// colouring. A client that goes away (its tab closed) is forgotten by the bridge with its
+// pending requests, so a late answer never reaches a dead view.
 class ColourClient
 {
 public:
@@ -22,4 +22,7 @@ public:
     // The answer to the latest request was a delta from an answer the engine does not hold: the
     // client asks again for a whole answer.
     virtual void wholeAnswerNeeded() {}
+    // The client's latest request gave way to another client's and will get no answer: the
+    // client asks again, or it would wait for colours until its next change.
+    virtual void requestGivenWay() {}
 };

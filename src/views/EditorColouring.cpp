@@ -55,6 +55,9 @@ void EditorColouring::wholeAnswerNeeded()
     if (m_latestHeld != 0) send(0);
 }
 
+// Another view's request took this one's place at the tokenizer: the same text is asked again.
+void EditorColouring::requestGivenWay() { send(m_engine ? m_engine->heldAnswer() : 0); }
+
 void EditorColouring::highlight(int begin, int end)
 {
     request();

@@ -50,6 +50,7 @@ public:
     void paintingEnded() override;
     void screenPainted() override;
     void wholeAnswerNeeded() override;
+    void requestGivenWay() override;
 
 signals:
     // The stored background differs from the one shown: the view applies its scheme again.

@@ -68,6 +68,7 @@ private slots:
         qputenv("HOME", home.path().toUtf8());
         QFile::remove(paths().settings);
         QFile::remove(paths().viewState);
+        QFile::remove(paths().viewState + ".log");
         Device::setCurrent(Device{});
         ScriptedHalf::install("com.ump");
         ScriptedHalf::install(BuildSettings::tokenizerId);

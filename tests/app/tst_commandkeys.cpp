@@ -46,6 +46,7 @@ private slots:
         const MainPaths paths{dir.filePath("memoPositions.ini"), dir.filePath("viewState")};
         QFile::remove(paths.settings);
         QFile::remove(paths.viewState);
+        QFile::remove(paths.viewState + ".log");
         Device::setCurrent(Device{});
         ScriptedHalf::install("com.ump");
         ScriptedHalf::install(BuildSettings::tokenizerId);

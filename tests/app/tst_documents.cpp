@@ -54,6 +54,7 @@ private slots:
     {
         QFile::remove(paths().settings);
         QFile::remove(paths().viewState);
+        QFile::remove(paths().viewState + ".log");
         Device::setCurrent(Device{});
         ScriptedHalf::install("com.ump");
         ScriptedHalf::install(BuildSettings::tokenizerId);
@@ -352,7 +353,8 @@ private slots:
         main->tabHost().setSelectedIndex(1);
         settle();
         main->lifecycle().setActive(false);
-        QVERIFY(QFile::exists(paths().viewState));
+        // Written on the journal's thread.
+        QTRY_VERIFY(QFile::exists(paths().viewState));
         main.reset();
 
         startMain();

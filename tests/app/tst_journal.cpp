@@ -57,6 +57,8 @@ private slots:
         QFile::remove(dir.filePath("memoPositions.ini"));
         QFile::remove(dir.filePath("viewState"));
         QFile::remove(dir.filePath("killed"));
+        QFile::remove(dir.filePath("viewState.log"));
+        QFile::remove(dir.filePath("killed.log"));
         Device::setCurrent(Device{});
         ScriptedHalf::install("com.ump");
         ScriptedHalf::install(BuildSettings::tokenizerId);
@@ -83,6 +85,7 @@ private slots:
         QTRY_COMPARE(savedTabs(file).value(1).value("fin"), QVariant(1));
         QCOMPARE(savedTexts(file), (QStringList{"one", "two"}));
         QVERIFY(QFile::copy(file, dir.filePath("killed")));
+        QVERIFY(QFile::copy(file + ".log", dir.filePath("killed.log")));
 
         // Nothing the user sees was touched: no deactivation, no entry recorded, the menu open.
         QVERIFY(main->lifecycle().isActive() && editor()->isActive());
@@ -131,7 +134,9 @@ private slots:
         QTRY_COMPARE(savedTexts(file), QStringList{"kept"});
         QVERIFY(disk.fill());
 
-        type(" lost");
+        // More than the room left in the log's last page of the full disk.
+        const QString lost = " lost" + QString(3000, 'x');
+        type(lost);
         QLabel *message = dialogsOf(editor())->messageText;
         QTRY_VERIFY(dialogsOf(editor())->dialog(Dialog::Message)->isOpen());
         QVERIFY(message->text().contains("cannot be kept"));
@@ -140,7 +145,7 @@ private slots:
 
         QVERIFY(QFile::remove(disk.filePath("filler"))); // room again: the next change is written
         type(" again");
-        QTRY_COMPARE(savedTexts(file), QStringList{"kept lost again"});
+        QTRY_COMPARE(savedTexts(file), QStringList{"kept" + lost + " again"});
     }
 };
 

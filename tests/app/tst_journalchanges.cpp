@@ -84,6 +84,7 @@ private slots:
     {
         QFile::remove(dir.filePath("memoPositions.ini"));
         QFile::remove(file());
+        QFile::remove(file() + ".log");
         Device::setCurrent(Device{});
         ScriptedHalf::install("com.ump");
         ScriptedHalf::install(BuildSettings::tokenizerId);

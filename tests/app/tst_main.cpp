@@ -41,6 +41,7 @@ private slots:
     {
         QFile::remove(paths().settings);
         QFile::remove(paths().viewState);
+        QFile::remove(paths().viewState + ".log");
         Input::isNative = false;
         Device::setCurrent(Device{});
         ScriptedHalf::install("com.ump");

@@ -1,12 +1,16 @@
 #!/usr/bin/env bash
 # Nothing typed is lost to a kill in the foreground: type in three tabs, kill the program with
 # SIGKILL at a random moment, start it again and read every tab back; round after round. Each
-# restart must show, in every tab, at least what was typed a second before the kill, and
-# nothing that was not typed. Runs the real program under Xvfb and openbox.
-# Usage: killloop.sh BINARY [ROUNDS]. Skipped (77) where the X tools are missing.
+# restart must show, in every tab, at least what was typed BOUND milliseconds before the kill
+# (a second by default), and nothing that was not typed. Runs the real program under Xvfb and
+# openbox, or the window manager given.
+# Usage: killloop.sh BINARY [ROUNDS] [BOUND_MS] [WINDOW_MANAGER]. Skipped (77) where the X tools
+# are missing.
 set -euo pipefail
 binary=$1
 rounds=${2:-50}
+bound_ms=${3:-1000}
+window_manager=${4:-openbox}
 source "$(dirname "$0")/controls.sh"
 # The bound of a second is on the program: the saved state is kept in memory when the machine
 # offers it, so that the disk's own flushes, which other work can hold up, do not count.
@@ -90,11 +94,11 @@ for round in $(seq "$rounds"); do
   locate_controls
   for k in 0 1 2; do
     sent=${base[$k]} # everything typed into the tab, up to the kill
-    due=${base[$k]}  # what was typed a second before the kill
+    due=${base[$k]}  # what was typed the bound before the kill
     while read -r tab chunk at; do
       [ "$tab" = $k ] || continue
       sent+=$chunk
-      [ "$at" -le $((killed - 1000000000)) ] && due=$sent
+      [ "$at" -le $((killed - bound_ms * 1000000)) ] && due=$sent
     done < "$log"
     read_tab $k
     [[ "$sent" == "$shown"* && "$shown" == "$due"* ]] || {

@@ -22,7 +22,11 @@ import -window "$window" "$home/typed.png"
 
 # Closed as a person closes it: the program ends while its search would still be running.
 first=$app
-xdotool key --window "$window" alt+F4
+# The keys go through the server's keyboard to the focused window, not to the window by id: the
+# window may go on the press, and xdotool stops at a release sent to a window that is gone,
+# leaving Alt and F4 held down in the server under the next start's keys.
+xdotool windowactivate --sync "$window"
+xdotool key alt+F4
 until_true '! kill -0 $first 2>/dev/null'
 wait $first || true
 app=

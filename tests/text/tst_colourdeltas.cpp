@@ -19,7 +19,7 @@ struct Window
     int shift;
 };
 
-Answer listsOf(const ColourMatch &match)
+Answer listsOf(const HeldColours &match)
 {
     Answer lists;
     for (int k = 0; k < ColourMatch::categoryCount; ++k)

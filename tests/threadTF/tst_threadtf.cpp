@@ -13,6 +13,7 @@ class Client : public ColourClient
 public:
     QStringList payloads;
     bool throws = false;
+    int givenWay = 0;
 
     void receiveAnswer(const QString &payload) override
     {
@@ -21,6 +22,7 @@ public:
     }
     quint32 latestRequest() const override { return 0; }
     void paintingEnded() override {}
+    void requestGivenWay() override { ++givenWay; }
 };
 
 } // namespace
@@ -35,6 +37,13 @@ class TestThreadTF : public QObject
     {
         (*m_half)->send(code, text);
         QCoreApplication::processEvents();
+    }
+    static QString answerTo(quint32 request) { return QString("num=%1&json=[]").arg(request); }
+    // Request numbers are unique for the run, across the tests too.
+    static quint32 nextRequest()
+    {
+        static quint32 last = 100;
+        return ++last;
     }
 
 private slots:
@@ -88,14 +97,46 @@ private slots:
         (*m_half)->answer = nullptr;
     }
 
-    void answersGoToTheLatestRequester()
+    // Two views asking in turn, the answers coming in the order of the requests.
+    void eachAnswerReachesTheViewThatAsked()
     {
         Client first, second;
-        ThreadTF::open()->sendRequest("a", &first, 1);
-        ThreadTF::open()->sendRequest("b", &second, 1);
-        answer("CHANGE", "num=1&json=[]");
-        QCOMPARE(first.payloads, QStringList());
-        QCOMPARE(second.payloads, QStringList{"num=1&json=[]"});
+        const quint32 a = nextRequest(), b = nextRequest(), c = nextRequest(), d = nextRequest();
+        ThreadTF::open()->sendRequest("a", &first, a);
+        ThreadTF::open()->sendRequest("b", &second, b);
+        ThreadTF::open()->sendRequest("c", &first, c);
+        ThreadTF::open()->sendRequest("d", &second, d);
+        for (const quint32 request : {a, b, c, d}) answer("CHANGE", answerTo(request));
+        QCOMPARE(first.payloads, (QStringList{answerTo(a), answerTo(c)}));
+        QCOMPARE(second.payloads, (QStringList{answerTo(b), answerTo(d)}));
+    }
+
+    // The tokenizer answers in the order of the requests: an answer after a request that got
+    // none means it gave way, and no late answer to it is taken.
+    void answersReachNobodyOnceTheirRequestGaveWayOrWasAnswered_data()
+    {
+        QTest::addColumn<QString>("payload");
+        QTest::newRow("answered twice") << "second";
+        QTest::newRow("given way") << "first";
+        QTest::newRow("never asked") << "unknown";
+        QTest::newRow("no number") << "none";
+        QTest::newRow("a number that is no number") << "word";
+    }
+    void answersReachNobodyOnceTheirRequestGaveWayOrWasAnswered()
+    {
+        QFETCH(QString, payload);
+        Client client;
+        const quint32 first = nextRequest(), second = nextRequest();
+        ThreadTF::open()->sendRequest("a", &client, first);
+        ThreadTF::open()->sendRequest("b", &client, second);
+        answer("CHANGE", answerTo(second));
+        const QMap<QString, QString> payloads{{"second", answerTo(second)},
+                                              {"first", answerTo(first)},
+                                              {"unknown", answerTo(nextRequest())},
+                                              {"none", "json=[]"},
+                                              {"word", "num=x&json=[]"}};
+        answer("CHANGE", payloads[payload]);
+        QCOMPARE(client.payloads, QStringList{answerTo(second)});
     }
 
     void otherCodesAreIgnored_data()
@@ -110,47 +151,81 @@ private slots:
     {
         QFETCH(QString, code);
         Client client;
-        ThreadTF::open()->sendRequest("a", &client, 1);
-        answer(code, "num=1&json=[]");
+        const quint32 request = nextRequest();
+        ThreadTF::open()->sendRequest("a", &client, request);
+        answer(code, answerTo(request));
         QCOMPARE(client.payloads, QStringList());
+    }
+
+    // The tokenizer keeps only the newest of the requests waiting for it: a view whose latest
+    // request gave way to another view's is told so, once, and only then.
+    void aViewWhoseRequestGaveWayIsToldSo()
+    {
+        Client gaveWay, stillAsking, answered;
+        auto closed = std::make_unique<Client>();
+        const quint32 a = nextRequest(), b = nextRequest(), c = nextRequest(), d = nextRequest(), e = nextRequest(),
+                      f = nextRequest(), g = nextRequest();
+        ThreadTF::open()->sendRequest("a", &gaveWay, a);
+        ThreadTF::open()->sendRequest("b", &gaveWay, b);
+        ThreadTF::open()->sendRequest("c", &stillAsking, c);
+        ThreadTF::open()->sendRequest("d", closed.get(), d);
+        ThreadTF::open()->sendRequest("e", &answered, e);
+        ThreadTF::open()->sendRequest("f", &answered, f);
+        ThreadTF::open()->sendRequest("g", &stillAsking, g);
+        closed.reset();
+        answer("CHANGE", answerTo(f)); // a to e gave way
+        QCOMPARE(answered.payloads, QStringList{answerTo(f)});
+        QCOMPARE(gaveWay.givenWay, 1);
+        QCOMPARE(stillAsking.givenWay, 0); // g is still to come
+        QCOMPARE(answered.givenWay, 0);
+        answer("CHANGE", answerTo(g));
+        QCOMPARE(stillAsking.payloads, QStringList{answerTo(g)});
+        QCOMPARE(gaveWay.givenWay, 1);
+        QVERIFY(gaveWay.payloads.isEmpty());
     }
 
     void aFailingTargetDoesNotStopLaterRequests()
     {
         Client failing;
         failing.throws = true;
-        ThreadTF::open()->sendRequest("a", &failing, 1);
-        answer("CHANGE", "first");
-        QCOMPARE(failing.payloads, QStringList{"first"});
+        const quint32 first = nextRequest(), second = nextRequest();
+        ThreadTF::open()->sendRequest("a", &failing, first);
+        answer("CHANGE", answerTo(first));
+        QCOMPARE(failing.payloads, QStringList{answerTo(first)});
 
         Client next;
-        ThreadTF::open()->sendRequest("b", &next, 2);
-        answer("CHANGE", "second");
-        QCOMPARE(next.payloads, QStringList{"second"});
-        QCOMPARE(failing.payloads, QStringList{"first"});
+        ThreadTF::open()->sendRequest("b", &next, second);
+        answer("CHANGE", answerTo(second));
+        QCOMPARE(next.payloads, QStringList{answerTo(second)});
+        QCOMPARE(failing.payloads, QStringList{answerTo(first)});
     }
 
+    // A view closed with requests out: their answers, already on their way or not, reach nobody,
+    // and the other views' answers still reach them.
     void aClosedViewGetsNoAnswer()
     {
+        Client other;
         auto client = std::make_unique<Client>();
-        ThreadTF::open()->sendRequest("a", client.get(), 1);
-        (*m_half)->send("CHANGE", "late"); // already on its way when the view goes
+        const quint32 mine = nextRequest(), theirs = nextRequest(), later = nextRequest();
+        ThreadTF::open()->sendRequest("a", client.get(), mine);
+        ThreadTF::open()->sendRequest("b", &other, theirs);
+        ThreadTF::open()->sendRequest("c", client.get(), later);
+        (*m_half)->send("CHANGE", answerTo(mine)); // already on its way when the view goes
         client.reset();
         QCoreApplication::processEvents(); // would call into the destroyed view
-
-        Client next;
-        ThreadTF::open()->sendRequest("b", &next, 2);
-        answer("CHANGE", "fresh");
-        QCOMPARE(next.payloads, QStringList{"fresh"});
+        answer("CHANGE", answerTo(theirs));
+        answer("CHANGE", answerTo(later));
+        QCOMPARE(other.payloads, QStringList{answerTo(theirs)});
     }
 
-    void aClosedViewThatWasNotTheTargetLeavesTheTarget()
+    void aClosedViewThatDidNotAskLeavesTheOthersAlone()
     {
         Client target;
-        ThreadTF::open()->sendRequest("a", &target, 1);
-        { Client other; } // destroyed without having asked last
-        answer("CHANGE", "p");
-        QCOMPARE(target.payloads, QStringList{"p"});
+        const quint32 request = nextRequest();
+        ThreadTF::open()->sendRequest("a", &target, request);
+        { Client other; } // destroyed without having asked
+        answer("CHANGE", answerTo(request));
+        QCOMPARE(target.payloads, QStringList{answerTo(request)});
     }
 };
 

@@ -12,6 +12,13 @@ void StateJournal::changed()
     if (!m_timer.isActive()) m_timer.start([this] { takeCapture(); });
 }
 
+void StateJournal::writeNow(Write write)
+{
+    m_timer.stop();
+    m_waiting.reset();
+    start(std::move(write));
+}
+
 void StateJournal::drop()
 {
     m_timer.stop();
@@ -28,16 +35,16 @@ void StateJournal::takeCapture()
 
 void StateJournal::start(Write write)
 {
-    m_inFlight = true;
+    ++m_inFlight;
     m_worker.run(std::move(write), [this](const std::optional<QString> &failure) { finished(failure); });
 }
 
 void StateJournal::finished(const std::optional<QString> &failure)
 {
-    m_inFlight = false;
+    --m_inFlight;
     if (failure && !m_failing) m_failed(*failure);
     m_failing = failure.has_value();
-    if (m_waiting) {
+    if (m_waiting && m_inFlight == 0) {
         Write next = std::move(*m_waiting);
         m_waiting.reset();
         start(std::move(next));
@@ -68,6 +75,8 @@ JournalThread::JournalThread()
 
 JournalThread::~JournalThread()
 {
+    // The writes are queued in order: an empty one after them returns once they are done.
+    QMetaObject::invokeMethod(&m_runner, [] {}, Qt::BlockingQueuedConnection);
     m_thread.quit();
     m_thread.wait();
 }

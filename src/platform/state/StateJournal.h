@@ -8,8 +8,9 @@
 // Keeps the saved state current while the program is in the foreground, so that a crash or a
 // kill loses at most the last moment of work. Told of every change, it takes a capture a short
 // delay after the first change of a burst (on the user-interface thread: it only copies what
-// is there) and hands it to a worker, which encodes and writes it. At most one write is in
-// flight; a capture taken meanwhile waits, and a newer one replaces it.
+// is there) and hands it to a worker, which logs what changed and makes it durable. At most one
+// write is in flight; a capture taken meanwhile waits, and a newer one replaces it: the changes
+// that came meanwhile go to disk together.
 class StateJournal
 {
 public:
@@ -39,10 +40,13 @@ public:
 
     // Something the saved state holds may have changed.
     void changed();
+    // Hands write to the worker now, ahead of the delay and behind the write under way (the
+    // worker keeps their order); it replaces what waits.
+    void writeNow(Write write);
     // The state was written or cleared by other means: what waits is dropped, unwritten.
     void drop();
 
-    bool isWriting() const { return m_inFlight; }
+    bool isWriting() const { return m_inFlight > 0; }
     bool hasWaiting() const { return m_waiting.has_value(); }
 
 private:
@@ -55,7 +59,7 @@ private:
     Worker &m_worker;
     std::function<void(const QString &)> m_failed;
     std::optional<Write> m_waiting;
-    bool m_inFlight = false;
+    int m_inFlight = 0;
     bool m_failing = false;
 };
 
@@ -78,7 +82,8 @@ private:
 class JournalTimer : public StateJournal::Timer
 {
 public:
-    static constexpr int delayMs = 300;
+    // With the write and its sync, a change is on disk within 100 ms.
+    static constexpr int delayMs = 50;
     JournalTimer();
     void start(std::function<void()> timeout) override;
     void stop() override { m_timer.stop(); }
@@ -89,8 +94,9 @@ private:
     std::function<void()> m_timeout;
 };
 
-// One thread of its own that runs the writes in order. Destroyed, it finishes the write under
-// way and drops the answers not yet delivered.
+// One thread of its own that runs the writes in order. Destroyed, it finishes every write handed
+// to it (the state written at the last trip to the background among them) and drops the
+// answers not yet delivered.
 class JournalThread : public StateJournal::Worker
 {
 public:

@@ -1,5 +1,6 @@
 #pragma once
 #include "text/code/ColourMatch.h"
+#include "threadTF/AnswerVariables.h"
 
 #include <QStringView>
 #include <memory>
@@ -21,14 +22,6 @@
 // within [0, 2^31 - 1]. json then holds the ranges inside [begin, end) alone.
 namespace AnswerDecoder {
 
-struct Variables
-{
-    QStringView requestNumber; // num, still percent-encoded
-    QStringView ranges;        // json, still percent-encoded
-    // A delta's window, still percent-encoded; null when absent.
-    QStringView base, begin, end, shift;
-};
-
 // Where a delta's ranges go: over [begin, end - shift) of base's ranges, which become [begin, end).
 struct Delta
 {
@@ -47,13 +40,6 @@ struct Shape
 };
 Shape readShape(const Variables &variables);
 
-std::optional<Variables> variables(QStringView payload);
-// As variables, except that when num comes before json, as the tokenizer writes them, json is
-// taken to the end of the payload without reading it: a huge answer costs no scan for a next
-// variable. Read as a match, such a json gives what variables' json gives: the readers take
-// json's value to the next variable when anything follows its array.
-std::optional<Variables> leadingVariables(QStringView payload);
-std::optional<quint32> readRequestNumber(QStringView encodedNumber);
 // Fills match and returns true; on malformed JSON returns false and match holds no ranges.
 bool readMatch(QStringView encodedJson, ColourMatch &match);
 

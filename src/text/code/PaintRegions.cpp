@@ -114,7 +114,7 @@ std::vector<PaintRegions::Span> PaintRegions::takeVisible(Span visible)
     return parts;
 }
 
-std::optional<PaintRegions::Span> PaintRegions::takeNext(const ColourMatch &match, int screenBegin, quint32 budget)
+std::optional<PaintRegions::Span> PaintRegions::takeNext(const HeldColours &match, int screenBegin, quint32 budget)
 {
     if (m_left.empty()) return std::nullopt;
     auto from = std::find_if(m_left.begin(), m_left.end(), [&](const Span &s) { return s.second > screenBegin; });
@@ -123,29 +123,26 @@ std::optional<PaintRegions::Span> PaintRegions::takeNext(const ColourMatch &matc
 
     // The budget-th range starting in the space, across categories in text order: the region
     // ends where the next one starts.
-    std::array<std::size_t, ColourMatch::categoryCount> next{};
+    std::array<ColourList::Cursor, ColourMatch::categoryCount> next{};
+    std::array<int, ColourMatch::categoryCount> begins{}; // of the ranges at next, textEnd past the last
+    const auto read = [&](int k) { begins[k] = next[k] != match.category(k).end() ? (*next[k]).begin : textEnd; };
     for (int k = 0; k < ColourMatch::categoryCount; ++k) {
-        const auto list = match.category(k);
-        next[k] = std::size_t(std::lower_bound(list.begin(), list.end(), space.first,
-                                               [](const ColourRange &r, int position) { return r.begin < position; })
-                              - list.begin());
+        next[k] = match.category(k).partitionPoint([&](const ColourRange &r) { return r.begin < space.first; });
+        read(k);
     }
-    const auto nextBegin = [&](int k) {
-        const auto list = match.category(k);
-        return next[k] < list.size() ? list[next[k]].begin : textEnd;
-    };
     int end = space.second;
     for (quint32 taken = 0;; ++taken) {
         int k = 0;
         for (int c = 1; c < ColourMatch::categoryCount; ++c)
-            if (nextBegin(c) < nextBegin(k)) k = c;
-        const int begin = nextBegin(k);
+            if (begins[c] < begins[k]) k = c;
+        const int begin = begins[k];
         if (begin >= space.second) break;
         if (taken == budget) {
             end = std::max(begin, space.first + 1);
             break;
         }
         ++next[k];
+        read(k);
     }
     const Span region{space.first, end};
     remove(region);

@@ -40,18 +40,19 @@ public:
     std::vector<Span> takeVisible(Span visible);
     // The next region off screen holding at most about budget ranges, taken out of what is left:
     // the first one at or after the screen's start, else the first one of all.
-    std::optional<Span> takeNext(const ColourMatch &match, int screenBegin, quint32 budget);
+    std::optional<Span> takeNext(const HeldColours &match, int screenBegin, quint32 budget);
 
     // The ranges of category k meeting region, clipped to it.
     template <class Visit>
-    static void forEachIn(const ColourMatch &match, int k, Span region, Visit visit)
+    static void forEachIn(const HeldColours &match, int k, Span region, Visit visit)
     {
-        const auto list = match.category(k);
+        const ColourList &list = match.category(k);
         // Normalized: ends ascend with begins, so the first range ending after the region's start is found by halving.
-        auto it = std::upper_bound(list.begin(), list.end(), region.first,
-                                   [](int position, const ColourRange &r) { return position < r.end; });
-        for (; it != list.end() && it->begin < region.second; ++it)
-            visit(std::max(it->begin, region.first), std::min(it->end, region.second));
+        for (auto it = list.partitionPoint([&](const ColourRange &r) { return r.end <= region.first; }); it != list.end(); ++it) {
+            const ColourRange r = *it;
+            if (r.begin >= region.second) break;
+            visit(std::max(r.begin, region.first), std::min(r.end, region.second));
+        }
     }
 
     const std::vector<Span> &left() const { return m_left; }

@@ -51,7 +51,7 @@ XMLCodeHinting::~XMLCodeHinting()
     m_painting = false;
     m_reading.reset();
     listenWhileBusy();
-    LargeMemory::releaseAside(std::move(m_match.ranges));
+    m_match.releaseAside();
     LargeMemory::releaseAside(std::move(m_incoming.ranges));
 }
 
@@ -93,10 +93,10 @@ void XMLCodeHinting::take(const QString &payload, bool paintNow)
 
 void XMLCodeHinting::start(const PaintBudget &budget, quint32 request)
 {
-    std::swap(m_match, m_incoming);
+    PaintRegions::normalize(m_incoming);
+    m_match.releaseAside(); // the old answer's ranges are not kept
+    m_match = HeldColours(std::move(m_incoming));
     m_acceptedRequest = request;
-    LargeMemory::releaseAside(std::exchange(m_incoming, ColourMatch()).ranges); // the old answer's ranges are not kept
-    PaintRegions::normalize(m_match);
     m_regions.restart();
     m_windowsSince.reset();
     m_editsSince.reset();

@@ -106,7 +106,7 @@ public:
 
     // The ranges of the last answer accepted, and the number of the request it answered: they
     // fit the text only while that is still the latest request.
-    const ColourMatch &acceptedMatch() const { return m_match; }
+    const HeldColours &acceptedMatch() const { return m_match; }
     quint32 acceptedRequest() const { return m_acceptedRequest; }
 
     // An answer is being read or painted.
@@ -137,7 +137,7 @@ private:
     std::array<QTextCharFormat, SlotCount> m_formats;
     ColourClient *m_client = nullptr;
     ColourField *m_field = nullptr;
-    ColourMatch m_match;
+    HeldColours m_match;
     quint32 m_acceptedRequest = 0;
     ColourMatch m_incoming; // decoded here first, so that a malformed answer leaves the accepted one alone
     PaintPlan m_plan; // the units of the answer and the budget per frame

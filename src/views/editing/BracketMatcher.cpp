@@ -20,21 +20,21 @@ public:
     bool inSpan(int position, int &skip)
     {
         if (!m_started)
-            for (std::size_t l = 0; l < m_lists.size(); ++l) m_at[l] = start(m_lists[l], position);
+            for (std::size_t l = 0; l < m_lists.size(); ++l) m_at[l] = start(*m_lists[l], position);
         m_started = true;
         for (std::size_t l = 0; l < m_lists.size(); ++l) {
-            const BracketMatcher::Spans spans = m_lists[l];
-            std::size_t &at = m_at[l];
+            const ColourList &spans = *m_lists[l];
+            ColourList::Cursor &at = m_at[l];
             if (m_forward) {
-                while (at < spans.size() && spans[at].end <= position) ++at;
-                if (at < spans.size() && spans[at].begin <= position) {
-                    skip = std::min(m_length, int(spans[at].end));
+                while (at != spans.end() && (*at).end <= position) ++at;
+                if (at != spans.end() && (*at).begin <= position) {
+                    skip = std::min(m_length, int((*at).end));
                     return true;
                 }
             } else {
-                while (at > 0 && spans[at - 1].begin > position) --at;
-                if (at > 0 && spans[at - 1].end > position) {
-                    skip = std::max(-1, int(spans[at - 1].begin) - 1);
+                while (at != spans.begin() && before(at).begin > position) --at;
+                if (at != spans.begin() && before(at).end > position) {
+                    skip = std::max(-1, int(before(at).begin) - 1);
                     return true;
                 }
             }
@@ -43,23 +43,19 @@ public:
     }
 
 private:
-    std::size_t start(BracketMatcher::Spans spans, int position) const
+    static ColourRange before(ColourList::Cursor at) { return *--at; }
+    ColourList::Cursor start(const ColourList &spans, int position) const
     {
         // Forward: the first span ending after position; backward: one past the last span
         // beginning at or before it.
-        if (m_forward)
-            return std::size_t(std::partition_point(spans.begin(), spans.end(),
-                                                    [position](const ColourRange &r) { return r.end <= position; })
-                               - spans.begin());
-        return std::size_t(std::partition_point(spans.begin(), spans.end(),
-                                                [position](const ColourRange &r) { return r.begin <= position; })
-                           - spans.begin());
+        if (m_forward) return spans.partitionPoint([position](const ColourRange &r) { return r.end <= position; });
+        return spans.partitionPoint([position](const ColourRange &r) { return r.begin <= position; });
     }
 
     const std::vector<BracketMatcher::Spans> &m_lists;
     int m_length;
     bool m_forward;
-    std::vector<std::size_t> m_at;
+    std::vector<ColourList::Cursor> m_at;
     bool m_started = false;
 };
 

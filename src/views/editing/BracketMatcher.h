@@ -2,7 +2,6 @@
 #include "platform/SharedText.h"
 #include "text/code/ColourMatch.h"
 
-#include <span>
 #include <vector>
 
 // The bracket next to the caret and its partner. Brackets inside what is not code (strings,
@@ -23,7 +22,7 @@ class BracketMatcher
 {
 public:
     static constexpr int scanLimit = 1 << 20;
-    using Spans = std::span<const ColourRange>; // sorted, not overlapping
+    using Spans = const ColourList *; // sorted, not overlapping
 
     // The bracket just before the caret is taken first, then the one just after it.
     static BracketMatch match(const SharedText &text, int caret, const std::vector<Spans> &notCode);

@@ -59,9 +59,9 @@ BracketMatch EditingKeys::bracketMatch() const
     if (textArea->selectionAnchorPosition() != caret) return {};
     const SharedText &text = textArea->text();
     if (m_found.colouring != m_parts.colouring.latestRequest() || m_found.caret != caret || m_found.length != text.size()) {
-        const ColourMatch &ranges = engine->acceptedMatch();
-        const std::vector<BracketMatcher::Spans> notCode{ranges.category(categoryOf(XMLCodeHinting::String)),
-                                                         ranges.category(categoryOf(XMLCodeHinting::Comment))};
+        const HeldColours &ranges = engine->acceptedMatch();
+        const std::vector<BracketMatcher::Spans> notCode{&ranges.category(categoryOf(XMLCodeHinting::String)),
+                                                         &ranges.category(categoryOf(XMLCodeHinting::Comment))};
         m_found = {m_parts.colouring.latestRequest(), caret, text.size(), BracketMatcher::match(text, caret, notCode)};
     }
     return m_found.match;

@@ -148,7 +148,7 @@ private slots:
                            .repeated(8);
         AnswerChain chain;
         std::optional<AnswerDecoder::Delta> delta;
-        ColourMatch held = decoded(*chain.answer(text, 1, 0), delta);
+        HeldColours held(decoded(*chain.answer(text, 1, 0), delta));
         int deltas = 0;
         for (quint32 num = 2; num < 300; ++num) {
             const int at = int(random.bounded(int(text.size()) + 1));
@@ -159,8 +159,9 @@ private slots:
             QCOMPARE(delta->base, num - 1);
             QVERIFY(held.applyWindow(delta->begin, delta->oldEnd(), delta->end, window));
             const ColourMatch whole = wholeMatch(text);
-            QCOMPARE(held.ranges, whole.ranges);
-            QCOMPARE(held.starts, whole.starts);
+            for (int k = 0; k < ColourMatch::categoryCount; ++k)
+                QCOMPARE(std::vector<ColourRange>(held.category(k).begin(), held.category(k).end()),
+                         std::vector<ColourRange>(whole.category(k).begin(), whole.category(k).end()));
             ++deltas;
         }
         QCOMPARE(deltas, 298);

@@ -327,7 +327,8 @@ private slots:
         }
         QVERIFY(!saved);
         QCOMPARE(readFile(file), before);
-        QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{"viewState.kds"}); // no temporary left
+        // No temporary left; the log the first save started is there as it was.
+        QCOMPARE(QDir(folder).entryList(QDir::Files), (QStringList{"viewState.kds", "viewState.kds.log"}));
         ViewStateStore reloaded(file);
         QVERIFY(reloaded.load());
         QCOMPARE(reloaded.property("navigatorState"), QVariant("old"));

@@ -52,15 +52,24 @@ QString spread(const QString &text, int split)
 // What the tokenizer says is not code: strings (regexes and template text too) and comments.
 struct NotCode
 {
-    std::vector<ColourRange> strings, comments;
+    ColourList strings, comments;
     explicit NotCode(const QString &text)
     {
         TokenRanges ranges;
         JsLexer::tokenize(text, ranges);
-        for (const TokenRange &r : ranges[TokenCategory::String]) strings.push_back({qint32(r.begin), qint32(r.end)});
-        for (const TokenRange &r : ranges[TokenCategory::Comment]) comments.push_back({qint32(r.begin), qint32(r.end)});
+        strings = listOf(ranges[TokenCategory::String]);
+        comments = listOf(ranges[TokenCategory::Comment]);
     }
-    std::vector<BracketMatcher::Spans> spans() const { return {strings, comments}; }
+    std::vector<BracketMatcher::Spans> spans() const { return {&strings, &comments}; }
+
+private:
+    template <class Tokens>
+    static ColourList listOf(const Tokens &tokens)
+    {
+        std::vector<ColourRange> ranges;
+        for (const TokenRange &r : tokens) ranges.push_back({qint32(r.begin), qint32(r.end)});
+        return ColourList(ranges);
+    }
 };
 
 // Types each character of keys ("\b" a Backspace) at the selection, as the text area would.
@@ -144,6 +153,20 @@ private slots:
         }
     }
 
+    // The spans are held in blocks: a walk passes from one to the next both ways.
+    void partnerAcrossBlocksOfSpans()
+    {
+        const QString strings = QStringLiteral("')' ").repeated(3 * int(ColourList::blockSize));
+        const QString text = "(" + strings + "/* ) */ (" + strings + "))";
+        const NotCode notCode(text);
+        QCOMPARE(notCode.strings.size(), 6 * ColourList::blockSize);
+        const int last = int(text.size()) - 1, inner = int(text.indexOf("*/ (")) + 3;
+        QCOMPARE(BracketMatcher::match(text, 0, notCode.spans()), (BracketMatch{0, last}));
+        QCOMPARE(BracketMatcher::match(text, last + 1, notCode.spans()), (BracketMatch{last, 0}));
+        QCOMPARE(BracketMatcher::match(text, last, notCode.spans()), (BracketMatch{last - 1, inner}));
+        QCOMPARE(BracketMatcher::match(text, inner, notCode.spans()), (BracketMatch{inner, last - 1}));
+    }
+
     void partnerBeyondTheScanIsUnmatched()
     {
         // 100 000 openers and nothing else: none matches, and the search stops at its bound.
@@ -159,8 +182,8 @@ private slots:
 
     void spansOutsideTheTextAreHarmless()
     {
-        const std::vector<ColourRange> stale{{2, 9}, {50, 80}};
-        QCOMPARE(BracketMatcher::match(QStringLiteral("(a)"), 0, {stale}), (BracketMatch{0, -1}));
+        const ColourList stale(std::vector<ColourRange>{{2, 9}, {50, 80}});
+        QCOMPARE(BracketMatcher::match(QStringLiteral("(a)"), 0, {&stale}), (BracketMatch{0, -1}));
     }
 
     void lineBreak_data()

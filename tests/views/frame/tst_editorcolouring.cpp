@@ -128,13 +128,19 @@ private slots:
             expectFreshColours(first);
             expectFreshColours(second);
         }
-        // Both type before either answer comes: the bridge hands both answers to the last asker.
+        // Both type before either answer comes: each answer goes to the view that asked.
         type(first, 3, 0, "\"");
         type(second, 3, 0, "`");
         answer();
+        QCOMPARE(partOf<EditorColouring>(first)->engine()->acceptedRequest(), partOf<EditorColouring>(first)->latestRequest());
+        expectFreshColours(first);
         expectFreshColours(second);
-        type(first, 4, 0, "q");
-        answer();
+        // The tokenizer keeps the newest of the requests waiting: the view whose request gave way
+        // asks again.
+        type(first, 0, 0, "/*");
+        type(second, 4, 0, "'");
+        answer(true);
+        QCOMPARE(partOf<EditorColouring>(first)->engine()->acceptedRequest(), partOf<EditorColouring>(first)->latestRequest());
         expectFreshColours(first);
         expectFreshColours(second);
     }
