@@ -33,12 +33,13 @@ void typeKey(QWidget *target)
     QCoreApplication::sendEvent(target, &release);
 }
 
-// Runs the event loop for ms milliseconds.
+// Runs an event loop for ms milliseconds, waiting as the program's own loop does: a loop that
+// spins would add its own processor time to the figures.
 void settleFor(int ms)
 {
-    QElapsedTimer settle;
-    settle.start();
-    while (settle.elapsed() < ms) QCoreApplication::processEvents();
+    QEventLoop settle;
+    QTimer::singleShot(ms, Qt::PreciseTimer, &settle, &QEventLoop::quit);
+    settle.exec();
 }
 
 ino_t inodeOf(const QString &path)
@@ -77,7 +78,14 @@ int main(int argc, char **argv)
     TextArea *area = textAreaOf(main.activeEditor());
     area->setFocus();
     area->selectRange(int(area->text().size() / 2), int(area->text().size() / 2));
-    for (int i = 0; i < 100; ++i) QCoreApplication::processEvents();
+    // What the open set going (the colours, the syntax check, the first capture of the state) ends
+    // before the typing starts: the figures are those of the keys alone.
+    for (double before = ProcessUsage::cpuSeconds(), waited = 0; waited < 60; waited += 0.5) {
+        settleFor(500);
+        const double now = ProcessUsage::cpuSeconds();
+        if (now - before < 0.025) break; // under 5 % of a core
+        before = now;
+    }
 
     int keys = 0;
     double resident = 0;

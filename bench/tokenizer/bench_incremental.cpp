@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QTextStream>
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -51,7 +52,8 @@ double updateMicroseconds(IncrementalTokenizer &tokenizer, const SharedText &tex
     return elapsed;
 }
 
-// Script whose block comments all lie in its first half: a comment opened further on runs to the end.
+// Script whose block comments all lie in its first half and whose templates in its first seven
+// eighths: a comment or a template opened further on runs to the end.
 QString generatedScript(qsizetype length)
 {
     static const char *const pieces[] = {
@@ -70,6 +72,7 @@ QString generatedScript(qsizetype length)
     for (int n = 0; text.size() < length; ++n) {
         const char *piece = pieces[n % std::size(pieces)];
         if (text.size() > length / 2 && piece[0] == '/' && piece[1] == '*') continue;
+        if (text.size() > length * 7 / 8 && std::strchr(piece, '`')) continue;
         text += QString::fromLatin1(piece).arg(n);
     }
     return text;
@@ -167,6 +170,25 @@ int main(int argc, char *argv[])
             deleteKeys(tokenizer, text, late, 4 + note.size());
         }
 
+        // "`" typed in the last sixteenth runs to the end; typed in it: words, a line break, escapes, a "$"
+        // and a "{" apart, deletions; "${d}" typed (the rest is code until its "}") and deleted;
+        // then "`" closes it.
+        const qsizetype nearEnd = text.toString().indexOf(QLatin1Char('\n'), whole.size() * 15 / 16) + 1;
+        const QString templateKeys = QStringLiteral("a \\`b\\${c} e\n$ {f\\");
+        std::vector<double> templateOpening, inTemplate, substitution, templateClosing;
+        for (int i = 0; i < 3; ++i) {
+            templateOpening.push_back(typeKeys(tokenizer, text, nearEnd, QStringLiteral("`")).back());
+            for (const std::vector<double> &keys :
+                 {typeKeys(tokenizer, text, nearEnd + 1, templateKeys),
+                  deleteKeys(tokenizer, text, nearEnd + 5, templateKeys.size() - 4)})
+                inTemplate.insert(inTemplate.end(), keys.begin(), keys.end());
+            for (const std::vector<double> &keys :
+                 {typeKeys(tokenizer, text, nearEnd + 5, QStringLiteral("${d}")), deleteKeys(tokenizer, text, nearEnd + 5, 4)})
+                substitution.insert(substitution.end(), keys.begin(), keys.end());
+            templateClosing.push_back(typeKeys(tokenizer, text, nearEnd + 5, QStringLiteral("`")).back());
+            deleteKeys(tokenizer, text, nearEnd, 6);
+        }
+
         const Times wholeTimes = summary(wholeRuns);
         out << QStringLiteral("%1 MB script (%2 M code units), microseconds, median / worst\n")
                    .arg(megabytes)
@@ -187,6 +209,10 @@ int main(int argc, char *argv[])
         row("key: \"/*\" that opens a comment to the end", summary(opening));
         row("key: typing in that comment", summary(inComment));
         row("key: \"*/\" that closes it", summary(closing));
+        row("key: \"`\" that opens a template to the end", summary(templateOpening));
+        row("key: typing and deleting in that template", summary(inTemplate));
+        row("key: typing and deleting \"${d}\" in it", summary(substitution));
+        row("key: \"`\" that closes it", summary(templateClosing));
         out << QStringLiteral(
                    "  kept beside the text: %1 MB resident (a whole answer's ranges: %2 MB; the text: %3 MB)\n")
                    .arg(double(keptBytes) / 1e6, 0, 'f', 1)

@@ -65,5 +65,8 @@ int main(int argc, char **argv)
     main.start();
     splash.finish(&main);
     PlatformShell::acceptDocuments(main, line.files);
+    // A termination signal taken while the splash waited has closed the window already, and a
+    // loop not yet running is never told to quit: it would run on with no window.
+    if (!main.isVisible()) return 0;
     return app.exec();
 }

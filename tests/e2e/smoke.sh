@@ -21,6 +21,22 @@ kill -TERM $app
 until_true '! kill -0 $app 2>/dev/null' "the editor to end after SIGTERM"
 wait $app || { echo "exit status $?"; exit 1; }
 app=
+# A termination signal taken while the start is still under way (the splash waiting for the
+# window, before the event loop runs) ends the program as well: it takes the signal from the
+# moment its handler is in place.
+term_caught() {
+  local mask
+  mask=$(awk '/^SigCgt/ {print $2}' /proc/$app/status 2>/dev/null) && [ -n "$mask" ] && (((16#$mask >> 14) & 1))
+}
+for attempt in 1 2 3 4 5; do
+  "$binary" --lang fr &
+  app=$!
+  until_true term_caught "the editor to handle SIGTERM (start $attempt)"
+  kill -TERM $app
+  until_true '! kill -0 $app 2>/dev/null' "the editor to end after SIGTERM during its start ($attempt)"
+  wait $app || { echo "exit status $? after SIGTERM during the start ($attempt)"; exit 1; }
+  app=
+done
 # The first start wrote the colour defaults once the editor view was complete.
 grep -q 'colo1=6059976' "$home/.config/Kordane/memoPositions.ini" || { echo "defaults not written"; exit 1; }
 echo "smoke test passed"

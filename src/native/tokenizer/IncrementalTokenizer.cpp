@@ -265,6 +265,8 @@ public:
 
     // The text holds no "*/" from position on (see JsLexer::noCommentEndFrom).
     void noCommentEndFrom(quint32 position) { m_noCommentEnd = position; }
+    // A template's scan that gets to position runs to the end (see JsLexer::noTemplateEndFrom).
+    void noTemplateEndFrom(quint32 position) { m_noTemplateEnd = position; }
 
     // On Met, the targets' next is the segment met.
     Outcome run(std::span<Targets> targets, quint32 pieceLength)
@@ -278,6 +280,7 @@ public:
             JsLexer lexer = from.state ? JsLexer(piece, base, last, *from.state, from.reach, m_out, m_cancel)
                                        : JsLexer(piece, last, m_module, m_out, m_cancel);
             if (m_noCommentEnd) lexer.noCommentEndFrom(*m_noCommentEnd, length);
+            if (m_noTemplateEnd) lexer.noTemplateEndFrom(*m_noTemplateEnd, length);
             if (const std::optional<Outcome> outcome = readPiece(lexer, targets)) return *outcome;
             // The piece ran out: read on from the last checkpoint, in a longer piece when the piece
             // held none beyond its start (a long token).
@@ -291,6 +294,8 @@ public:
     std::size_t metTargets = 0;          // which of the targets was met
     bool needsModuleRead = false;
     quint32 moduleDecidedBy = 0; // with needsModuleRead, for a reading from the start
+    std::optional<quint32> openTemplateFrom; // at the end, see JsLexer::openTemplateFrom
+    std::optional<quint32> openCommentFrom;  // and JsLexer::openCommentFrom
 
 private:
     // Reads lexer's piece on, keeping checkpoints; nothing when the piece ran out.
@@ -311,6 +316,8 @@ private:
             if (stop == JsLexer::Stop::End) {
                 needsModuleRead = lexer.needsModuleRead();
                 moduleDecidedBy = lexer.moduleDecidedBy();
+                openTemplateFrom = lexer.openTemplateFrom();
+                openCommentFrom = lexer.openCommentFrom();
                 return Outcome::End;
             }
             const quint32 boundary = lexer.position();
@@ -339,6 +346,7 @@ private:
     const SharedText &m_text;
     const bool m_module;
     std::optional<quint32> m_noCommentEnd;
+    std::optional<quint32> m_noTemplateEnd;
     TokenRanges &m_out;
     const std::atomic<bool> *m_cancel;
 };
@@ -382,21 +390,54 @@ struct IncrementalTokenizer::Kept
         return from;
     }
 
-    // Where the text's last range starts when it is a block comment left open to the end.
-    std::optional<quint32> openCommentAtEnd() const
+    // How many of the text's last units are known to hold no "*/", whatever comes before.
+    std::optional<qint64> commentEndFreeFor;
+
+    // A block comment's scan for its "*/" from position ran to the end.
+    void learnCommentEndFree(quint32 position)
     {
-        const Segment &last = segments.back();
-        const SegmentBody &body = *last.body;
-        const std::size_t comment = std::size_t(TokenCategory::Comment);
-        if (body.categoryStarts[comment] == body.categoryStarts[comment + 1]) return std::nullopt;
-        const TokenRange range = body.ranges[body.categoryStarts[comment + 1] - 1];
-        const quint32 begin = range.begin + last.start, end = range.end + last.start;
-        const auto holds = [&](quint32 at, const char *two) {
-            return text.at(at) == two[0] && text.at(at + 1) == two[1];
-        };
-        if (end != text.size() || end - begin < 2 || !holds(begin, "/*")) return std::nullopt;
-        if (end - begin >= 4 && holds(end - 2, "*/")) return std::nullopt; // closed at the very end
-        return begin;
+        commentEndFreeFor = std::max(commentEndFreeFor.value_or(0), text.size() - qint64(position));
+    }
+    void keepCommentEndFree(qint64 suffix)
+    {
+        if (commentEndFreeFor) commentEndFreeFor = std::min(*commentEndFreeFor, suffix);
+    }
+
+    // How far before the text's end a template's scan that gets there runs on to the end, found
+    // no '`' or "${" to end it: whatever comes before, once it has been read. The unit before
+    // that place is no backslash, so no scan steps over it and every scan is in step from there.
+    std::optional<qint64> templateRunsOnFor;
+
+    // A template's scan from position, the unit before it no backslash, ran to the end.
+    void learnTemplateRunsOn(quint32 position)
+    {
+        templateRunsOnFor = std::max(templateRunsOnFor.value_or(0), text.size() - qint64(position));
+    }
+
+    // What the reading of text, at its end, found of it.
+    void learnFrom(const Reading &reading)
+    {
+        if (reading.openCommentFrom) learnCommentEndFree(*reading.openCommentFrom);
+        if (reading.openTemplateFrom) learnTemplateRunsOn(*reading.openTemplateFrom);
+    }
+    // After an edit that kept the text's last suffix units (text is the new one): what still holds.
+    void keepWhatHolds(qint64 suffix)
+    {
+        keepCommentEndFree(suffix);
+        keepTemplateRunsOn(suffix);
+    }
+    void keepTemplateRunsOn(qint64 suffix)
+    {
+        if (!templateRunsOnFor) return;
+        constexpr int longestEscapeRun = 64; // beyond it the place is given up
+        const qint64 length = text.size();
+        qint64 left = std::min(*templateRunsOnFor, suffix - 1);
+        for (int tried = 0; left > 0 && tried < longestEscapeRun; ++tried, --left)
+            if (text.at(length - left - 1) != u'\\') {
+                templateRunsOnFor = left;
+                return;
+            }
+        templateRunsOnFor.reset();
     }
 
     // Puts read, then following, in the place of segments [from, to).
@@ -428,12 +469,15 @@ bool IncrementalTokenizer::tokenizeWhole(const SharedText &text, TokenRanges &ou
         Reading module(text, {0, 0, std::nullopt, before}, true, out, cancel);
         if (!readWhole(module)) return false;
         kept->segments = segmentsOf(module.checkpoints, out);
+        kept->text = text;
+        kept->learnFrom(module);
         kept->readAsModule = true;
         kept->moduleDecidedBy = script.moduleDecidedBy;
     } else {
         kept->segments = segmentsOf(script.checkpoints, out);
+        kept->text = text;
+        kept->learnFrom(script);
     }
-    kept->text = text;
     m_kept = std::move(kept);
     return true;
 }
@@ -479,8 +523,10 @@ std::optional<IncrementalTokenizer::Window> IncrementalTokenizer::update(const S
                     window.ranges, cancel);
     const quint32 pieceLength = quint32(
         std::min<quint64>(quint64(newEditEnd - begin) + 2 * checkpointSpacing, std::numeric_limits<quint32>::max()));
-    if (const std::optional<quint32> open = m_kept->openCommentAtEnd())
-        reading.noCommentEndFrom(quint32(std::max(*open + 2, oldEditEnd) + shift));
+    m_kept->text = text;
+    m_kept->keepWhatHolds(suffix);
+    if (m_kept->commentEndFreeFor) reading.noCommentEndFrom(quint32(newLength - *m_kept->commentEndFreeFor));
+    if (m_kept->templateRunsOnFor) reading.noTemplateEndFrom(quint32(newLength - *m_kept->templateRunsOnFor));
     const Reading::Outcome outcome = reading.run(targets, pieceLength);
     if (outcome == Reading::Outcome::Cancelled) {
         clear();
@@ -488,6 +534,7 @@ std::optional<IncrementalTokenizer::Window> IncrementalTokenizer::update(const S
     }
     if (outcome == Reading::Outcome::End && reading.needsModuleRead) return whole();
 
+    m_kept->learnFrom(reading);
     // What follows what was read: the kept segments from the one met, those of the previous
     // reading from the one met, or nothing.
     std::vector<Segment> read = segmentsOf(reading.checkpoints, window.ranges);
@@ -516,7 +563,6 @@ std::optional<IncrementalTokenizer::Window> IncrementalTokenizer::update(const S
                     suffix};
     }
     m_kept->replace(from, keptFrom, std::move(read), std::move(following));
-    m_kept->text = text;
     return window;
 }
 

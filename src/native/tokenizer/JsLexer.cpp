@@ -549,8 +549,21 @@ void JsLexer::stringLiteral()
 void JsLexer::templateChunk(const char16_t *rangeStart, const char16_t *from)
 {
     const char16_t *q = from;
+    // Past m_templateScanEnd, when it lies in the piece, nothing ends the literal part: the scan
+    // cannot step over it (the unit before it is no backslash), so it stops there.
+    const bool endKnown = m_templateScanEnd < m_end;
     for (;;) {
-        while (!has(*q, TemplateStop)) ++q;
+        if (endKnown) {
+            while (q < m_templateScanEnd && !has(*q, TemplateStop)) ++q;
+            if (q >= m_templateScanEnd) {
+                m_openTemplateFrom = m_base + quint32(from - m_begin);
+                runToTextEnd(TokenCategory::String, rangeStart);
+                m_prev = Prev::Value;
+                return;
+            }
+        } else {
+            while (!has(*q, TemplateStop)) ++q;
+        }
         const char16_t c = *q;
         if (c == '`') {
             ++q;
@@ -571,7 +584,10 @@ void JsLexer::templateChunk(const char16_t *rangeStart, const char16_t *from)
             m_prev = Prev::Operator;
             return;
         }
-        if (q >= m_end) break; // unterminated: it runs to the end
+        if (q >= m_end) { // unterminated: it runs to the end
+            m_openTemplateFrom = m_base + quint32(from - m_begin);
+            break;
+        }
         ++q;
     }
     add(TokenCategory::String, rangeStart, q);
@@ -645,13 +661,13 @@ void JsLexer::blockComment()
         }
         if (q >= m_commentScanEnd) break; // unterminated: it runs to the end
     }
+    m_openCommentFrom = position() + 2;
     if (m_commentScanEnd == m_end) {
         add(TokenCategory::Comment, m_p, q);
+        m_p = m_end;
     } else { // no "*/" follows, in the piece or past it
-        m_out.add(TokenCategory::Comment, position(), m_textLength);
-        m_ranToTextEnd = true;
+        runToTextEnd(TokenCategory::Comment, m_p);
     }
-    m_p = m_end;
 }
 
 void JsLexer::startFunctionHead(quint8 kind)

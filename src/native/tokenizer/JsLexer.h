@@ -51,6 +51,15 @@ public:
     // The text, length units long, holds no "*/" from position on: a block comment that gets
     // there runs to the text's end, wherever the piece ends (read() then returns End).
     void noCommentEndFrom(quint32 position, quint32 length);
+    // The text, length units long, is such that a template's literal part whose scan gets to a
+    // position at or after this one runs to the text's end: no '`' or "${" ends it there on.
+    void noTemplateEndFrom(quint32 position, quint32 length);
+    // At the end: where the scan of the template's literal part that the text ends in, left open,
+    // started (just after its '`' or '}').
+    std::optional<quint32> openTemplateFrom() const { return m_openTemplateFrom; }
+    // At the end: where the scan for the "*/" of the block comment the text ends in, left open,
+    // started (just after its "/*").
+    std::optional<quint32> openCommentFrom() const { return m_openCommentFrom; }
     // At the end: a module statement came after something read as a script only would; the text
     // must be read again, whole, as a module.
     bool needsModuleRead() const { return m_moduleStatement && !m_module; }
@@ -120,6 +129,7 @@ private:
     bool regex();
     void lineComment(const char16_t *from);
     void blockComment();
+    void runToTextEnd(TokenCategory category, const char16_t *from);
     void openBrace();
     void closeBrace();
     void closeParen();
@@ -158,8 +168,11 @@ private:
     const char16_t *m_yieldEnd = nullptr; // end of the last yield keyword
     mutable const char16_t *m_readAhead; // past the farthest unit looked at beyond a token's end
     const char16_t *m_commentScanEnd;    // m_end, or where the text holds no "*/" any more
-    quint32 m_textLength = 0;            // with m_commentScanEnd before m_end
-    bool m_ranToTextEnd = false;         // a comment ran on past the piece to the text's end
+    const char16_t *m_templateScanEnd;   // m_end, or where a template's scan runs to the end
+    quint32 m_textLength = 0;            // with either of them before m_end
+    bool m_ranToTextEnd = false;         // a comment or a template ran on past the piece to the text's end
+    std::optional<quint32> m_openTemplateFrom;
+    std::optional<quint32> m_openCommentFrom;
     const char16_t *m_stopAt = nullptr; // where read() returns at the next boundary
     const char16_t *m_nextStop = nullptr; // where the loop next calls pause()
     const char16_t *m_nextCancelCheck = nullptr;

@@ -29,7 +29,7 @@ bool JsLexer::tokenize(const QString &text, TokenRanges &out, const std::atomic<
 JsLexer::JsLexer(const QString &piece, bool last, bool module, TokenRanges &out, const std::atomic<bool> *cancel)
     : m_begin(reinterpret_cast<const char16_t *>(piece.utf16())), m_end(m_begin + piece.size()), m_base(0),
       m_last(last), m_p(m_begin), m_lastTokenEnd(m_begin), m_regexFailEnd(m_begin), m_readAhead(m_begin),
-      m_commentScanEnd(m_end), m_out(out), m_cancel(cancel), m_module(module)
+      m_commentScanEnd(m_end), m_templateScanEnd(m_end), m_out(out), m_cancel(cancel), m_module(module)
 {
     if (m_p[0] == '#' && m_p[1] == '!') lineComment(m_p + 2);
 }
@@ -41,7 +41,8 @@ JsLexer::JsLexer(const QString &piece, quint32 base, bool last, const State &fro
       m_prev(from.prev), m_stack(from.stack), m_expressionBodyDepth(from.expressionBodyDepth),
       m_functions(from.functions), m_pending(from.pending), m_pendingDepth(from.pendingDepth),
       m_asyncEnd(from.asyncHere ? m_begin : nullptr), m_yieldEnd(from.yieldHere ? m_begin : nullptr),
-      m_readAhead(advanced(m_begin, reach > base ? reach - base : 0)), m_commentScanEnd(m_end), m_out(out),
+      m_readAhead(advanced(m_begin, reach > base ? reach - base : 0)), m_commentScanEnd(m_end),
+      m_templateScanEnd(m_end), m_out(out),
       m_cancel(cancel), m_module(from.module), m_moduleStatement(from.moduleStatement),
       m_scriptRuleUsed(from.scriptRuleUsed)
 {
@@ -84,6 +85,19 @@ void JsLexer::noCommentEndFrom(quint32 position, quint32 length)
 {
     m_commentScanEnd = std::min(pointerAt(position), m_end);
     m_textLength = length;
+}
+
+void JsLexer::noTemplateEndFrom(quint32 position, quint32 length)
+{
+    m_templateScanEnd = std::min(pointerAt(position), m_end);
+    m_textLength = length;
+}
+
+void JsLexer::runToTextEnd(TokenCategory category, const char16_t *from)
+{
+    m_out.add(category, m_base + quint32(from - m_begin), m_textLength);
+    m_ranToTextEnd = true;
+    m_p = m_end;
 }
 
 std::optional<JsLexer::Stop> JsLexer::pause()

@@ -172,6 +172,14 @@ Edit randomEdit(QRandomGenerator &random, qsizetype length, const Edit &previous
     }
 }
 
+// Code after a '`' that leaves it open to the end: every '`' and "${" in it escaped.
+QString insideOpenTemplate(qsizetype length, quint32 seed)
+{
+    return generatedCode(length, false, seed)
+        .replace(QStringLiteral("`"), QStringLiteral("\\`"))
+        .replace(QStringLiteral("${"), QStringLiteral("\\${"));
+}
+
 } // namespace
 
 class TestIncrementalTokenizer : public QObject
@@ -223,6 +231,11 @@ private slots:
         QTest::newRow("a comment closed at the very end, opened, typed in")
             << "" << QList<int>{-2, -5, -3, -4, -3} << QList<int>{0, 0, 1, 0, 0}
             << QStringList{"\r/* x */", "y", "", "q", "/"} << qint64(0);
+        QTest::newRow("a star typed before a slash in a comment left open")
+            << "" << QList<int>{-2, -5, -2} << QList<int>{0, 0, 0} << QStringList{"\r/* x / y", "*", "z"} << qint64(0);
+        QTest::newRow("a comment left open, its opening deleted, typed after, opened again")
+            << "" << QList<int>{-2, -6, -2, -5} << QList<int>{0, 2, 0, 0} << QStringList{"\r/* x", "", "y", "/*"}
+            << qint64(0);
         QTest::newRow("a quote left open, closed")
             << "s = 'abc';" << QList<int>{5, 5} << QList<int>{0, 1} << QStringList{"'", ""} << near;
         QTest::newRow("a template opened")
@@ -262,6 +275,93 @@ private slots:
             QVERIFY2(width >= 0, qPrintable(QStringLiteral("edit %1").arg(i)));
             if (widest)
                 QVERIFY2(width <= widest, qPrintable(QStringLiteral("edit %1 read %2 units").arg(i).arg(width)));
+        }
+    }
+
+    // Typing inside a template left open to the end, and now and then closing it.
+    void randomEditsInOpenTemplate_data()
+    {
+        QTest::addColumn<quint32>("seed");
+        QTest::newRow("seed 21") << 21u;
+        QTest::newRow("seed 22") << 22u;
+        QTest::newRow("seed 23") << 23u;
+    }
+    void randomEditsInOpenTemplate()
+    {
+        QFETCH(quint32, seed);
+        const QString before = generatedCode(40'000, false, seed);
+        Session session(before + u'`' + insideOpenTemplate(60'000, seed + 1));
+        static const QStringList keys = {"a", " ", "\r", "\n", "\\", "\\", "$", "{", "}", "${", "\\`", "\\$", "`"};
+        QRandomGenerator random(seed);
+        qsizetype at = before.size() + 1;
+        for (int n = 0; n < 400; ++n) {
+            const qsizetype length = session.text().size();
+            Edit edit;
+            switch (random.bounded(10)) {
+            case 0: { // elsewhere in the template, often just before an escape
+                at = before.size() + 1 + random.bounded(int(length - before.size()));
+                const qsizetype escape = session.text().toString().indexOf(u'\\', at);
+                if (escape >= 0 && random.bounded(2)) at = escape;
+                edit = {at, 0, keys[random.bounded(int(keys.size()))]};
+                break;
+            }
+            case 1:
+            case 2: // deleting back
+                at = qMax<qsizetype>(before.size() + 1, at - 1);
+                edit = {at, qMin<qsizetype>(1, length - at), {}};
+                break;
+            default: edit = {at, 0, keys[random.bounded(int(keys.size()))]};
+            }
+            at += edit.inserted.size();
+            QVERIFY2(session.apply(edit) >= 0, qPrintable(QStringLiteral("edit %1").arg(n)));
+        }
+    }
+
+    // Hand cases in a template left open to the end: positions from its '`'.
+    void editsInOpenTemplate_data()
+    {
+        QTest::addColumn<QString>("opened"); // the template's start, after its '`'
+        QTest::addColumn<QList<int>>("positions");
+        QTest::addColumn<QList<int>>("removed");
+        QTest::addColumn<QStringList>("inserted");
+        QTest::newRow("a backtick typed escaped, the backslash deleted and typed again")
+            << "abc" << QList<int>{4, 5, 6, 4, 4} << QList<int>{0, 0, 0, 1, 0}
+            << QStringList{"\\", "`", "d", "", "\\"};
+        QTest::newRow("a backslash before the closing backtick, typed later")
+            << "abc` + 1;\r" << QList<int>{4, 6, 4, 5} << QList<int>{0, 0, 1, 0} << QStringList{"\\", "x", "", "y"};
+        QTest::newRow("\"${\" typed, then closed, then deleted")
+            << "ab " << QList<int>{4, 5, 6, 7, 8, 6, 5, 4} << QList<int>{0, 0, 0, 0, 0, 1, 1, 2}
+            << QStringList{"$", "{", "x", "}", " c", "", "", ""};
+        QTest::newRow("a backslash typed before \"$\" and deleted")
+            << "a ${b} c" << QList<int>{3, 11, 3, 10} << QList<int>{0, 0, 1, 0} << QStringList{"\\", "d", "", "e"};
+        QTest::newRow("backslashes typed before a run of them")
+            << "ab\\\\\\\\c" << QList<int>{3, 4, 3, 1, 8} << QList<int>{0, 0, 1, 0, 1}
+            << QStringList{"\\", "\\", "", "\\", ""};
+        QTest::newRow("a backslash typed before an escaped backtick, then deleted")
+            << "ab\\`cd" << QList<int>{3, 3, 3, 5} << QList<int>{0, 1, 0, 0} << QStringList{"\\", "", "x\\", "y"};
+        QTest::newRow("a backslash typed before the escaped code that follows")
+            << "" << QList<int>{1, 1, 1, 2} << QList<int>{0, 0, 2, 0} << QStringList{"\\", "\\", "", "$"};
+        QTest::newRow("line breaks, a dollar and a brace apart, deletions")
+            << "x" << QList<int>{2, 3, 4, 5, 6, 3} << QList<int>{0, 0, 0, 0, 0, 4}
+            << QStringList{"\r", "\n", "$", " ", "{", ""};
+        QTest::newRow("the opening backtick deleted and typed again")
+            << "ab" << QList<int>{3, 0, 0, 1} << QList<int>{0, 1, 0, 0} << QStringList{"c", "", "`", "d"};
+        QTest::newRow("closed at the end of the text, then typed before")
+            << "ab" << QList<int>{-1, 2, -2} << QList<int>{0, 0, 1} << QStringList{"`", "x", ""};
+    }
+    void editsInOpenTemplate()
+    {
+        QFETCH(QString, opened);
+        QFETCH(QList<int>, positions);
+        QFETCH(QList<int>, removed);
+        QFETCH(QStringList, inserted);
+        const QString before = generatedCode(60'000, false, 13);
+        Session session(before + u'`' + opened + insideOpenTemplate(60'000, 14));
+        for (qsizetype i = 0; i < positions.size(); ++i) {
+            // -1: the text's end, -2: one before it
+            const qsizetype at =
+                positions[i] < 0 ? session.text().size() + positions[i] + 1 : before.size() + positions[i];
+            QVERIFY2(session.apply({at, removed[i], inserted[i]}) >= 0, qPrintable(QStringLiteral("edit %1").arg(i)));
         }
     }
 
